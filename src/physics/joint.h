@@ -1,0 +1,70 @@
+// A rod or rope between an anchor on each of two bodies, solved by position projection in the joint
+// passes of the physics step; optionally turns the bodies so that the anchors face each other, ramps
+// its strength up softly, wears out after a life time, and is saved with the node that keeps it.
+#pragma once
+
+#include "core/link.h"
+#include "core/maths.h"
+#include "core/serializable.h"
+
+#include <string>
+
+class Body;
+class Node;
+
+class Joint : public ISerializable {
+  public:
+    static constexpr int CODE = 0x20000003;
+    static constexpr int ROPE = 1;     // pulls only when stretched
+    static constexpr int AIM_B = 2;    // B aims at A
+    static constexpr int FACE = 4;     // both anchors aim at each other
+    static constexpr int FUSE = 0x100; // burns down with A
+    static constexpr float FOREVER = 1000000.0f;
+
+    int m_status = 1; // 1 live, -1 dead (the node deletes dead joints at its next purge)
+    Link m_A;
+    Link m_B;
+    float m_renderable = 0;
+    int m_necess = 999;
+    int m_type = 5;
+    float m_radius = 10;
+    float m_strength;
+    float m_fake = 0;
+    float m_shiftA_x = 0, m_shiftA_y = 0;
+    float m_shiftB_x = 0, m_shiftB_y = 0;
+    float m_angle = 0;
+    float m_angle_constrain = 0;
+    float m_life = FOREVER;
+    bool m_carry = false;
+    bool m_isoverlay = false;
+    bool m_softup = false;
+    float m_softup_necess = 0;
+    std::string m_overlay_sprite;
+
+    Joint();
+    Joint(Node* a, Node* b, int type, float radius, float fake, float strength, float shift_a_x, float shift_a_y,
+          float shift_b_x, float shift_b_y, float angle, float angle_constrain, float renderable, int necess,
+          float life, bool carry, const char* overlay_sprite, bool softup);
+    ~Joint() override;
+    Joint(const Joint&) = delete;
+    Joint& operator=(const Joint&) = delete;
+
+    void declare_properties() override;
+    virtual bool relink();
+
+    Vec2 shift_a() const { return Vec2(m_shiftA_x, m_shiftA_y); }
+    Vec2 shift_b() const { return Vec2(m_shiftB_x, m_shiftB_y); }
+    Body* body_a() const;
+    Body* body_b() const;
+
+    // One relaxation pass; false when the joint is to be removed.
+    bool update();
+    // Satisfies the length at once, without giving the bodies speed.
+    void align(bool orient_b);
+    // Per-frame drawing and side effects (fuse, carried body, ghost sharing); false when a body is missing.
+    bool render();
+};
+
+// Moves two bodies at once so that their anchors lie `length` apart (optionally turning them so that the
+// anchors face each other, and B along the line), without giving them speed.
+void pull_bodies(Body* a, Body* b, float length, const Vec2& shift_a, const Vec2& shift_b, bool orient_b, bool turn);

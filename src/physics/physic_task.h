@@ -1,0 +1,46 @@
+// The physics task: the physics step of every frame (forces, integration, joints, collisions,
+// framing), timed by its own channel and one channel per heavy phase.
+#pragma once
+
+#include "core/maths.h"
+#include "core/task.h"
+
+#include <cstdint>
+
+class Body;
+
+// Pairs let through the collision filter's distance test in this step's collision phase.
+extern uint32_t g_collision_pairs;
+
+// Counters of the last step, for benchmarks and tests.
+struct PhysicsStepStats {
+    uint64_t pairs_considered = 0; // pairs handed to the collision filter
+    uint64_t contacts = 0;         // pairs that collided and were resolved
+    uint64_t joint_updates = 0;    // joint relaxation updates
+};
+extern PhysicsStepStats g_physics_stats;
+
+// Off: the collision phase walks every pair i < j of the body buffer; on (the default): a sort-and-sweep
+// hands the narrow phase the same pairs in the same order, skipping the pairs that are far apart.
+extern bool g_physics_broad_phase;
+
+class PhysicTask : public Task {
+  public:
+    PhysicTask();
+    ~PhysicTask() override;
+    int size() override { return int(sizeof(PhysicTask)); }
+    void update() override;
+
+  private:
+    int m_channel = -1;
+    int m_collide_channel = -1;
+    int m_joints_channel = -1;
+    int m_update_channel = -1;
+};
+
+// One physics step over the frame's buffers, without the task's channels and traces.
+void physics_step();
+
+// Moves `to` back to the earliest point where the segment from `from` leaves another live body that
+// shares a collision layer with `body` (not the body itself, nor what it owns). Unchanged without a hit.
+void cast_ray(Body* body, Vec2 from, Vec2& to);
