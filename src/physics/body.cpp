@@ -359,7 +359,8 @@ bool Body::add_overlay(const char* sprite_name) {
     copy->m_isoverlay = true;
     copy->load();
     add(copy, 0);
-    return copy->set_active(2) != 0;
+    copy->set_active(2);
+    return true;
 }
 
 Body* Body::get_twin(Node* sibling, bool after) {

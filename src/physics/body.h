@@ -47,8 +47,7 @@ constexpr int FACTION_COUNT = 8;
 extern int g_awake_count;
 // The point of the current impact in the struck body's frame; (0, 0) outside an impact.
 extern Vec2 g_impact_point;
-// The wind strength of this frame, written by the sky.
-extern float g_wind;
+
 
 class Body : public Graphics {
   public:

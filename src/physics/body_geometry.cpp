@@ -2,7 +2,9 @@
 #include "physics/body.h"
 
 #include "scenario/arena.h"
+#include "core/kernel.h"
 #include "core/log.h"
+#include "scene/sky.h"
 #include "physics/collide.h"
 #include "physics/replayer.h"
 #include "physics/scene_access.h"
@@ -44,7 +46,7 @@ void Body::set_density(float density) {
     m_fDensity = density;
     m_mass = m_inertia = m_inv_mass = m_inv_inertia = 0;
     if (density <= 0 || !m_mesh || m_mesh->m_size <= 0) return;
-    const Vec2* v = m_mesh->vertices();
+    const Vec2* v = m_mesh->m_vertices;
     int n = m_mesh->m_size;
     m_mass = polygon_mass(v, n, density);
     m_inertia = polygon_inertia(v, n, m_mass);
@@ -218,7 +220,7 @@ void Body::replay_rewind() {
     if (!r) return;
     r->m_frame = 0;
     r->m_clock = 0;
-    r->m_start = g_game_clock;
+    r->m_start = float(g_game_clock);
     if (r->m_count > 1) {
         position() = old_position() = r->m_positions[0];
         angle() = old_angle() = r->m_angles[0];

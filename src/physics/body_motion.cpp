@@ -6,11 +6,11 @@
 #include "core/kernel.h"
 #include "physics/replayer.h"
 #include "physics/scene_access.h"
+#include "scene/sky.h"
 #include "physics/body_sounds.h"
 
 #include <cmath>
 
-float g_wind = 0;
 
 namespace {
 

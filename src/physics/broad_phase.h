@@ -5,6 +5,7 @@
 
 #include "core/maths.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

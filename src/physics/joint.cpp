@@ -2,8 +2,10 @@
 
 #include "core/config.h"
 #include "core/log.h"
+#include "core/property.h"
 #include "core/kernel.h"
 #include "physics/body.h"
+#include "physics/body_sounds.h"
 #include "physics/body_sounds.h"
 #include "physics/scene_access.h"
 

@@ -3,7 +3,7 @@
 #include "core/config.h"
 #include "core/kernel.h"
 #include "core/log.h"
-#include "core/pre_task.h"
+#include "core/frame_buffers.h"
 #include "core/profiler.h"
 #include "physics/body.h"
 #include "physics/broad_phase.h"

@@ -122,10 +122,10 @@ void Body::replay_step() {
     angle() = r->m_angles[i];
     float radius = WORLD_RADIUS;
     old_position().step_toward(position(), radius);
-    float elapsed = g_game_clock - r->m_start;
+    float elapsed = float(g_game_clock) - r->m_start;
     if (elapsed < 0) elapsed = 0;
     r->m_clock += elapsed;
-    r->m_start = g_game_clock;
+    r->m_start = float(g_game_clock);
     for (int k = i + 1; k < r->m_count; ++k) {
         if (r->m_times[k] > r->m_clock) {
             r->m_frame = k - 1;
