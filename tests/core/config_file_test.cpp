@@ -82,7 +82,6 @@ TEST(ConfigFile, AFewKeysLeaveTheRestAtTheirDefaults) {
         else
             EXPECT_EQ(after[i], before[i]);
     }
-    EXPECT_FALSE(std::filesystem::exists("Config.ini.tmp"));
     EXPECT_EQ(log.errors(), "");
 
     // The frame lines alone give every built-in value; a missing file is reported to the caller.

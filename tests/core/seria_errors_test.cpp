@@ -204,7 +204,8 @@ TEST(SeriaErrors, WriteFailuresAreReported) {
     TreeNode back;
     EXPECT_TRUE(load_object(&back, path));
     EXPECT_EQ(back.m_children.size(), 1u);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(log.dir()))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST(SeriaErrors, SaveToAFullDeviceFails) {
