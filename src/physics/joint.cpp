@@ -6,7 +6,9 @@
 #include "core/kernel.h"
 #include "physics/body.h"
 #include "physics/body_sounds.h"
+#include "physics/physic_task.h"
 #include "physics/body_sounds.h"
+#include "physics/physic_task.h"
 #include "physics/scene_access.h"
 
 #include <cmath>
@@ -112,6 +114,7 @@ bool Joint::relink() {
 }
 
 bool Joint::update() {
+    ++g_physics_stats.joint_updates;
     Body* a = body_a();
     Body* b = body_b();
     if (m_life < FOREVER) {

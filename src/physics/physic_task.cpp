@@ -21,7 +21,7 @@ namespace {
 
 class ChannelScope {
   public:
-    explicit ChannelScope(int id) : m_channel(Profiler::find_channel(id)) {
+    explicit ChannelScope(int id) : m_channel(id >= 0 ? Profiler::find_channel(id) : nullptr) {
         if (m_channel) m_channel->start();
     }
     ~ChannelScope() { stop(); }
@@ -143,6 +143,36 @@ void phase_framing() {
 
 float step_or_default(float dt) { return dt == 0 ? 0.02f : dt; }
 
+void run_step(int update_channel, int joints_channel, int collide_channel) {
+    if (g_physics_body_count == 0) return;
+    float dt = step_or_default(g_game_dt);
+    float dt_prev = step_or_default(g_prev_game_dt);
+    g_physics_stats = PhysicsStepStats();
+    {
+        ChannelScope update(update_channel);
+        Log::write(3, 2, "\t1.Common forces");
+        phase_forces();
+        Log::write(3, 2, "\t2.Integrate");
+        phase_integrate(dt, dt_prev);
+    }
+    Log::write(3, 2, "\t3.Update joints");
+    {
+        ChannelScope joints(joints_channel);
+        phase_joints(dt);
+    }
+    g_collision_pairs = 0;
+    Log::write(3, 2, "\t4.Collisions");
+    {
+        ChannelScope collide(collide_channel);
+        if (g_physics_broad_phase)
+            collide_broad_phase(dt);
+        else
+            collide_all_pairs(dt);
+    }
+    Log::write(3, 2, "\t5.Framing");
+    phase_framing();
+}
+
 } // namespace
 
 PhysicTask::PhysicTask() {
@@ -158,50 +188,10 @@ PhysicTask::~PhysicTask() = default;
 
 void PhysicTask::update() {
     TaskUpdateScope scope(this, m_channel);
-    if (g_physics_body_count == 0) return;
-    float dt = step_or_default(g_game_dt);
-    float dt_prev = step_or_default(g_prev_game_dt);
-    g_physics_stats = PhysicsStepStats();
-    {
-        ChannelScope update(m_update_channel);
-        Log::write(3, 2, "\t1.Common forces");
-        phase_forces();
-        Log::write(3, 2, "\t2.Integrate");
-        phase_integrate(dt, dt_prev);
-    }
-    Log::write(3, 2, "\t3.Update joints");
-    {
-        ChannelScope joints(m_joints_channel);
-        phase_joints(dt);
-    }
-    g_collision_pairs = 0;
-    Log::write(3, 2, "\t4.Collisions");
-    {
-        ChannelScope collide(m_collide_channel);
-        if (g_physics_broad_phase)
-            collide_broad_phase(dt);
-        else
-            collide_all_pairs(dt);
-    }
-    Log::write(3, 2, "\t5.Framing");
-    phase_framing();
+    run_step(m_update_channel, m_joints_channel, m_collide_channel);
 }
 
-void physics_step() {
-    if (g_physics_body_count == 0) return;
-    float dt = step_or_default(g_game_dt);
-    float dt_prev = step_or_default(g_prev_game_dt);
-    g_physics_stats = PhysicsStepStats();
-    phase_forces();
-    phase_integrate(dt, dt_prev);
-    phase_joints(dt);
-    g_collision_pairs = 0;
-    if (g_physics_broad_phase)
-        collide_broad_phase(dt);
-    else
-        collide_all_pairs(dt);
-    phase_framing();
-}
+void physics_step() { run_step(-1, -1, -1); }
 
 void cast_ray(Body* body, Vec2 from, Vec2& to) {
     float best = 1.0f;
