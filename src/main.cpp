@@ -1,1 +1,5 @@
-int main(int argc, char** argv) { return 0; }
+#include "core/entry.h"
+
+int main(int argc, char** argv) {
+    return zarvoleth_main();
+}
