@@ -51,7 +51,7 @@ APP::~APP() {
 
 void APP::declare_properties() {
     m_classname = "APP";
-    declare_config_properties(this);
+    declare_config_properties(*this);
 }
 
 namespace {
@@ -158,7 +158,7 @@ bool APP::init_engine() {
 void APP::exit_game() {
     Log::write(1, 2, "APP::exit_game initiated.");
     if (PM* pm = PM::instance()) pm->save();
-    if (APP* app = APP::instance()) save_config(app, "Config.ini");
+    if (APP* app = APP::instance()) config_write(*app, "Config.ini");
     if (FILE* f = std::fopen("SG_out.txt", "w")) std::fclose(f);
     if (Kernel* kernel = Kernel::instance()) kernel->kill_all_tasks();
     Log::write(1, 2, "APP::exit_game finished successful.");

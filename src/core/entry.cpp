@@ -1,6 +1,7 @@
 #include "core/entry.h"
 
 #include "core/app.h"
+#include "core/config.h"
 #include "core/config_limits.h"
 #include "core/crash_filter.h"
 #include "core/log.h"
@@ -8,7 +9,6 @@
 #include "platform/crash_handler.h"
 #include "platform/instance_lock.h"
 
-#include <fstream>
 
 int zarvoleth_main() {
     // A second copy ends at once and silently, before it touches any file.
@@ -20,15 +20,13 @@ int zarvoleth_main() {
     new Log();
     if (!Log::instance()->init()) return 0;
 
-    std::ifstream config("Config.ini");
-    if (!config) {
+    // Reads every key the file names; a missing file ends the program silently.
+    if (!config_read(*APP::instance(), "Config.ini")) {
         delete Log::instance();
         delete APP::instance();
         ManagedObject::shutdown_sweep();
         return 0;
     }
-    APP::instance()->Deser(config);
-    config.close();
     config_clamp();
 
     APP::instance()->run();

@@ -20,6 +20,9 @@ class ManagedObject : public IObject {
     static void* operator new(size_t size);
     // Frees the memory of a heap object; does nothing for a static one.
     static void operator delete(void* memory);
+    // Building in memory of one's own gives a static object.
+    static void* operator new(size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept {}
 
     void add_ref();
     void release();

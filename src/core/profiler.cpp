@@ -80,9 +80,12 @@ void Profiler::frame_tick(double now) {
     g_last_tick = now;
     g_frame_time = (g_frame_time + sample) / 2;
     if (g_frame_time != 0) g_fps = float((g_fps + 1 / g_frame_time) / 2);
-    // GFX_FRAMERATE is kept above 4 when the configuration is read.
-    float factor = g_fps / (GFX_FRAMERATE - 4) * CORE_FX;
-    if (!(factor > 0)) factor = 0; // also a NaN
+    // The machine's share is capped before CORE_FX scales it, so a fast machine never overrides a
+    // lower effect setting. GFX_FRAMERATE is kept above 4 when the configuration is read.
+    float speed = g_fps / (GFX_FRAMERATE - 4);
+    if (!(speed > 0)) speed = 0; // also a NaN
+    float factor = std::min(speed, 1.0f) * CORE_FX;
+    if (!(factor > 0)) factor = 0;
     g_perf_factor = std::min(factor, 1.0f);
 }
 
