@@ -9,7 +9,6 @@
 #include "platform/crash_handler.h"
 #include "platform/instance_lock.h"
 
-
 int zarvoleth_main() {
     // A second copy ends at once and silently, before it touches any file.
     if (!instance_lock_acquire("Zarvoleth_Run")) return 0;

@@ -20,7 +20,7 @@ class Profiler_Channel : public IObject {
 
     std::string m_channel_name;
     int m_id = -1;
-    double m_start_time = 0;       // clock at the last start, seconds
+    double m_start_time = 0;        // clock at the last start, seconds
     double m_smoothed_duration = 0; // running average of the measured durations, seconds
 };
 

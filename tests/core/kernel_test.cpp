@@ -184,14 +184,13 @@ TEST(GameStep, CapAndFreeze) {
         bool running;
         float expected;
     } cases[] = {
-        {40, 1.0f, 0.05f, true, 0.025f},  // capped at 1/40
-        {40, 1.0f, 0.01f, true, 0.01f},   // below the cap
-        {40, 0.5f, 0.02f, true, 0.01f},   // slow motion
-        {40, 1.0f, 0.05f, false, 0.0f},   // physics suspended: frozen
-        {40, 1.0f, 5.0f, false, 0.0f},    //
-        {60, 3.0f, 0.02f, true, 1 / 60.0f},
-        {40, -1.0f, 0.02f, true, 0.0f},   // never backwards
-        {40, 1.0f, NAN, true, 0.025f},    // not a number: the cap
+        {40, 1.0f, 0.05f, true, 0.025f},                                    // capped at 1/40
+        {40, 1.0f, 0.01f, true, 0.01f},                                     // below the cap
+        {40, 0.5f, 0.02f, true, 0.01f},                                     // slow motion
+        {40, 1.0f, 0.05f, false, 0.0f},                                     // physics suspended: frozen
+        {40, 1.0f, 5.0f, false, 0.0f},                                      //
+        {60, 3.0f, 0.02f, true, 1 / 60.0f}, {40, -1.0f, 0.02f, true, 0.0f}, // never backwards
+        {40, 1.0f, NAN, true, 0.025f},                                      // not a number: the cap
     };
     for (const Case& c : cases) {
         GFX_FRAMERATE = c.framerate;

@@ -22,9 +22,9 @@ TEST_F(LogFixture, LevelAndMaskChooseTheFiles) {
             const char* text;
             bool in_error, in_client;
         } cases[] = {
-            {1, 0, 3, "both files", true, true},   {1, 1, 1, "error only", true, false},
-            {1, 1, 2, "client only", false, true}, {1, 2, 3, "above the depth", false, false},
-            {1, 0, 0, "no mask", false, false},    {3, 2, 2, "deeper depth", false, true},
+            {1, 0, 3, "both files", true, true},     {1, 1, 1, "error only", true, false},
+            {1, 1, 2, "client only", false, true},   {1, 2, 3, "above the depth", false, false},
+            {1, 0, 0, "no mask", false, false},      {3, 2, 2, "deeper depth", false, true},
             {1, -1, 4, "unknown bit", false, false},
         };
         for (const Case& c : cases) {
@@ -113,22 +113,22 @@ TEST(LogFormat, LinesAreCheckedAgainstTheirCallers) {
         const char* line;
         bool ok;
     } cases[] = {
-        {9, "%s starts", true},          // the task name
-        {9, "starts", true},             // fewer arguments than passed is safe
-        {9, "%d starts", false},         // a number where a text is passed
-        {9, "%s %s starts", false},      // more than passed
-        {10, "%s%s", true},              // name and "_"
-        {11, "%s %f %i", true},          // codename, frame time, rate
-        {11, "%s %d %i", false},         // an int read from a double
-        {12, "%s %.3f %.3f", true},      //
-        {12, "%s %s", false},            // a text read from a double
-        {15, "%i %i %i", true},          //
-        {15, "%i %i %i %i", false},      //
-        {14, "-----", true},             //
-        {13, "%s", false},               // no argument is passed
-        {200, "free text %d %s", true},  // no caller declares 200: only sanity is checked
-        {200, "free text %n", false},    //
-        {9, "%s%n", false},              //
+        {9, "%s starts", true},         // the task name
+        {9, "starts", true},            // fewer arguments than passed is safe
+        {9, "%d starts", false},        // a number where a text is passed
+        {9, "%s %s starts", false},     // more than passed
+        {10, "%s%s", true},             // name and "_"
+        {11, "%s %f %i", true},         // codename, frame time, rate
+        {11, "%s %d %i", false},        // an int read from a double
+        {12, "%s %.3f %.3f", true},     //
+        {12, "%s %s", false},           // a text read from a double
+        {15, "%i %i %i", true},         //
+        {15, "%i %i %i %i", false},     //
+        {14, "-----", true},            //
+        {13, "%s", false},              // no argument is passed
+        {200, "free text %d %s", true}, // no caller declares 200: only sanity is checked
+        {200, "free text %n", false},   //
+        {9, "%s%n", false},             //
     };
     for (const Case& c : cases) {
         std::string reason;
@@ -139,12 +139,12 @@ TEST(LogFormat, LinesAreCheckedAgainstTheirCallers) {
 TEST_F(LogFixture, RefusedLinesAreReportedAndNeverUsed) {
     std::string table;
     for (int i = 0; i < 9; ++i) table += "line " + std::to_string(i) + "\n";
-    table += "%s begins\n";         // 9: fine
-    table += "%s%s%n ends\r\n";     // 10: %n, with a CRLF end
-    table += "%s %s %s\n";          // 11: a text read from a double
+    table += "%s begins\n";                 // 9: fine
+    table += "%s%s%n ends\r\n";             // 10: %n, with a CRLF end
+    table += "%s %s %s\n";                  // 11: a text read from a double
     table += std::string(3000, 'x') + "\n"; // 12: too long: cut to 1023 characters, not split
-    table += "%s after the long one\n";      // 13: no argument is passed
-    table += "separator\n";                  // 14
+    table += "%s after the long one\n";     // 13: no argument is passed
+    table += "separator\n";                 // 14
     folder.write("strings.txt", table);
     Log log;
     ASSERT_TRUE(log.init());

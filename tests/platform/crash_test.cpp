@@ -106,7 +106,8 @@ TEST(CrashHandler, EachFaultLeavesItsLinesAndEndsTheProcess) {
         EXPECT_LT(stage, done) << log;
         EXPECT_EQ(done, log.rfind("\tCRITICAL")) << log;
         // Nothing but the crash: one kind line.
-        for (const char* other : {"ACCESS_VIOLATION:", "IN_PAGE_ERROR:", "INT_DIVIDE_BY_ZERO:", "STACK_OVERFLOW:"})
+        for (const char* other :
+             {"ACCESS_VIOLATION:", "IN_PAGE_ERROR:", "INT_DIVIDE_BY_ZERO:", "STACK_OVERFLOW:"})
             if (std::string(other) != c.name) {
                 EXPECT_EQ(log.find(other), std::string::npos) << log;
             }
@@ -131,8 +132,8 @@ TEST(CrashHandler, Classification) {
     } cases[] = {
         {SIGSEGV, SEGV_MAPERR, 0, 0, true, CrashKind::AccessViolation},
         {SIGSEGV, SEGV_ACCERR, 0x1000, low + 0x500000, true, CrashKind::AccessViolation},
-        {SIGSEGV, SEGV_MAPERR, low - 0x100, 0, true, CrashKind::StackOverflow},    // in the guard gap
-        {SIGSEGV, SEGV_MAPERR, 0x5000, 0x5400, true, CrashKind::StackOverflow},    // next to the sp
+        {SIGSEGV, SEGV_MAPERR, low - 0x100, 0, true, CrashKind::StackOverflow}, // in the guard gap
+        {SIGSEGV, SEGV_MAPERR, 0x5000, 0x5400, true, CrashKind::StackOverflow}, // next to the sp
         {SIGBUS, BUS_ADRERR, 0x1000, 0, true, CrashKind::InPageError},
         {SIGFPE, FPE_INTDIV, 0x1000, 0, true, CrashKind::IntDivideByZero},
         {SIGFPE, FPE_FLTDIV, 0x1000, 0, false, CrashKind::AccessViolation},
