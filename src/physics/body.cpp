@@ -1,6 +1,7 @@
 #include "physics/body.h"
 
 #include "core/config.h"
+#include "core/frame_buffers.h"
 #include "core/log.h"
 #include "core/property.h"
 #include "physics/faction.h"
@@ -16,6 +17,13 @@ int g_awake_count = 0;
 Body* as_body(Node* node) { return is_a(node, BODY_CODE) ? static_cast<Body*>(node) : nullptr; }
 
 namespace {
+
+// The pre-physics task keeps only the bodies near the simulation centre when the level asks for it.
+bool body_in_sim_rect(Body* body) { return body->in_sim_rect(g_sim_centre, SIM_WIDTH, SIM_HEIGHT, true); }
+
+struct InstallSimRectTest {
+    InstallSimRectTest() { g_body_in_sim_rect = &body_in_sim_rect; }
+} g_install_sim_rect_test;
 
 int clamp_faction(int f) { return (f < 0 || f >= FACTION_COUNT) ? 0 : f; }
 

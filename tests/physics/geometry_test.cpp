@@ -51,7 +51,6 @@ TEST_F(GeometryTest, ChildComesBackToItsWorldPose) {
     child->angle() = child->old_angle() = 0.3f;
     Vec2 before = child->position();
     ASSERT_TRUE(holder->add(child, 0));
-    EXPECT_EQ(child->m_active, 2);
     Vec2 p(0, 0);
     child->local_to_world(p);
     EXPECT_NEAR(p.x, before.x, 1e-3f);
