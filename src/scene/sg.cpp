@@ -6,10 +6,6 @@
 SG* g_sg = nullptr;
 int LEVEL_ID = 0;
 
-SG* SG::instance() {
-    return g_sg;
-}
-
 namespace {
 void log_refusal(const char* operation, const Node* node) {
     Log::write(0, 3, "ERROR: SG::%s failed, with %s, m_iId = %i.", operation, node->m_classname.c_str(),

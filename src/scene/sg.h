@@ -2,6 +2,8 @@
 // the world layer, and offers the tree operations the rest of the game uses by object.
 #pragma once
 
+#include "core/singleton.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -10,13 +12,10 @@ class Node;
 // Id of the current level; scenario records of this level id are run.
 extern int LEVEL_ID;
 
-class SG {
+class SG : public Singleton<SG> {
   public:
     SG();
-    ~SG();
-    SG(const SG&) = delete;
-    SG& operator=(const SG&) = delete;
-    static SG* instance();
+    ~SG() override;
 
     // Into the world layer (where 0 back, 1 front); false for a null object or without a world layer.
     bool add(Node* object, int where = 0);
