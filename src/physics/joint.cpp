@@ -96,7 +96,7 @@ bool Joint::relink() {
         Node* a = sg_find(id_a);
         m_A.set(a);
         if (!a) {
-            Log::write(0, 3, "ERROR: Joint::relink failed, where m_A.id = %lld.", (long long)id_a);
+            Log::write(0, 3, "ERROR: Joint::relink failed, with m_A where m_A.id = %lld.", (long long)id_a);
             return false;
         }
     }
