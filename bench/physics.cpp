@@ -69,7 +69,7 @@ struct Scene {
 std::vector<Vec2> box_verts(float w, float h) {
     Mesh m;
     m.make_ellipse(4, 0.707f * w, 0.707f * h);
-    return std::vector<Vec2>(m.m_vertices, m.m_vertices + m.m_size);
+    return m.m_vertices;
 }
 
 uint32_t g_seed = 12345;
@@ -256,7 +256,7 @@ Result run_game(const Scene& s) {
         bodies.push_back(b);
     }
     for (const Rod& rod : s.rods)
-        bodies[rod.a]->create_joint(bodies[rod.a], bodies[rod.b], 0, rod.length, 0, PH_JOINT_STRENGTH, 0, 0, 0, 0,
+        bodies[rod.a]->create_joint(bodies[rod.a], bodies[rod.b], 0, rod.length, 0, 1.0f, 0, 0, 0, 0,
                                     0, 0, 0, 999, true, Joint::FOREVER, false, "", false);
     auto poses = [&] {
         std::vector<Pose> p;

@@ -51,6 +51,8 @@ extern Vec2 g_impact_point;
 
 class Body : public Graphics {
   public:
+    static constexpr int CODE = BODY_CODE;
+
     Body();
     Body(const Body& other);
     Body& operator=(const Body&) = delete;

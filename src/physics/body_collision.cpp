@@ -54,8 +54,8 @@ bool Body::collision_filter(Body* b, float dt) {
 
 bool Body::find_contact(Body* b, float dt, Contact& out) {
     if (!m_mesh || !b->m_mesh) return false;
-    const Vec2* va = m_mesh->m_vertices;
-    const Vec2* vb = b->m_mesh->m_vertices;
+    const Vec2* va = m_mesh->m_vertices.data();
+    const Vec2* vb = b->m_mesh->m_vertices.data();
     int na = m_mesh->m_size, nb = b->m_mesh->m_size;
     Vec2 normal;
     float t = dt;
@@ -146,7 +146,7 @@ bool Body::raycast(const Vec2& from, const Vec2& to, float t_max, Vec2* normal_o
     if (!m_mesh || m_mesh->m_size < 3) return false;
     float t_enter = 0, t_leave = t_max;
     Vec2 n_enter, n_leave;
-    if (!ray_polygon(m_mesh->m_vertices, m_mesh->m_size, position(), velocity(), m_rotation, from, to, t_enter,
+    if (!ray_polygon(m_mesh->m_vertices.data(), m_mesh->m_size, position(), velocity(), m_rotation, from, to, t_enter,
                      t_leave, n_enter, n_leave))
         return false;
     if (!(t_leave < t_max)) return false;

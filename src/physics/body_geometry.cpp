@@ -46,7 +46,7 @@ void Body::set_density(float density) {
     m_fDensity = density;
     m_mass = m_inertia = m_inv_mass = m_inv_inertia = 0;
     if (density <= 0 || !m_mesh || m_mesh->m_size <= 0) return;
-    const Vec2* v = m_mesh->m_vertices;
+    const Vec2* v = m_mesh->m_vertices.data();
     int n = m_mesh->m_size;
     m_mass = polygon_mass(v, n, density);
     m_inertia = polygon_inertia(v, n, m_mass);

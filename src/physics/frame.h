@@ -6,6 +6,7 @@
 class Frame : public Body {
   public:
     Frame();
+    Frame(const Frame& other) : Body(other) { Frame::declare_properties(); }
     void declare_properties() override;
 
     // Once per physics step, after the collisions: keeps the held bodies in the frame.
