@@ -39,46 +39,6 @@ int unicode_to_cp1251(uint32_t cp) {
     return -1;
 }
 
-std::string utf8_to_cp1251(std::string_view in) {
-    std::string out;
-    out.reserve(in.size());
-    size_t i = 0;
-    while (i < in.size()) {
-        unsigned char c = (unsigned char)in[i];
-        uint32_t cp = 0;
-        size_t len = 0;
-        if (c < 0x80) {
-            cp = c;
-            len = 1;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F;
-            len = 2;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F;
-            len = 3;
-        } else if ((c & 0xF8) == 0xF0) {
-            cp = c & 0x07;
-            len = 4;
-        }
-        bool ok = len != 0 && i + len <= in.size();
-        for (size_t k = 1; ok && k < len; ++k) {
-            unsigned char cc = (unsigned char)in[i + k];
-            if ((cc & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            // A broken sequence costs one byte and one '?', so the rest still converts.
-            out += '?';
-            ++i;
-            continue;
-        }
-        int b = unicode_to_cp1251(cp);
-        out += b < 0 ? '?' : char(b);
-        i += len;
-    }
-    return out;
-}
-
 std::string cp1251_to_utf8(std::string_view in) {
     std::string out;
     out.reserve(in.size() * 2);

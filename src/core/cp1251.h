@@ -7,6 +7,7 @@
 #include <string_view>
 
 // UTF-8 to Windows-1251; a character the code page lacks, or a broken sequence, becomes '?'.
+// (The engine layer converts typed text with the same function; it lives in engine/input_keys.cpp.)
 std::string utf8_to_cp1251(std::string_view utf8);
 
 // Windows-1251 to UTF-8; the one unassigned byte (0x98) becomes U+FFFD.

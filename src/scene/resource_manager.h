@@ -103,5 +103,5 @@ class ResourceManager {
     ResourceEntry* m_lists[RES_KINDS] = {};
 };
 
-// The game's resource manager on "media.script".
+// The game's resource manager on "media.script" (kept by APP).
 extern ResourceManager* g_resources;
