@@ -7,7 +7,7 @@
 #include "core/profiler.h"
 #include "physics/body.h"
 #include "physics/joint.h"
-#include "scenario/arena.h"
+#include "scenario/stage.h"
 #include "scene/sg.h"
 #include "scene/sky.h"
 
@@ -54,9 +54,8 @@ void clear_frame_marks() {
 float cut_to_grid(float v, float grid) { return grid != 0 ? std::trunc(v / grid) * grid : v; }
 
 void place_sim_centre() {
-    if (g_arena_bounds.hight_x != 0 && g_arena_bounds.hight_y != 0) {
-        g_sim_centre = Vec2((g_arena_bounds.hight_x + g_arena_bounds.low_x) / 2,
-                            (g_arena_bounds.hight_y + g_arena_bounds.low_y) / 2);
+    if (g_arena_bounds[0] != 0 && g_arena_bounds[1] != 0) {
+        g_sim_centre = Vec2((g_arena_bounds[0] + g_arena_bounds[2]) / 2, (g_arena_bounds[1] + g_arena_bounds[3]) / 2);
         g_sim_centre_wrapped = g_sim_centre;
         return;
     }

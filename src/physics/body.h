@@ -81,6 +81,8 @@ class Body : public Graphics {
     virtual void apply_forces();
     virtual bool collide(Body* other, float dt);
     virtual bool raycast(const Vec2& from, const Vec2& to, float t_max, Vec2* normal_out, float* t_out, int flag);
+    // Where the segment from-to enters the body's polygon (0..1; 1 when it does not).
+    virtual float ray_entry(const Vec2& from, const Vec2& to);
     virtual void integrate(float dt, float dt_prev);
     virtual void update_effects();
     virtual void add_force_at(const Vec2& force, const Vec2& point);

@@ -154,3 +154,13 @@ bool Body::raycast(const Vec2& from, const Vec2& to, float t_max, Vec2* normal_o
     if (normal_out) *normal_out = n_leave;
     return true;
 }
+
+float Body::ray_entry(const Vec2& from, const Vec2& to) {
+    if (!m_mesh || m_mesh->m_size < 3) return 1;
+    float t_enter = 0, t_leave = 1;
+    Vec2 n_enter, n_leave;
+    if (!ray_polygon(m_mesh->m_vertices.data(), m_mesh->m_size, position(), velocity(), m_rotation, from, to, t_enter,
+                     t_leave, n_enter, n_leave))
+        return 1;
+    return t_enter;
+}

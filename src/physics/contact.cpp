@@ -76,6 +76,9 @@ void solve_impact(const Vec2& n, float time, float mu, float e, const Vec2& poin
     if (vn > 0) return;
     Vec2 tangent = rel - n * vn;
     float tlen = std::sqrt(tangent.x * tangent.x + tangent.y * tangent.y);
+    // A sliding speed below a ten-thousandth of the closing speed is rounding left over from the normal,
+    // not sliding: given a direction, it would draw the full friction impulse sideways.
+    if (tlen <= 1e-4f * std::fabs(vn)) tlen = 0;
     Vec2 that = tlen != 0 ? tangent * (1.0f / tlen) : Vec2();
     float c1 = r1.x * n.y - r1.y * n.x;
     float c2 = r2.x * n.y - r2.y * n.x;

@@ -50,12 +50,11 @@ float turn_toward(Body* body, const Vec2& shift, const Vec2& dir, float factor) 
 
 Joint::Joint() : m_strength(PH_JOINT_STRENGTH) { declare_properties(); }
 
-Joint::Joint(Node* a, Node* b, int type, float radius, float fake, float strength, float shift_a_x, float shift_a_y,
+Joint::Joint(Body* a, Body* b, int type, float radius, float fake, float strength, float shift_a_x, float shift_a_y,
              float shift_b_x, float shift_b_y, float angle, float angle_constrain, float renderable, int necess,
              float life, bool carry, const char* overlay_sprite, bool softup)
-    : m_A(a), m_B(b), m_renderable(renderable), m_necess(necess), m_type(type), m_radius(radius),
-      m_strength(strength), m_fake(fake), m_shiftA_x(shift_a_x), m_shiftA_y(shift_a_y), m_shiftB_x(shift_b_x),
-      m_shiftB_y(shift_b_y),
+    : m_a(a), m_b(b), m_renderable(renderable), m_necess(necess), m_type(type), m_radius(radius),
+      m_strength(strength), m_fake(fake), m_shift_a(shift_a_x, shift_a_y), m_shift_b(shift_b_x, shift_b_y),
       m_angle(angle), m_angle_constrain(angle_constrain), m_life(life), m_carry(carry),
       m_isoverlay(overlay_sprite && *overlay_sprite), m_softup(softup), m_softup_necess(0),
       m_overlay_sprite(overlay_sprite ? overlay_sprite : "") {
@@ -67,16 +66,16 @@ Joint::~Joint() = default;
 void Joint::declare_properties() {
     m_classname = "Joint";
     m_code = CODE;
-    add_property(new Int64Property("A_id", &*m_A.id_field()));
-    add_property(new Int64Property("B_id", &*m_B.id_field()));
+    add_property(new Int64Property("A_id", m_a.id_field()));
+    add_property(new Int64Property("B_id", m_b.id_field()));
     add_property(new IntProperty("m_type", &m_type));
     add_property(new FloatProperty("m_fake", &m_fake));
     add_property(new FloatProperty("m_radius", &m_radius));
     add_property(new FloatProperty("m_strength", &m_strength));
-    add_property(new FloatProperty("shiftA_x", &m_shiftA_x));
-    add_property(new FloatProperty("shiftA_y", &m_shiftA_y));
-    add_property(new FloatProperty("shiftB_x", &m_shiftB_x));
-    add_property(new FloatProperty("shiftB_y", &m_shiftB_y));
+    add_property(new FloatProperty("shiftA_x", &m_shift_a.x));
+    add_property(new FloatProperty("shiftA_y", &m_shift_a.y));
+    add_property(new FloatProperty("shiftB_x", &m_shift_b.x));
+    add_property(new FloatProperty("shiftB_y", &m_shift_b.y));
     add_property(new FloatProperty("m_angle", &m_angle));
     add_property(new FloatProperty("m_angle_constrain", &m_angle_constrain));
     add_property(new FloatProperty("m_renderable", &m_renderable));
@@ -87,25 +86,25 @@ void Joint::declare_properties() {
     add_property(new StringProperty("m_overlay_sprite", &m_overlay_sprite));
 }
 
-Body* Joint::body_a() const { return as_body(m_A.get()); }
-Body* Joint::body_b() const { return as_body(m_B.get()); }
+Body* Joint::body_a() const { return as_body(m_a.get()); }
+Body* Joint::body_b() const { return as_body(m_b.get()); }
 
 bool Joint::relink() {
-    int64_t id_a = m_A.id();
+    int64_t id_a = m_a.id();
     if (id_a != 0) {
         Node* a = sg_find(id_a);
-        m_A.set(a);
+        m_a.set(a);
         if (!a) {
             Log::write(0, 3, "ERROR: Joint::relink failed, with m_A where m_A.id = %lld.", (long long)id_a);
             return false;
         }
     }
-    int64_t id_b = m_B.id();
+    int64_t id_b = m_b.id();
     if (id_b == 0) return true;
     Node* b = sg_find(id_b);
-    m_B.set(b);
+    m_b.set(b);
     if (!b) {
-        Node* a = m_A.get();
+        Node* a = m_a.get();
         Log::write(0, 3, "ERROR: Joint::relink failed with m_B, m_A = %s, m_A.id = %lld, m_B.id = %lld.",
                    a ? a->m_classname.c_str() : "", (long long)id_a, (long long)id_b);
         return false;
@@ -155,8 +154,8 @@ bool Joint::update() {
         wb = 0;
     }
 
-    Vec2 pa = anchor(a, shift_a());
-    Vec2 pb = anchor(b, shift_b());
+    Vec2 pa = anchor(a, m_shift_a);
+    Vec2 pb = anchor(b, m_shift_b);
     Vec2 d = pb - pa;
     if (ROUND_WORLD) d.wrap(WORLD_RADIUS);
     float len = std::sqrt(d.x * d.x + d.y * d.y);
@@ -172,14 +171,14 @@ bool Joint::update() {
     float angle_a = a->angle();
     float angle_b = b->angle();
     if (m_type & AIM_B) {
-        Vec2 v = rotated(b->m_rotation, Vec2(-m_radius, m_shiftB_y)).unit();
+        Vec2 v = rotated(b->m_rotation, Vec2(-m_radius, m_shift_b.y)).unit();
         float turn = signed_angle(v, u * -1.0f);
         angle_b -= turn;
     } else if (m_type & FACE) {
-        if (!static_a && !(m_shiftA_x == 0 && m_shiftA_y == 0))
-            angle_a -= turn_toward(a, shift_a(), u, k * wa * 0.3f);
-        if (!static_b && !(m_shiftB_x == 0 && m_shiftB_y == 0))
-            angle_b -= turn_toward(b, shift_b(), u * -1.0f, k * wb * 0.3f);
+        if (!static_a && !(m_shift_a.x == 0 && m_shift_a.y == 0))
+            angle_a -= turn_toward(a, m_shift_a, u, k * wa * 0.3f);
+        if (!static_b && !(m_shift_b.x == 0 && m_shift_b.y == 0))
+            angle_b -= turn_toward(b, m_shift_b, u * -1.0f, k * wb * 0.3f);
     }
 
     if (!((m_type & ROPE) && len <= m_radius)) {
@@ -242,8 +241,8 @@ void Joint::align(bool orient_b) {
         wa = 1;
         wb = 0;
     }
-    Vec2 pa = anchor(a, shift_a());
-    Vec2 pb = anchor(b, shift_b());
+    Vec2 pa = anchor(a, m_shift_a);
+    Vec2 pb = anchor(b, m_shift_b);
     Vec2 d = pb - pa;
     float len = std::sqrt(d.x * d.x + d.y * d.y);
     if (len == 0) len = 0.01f;

@@ -21,17 +21,17 @@ class Joint : public ISerializable {
     static constexpr int FUSE = 0x100; // burns down with A
     static constexpr float FOREVER = 1000000.0f;
 
-    int m_status = 1; // 1 live, -1 dead (the node deletes dead joints at its next purge)
-    Link m_A;
-    Link m_B;
+    int m_state = 1; // 1 live, -1 dead (the node deletes dead joints at its next purge)
+    Link m_a;
+    Link m_b;
     float m_renderable = 0;
     int m_necess = 999;
     int m_type = 5;
     float m_radius = 10;
     float m_strength;
     float m_fake = 0;
-    float m_shiftA_x = 0, m_shiftA_y = 0;
-    float m_shiftB_x = 0, m_shiftB_y = 0;
+    Vec2 m_shift_a;
+    Vec2 m_shift_b;
     float m_angle = 0;
     float m_angle_constrain = 0;
     float m_life = FOREVER;
@@ -42,7 +42,7 @@ class Joint : public ISerializable {
     std::string m_overlay_sprite;
 
     Joint();
-    Joint(Node* a, Node* b, int type, float radius, float fake, float strength, float shift_a_x, float shift_a_y,
+    Joint(Body* a, Body* b, int type, float radius, float fake, float strength, float shift_a_x, float shift_a_y,
           float shift_b_x, float shift_b_y, float angle, float angle_constrain, float renderable, int necess,
           float life, bool carry, const char* overlay_sprite, bool softup);
     ~Joint() override;
@@ -52,8 +52,6 @@ class Joint : public ISerializable {
     void declare_properties() override;
     virtual bool relink();
 
-    Vec2 shift_a() const { return Vec2(m_shiftA_x, m_shiftA_y); }
-    Vec2 shift_b() const { return Vec2(m_shiftB_x, m_shiftB_y); }
     Body* body_a() const;
     Body* body_b() const;
 

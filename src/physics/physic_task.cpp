@@ -194,6 +194,9 @@ void PhysicTask::update() {
 void physics_step() { run_step(-1, -1, -1); }
 
 void cast_ray(Body* body, Vec2 from, Vec2& to) {
+    // Among the bodies that the path passes right through, the one it enters first stops it: the body
+    // is put where its path enters that body, so the collision phase finds the blow on the near side.
+    // (Put where the path leaves, it would be pushed out on the far side: through the wall.)
     float best = 1.0f;
     Body* hit = nullptr;
     for (int i = 0; i < g_physics_body_count; ++i) {
@@ -202,9 +205,11 @@ void cast_ray(Body* body, Vec2 from, Vec2& to) {
         if (b->m_iId == body->m_iId || b->m_owner.id() == body->m_iId) continue;
         if ((body->m_layer & b->m_layer) == 0) continue;
         Vec2 normal;
-        float t = 0;
-        if (b->raycast(from, to, best, &normal, &t, 1)) {
-            best = t;
+        float leave = 0;
+        if (!b->raycast(from, to, 1.0f, &normal, &leave, 1)) continue;
+        float enter = b->ray_entry(from, to);
+        if (enter < best) {
+            best = enter;
             hit = b;
         }
     }

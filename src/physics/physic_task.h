@@ -41,6 +41,7 @@ class PhysicTask : public Task {
 // One physics step over the frame's buffers, without the task's channels and traces.
 void physics_step();
 
-// Moves `to` back to the earliest point where the segment from `from` leaves another live body that
-// shares a collision layer with `body` (not the body itself, nor what it owns). Unchanged without a hit.
+// When the segment from `from` to `to` passes right through other live bodies that share a collision
+// layer with `body` (not the body itself, nor what it owns), moves `to` back to where it enters the
+// first of them. A body that the segment only enters or leaves does not stop it.
 void cast_ray(Body* body, Vec2 from, Vec2& to);

@@ -1,6 +1,7 @@
 // Body as an object: its saved keys and defaults, loading, copying, relations and a file of bodies.
 #include "physics_world.h"
 
+#include "core/config.h"
 #include "core/factory.h"
 #include "core/mesh.h"
 #include "core/property.h"

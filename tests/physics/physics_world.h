@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/app.h"
+#include "core/config.h"
 #include "core/frame_buffers.h"
 #include "core/kernel.h"
 #include "core/maths.h"
