@@ -1,5 +1,10 @@
 #include "core/config.h"
 
+#include "core/factory.h"
+#include "core/property.h"
+
+#include <fstream>
+
 std::string CORE_LOAD_LEVEL = "";
 float CORE_FX = 1.0f;
 float CORE_IRATE = 200.0f;
@@ -281,4 +286,35 @@ void config_reset_defaults() {
     GFX_SCREEN_WIDTH = 800;
     GFX_SCREEN_HEIGHT = 600;
     GFX_WINDOWED = true;
+}
+
+void declare_config_properties(ISerializable& owner) {
+    for (int i = 0; i < g_config_key_count; ++i) {
+        const ConfigKey& k = g_config_keys[i];
+        switch (k.kind) {
+        case ConfigKind::Int:
+            owner.add_property(new IntProperty(k.key, static_cast<int*>(k.value)));
+            break;
+        case ConfigKind::Float:
+            owner.add_property(new FloatProperty(k.key, static_cast<float*>(k.value)));
+            break;
+        case ConfigKind::Bool:
+            owner.add_property(new BoolProperty(k.key, static_cast<bool*>(k.value)));
+            break;
+        case ConfigKind::String:
+            owner.add_property(new StringProperty(k.key, static_cast<std::string*>(k.value)));
+            break;
+        }
+    }
+}
+
+bool config_read(ISerializable& owner, const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) return false;
+    owner.Deser(in);
+    return true;
+}
+
+bool config_write(ISerializable& owner, const char* path) {
+    return save_object(&owner, path);
 }

@@ -111,3 +111,15 @@ extern const int g_config_key_count;
 
 // Puts every key back to its built-in value.
 void config_reset_defaults();
+
+class ISerializable;
+
+// Declares the 92 keys, in table order, as properties of the owner bound to their globals. APP calls
+// it from its declare_properties; the owner then writes and reads "Config.ini" in .seria text.
+void declare_config_properties(ISerializable& owner);
+
+// Reads the configuration file into the owner. False only when the file cannot be opened; a broken
+// file logs its "ERROR: " line and leaves the keys read before the fault set, the others unchanged.
+bool config_read(ISerializable& owner, const char* path);
+// Writes the owner's configuration to the file through a temporary file renamed over the old one.
+bool config_write(ISerializable& owner, const char* path);

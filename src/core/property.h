@@ -1,0 +1,264 @@
+// Property descriptors: each binds one key of the .seria text to one field of its owning object and
+// knows how to write the field, parse it back, reset it before a read and copy it from another object.
+#pragma once
+
+#include "core/seria.h"
+#include "core/serializable.h"
+
+#include <cstdint>
+#include <istream>
+#include <list>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class Property {
+  public:
+    Property(const char* key, int kind) : m_key(key), m_kind(kind) {}
+    Property(const Property&) = delete;
+    Property& operator=(const Property&) = delete;
+    virtual ~Property() = default;
+
+    // Writes the bound field as its line or lines; false when the stream has failed.
+    virtual bool write(std::ostream& out) const = 0;
+    // Sets the field from the value text (the text after the first "=" of the key's line); kinds that
+    // own nested blocks or tables go on reading from the stream. False with an "ERROR: " line.
+    virtual bool parse(const std::string& value, std::istream& in, ISerializable* owner) = 0;
+    // Prepares the field for a new read: scalars keep their value, owned objects and lists are emptied.
+    virtual void reset() {}
+    // Copies the value bound by a descriptor of the same kind and key on another object.
+    virtual bool copy_value(const Property& from, ISerializable* owner) = 0;
+
+    const std::string& key() const { return m_key; }
+    int kind() const { return m_kind; }
+
+  protected:
+    // Writes "key=text".
+    bool write_pair(std::ostream& out, const std::string& text) const;
+    // Logs the "ERROR: " line of a value that is no usable number.
+    void report_bad_value(const std::string& value, ValueParse why, const ISerializable* owner) const;
+
+    std::string m_key;
+    int m_kind;
+};
+
+// Scalar kinds: one line "key=value"; a reset keeps the value, so a key the file leaves out keeps the
+// value set by the constructor or an earlier read.
+template <class T, int Kind> class ScalarProperty : public Property {
+  public:
+    ScalarProperty(const char* key, T* field) : Property(key, Kind), m_field(field) {}
+    bool copy_value(const Property& from, ISerializable*) override {
+        auto* other = dynamic_cast<const ScalarProperty*>(&from);
+        if (!other) return false;
+        *m_field = *other->m_field;
+        return true;
+    }
+    T* field() const { return m_field; }
+
+  protected:
+    T* m_field;
+};
+
+class IntProperty : public ScalarProperty<int, 0> {
+  public:
+    using ScalarProperty::ScalarProperty;
+    bool write(std::ostream& out) const override;
+    bool parse(const std::string& value, std::istream& in, ISerializable* owner) override;
+};
+
+class Int64Property : public ScalarProperty<std::int64_t, 0> {
+  public:
+    using ScalarProperty::ScalarProperty;
+    bool write(std::ostream& out) const override;
+    bool parse(const std::string& value, std::istream& in, ISerializable* owner) override;
+};
+
+class BitMaskProperty : public ScalarProperty<std::uint64_t, 0> {
+  public:
+    using ScalarProperty::ScalarProperty;
+    bool write(std::ostream& out) const override;
+    bool parse(const std::string& value, std::istream& in, ISerializable* owner) override;
+};
+
+class BoolProperty : public ScalarProperty<bool, 0> {
+  public:
+    using ScalarProperty::ScalarProperty;
+    bool write(std::ostream& out) const override;
+    bool parse(const std::string& value, std::istream& in, ISerializable* owner) override;
+};
+
+class FloatProperty : public ScalarProperty<float, 1> {
+  public:
+    using ScalarProperty::ScalarProperty;
+    bool write(std::ostream& out) const override;
+    bool parse(const std::string& value, std::istream& in, ISerializable* owner) override;
+};
+
+class StringProperty : public ScalarProperty<std::string, 2> {
+  public:
+    using ScalarProperty::ScalarProperty;
+    bool write(std::ostream& out) const override;
+    bool parse(const std::string& value, std::istream& in, ISerializable* owner) override;
+};
+
+// The two identity lines every object writes first. The object's class name and code are fixed by its
+// constructor: a file that names other values is logged and the constructed ones are kept, so class
+// tests and casts never trust the file.
+class ClassNameProperty : public StringProperty {
+  public:
+    using StringProperty::StringProperty;
+    bool parse(const std::string& value, std::istream& in, ISerializable* owner) override;
+    bool copy_value(const Property&, ISerializable*) override { return true; }
+};
+
+class ClassCodeProperty : public IntProperty {
+  public:
+    using IntProperty::IntProperty;
+    bool parse(const std::string& value, std::istream& in, ISerializable* owner) override;
+    bool copy_value(const Property&, ISerializable*) override { return true; }
+};
+
+// A 2-D float table of fixed size: the key alone on a line, then one cell per line, row by row.
+// Binds either a pointer to an array of row pointers (no table: nothing written) or a flat array.
+class FloatTableProperty : public Property {
+  public:
+    FloatTableProperty(const char* key, int rows, int columns, float*** table);
+    FloatTableProperty(const char* key, int rows, int columns, float* cells);
+    bool write(std::ostream& out) const override;
+    bool parse(const std::string& value, std::istream& in, ISerializable* owner) override;
+    bool copy_value(const Property& from, ISerializable* owner) override;
+    int rows() const { return m_rows; }
+    int columns() const { return m_columns; }
+
+  private:
+    float* cell(int row, int column) const;
+
+    int m_rows;
+    int m_columns;
+    float*** m_table = nullptr;
+    float* m_cells = nullptr;
+};
+
+// Shared by the object kinds: the object named by the class code of a key line, made by the class
+// factory, or null with an "ERROR: " line.
+ISerializable* make_object_for(const Property& property, const std::string& value, ISerializable* owner);
+// Writes "key=code" with the object's class code unsigned, then the object's own block.
+bool write_owned_object(std::ostream& out, const std::string& key, ISerializable* object);
+// Logs an object of another class than the field holds; used before the object is dropped.
+void report_wrong_class(const Property& property, const ISerializable* object, const ISerializable* owner);
+// A deep copy of an owned object through the class factory and copy_properties, or null.
+ISerializable* copy_owned_object(const ISerializable* from);
+
+namespace seria_detail {
+// The new object as the element type, or null (and the object deleted) when it is of another class.
+template <class T> T* adopt(ISerializable* object, const Property& property, ISerializable* owner) {
+    if (!object) return nullptr;
+    T* typed = dynamic_cast<T*>(object);
+    if (!typed) {
+        report_wrong_class(property, object, owner);
+        delete object;
+    }
+    return typed;
+}
+} // namespace seria_detail
+
+// An owned object, possibly null: "key=code" and the object's block. A reset deletes it.
+template <class T = ISerializable> class ObjectProperty : public Property {
+  public:
+    ObjectProperty(const char* key, T** field) : Property(key, 3), m_field(field) {}
+    bool write(std::ostream& out) const override {
+        if (!*m_field) return bool(out);
+        return write_owned_object(out, m_key, *m_field);
+    }
+    bool parse(const std::string& value, std::istream& in, ISerializable* owner) override {
+        reset();
+        T* object = seria_detail::adopt<T>(make_object_for(*this, value, owner), *this, owner);
+        if (!object) return false;
+        *m_field = object;
+        if (object->Deser(in)) return true;
+        // A half-read object is never left in the field.
+        reset();
+        return false;
+    }
+    void reset() override {
+        ISerializable* old = *m_field;
+        *m_field = nullptr;
+        delete old;
+    }
+    bool copy_value(const Property& from, ISerializable*) override {
+        auto* other = dynamic_cast<const ObjectProperty*>(&from);
+        if (!other) return false;
+        reset();
+        if (!*other->m_field) return true;
+        *m_field = seria_detail::adopt<T>(copy_owned_object(*other->m_field), *this, nullptr);
+        return *m_field != nullptr;
+    }
+
+  private:
+    T** m_field;
+};
+
+// A container of owned objects, each written as "key=code" and its block, in container order. A read
+// appends each new element before it reads itself; a failed element is taken out again and deleted.
+template <class Container, int Kind, bool Attach> class OwnedContainerProperty : public Property {
+  public:
+    using Element = std::remove_pointer_t<typename Container::value_type>;
+    OwnedContainerProperty(const char* key, Container* field) : Property(key, Kind), m_field(field) {}
+    bool write(std::ostream& out) const override {
+        for (Element* e : *m_field)
+            if (e && !write_owned_object(out, m_key, e)) return false;
+        return bool(out);
+    }
+    bool parse(const std::string& value, std::istream& in, ISerializable* owner) override {
+        Element* object = seria_detail::adopt<Element>(make_object_for(*this, value, owner), *this, owner);
+        if (!object) return false;
+        m_field->push_back(object);
+        if constexpr (Attach) object->on_attach(owner);
+        if (object->Deser(in)) return true;
+        m_field->pop_back();
+        delete static_cast<ISerializable*>(object);
+        return false;
+    }
+    void reset() override {
+        if constexpr (Kind == 5) {
+            while (!m_field->empty()) {
+                Element* e = m_field->back();
+                m_field->pop_back();
+                delete static_cast<ISerializable*>(e);
+            }
+        } else {
+            while (!m_field->empty()) {
+                Element* e = m_field->front();
+                m_field->pop_front();
+                delete static_cast<ISerializable*>(e);
+            }
+        }
+    }
+    bool copy_value(const Property& from, ISerializable* owner) override {
+        auto* other = dynamic_cast<const OwnedContainerProperty*>(&from);
+        if (!other) return false;
+        reset();
+        for (const Element* e : *other->m_field) {
+            if (!e) continue;
+            Element* copy = seria_detail::adopt<Element>(copy_owned_object(e), *this, owner);
+            if (!copy) return false;
+            m_field->push_back(copy);
+            if constexpr (Attach) copy->on_attach(owner);
+        }
+        return true;
+    }
+
+  private:
+    Container* m_field;
+};
+
+class Joint;
+class Node;
+
+// A vector of owned objects (routes, improvements, key bindings, ...); a reset deletes from the back.
+template <class T = ISerializable>
+using ObjectVectorProperty = OwnedContainerProperty<std::vector<T*>, 5, false>;
+// The joints a node owns; a reset deletes from the front.
+using JointListProperty = OwnedContainerProperty<std::list<Joint*>, 4, false>;
+// The child nodes of a node; each element read is told its owner through on_attach before it reads.
+using ChildListProperty = OwnedContainerProperty<std::list<Node*>, 6, true>;

@@ -1,0 +1,811 @@
+#include "engine/engine_impl.h"
+
+#include "engine/input_keys.h"
+#include "engine/media_decode.h"
+#include "platform/clock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+EngineImpl* g_instance = nullptr;
+EngineOptions g_options;
+bool g_backend_forced = false;
+EngineBackend g_forced_backend = EngineBackend::SdlGl;
+int g_loopback_rate = 0;
+const std::vector<EngineCall> g_no_calls;
+
+// Data files written on Windows name their folders with '\'.
+std::string file_name(const char* name) {
+    std::string s = name ? name : "";
+    std::replace(s.begin(), s.end(), '\\', '/');
+    return s;
+}
+
+// The whole file, or false.
+bool read_file(const std::string& name, std::vector<uint8_t>& out) {
+    FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f) return false;
+    out.clear();
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+} // namespace
+
+bool operator==(const EngineCall& a, const EngineCall& b) {
+    if (a.kind != b.kind || a.target != b.target || a.tex != b.tex || a.blend != b.blend ||
+        a.color != b.color || a.count != b.count)
+        return false;
+    for (int i = 0; i < a.count; ++i) {
+        const Engine::Vertex &p = a.v[i], &q = b.v[i];
+        if (p.x != q.x || p.y != q.y || p.z != q.z || p.col != q.col || p.tx != q.tx || p.ty != q.ty)
+            return false;
+    }
+    return true;
+}
+
+EngineOptions& engine_options() {
+    return g_options;
+}
+
+bool engine_parse_options(int argc, char** argv) {
+    bool ok = true;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "zarvoleth: %s needs %s\n", a.c_str(), what);
+                ok = false;
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (a == "--headless") {
+            g_options.headless = true;
+        } else if (a == "--frames") {
+            if (const char* v = value("a number of frames")) {
+                char* end = nullptr;
+                long n = std::strtol(v, &end, 10);
+                if (*end || n < 0 || n > 100000000) {
+                    std::fprintf(stderr, "zarvoleth: --frames needs a number of frames, not \"%s\"\n", v);
+                    ok = false;
+                } else {
+                    g_options.frames = int(n);
+                }
+            }
+        } else if (a == "--screenshot") {
+            if (const char* v = value("a file name")) g_options.screenshot = v;
+        } else if (a == "--seed") {
+            if (const char* v = value("a number")) {
+                char* end = nullptr;
+                unsigned long long n = std::strtoull(v, &end, 10);
+                if (*end || !*v) {
+                    std::fprintf(stderr, "zarvoleth: --seed needs a number, not \"%s\"\n", v);
+                    ok = false;
+                } else {
+                    g_options.seed_fixed = true;
+                    g_options.seed = uint32_t(n);
+                }
+            }
+        }
+    }
+    const char* env = std::getenv("ZARVOLETH_BACKEND");
+    if (env && *env && std::strcmp(env, "headless") != 0 && std::strcmp(env, "sdl-gl") != 0) {
+        std::fprintf(stderr, "zarvoleth: ZARVOLETH_BACKEND must be \"headless\" or \"sdl-gl\", not \"%s\"\n",
+                     env);
+        ok = false;
+    }
+    return ok;
+}
+
+EngineBackend engine_selected_backend() {
+    if (g_backend_forced) return g_forced_backend;
+    if (g_options.headless) return EngineBackend::Headless;
+    const char* env = std::getenv("ZARVOLETH_BACKEND");
+    if (env && std::strcmp(env, "headless") == 0) return EngineBackend::Headless;
+    return EngineBackend::SdlGl;
+}
+
+void engine_select_backend(EngineBackend backend) {
+    g_backend_forced = true;
+    g_forced_backend = backend;
+}
+
+Engine* engine_instance() {
+    return g_instance;
+}
+
+EngineImpl* engine_impl() {
+    return g_instance;
+}
+
+EngineStats engine_stats() {
+    return g_instance ? g_instance->m_stats : EngineStats{};
+}
+
+const std::vector<EngineCall>& engine_last_frame_calls() {
+    return g_instance ? g_instance->m_last_calls : g_no_calls;
+}
+
+void engine_push_event(const InputEvent& event) {
+    if (g_instance) g_instance->queue_event(event);
+}
+
+void engine_set_fixed_step(float seconds) {
+    if (g_instance && seconds > 0) g_instance->m_fixed_step = seconds;
+}
+
+double engine_headless_time() {
+    return g_instance ? g_instance->m_sim_time : 0.0;
+}
+
+bool engine_read_pixels(HTARGET target, std::vector<uint32_t>& argb, int& width, int& height) {
+    if (!g_instance || !g_instance->video()) return false;
+    return g_instance->video()->read_pixels(target, argb, width, height);
+}
+
+bool engine_write_screenshot(const char* filename) {
+    std::vector<uint32_t> argb;
+    int w = 0, h = 0;
+    if (!engine_read_pixels(0, argb, w, h)) return false;
+    std::vector<uint8_t> rgba(argb.size() * 4);
+    for (size_t i = 0; i < argb.size(); ++i) {
+        uint32_t c = argb[i];
+        rgba[i * 4 + 0] = uint8_t(c >> 16);
+        rgba[i * 4 + 1] = uint8_t(c >> 8);
+        rgba[i * 4 + 2] = uint8_t(c);
+        rgba[i * 4 + 3] = 255; // the screen is opaque
+    }
+    return write_png(filename, w, h, rgba.data());
+}
+
+const char* engine_audio_mode() {
+    if (!g_instance || !g_instance->audio()) return "silent";
+    return g_instance->audio()->mode();
+}
+
+bool engine_use_audio_loopback(int sample_rate) {
+    g_loopback_rate = sample_rate;
+    return sample_rate > 0;
+}
+
+bool engine_render_audio(int frames, std::vector<int16_t>& out) {
+    if (!g_instance || !g_instance->audio()) return false;
+    return g_instance->audio()->render(frames, out);
+}
+
+Engine* engine_create(int version) {
+    if (version != ENGINE_VERSION) return nullptr;
+    if (g_instance) {
+        g_instance->add_ref();
+        return g_instance;
+    }
+    g_instance = new EngineImpl();
+    return g_instance;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+EngineImpl::EngineImpl() {
+    m_rng.seed(g_options.seed_fixed ? g_options.seed : 0x5EEDu);
+}
+
+EngineImpl::~EngineImpl() {
+    system_shutdown();
+    if (m_log) std::fclose(m_log);
+    if (g_instance == this) g_instance = nullptr;
+}
+
+void EngineImpl::release() {
+    if (--m_refs <= 0) delete this;
+}
+
+double EngineImpl::now() const {
+    return headless() ? m_sim_time : clock_seconds();
+}
+
+void EngineImpl::log_line(const char* text) {
+    if (!m_log) return;
+    std::fprintf(m_log, "%s\n", text);
+    std::fflush(m_log);
+}
+
+void EngineImpl::system_log(const char* format, ...) {
+    char text[2048];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    log_line(text);
+}
+
+bool EngineImpl::system_initiate() {
+    if (m_initiated) return true;
+    m_backend = engine_selected_backend();
+    bool head = m_backend == EngineBackend::Headless;
+    system_log("Zarvoleth engine: starting, %s backend, %dx%d %s.", head ? "headless" : "sdl-gl", m_width,
+               m_height, m_windowed ? "windowed" : "full screen");
+    m_video = head ? make_headless_video(*this) : make_gl_video(*this);
+    if (!m_video->init()) {
+        m_video.reset();
+        system_log("ERROR: no display and no offscreen video driver: the engine cannot start.");
+        std::fprintf(stderr,
+                     "zarvoleth: no display and no offscreen video driver (try SDL_VIDEODRIVER=offscreen "
+                     "or --headless)\n");
+        return false;
+    }
+    if (!head) m_audio = make_openal_audio(*this, g_loopback_rate);
+    g_loopback_rate = 0;
+    if (!m_audio) m_audio = std::make_unique<AudioDriver>();
+    for (auto& [h, s] : m_sounds) m_audio->sound_added(s);
+    // Textures and targets made before the window existed get their GPU side now.
+    for (auto& [h, t] : m_textures)
+        if (!t.target) m_video->texture_added(h, t);
+    for (auto& [h, t] : m_targets) m_video->target_added(h, t, m_textures[t.tex]);
+    m_initiated = true;
+    m_last_frame = now();
+    system_log("Zarvoleth engine: started.");
+    return true;
+}
+
+void EngineImpl::system_shutdown() {
+    if (!m_initiated) return;
+    for (auto& [h, c] : m_channels) m_audio->stop(c);
+    m_channels.clear();
+    for (auto& [h, s] : m_sounds) m_audio->sound_removed(s);
+    for (auto& [h, t] : m_targets) m_video->target_removed(t);
+    for (auto& [h, t] : m_textures)
+        if (!t.target) m_video->texture_removed(t);
+    m_audio.reset();
+    m_video->shutdown();
+    m_video.reset();
+    m_initiated = false;
+    system_log("Zarvoleth engine: shut down.");
+}
+
+bool EngineImpl::system_start() {
+    if (!m_initiated) {
+        system_log("ERROR: system_start before system_initiate.");
+        return false;
+    }
+    if (!m_frame) {
+        system_log("ERROR: system_start without a frame function.");
+        return false;
+    }
+    int limit = g_options.frames;
+    int done = 0;
+    m_in_loop = true;
+    m_last_frame = now();
+    for (;;) {
+        if (!m_video->pump_events()) {
+            system_log("Zarvoleth engine: window closed.");
+            break;
+        }
+        if (headless()) {
+            m_sim_time += m_fixed_step;
+            m_delta = m_fixed_step;
+        } else {
+            double t = now();
+            m_delta = float(t - m_last_frame);
+            m_last_frame = t;
+        }
+        bool stop = m_frame();
+        ++done;
+        end_frame();
+        if (stop) break;
+        if (limit > 0 && done >= limit) break;
+    }
+    m_in_loop = false;
+    if (!g_options.screenshot.empty()) {
+        if (engine_write_screenshot(g_options.screenshot.c_str()))
+            system_log("Zarvoleth engine: screenshot written to \"%s\".", g_options.screenshot.c_str());
+        else
+            system_log("Zarvoleth engine: no screenshot written to \"%s\".", g_options.screenshot.c_str());
+    }
+    return true;
+}
+
+void EngineImpl::end_frame() {
+    m_stats.frames++;
+    m_stats.last_frame_batches = m_video ? m_video->frame_batches() : 0;
+    if (headless()) {
+        m_last_calls.swap(m_calls);
+        m_calls.clear();
+    }
+    // Drop the records of channels that have ended, so their voices return to the pool.
+    for (auto it = m_channels.begin(); it != m_channels.end();) {
+        if (!channel_alive(it->second)) {
+            if (m_audio) m_audio->stop(it->second);
+            it = m_channels.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void EngineImpl::focus_changed(bool gained) {
+    Callback cb = gained ? m_focus_gain : m_focus_lost;
+    if (cb) cb();
+}
+
+void EngineImpl::system_set_state(int state, Callback value) {
+    switch (state) {
+    case ENGINE_FRAMEFUNC:
+        m_frame = value;
+        break;
+    case ENGINE_FOCUSLOSTFUNC:
+        m_focus_lost = value;
+        break;
+    case ENGINE_FOCUSGAINFUNC:
+        m_focus_gain = value;
+        break;
+    default:
+        system_log("system_set_state: state %d takes no function.", state);
+    }
+}
+
+void EngineImpl::system_set_state(int state, int value) {
+    switch (state) {
+    case ENGINE_ICON:
+        m_icon = value;
+        break;
+    case ENGINE_SCREENWIDTH:
+        if (!m_initiated && value >= 64 && value <= 16384) m_width = value;
+        break;
+    case ENGINE_SCREENHEIGHT:
+        if (!m_initiated && value >= 64 && value <= 16384) m_height = value;
+        break;
+    case ENGINE_SCREENBPP:
+        m_bpp = value;
+        break;
+    case ENGINE_WINDOWED:
+        if (!m_initiated) m_windowed = value != 0;
+        break;
+    case ENGINE_STATE12:
+        m_state12 = value;
+        break;
+    case ENGINE_STATE23:
+        m_state23 = value;
+        break;
+    default:
+        system_log("system_set_state: unknown state %d = %d.", state, value);
+    }
+}
+
+void EngineImpl::system_set_state(int state, const char* value) {
+    switch (state) {
+    case ENGINE_TITLE:
+        m_title = value ? value : "";
+        break;
+    case ENGINE_LOGFILE: {
+        std::string name = file_name(value);
+        if (m_log) std::fclose(m_log);
+        m_log = nullptr;
+        m_log_name = name;
+        if (!name.empty()) m_log = std::fopen(name.c_str(), "w");
+        break;
+    }
+    default:
+        system_log("system_set_state: state %d takes no text.", state);
+    }
+}
+
+int EngineImpl::system_get_state(int state) {
+    switch (state) {
+    case ENGINE_HWND:
+        return m_video ? m_video->window_id() : 0;
+    case ENGINE_SCREENWIDTH:
+        return m_width;
+    case ENGINE_SCREENHEIGHT:
+        return m_height;
+    case ENGINE_SCREENBPP:
+        return m_bpp;
+    case ENGINE_WINDOWED:
+        return m_windowed ? 1 : 0;
+    case ENGINE_ICON:
+        return m_icon;
+    case ENGINE_STATE12:
+        return m_state12;
+    case ENGINE_STATE23:
+        return m_state23;
+    default:
+        return 0;
+    }
+}
+
+void* EngineImpl::resource_load(const char* filename, uint32_t* size) {
+    if (size) *size = 0;
+    std::vector<uint8_t> data;
+    std::string name = file_name(filename);
+    if (name.empty() || !read_file(name, data)) {
+        system_log("resource_load: can't open \"%s\".", name.c_str());
+        return nullptr;
+    }
+    if (data.size() > 0x7fffffffu) {
+        system_log("resource_load: \"%s\" is too large.", name.c_str());
+        return nullptr;
+    }
+    // One spare zero byte, so text parsers may treat the block as a C string.
+    auto* block = static_cast<uint8_t*>(std::malloc(data.size() + 1));
+    if (!block) return nullptr;
+    if (!data.empty()) std::memcpy(block, data.data(), data.size());
+    block[data.size()] = 0;
+    if (size) *size = uint32_t(data.size());
+    return block;
+}
+
+void EngineImpl::resource_free(void* data) {
+    std::free(data);
+}
+
+void EngineImpl::random_seed(int seed) {
+    // A seed fixed on the command line holds for the whole run.
+    if (g_options.seed_fixed) return;
+    m_rng.seed(uint32_t(seed));
+}
+
+int EngineImpl::random_int(int min, int max) {
+    if (max < min) std::swap(min, max);
+    uint64_t span = uint64_t(int64_t(max) - int64_t(min)) + 1;
+    uint64_t r = uint64_t(m_rng()) * span >> 32;
+    return int(int64_t(min) + int64_t(r));
+}
+
+float EngineImpl::random_float(float min, float max) {
+    double u = double(m_rng()) / 4294967296.0;
+    float v = float(double(min) + (double(max) - double(min)) * u);
+    // Rounding to float may land on max; keep the draw below it as for the other values.
+    if (max > min && v >= max) v = std::nextafter(max, min);
+    return v;
+}
+
+float EngineImpl::timer_get_delta() {
+    return m_delta;
+}
+
+// --- sound ---------------------------------------------------------------------------------
+
+HEFFECT EngineImpl::sound_load(const char* filename, uint32_t size, const char* what) {
+    std::string name = file_name(filename);
+    std::vector<uint8_t> data;
+    if (name.empty() || !read_file(name, data)) {
+        system_log("%s: can't open \"%s\".", what, name.c_str());
+        return 0;
+    }
+    SoundRec s;
+    std::string err;
+    if (!decode_sound(data.data(), data.size(), s, err)) {
+        system_log("%s: \"%s\": %s.", what, name.c_str(), err.c_str());
+        return 0;
+    }
+    HEFFECT h = m_next_handle++;
+    SoundRec& rec = m_sounds[h] = std::move(s);
+    if (m_audio) m_audio->sound_added(rec);
+    return h;
+}
+
+void EngineImpl::sound_free(HEFFECT h) {
+    auto it = m_sounds.find(h);
+    if (it == m_sounds.end()) return;
+    for (auto c = m_channels.begin(); c != m_channels.end();) {
+        if (c->second.sound == h) {
+            if (m_audio) m_audio->stop(c->second);
+            c = m_channels.erase(c);
+        } else {
+            ++c;
+        }
+    }
+    if (m_audio) m_audio->sound_removed(it->second);
+    m_sounds.erase(it);
+}
+
+HEFFECT EngineImpl::effect_load(const char* filename, uint32_t size) {
+    return sound_load(filename, size, "effect_load");
+}
+void EngineImpl::effect_free(HEFFECT eff) {
+    sound_free(eff);
+}
+HMUSIC EngineImpl::music_load(const char* filename, uint32_t size) {
+    return sound_load(filename, size, "music_load");
+}
+void EngineImpl::music_free(HMUSIC mus) {
+    sound_free(mus);
+}
+HSTREAM EngineImpl::stream_load(const char* filename, uint32_t size) {
+    return sound_load(filename, size, "stream_load");
+}
+void EngineImpl::stream_free(HSTREAM stream) {
+    sound_free(stream);
+}
+
+ChannelRec* EngineImpl::channel(HCHANNEL h) {
+    auto it = m_channels.find(h);
+    return it == m_channels.end() ? nullptr : &it->second;
+}
+
+static float clamp_pitch(float p) {
+    if (!(p == p)) return 1.0f;
+    return std::clamp(p, 0.05f, 8.0f);
+}
+
+HCHANNEL EngineImpl::effect_play_ex(HEFFECT eff, int volume, int pan, float pitch, bool loop) {
+    auto it = m_sounds.find(eff);
+    if (it == m_sounds.end()) return 0;
+    ChannelRec c;
+    c.sound = eff;
+    c.volume = std::clamp(volume, 0, 100);
+    c.pan = std::clamp(pan, -100, 100);
+    c.pitch = clamp_pitch(pitch);
+    c.loop = loop;
+    c.started = now();
+    HCHANNEL h = m_next_handle++;
+    ChannelRec& rec = m_channels[h] = c;
+    if (m_audio) m_audio->play(rec, it->second);
+    return h;
+}
+
+void EngineImpl::retime(ChannelRec& c) {
+    double t = now();
+    c.position += (t - c.started) * c.pitch;
+    c.started = t;
+}
+
+bool EngineImpl::channel_alive(ChannelRec& c) {
+    if (c.stopped) return false;
+    int p = m_audio ? m_audio->playing(c) : -1;
+    if (p >= 0) return p == 1;
+    if (c.loop) return true;
+    auto it = m_sounds.find(c.sound);
+    if (it == m_sounds.end()) return false;
+    return c.position + (now() - c.started) * c.pitch < it->second.length;
+}
+
+void EngineImpl::channel_set_panning(HCHANNEL chn, int pan) {
+    if (ChannelRec* c = channel(chn)) {
+        c->pan = std::clamp(pan, -100, 100);
+        if (m_audio) m_audio->update(*c);
+    }
+}
+
+void EngineImpl::channel_set_volume(HCHANNEL chn, int volume) {
+    if (ChannelRec* c = channel(chn)) {
+        c->volume = std::clamp(volume, 0, 100);
+        if (m_audio) m_audio->update(*c);
+    }
+}
+
+void EngineImpl::channel_set_pitch(HCHANNEL chn, float pitch) {
+    if (ChannelRec* c = channel(chn)) {
+        retime(*c);
+        c->pitch = clamp_pitch(pitch);
+        if (m_audio) m_audio->update(*c);
+    }
+}
+
+void EngineImpl::channel_stop(HCHANNEL chn) {
+    if (ChannelRec* c = channel(chn)) {
+        if (m_audio) m_audio->stop(*c);
+        c->stopped = true;
+    }
+}
+
+bool EngineImpl::channel_is_playing(HCHANNEL chn) {
+    ChannelRec* c = channel(chn);
+    return c && channel_alive(*c);
+}
+
+// --- input ---------------------------------------------------------------------------------
+
+void EngineImpl::input_set_mouse_pos(float x, float y) {
+    if (m_video) m_video->set_mouse_pos(x, y);
+}
+
+const char* EngineImpl::input_get_key_name(int key) {
+    return vk_name(key);
+}
+
+bool EngineImpl::input_get_event(InputEvent* event) {
+    if (m_events.empty() && m_video && !m_in_loop) m_video->pump_events();
+    if (m_events.empty()) return false;
+    if (event) *event = m_events.front();
+    m_events.pop_front();
+    return true;
+}
+
+// --- drawing -------------------------------------------------------------------------------
+
+void EngineImpl::record(const EngineCall& call) {
+    if (headless()) m_calls.push_back(call);
+}
+
+bool EngineImpl::gfx_begin_scene(HTARGET target) {
+    if (!m_initiated || m_in_scene) return false;
+    if (target && !this->target(target)) {
+        system_log("gfx_begin_scene: unknown target.");
+        return false;
+    }
+    if (!m_video->begin_scene(target)) return false;
+    m_in_scene = true;
+    m_scene_target = target;
+    EngineCall c;
+    c.kind = EngineCall::BeginScene;
+    c.target = target;
+    record(c);
+    return true;
+}
+
+void EngineImpl::gfx_end_scene() {
+    if (!m_in_scene) return;
+    m_video->end_scene();
+    m_in_scene = false;
+    EngineCall c;
+    c.kind = EngineCall::EndScene;
+    c.target = m_scene_target;
+    record(c);
+    if (!m_in_loop && m_scene_target == 0 && headless()) {
+        m_last_calls.swap(m_calls);
+        m_calls.clear();
+    }
+}
+
+void EngineImpl::gfx_clear(uint32_t color) {
+    if (!m_in_scene) return;
+    m_video->clear(color);
+    EngineCall c;
+    c.kind = EngineCall::Clear;
+    c.color = color;
+    record(c);
+}
+
+void EngineImpl::gfx_render_line(float x1, float y1, float x2, float y2, uint32_t color, float z) {
+    if (!m_in_scene) return;
+    m_stats.lines++;
+    m_video->line(x1, y1, x2, y2, color, z);
+    if (headless()) {
+        EngineCall c;
+        c.kind = EngineCall::Line;
+        c.color = color;
+        c.count = 2;
+        c.v[0] = {x1, y1, z, color, 0, 0};
+        c.v[1] = {x2, y2, z, color, 0, 0};
+        record(c);
+    }
+}
+
+void EngineImpl::gfx_render_triple(const Triple* t) {
+    if (!m_in_scene || !t) return;
+    m_stats.triples++;
+    m_video->triple(*t);
+    if (headless()) {
+        EngineCall c;
+        c.kind = EngineCall::Triple;
+        c.tex = t->tex;
+        c.blend = t->blend;
+        c.count = 3;
+        for (int i = 0; i < 3; ++i) c.v[i] = t->v[i];
+        record(c);
+    }
+}
+
+void EngineImpl::gfx_render_quad(const Quad* q) {
+    if (!m_in_scene || !q) return;
+    m_stats.quads++;
+    m_video->quad(*q);
+    if (headless()) {
+        EngineCall c;
+        c.kind = EngineCall::Quad;
+        c.tex = q->tex;
+        c.blend = q->blend;
+        c.count = 4;
+        for (int i = 0; i < 4; ++i) c.v[i] = q->v[i];
+        record(c);
+    }
+}
+
+// --- targets and textures ------------------------------------------------------------------
+
+TextureRec* EngineImpl::texture(HTEXTURE h) {
+    auto it = m_textures.find(h);
+    return it == m_textures.end() ? nullptr : &it->second;
+}
+
+TargetRec* EngineImpl::target(HTARGET h) {
+    auto it = m_targets.find(h);
+    return it == m_targets.end() ? nullptr : &it->second;
+}
+
+HTARGET EngineImpl::target_create(int width, int height, bool zbuffer) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        system_log("target_create: bad size %dx%d.", width, height);
+        return 0;
+    }
+    HTARGET h = m_next_handle++;
+    HTEXTURE th = m_next_handle++;
+    TextureRec& tex = m_textures[th];
+    tex.width = width;
+    tex.height = height;
+    tex.target = h;
+    TargetRec& t = m_targets[h];
+    t.width = width;
+    t.height = height;
+    t.zbuffer = zbuffer;
+    t.tex = th;
+    if (m_video && !m_video->target_added(h, t, tex)) {
+        system_log("target_create: the video driver refused %dx%d.", width, height);
+        m_targets.erase(h);
+        m_textures.erase(th);
+        return 0;
+    }
+    return h;
+}
+
+void EngineImpl::target_free(HTARGET target) {
+    auto it = m_targets.find(target);
+    if (it == m_targets.end()) return;
+    if (m_in_scene && m_scene_target == target) gfx_end_scene();
+    if (m_video) m_video->target_removed(it->second);
+    m_textures.erase(it->second.tex);
+    m_targets.erase(it);
+}
+
+HTEXTURE EngineImpl::target_get_texture(HTARGET target) {
+    TargetRec* t = this->target(target);
+    return t ? t->tex : 0;
+}
+
+HTEXTURE EngineImpl::texture_load(const char* filename, uint32_t size) {
+    std::string name = file_name(filename);
+    std::vector<uint8_t> data;
+    if (name.empty() || !read_file(name, data)) {
+        system_log("texture_load: can't open \"%s\".", name.c_str());
+        return 0;
+    }
+    TextureRec t;
+    std::string err;
+    // The headless backend needs only the size; the pixels are read for the GPU.
+    bool header_only = engine_selected_backend() == EngineBackend::Headless;
+    if (!decode_image(data.data(), data.size(), header_only, t, err)) {
+        system_log("texture_load: \"%s\": %s.", name.c_str(), err.c_str());
+        return 0;
+    }
+    HTEXTURE h = m_next_handle++;
+    TextureRec& rec = m_textures[h] = std::move(t);
+    if (m_video) m_video->texture_added(h, rec);
+    return h;
+}
+
+void EngineImpl::texture_free(HTEXTURE tex) {
+    auto it = m_textures.find(tex);
+    if (it == m_textures.end() || it->second.target) return; // a target's texture goes with its target
+    if (m_video) m_video->texture_removed(it->second);
+    m_textures.erase(it);
+}
+
+int EngineImpl::texture_get_width(HTEXTURE tex, bool original) {
+    TextureRec* t = texture(tex);
+    return t ? t->width : 0;
+}
+
+int EngineImpl::texture_get_height(HTEXTURE tex, bool original) {
+    TextureRec* t = texture(tex);
+    return t ? t->height : 0;
+}
+
+HeadlessEngineScope::HeadlessEngineScope(uint32_t seed) : m_saved(g_options) {
+    engine_select_backend(EngineBackend::Headless);
+    m_engine = engine_create(ENGINE_VERSION);
+    m_engine->random_seed(int(seed));
+    m_engine->system_initiate();
+}
+
+HeadlessEngineScope::~HeadlessEngineScope() {
+    if (m_engine) m_engine->release();
+    g_options = m_saved;
+}

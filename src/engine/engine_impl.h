@@ -1,0 +1,209 @@
+// Inside the engine: the one `Engine` object with its handle tables, and the video and
+// audio drivers the backends plug in. Only the engine's own sources include this.
+#pragma once
+
+#include "engine/engine.h"
+#include "engine/engine_backend.h"
+
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct TextureRec {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels; // RGBA rows from the top, until the video driver takes them
+    HTARGET target = 0;          // set for a render target's texture
+    uint32_t gl = 0;             // sdl-gl texture name
+};
+
+struct TargetRec {
+    int width = 0, height = 0;
+    bool zbuffer = false;
+    HTEXTURE tex = 0;
+    uint32_t fbo = 0, depth = 0; // sdl-gl
+};
+
+struct SoundRec {
+    int channels = 1; // 1 or 2
+    int rate = 44100;
+    std::vector<int16_t> samples; // interleaved
+    double length = 0;            // seconds at pitch 1
+    uint32_t al_buffer = 0;
+};
+
+struct ChannelRec {
+    HEFFECT sound = 0;
+    int volume = 100;
+    int pan = 0;
+    float pitch = 1;
+    bool loop = false;
+    bool stopped = false;
+    double started = 0;  // engine time when (re)timed
+    double position = 0; // seconds of sound already played at `started`
+    uint32_t al_source = 0;
+};
+
+class EngineImpl;
+
+class VideoDriver {
+  public:
+    virtual ~VideoDriver() = default;
+    virtual bool init() = 0;
+    virtual void shutdown() = 0;
+    virtual int window_id() { return 0; }
+    // Reads pending platform events into the engine's queue; false when the window was closed.
+    virtual bool pump_events() { return true; }
+    virtual void set_mouse_pos(float x, float y) {}
+    virtual bool begin_scene(HTARGET target) = 0;
+    virtual void end_scene() = 0;
+    virtual void clear(uint32_t color) = 0;
+    virtual void line(float x1, float y1, float x2, float y2, uint32_t color, float z) = 0;
+    virtual void triple(const Engine::Triple& t) = 0;
+    virtual void quad(const Engine::Quad& q) = 0;
+    virtual void texture_added(HTEXTURE h, TextureRec& t) {}
+    virtual void texture_removed(TextureRec& t) {}
+    virtual bool target_added(HTARGET h, TargetRec& t, TextureRec& tex) { return true; }
+    virtual void target_removed(TargetRec& t) {}
+    virtual bool read_pixels(HTARGET target, std::vector<uint32_t>& argb, int& w, int& h) { return false; }
+    virtual int frame_batches() { return 0; }
+};
+
+class AudioDriver {
+  public:
+    virtual ~AudioDriver() = default;
+    virtual void sound_added(SoundRec& s) {}
+    virtual void sound_removed(SoundRec& s) {}
+    // False when the channel could not get a voice (it then plays silently by time).
+    virtual bool play(ChannelRec& c, const SoundRec& s) { return false; }
+    virtual void update(ChannelRec& c) {} // volume, pan or pitch changed
+    virtual void stop(ChannelRec& c) {}
+    // -1: the driver does not know (timed), 0 ended, 1 playing.
+    virtual int playing(ChannelRec& c) { return -1; }
+    virtual const char* mode() const { return "silent"; }
+    virtual bool render(int frames, std::vector<int16_t>& out) { return false; }
+};
+
+std::unique_ptr<VideoDriver> make_headless_video(EngineImpl& e);
+std::unique_ptr<VideoDriver> make_gl_video(EngineImpl& e);
+// Null (with a log line) when no device opens.
+std::unique_ptr<AudioDriver> make_openal_audio(EngineImpl& e, int loopback_rate);
+
+class EngineImpl final : public Engine {
+  public:
+    EngineImpl();
+    ~EngineImpl() override;
+
+    void add_ref() { ++m_refs; }
+
+    void release() override;
+    bool system_initiate() override;
+    void system_shutdown() override;
+    bool system_start() override;
+    void system_set_state(int state, Callback value) override;
+    void system_set_state(int state, int value) override;
+    void system_set_state(int state, const char* value) override;
+    int system_get_state(int state) override;
+    void system_log(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+
+    void* resource_load(const char* filename, uint32_t* size) override;
+    void resource_free(void* data) override;
+
+    void random_seed(int seed) override;
+    int random_int(int min, int max) override;
+    float random_float(float min, float max) override;
+    float timer_get_delta() override;
+
+    HEFFECT effect_load(const char* filename, uint32_t size) override;
+    void effect_free(HEFFECT eff) override;
+    HMUSIC music_load(const char* filename, uint32_t size) override;
+    void music_free(HMUSIC mus) override;
+    HSTREAM stream_load(const char* filename, uint32_t size) override;
+    void stream_free(HSTREAM stream) override;
+    HCHANNEL effect_play_ex(HEFFECT eff, int volume, int pan, float pitch, bool loop) override;
+    void channel_set_panning(HCHANNEL chn, int pan) override;
+    void channel_set_volume(HCHANNEL chn, int volume) override;
+    void channel_set_pitch(HCHANNEL chn, float pitch) override;
+    void channel_stop(HCHANNEL chn) override;
+    bool channel_is_playing(HCHANNEL chn) override;
+
+    void input_set_mouse_pos(float x, float y) override;
+    const char* input_get_key_name(int key) override;
+    bool input_get_event(InputEvent* event) override;
+
+    bool gfx_begin_scene(HTARGET target) override;
+    void gfx_end_scene() override;
+    void gfx_clear(uint32_t color) override;
+    void gfx_render_line(float x1, float y1, float x2, float y2, uint32_t color, float z) override;
+    void gfx_render_triple(const Triple* triple) override;
+    void gfx_render_quad(const Quad* quad) override;
+
+    HTARGET target_create(int width, int height, bool zbuffer) override;
+    void target_free(HTARGET target) override;
+    HTEXTURE target_get_texture(HTARGET target) override;
+
+    HTEXTURE texture_load(const char* filename, uint32_t size) override;
+    void texture_free(HTEXTURE tex) override;
+    int texture_get_width(HTEXTURE tex, bool original) override;
+    int texture_get_height(HTEXTURE tex, bool original) override;
+
+    // Shared with the drivers.
+    double now() const; // engine time in seconds: simulated (headless) or the platform clock
+    void queue_event(const InputEvent& e) { m_events.push_back(e); }
+    std::deque<InputEvent>& events() { return m_events; }
+    void focus_changed(bool gained);
+    void log_line(const char* text);
+    bool headless() const { return m_backend == EngineBackend::Headless; }
+    int screen_width() const { return m_width; }
+    int screen_height() const { return m_height; }
+    bool windowed() const { return m_windowed; }
+    const std::string& title() const { return m_title; }
+    std::unordered_map<HTEXTURE, TextureRec>& textures() { return m_textures; }
+    std::unordered_map<HTARGET, TargetRec>& targets() { return m_targets; }
+    TextureRec* texture(HTEXTURE h);
+    TargetRec* target(HTARGET h);
+    void record(const EngineCall& call);
+    void end_frame();
+
+    EngineStats m_stats;
+    std::vector<EngineCall> m_calls, m_last_calls;
+    float m_fixed_step = 1.0f / 60.0f;
+    double m_sim_time = 0;
+    VideoDriver* video() { return m_video.get(); }
+    AudioDriver* audio() { return m_audio.get(); }
+
+  private:
+    HEFFECT sound_load(const char* filename, uint32_t size, const char* what);
+    void sound_free(HEFFECT h);
+    ChannelRec* channel(HCHANNEL h);
+    bool channel_alive(ChannelRec& c);
+    void retime(ChannelRec& c);
+
+    int m_refs = 1;
+    bool m_initiated = false, m_in_loop = false, m_in_scene = false;
+    HTARGET m_scene_target = 0;
+    EngineBackend m_backend = EngineBackend::SdlGl;
+    Callback m_frame = nullptr, m_focus_gain = nullptr, m_focus_lost = nullptr;
+    std::string m_title = "Zarvoleth", m_log_name;
+    FILE* m_log = nullptr;
+    int m_width = 800, m_height = 600, m_bpp = 32, m_icon = 0;
+    bool m_windowed = true;
+    int m_state12 = 0, m_state23 = 0;
+    std::mt19937 m_rng;
+    double m_last_frame = 0;
+    float m_delta = 0;
+    uint64_t m_next_handle = 1;
+    std::unordered_map<HTEXTURE, TextureRec> m_textures;
+    std::unordered_map<HTARGET, TargetRec> m_targets;
+    std::unordered_map<HEFFECT, SoundRec> m_sounds;
+    std::unordered_map<HCHANNEL, ChannelRec> m_channels;
+    std::deque<InputEvent> m_events;
+    std::unique_ptr<VideoDriver> m_video;
+    std::unique_ptr<AudioDriver> m_audio;
+    std::string m_key_name;
+};
+
+EngineImpl* engine_impl();

@@ -1,0 +1,397 @@
+#include "physics/collide.h"
+
+#include "core/log.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Below this squared relative speed the velocity axis is not tried.
+constexpr float VELOCITY_AXIS_MIN2 = 0.00001f;
+// An axis along which the polygons move slower than this never closes.
+constexpr float AXIS_PARALLEL = 0.0000001f;
+// A segment query parallel to an edge within this is treated as parallel.
+constexpr float RAY_PARALLEL = 0.00000001f;
+// Vertices this close to the deepest one belong to the supporting face.
+constexpr float SUPPORT_TOLERANCE = 0.001f;
+// Axes held on the stack; more vertices than that take a heap table.
+constexpr int STACK_AXES = 64;
+
+float dot(const Vec2& a, const Vec2& b) {
+    return a.x * b.x + a.y * b.y;
+}
+
+// Inward normal of the edge from a to b for counter-clockwise vertices.
+Vec2 inward_normal(const Vec2& a, const Vec2& b) {
+    Vec2 e = b - a;
+    return Vec2(-e.y, e.x);
+}
+
+// An axis too short to give a direction (its squared length is 0).
+bool is_zero(const Vec2& v) {
+    return dot(v, v) == 0;
+}
+
+// The candidate axes of one test with their times: fixed storage for ordinary polygons, a heap table
+// for the large hulls of level pieces and frames.
+class AxisTable {
+  public:
+    explicit AxisTable(int capacity) {
+        if (capacity > STACK_AXES) {
+            m_heap_axes.resize(size_t(capacity));
+            m_heap_times.resize(size_t(capacity));
+            m_axes = m_heap_axes.data();
+            m_times = m_heap_times.data();
+        }
+    }
+    Vec2* m_axes = m_stack.v;
+    float* m_times = m_stack_times;
+    int m_count = 0;
+
+  private:
+    // Left uninitialised: only the entries written by the test are read.
+    union Axes {
+        Axes() {}
+        Vec2 v[STACK_AXES];
+    } m_stack;
+    float m_stack_times[STACK_AXES];
+    std::vector<Vec2> m_heap_axes;
+    std::vector<float> m_heap_times;
+};
+
+} // namespace
+
+void mat22_mul_vec(const Mat22& m, const Vec2& v, Vec2& out) {
+    out = Vec2(m.m0 * v.x + m.m1 * v.y, m.m2 * v.x + m.m3 * v.y);
+}
+
+void mat22_mul_vec_in_place(const Mat22& m, Vec2& v) {
+    Vec2 r;
+    mat22_mul_vec(m, v, r);
+    v = r;
+}
+
+void mat22_mul_vec_t(const Mat22& m, const Vec2& v, Vec2& out) {
+    out = Vec2(m.m0 * v.x + m.m2 * v.y, m.m1 * v.x + m.m3 * v.y);
+}
+
+void mat22_mul_vec_t_in_place(const Mat22& m, Vec2& v) {
+    Vec2 r;
+    mat22_mul_vec_t(m, v, r);
+    v = r;
+}
+
+void mat22_relative(const Mat22& a, Mat22& out, const Mat22& b) {
+    Mat22 r;
+    r.m0 = a.m0 * b.m0 + a.m1 * b.m1;
+    r.m1 = a.m0 * b.m2 + a.m1 * b.m3;
+    r.m2 = a.m2 * b.m0 + a.m3 * b.m1;
+    r.m3 = a.m2 * b.m2 + a.m3 * b.m3;
+    out = r;
+}
+
+void project_polygon(const Vec2* verts, int n, const Vec2& axis, float& min, float& max) {
+    min = max = dot(verts[0], axis);
+    for (int i = 1; i < n; ++i) {
+        float d = dot(verts[i], axis);
+        if (d < min)
+            min = d;
+        else if (d > max)
+            max = d;
+    }
+}
+
+bool test_axis(const Vec2* verts_a, int n_a, const Vec2* verts_b, int n_b, const Vec2& axis,
+               const Vec2& rel_pos, const Vec2& rel_vel, const Mat22& rel_rot, float& time, float t_max) {
+    Vec2 axis_a;
+    mat22_mul_vec_t(rel_rot, axis, axis_a);
+    float min_a, max_a, min_b, max_b;
+    project_polygon(verts_a, n_a, axis_a, min_a, max_a);
+    project_polygon(verts_b, n_b, axis, min_b, max_b);
+    float off = dot(axis, rel_pos);
+    float d0 = min_a + off - max_b;
+    float d1 = min_b - (max_a + off);
+    if (d0 <= 0 && d1 <= 0) {
+        time = d0 > d1 ? d0 : d1;
+        return true;
+    }
+    float v = dot(axis, rel_vel);
+    if (std::fabs(v) < AXIS_PARALLEL) return false;
+    float ta = -d0 / v;
+    float tb = d1 / v;
+    float t0 = ta < tb ? ta : tb;
+    float t1 = ta < tb ? tb : ta;
+    float t = t0 > 0 ? t0 : t1;
+    time = t;
+    return !(t < 0 || t > t_max);
+}
+
+bool min_translation(const Vec2* axes, const float* times, int count, Vec2& normal, float& time) {
+    time = 0;
+    int best = -1;
+    for (int i = 0; i < count; ++i) {
+        if (times[i] > 0 && !is_zero(axes[i]) && (best < 0 || times[i] > time)) {
+            best = i;
+            time = times[i];
+        }
+    }
+    if (best >= 0) {
+        normal = axes[best].unit();
+        return true;
+    }
+    // Everything overlaps already: the shallowest overlap, measured along unit axes, wins.
+    float depth = 0;
+    for (int i = 0; i < count; ++i) {
+        Vec2 n = axes[i];
+        float len = n.normalize_exact();
+        if (len == 0) continue;
+        float d = times[i] / len;
+        if (best < 0 || d > depth) {
+            best = i;
+            depth = d;
+            normal = n;
+        }
+    }
+    if (best < 0) {
+        Log::write(0, 3, "ERROR: min_translation failed, no usable axis among %i.", count);
+        return false;
+    }
+    time = depth;
+    return true;
+}
+
+bool collide_polygons(const Vec2* verts_a, int n_a, const Vec2& pos_a, const Vec2& vel_a, const Mat22& rot_a,
+                      const Vec2* verts_b, int n_b, const Vec2& pos_b, const Vec2& vel_b, const Mat22& rot_b,
+                      Vec2& normal, float& time) {
+    if (!verts_a || !verts_b || n_a < 1 || n_b < 1 || (n_a < 2 && n_b < 2)) return false;
+
+    Mat22 rel_rot;
+    mat22_relative(rot_a, rel_rot, rot_b);
+    Vec2 rel_pos, rel_vel;
+    mat22_mul_vec_t(rot_b, pos_a - pos_b, rel_pos);
+    mat22_mul_vec_t(rot_b, vel_a - vel_b, rel_vel);
+    const float t_max = time;
+
+    AxisTable table(n_a + n_b + 3);
+    // Tests one axis and keeps it; false when it separates the polygons. Degenerate axes (from
+    // repeated vertices) say nothing about separation and are passed over.
+    auto try_axis = [&](const Vec2& axis) {
+        if (is_zero(axis)) return true;
+        float t;
+        if (!test_axis(verts_a, n_a, verts_b, n_b, axis, rel_pos, rel_vel, rel_rot, t, t_max)) return false;
+        table.m_axes[table.m_count] = axis;
+        table.m_times[table.m_count] = t;
+        ++table.m_count;
+        return true;
+    };
+
+    if (dot(rel_vel, rel_vel) >= VELOCITY_AXIS_MIN2 && !try_axis(Vec2(-rel_vel.y, rel_vel.x))) return false;
+    if (n_a > 1) {
+        for (int j = n_a - 1, i = 0; i < n_a; j = i++) {
+            Vec2 axis;
+            mat22_mul_vec(rel_rot, inward_normal(verts_a[j], verts_a[i]), axis);
+            if (!try_axis(axis)) return false;
+        }
+    }
+    if (n_b >= 2) {
+        for (int j = n_b - 1, i = 0; i < n_b; j = i++) {
+            if (!try_axis(inward_normal(verts_b[j], verts_b[i]))) return false;
+        }
+    }
+    if (n_b == 2 && !try_axis(verts_b[1] - verts_b[0])) return false;
+    if (n_a == 2) {
+        Vec2 axis;
+        mat22_mul_vec(rel_rot, verts_a[1] - verts_a[0], axis);
+        if (!try_axis(axis)) return false;
+    }
+
+    // Polygons whose vertices all coincide have no direction to be tested along: no contact.
+    if (table.m_count == 0) return false;
+    float t;
+    Vec2 n;
+    if (!min_translation(table.m_axes, table.m_times, table.m_count, n, t)) return false;
+    if (dot(n, rel_pos) < 0) n = n * -1.0f;
+    mat22_mul_vec(rot_b, n, normal);
+    time = t;
+    return true;
+}
+
+int support_points(const Vec2& normal, float t, const Vec2* verts, int n, const Vec2& pos, const Vec2& vel,
+                   const Mat22& rot, Vec2* points) {
+    if (!verts || n < 1) return 0;
+    Vec2 local;
+    mat22_mul_vec_t(rot, normal, local);
+    float dmin = dot(local, verts[0]);
+    for (int i = 1; i < n; ++i) {
+        float d = dot(local, verts[i]);
+        if (d < dmin) dmin = d;
+    }
+    // The face runs across the world normal; its extremes are taken along that direction.
+    const Vec2 tangent(-normal.y, normal.x);
+    int count = 0;
+    float s_lo = 0, s_hi = 0; // tangent coordinates of the stored points
+    int lo = 0, hi = 0;       // which stored point is the low and the high one
+    for (int i = 0; i < n; ++i) {
+        if (!(dot(local, verts[i]) < dmin + SUPPORT_TOLERANCE)) continue;
+        Vec2 w;
+        mat22_mul_vec(rot, verts[i], w);
+        w += pos;
+        if (t > 0) w += vel * t;
+        float s = dot(w, tangent);
+        if (count == 0) {
+            points[0] = w;
+            s_lo = s_hi = s;
+            count = 1;
+        } else if (count == 1) {
+            points[1] = w;
+            if (s > s_lo) {
+                hi = 1;
+                s_hi = s;
+            } else {
+                lo = 1;
+                s_lo = s;
+            }
+            count = 2;
+        } else if (s < s_lo) {
+            points[lo] = w;
+            s_lo = s;
+        } else if (s > s_hi) {
+            points[hi] = w;
+            s_hi = s;
+        }
+    }
+    return count;
+}
+
+bool point_on_segment(const Vec2& p, const Vec2& a, const Vec2& b, Vec2& point, float* parameter) {
+    Vec2 e = b - a;
+    float len2 = dot(e, e);
+    // A segment of zero length is its one point.
+    float t = len2 > 0 ? dot(p - a, e) / len2 : 0.0f;
+    if (t < 0) t = 0;
+    if (t > 1) t = 1;
+    if (parameter) *parameter = t;
+    point = a + e * t;
+    return true;
+}
+
+bool to_contacts(const Vec2& normal, const Vec2* sup_a, int count_a, const Vec2* sup_b, int count_b,
+                 Vec2* points_a, Vec2* points_b, int& count) {
+    count = 0;
+    if (count_a <= 0 || count_b <= 0) return false;
+    if (count_a == 1 && count_b == 1) {
+        points_a[0] = sup_a[0];
+        points_b[0] = sup_b[0];
+        count = 1;
+        return true;
+    }
+    const Vec2 tangent(-normal.y, normal.x);
+    // Each side as its low and high point along the tangent.
+    auto order = [&](const Vec2* sup, int n, Vec2& p_lo, Vec2& p_hi, float& lo, float& hi) {
+        p_lo = p_hi = sup[0];
+        lo = hi = dot(sup[0], tangent);
+        if (n < 2) return;
+        float s = dot(sup[1], tangent);
+        if (s < lo) {
+            p_lo = sup[1];
+            lo = s;
+        } else {
+            p_hi = sup[1];
+            hi = s;
+        }
+    };
+    Vec2 a_lo_p, a_hi_p, b_lo_p, b_hi_p;
+    float a_lo, a_hi, b_lo, b_hi;
+    order(sup_a, count_a, a_lo_p, a_hi_p, a_lo, a_hi);
+    order(sup_b, count_b, b_lo_p, b_hi_p, b_lo, b_hi);
+    if (a_lo > b_hi || b_lo > a_hi) return false;
+
+    if (a_lo <= b_lo) {
+        point_on_segment(b_lo_p, a_lo_p, a_hi_p, points_a[0]);
+        points_b[0] = b_lo_p;
+    } else {
+        points_a[0] = a_lo_p;
+        point_on_segment(a_lo_p, b_lo_p, b_hi_p, points_b[0]);
+    }
+    count = 1;
+    if (a_lo == a_hi || b_lo == b_hi) return true;
+
+    if (a_hi >= b_hi) {
+        point_on_segment(b_hi_p, a_lo_p, a_hi_p, points_a[1]);
+        points_b[1] = b_hi_p;
+    } else {
+        points_a[1] = a_hi_p;
+        point_on_segment(a_hi_p, b_lo_p, b_hi_p, points_b[1]);
+    }
+    count = 2;
+    return true;
+}
+
+bool find_contacts(const Vec2* verts_a, int n_a, const Vec2& pos_a, const Vec2& vel_a, const Mat22& rot_a,
+                   const Vec2* verts_b, int n_b, const Vec2& pos_b, const Vec2& vel_b, const Mat22& rot_b,
+                   const Vec2& normal, float t, Vec2* points_a, Vec2* points_b, int& count) {
+    Vec2 sup_a[2], sup_b[2];
+    int count_a = support_points(normal, t, verts_a, n_a, pos_a, vel_a, rot_a, sup_a);
+    int count_b = support_points(normal * -1.0f, t, verts_b, n_b, pos_b, vel_b, rot_b, sup_b);
+    return to_contacts(normal, sup_a, count_a, sup_b, count_b, points_a, points_b, count);
+}
+
+bool ray_polygon(const Vec2* verts, int n, const Vec2& pos, const Vec2& vel, const Mat22& rot,
+                 const Vec2& from, const Vec2& to, float& t_enter, float& t_leave, Vec2& normal_enter,
+                 Vec2& normal_leave) {
+    if (!verts) return false;
+    Vec2 s, d;
+    mat22_mul_vec_t(rot, from - pos, s);
+    mat22_mul_vec_t(rot, to - from, d);
+    if (n < 1) return true;
+    for (int j = n - 1, i = 0; i < n; j = i++) {
+        Vec2 e = verts[i] - verts[j];
+        Vec2 ne(e.y, -e.x);
+        float num = dot(ne, verts[j] - s);
+        float den = dot(ne, d);
+        if (std::fabs(den) < RAY_PARALLEL) {
+            if (num < 0) return false;
+            continue;
+        }
+        float t = num / den;
+        if (den < 0) {
+            if (t > t_leave) return false;
+            if (t > t_enter) {
+                t_enter = t;
+                mat22_mul_vec(rot, ne.unit(), normal_enter);
+            }
+        } else {
+            if (t < t_enter) return false;
+            if (t < t_leave) {
+                t_leave = t;
+                mat22_mul_vec(rot, ne.unit(), normal_leave);
+            }
+        }
+    }
+    return true;
+}
+
+float polygon_mass(const Vec2* verts, int n, float density) {
+    if (!verts || n <= 1) return 5 * density;
+    float area2 = 0;
+    for (int j = n - 1, i = 0; i < n; j = i++)
+        area2 += std::fabs(verts[j].x * verts[i].y - verts[j].y * verts[i].x);
+    if (n < 3) area2 = 10;
+    return 0.5f * area2 * density;
+}
+
+float polygon_inertia(const Vec2* verts, int n, float mass) {
+    if (!verts || n <= 1) return 0;
+    float num = 0, den = 0;
+    for (int j = n - 1, i = 0; i < n; j = i++) {
+        const Vec2& p = verts[j];
+        const Vec2& q = verts[i];
+        float c = std::fabs(p.x * q.y - p.y * q.x);
+        num += c * (dot(p, p) + dot(p, q) + dot(q, q));
+        den += c;
+    }
+    // All edges through the origin (a segment on it, a flat polygon): no spread, no inertia.
+    if (den == 0) return 0;
+    return mass * (1.0f / 6.0f) * num / den;
+}

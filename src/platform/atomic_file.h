@@ -1,0 +1,31 @@
+// Writing a file so that a crash or a full disk never leaves a half-written one: the data goes
+// to a temporary file beside it, is flushed to disk, and is renamed over the old file.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// Writes the whole text; false (with an "ERROR: " log line) when any step fails, in which case
+// the old file is untouched and no temporary file is left.
+bool write_file_atomic(const std::string& path, std::string_view data);
+
+// For writers that stream: write into file(), then commit(). Without a commit the temporary
+// file is removed and the old file stays.
+class AtomicFile {
+  public:
+    explicit AtomicFile(std::string path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    bool is_open() const { return m_file != nullptr; }
+    FILE* file() { return m_file; }
+    // Flushes, syncs and renames over the target; false (with an "ERROR: " line) on failure.
+    bool commit();
+
+  private:
+    void discard();
+    std::string m_path, m_temp;
+    FILE* m_file = nullptr;
+};

@@ -1,0 +1,169 @@
+#include "core/seria.h"
+#include "seria_support.h"
+
+#include <gtest/gtest.h>
+
+TEST(SeriaText, FloatsWrittenWithThreeExponentDigits) {
+    struct Case {
+        float value;
+        const char* text;
+    } cases[] = {{1000000.0f, "1e+006"},
+                 {0.1f, "0.1"},
+                 {0.75f, "0.75"},
+                 {10.0f, "10"},
+                 {-0.0001f, "-0.0001"},
+                 {1.5e-5f, "1.5e-005"},
+                 {123456.0f, "123456"},
+                 {1234567.0f, "1.23457e+006"},
+                 {0.0f, "0"},
+                 {3e38f, "3e+038"}};
+    for (const Case& c : cases) EXPECT_EQ(format_float(c.value), c.text) << c.value;
+}
+
+TEST(SeriaText, NumbersReadInBothExponentFormsAndWrap) {
+    float f = -1;
+    EXPECT_EQ(parse_float("1e+006", f), ValueParse::Ok);
+    EXPECT_EQ(f, 1000000.0f);
+    EXPECT_EQ(parse_float("1e+06", f), ValueParse::Ok);
+    EXPECT_EQ(f, 1000000.0f);
+    EXPECT_EQ(parse_float("  -2.5 ", f), ValueParse::Ok);
+    EXPECT_EQ(f, -2.5f);
+    EXPECT_EQ(parse_float("", f), ValueParse::Ok);
+    EXPECT_EQ(f, 0.0f);
+
+    int i = -1;
+    EXPECT_EQ(parse_int32("2147483651", i), ValueParse::Ok);
+    EXPECT_EQ(unsigned(i), 0x80000003u);
+    EXPECT_EQ(parse_int32("", i), ValueParse::Ok);
+    EXPECT_EQ(i, 0);
+    EXPECT_EQ(parse_int32(" +42", i), ValueParse::Ok);
+    EXPECT_EQ(i, 42);
+    std::uint64_t m = 0;
+    EXPECT_EQ(parse_uint64("18446744073709551615", m), ValueParse::Ok);
+    EXPECT_EQ(m, ~std::uint64_t(0));
+    std::int64_t l = 0;
+    EXPECT_EQ(parse_int64("-9000000000", l), ValueParse::Ok);
+    EXPECT_EQ(l, -9000000000LL);
+}
+
+TEST(SeriaText, LinesEndWithCrlfOrLf) {
+    std::istringstream in("{\r\nab=c\nlast", std::ios::binary);
+    std::string line;
+    ASSERT_EQ(read_line(in, line), LineRead::Ok);
+    EXPECT_EQ(line, "{");
+    ASSERT_EQ(read_line(in, line), LineRead::Ok);
+    EXPECT_EQ(line, "ab=c");
+    ASSERT_EQ(read_line(in, line), LineRead::Ok);
+    EXPECT_EQ(line, "last");
+    EXPECT_EQ(read_line(in, line), LineRead::End);
+
+    std::string key = "m_text=a=b", value = "kept";
+    EXPECT_TRUE(split_key_value(key, '=', value));
+    EXPECT_EQ(key, "m_text");
+    EXPECT_EQ(value, "a=b");
+    std::string bare = "}";
+    EXPECT_FALSE(split_key_value(bare, '=', value));
+    EXPECT_EQ(value, "a=b");
+}
+
+TEST(SeriaObject, ScalarsWriteInDeclarationOrderAndReadBack) {
+    TempLog log;
+    Scalars a;
+    a.m_count = -12;
+    a.m_id = -5000000000LL;
+    a.m_mask = 0xffffffffffffffffull;
+    a.m_flag = true;
+    a.m_x = 1000000.0f;
+    a.m_text = "Knight=Sir ";
+    const std::string text = to_text(a);
+    EXPECT_EQ(text,
+              "{\r\nm_classname=Scalars\r\nm_code=1048579\r\nm_count=-12\r\nm_iId=-5000000000\r\n"
+              "m_lockbit=18446744073709551615\r\nm_flag=true\r\nm_x=1e+006\r\nm_text=Knight=Sir \r\n}\r\n");
+
+    Scalars b;
+    ASSERT_TRUE(from_text(b, text));
+    EXPECT_EQ(b.m_count, -12);
+    EXPECT_EQ(b.m_id, -5000000000LL);
+    EXPECT_EQ(b.m_mask, a.m_mask);
+    EXPECT_TRUE(b.m_flag);
+    EXPECT_EQ(b.m_x, 1000000.0f);
+    EXPECT_EQ(b.m_text, "Knight=Sir ");
+    EXPECT_EQ(to_text(b), text);
+    EXPECT_EQ(log.errors(), "");
+
+    // The same text with LF line ends reads the same.
+    std::string lf = text;
+    for (std::size_t at; (at = lf.find('\r')) != std::string::npos;) lf.erase(at, 1);
+    Scalars c;
+    ASSERT_TRUE(from_text(c, lf));
+    EXPECT_EQ(to_text(c), text);
+}
+
+TEST(SeriaObject, MissingKeysKeepTheirValuesAndBoolsNeedTrue) {
+    TempLog log;
+    struct Case {
+        const char* flag;
+        bool expect;
+    } cases[] = {{"true", true}, {"1", false}, {"True", false}, {"", false}};
+    for (const Case& c : cases) {
+        Scalars s;
+        s.m_flag = !c.expect;
+        ASSERT_TRUE(
+            from_text(s, std::string("{\nm_classname=Scalars\nm_flag=") + c.flag + "\nm_unknown=1\n}\n"));
+        EXPECT_EQ(s.m_flag, c.expect) << c.flag;
+        EXPECT_EQ(s.m_count, 5);
+        EXPECT_EQ(s.m_text, "default");
+    }
+    // A key given twice takes its last value.
+    Scalars s;
+    ASSERT_TRUE(from_text(s, "{\nm_classname=Scalars\nm_count=1\nm_count=2\n}"));
+    EXPECT_EQ(s.m_count, 2);
+    EXPECT_EQ(log.errors(), "");
+}
+
+TEST(SeriaObject, ClassCodeFromTheFileNeverReplacesTheConstructedOne) {
+    TempLog log;
+    Scalars s;
+    ASSERT_TRUE(from_text(s, "{\nm_classname=Scalars\nm_code=31\nm_classname=Body\nm_count=3\n}\n"));
+    EXPECT_EQ(s.m_code, Scalars::CODE);
+    EXPECT_EQ(s.m_classname, "Scalars");
+    EXPECT_FALSE(is_a(&s, 0x1f));
+    EXPECT_EQ(s.m_count, 3);
+    std::string errors = log.errors();
+    EXPECT_NE(
+        errors.find("ERROR: Deser of Scalars: the script gives m_code 31, the class code 1048579 is kept."),
+        std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("the script names the class Body"), std::string::npos) << errors;
+}
+
+TEST(SeriaObject, ClassTestsAreMaskTests) {
+    IObject creature, node;
+    creature.m_code = 0x3f;
+    node.m_code = 0x7;
+    EXPECT_TRUE(is_a(&creature, 0x1f));
+    EXPECT_FALSE(is_a(&node, 0x1f));
+    EXPECT_TRUE(is_a(&node, 3));
+    EXPECT_FALSE(is_a(nullptr, 1));
+    ISerializable plain;
+    EXPECT_EQ(to_text(plain), "{\r\nm_classname=ISerializable\r\nm_code=3\r\n}\r\n");
+}
+
+TEST(SeriaObject, CopyGetsItsOwnDescriptors) {
+    TempLog log;
+    auto* a = new Scalars;
+    a->m_count = 77;
+    a->m_text = "copied";
+    Scalars b(*a);
+    delete a; // the copy's descriptors must not point into the deleted object
+    EXPECT_EQ(b.m_count, 77);
+    b.m_count = 78;
+    EXPECT_NE(to_text(b).find("m_count=78\r\n"), std::string::npos);
+    EXPECT_NE(to_text(b).find("m_text=copied\r\n"), std::string::npos);
+
+    Scalars c;
+    ASSERT_TRUE(c.copy_properties(b));
+    EXPECT_EQ(to_text(c), to_text(b));
+    ISerializable other;
+    EXPECT_FALSE(c.copy_properties(other));
+}

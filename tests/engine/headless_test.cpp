@@ -1,0 +1,355 @@
+#include "engine/engine_backend.h"
+#include "test_media.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+using namespace test_media;
+
+TEST(EngineCreate, OneReferenceCountedObject) {
+    EXPECT_EQ(engine_create(0x151), nullptr);
+    Engine* a = engine_create(ENGINE_VERSION);
+    ASSERT_NE(a, nullptr);
+    Engine* b = engine_create(0x152);
+    EXPECT_EQ(a, b);
+    a->release();
+    EXPECT_EQ(engine_instance(), b) << "one holder left";
+    b->release();
+    EXPECT_EQ(engine_instance(), nullptr);
+}
+
+TEST(EngineRandom, IntIncludesBothEndsAndRepeatsWithTheSeed) {
+    HeadlessEngineScope e;
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) {
+        int v = e->random_int(-1, 2);
+        ASSERT_GE(v, -1);
+        ASSERT_LE(v, 2);
+        seen.insert(v);
+    }
+    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_EQ(e->random_int(7, 7), 7);
+    EXPECT_EQ(e->random_int(3, 1) >= 1, true);
+    for (int i = 0; i < 1000; ++i) {
+        int v = e->random_int(-2000000000, 2000000000);
+        ASSERT_GE(v, -2000000000);
+        ASSERT_LE(v, 2000000000);
+        float f = e->random_float(-5, 5);
+        ASSERT_GE(f, -5.0f);
+        ASSERT_LT(f, 5.0f);
+    }
+    EXPECT_EQ(e->random_float(2, 2), 2.0f);
+
+    std::vector<int> first, second;
+    e->random_seed(1234);
+    for (int i = 0; i < 50; ++i) first.push_back(e->random_int(0, 1000000));
+    e->random_seed(1234);
+    for (int i = 0; i < 50; ++i) second.push_back(e->random_int(0, 1000000));
+    EXPECT_EQ(first, second);
+}
+
+TEST(EngineRandom, FixedSeedOptionOverridesTheGamesSeeding) {
+    HeadlessEngineScope e;
+    engine_options().seed_fixed = true;
+    engine_options().seed = 99;
+    e->random_seed(5);
+    int a = e->random_int(0, 1 << 30);
+    e->random_seed(5);
+    int b = e->random_int(0, 1 << 30);
+    EXPECT_NE(a, b) << "with --seed the game's re-seeding does not restart the sequence";
+}
+
+TEST(EngineResources, WholeFileAndRealTextureSizes) {
+    TempDir dir;
+    std::string bytes("line one\r\nline\0two", 18);
+    ASSERT_TRUE(write_bytes(dir.file("media.script"), bytes));
+    ASSERT_TRUE(write_png(dir.file("tex.png"), 3, 5, 0xFF102030));
+    ASSERT_TRUE(write_bytes(dir.file("broken.png"), "\x89PNG\r\n\x1a\n garbage"));
+
+    engine_select_backend(EngineBackend::Headless);
+    Engine* e = engine_create(ENGINE_VERSION);
+    // Textures load before the engine is initiated.
+    HTEXTURE t = e->texture_load(dir.file("tex.png").c_str(), 0);
+    ASSERT_NE(t, 0u);
+    EXPECT_EQ(e->texture_get_width(t, false), 3);
+    EXPECT_EQ(e->texture_get_height(t, false), 5);
+    ASSERT_TRUE(e->system_initiate());
+    EXPECT_EQ(e->texture_get_width(t, true), 3);
+    EXPECT_EQ(e->texture_load(dir.file("broken.png").c_str(), 0), 0u);
+    EXPECT_EQ(e->texture_load(dir.file("missing.png").c_str(), 0), 0u);
+    EXPECT_EQ(e->texture_get_width(0, false), 0);
+
+    uint32_t size = 0;
+    auto* data = static_cast<char*>(e->resource_load(dir.file("media.script").c_str(), &size));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::string(data, size), bytes);
+    EXPECT_EQ(data[size], 0) << "a spare zero byte ends the block";
+    e->resource_free(data);
+    size = 7;
+    EXPECT_EQ(e->resource_load(dir.file("nothing.txt").c_str(), &size), nullptr);
+    EXPECT_EQ(size, 0u);
+
+    HTARGET rt = e->target_create(64, 32, false);
+    HTEXTURE rtex = e->target_get_texture(rt);
+    EXPECT_EQ(e->texture_get_width(rtex, false), 64);
+    EXPECT_EQ(e->texture_get_height(rtex, false), 32);
+    EXPECT_EQ(e->target_get_texture(rt), rtex) << "a target keeps its texture";
+    e->target_free(rt);
+    EXPECT_EQ(e->texture_get_width(rtex, false), 0);
+    e->texture_free(t);
+    e->release();
+}
+
+namespace {
+int g_frames_seen = 0;
+int g_stop_after = 0;
+std::vector<float> g_deltas;
+
+bool count_frames() {
+    g_deltas.push_back(engine_instance()->timer_get_delta());
+    return ++g_frames_seen >= g_stop_after;
+}
+
+// Draws a frame whose content depends on the random numbers.
+bool draw_random_frame() {
+    Engine* e = engine_instance();
+    e->gfx_begin_scene(0);
+    e->gfx_clear(0xFF000000);
+    for (int i = 0; i < 5; ++i) {
+        Engine::Quad q;
+        float x = e->random_float(0, 800), y = float(e->random_int(0, 600));
+        q.v[0] = {x, y, 0.5f, 0xFFFFFFFF, 0, 0};
+        q.v[1] = {x + 10, y, 0.5f, 0xFFFFFFFF, 1, 0};
+        q.v[2] = {x + 10, y + 10, 0.5f, 0xFFFFFFFF, 1, 1};
+        q.v[3] = {x, y + 10, 0.5f, 0xFFFFFFFF, 0, 1};
+        q.blend = e->random_int(0, 7);
+        e->gfx_render_quad(&q);
+    }
+    Engine::Triple t;
+    t.v[1].x = e->random_float(-1, 1);
+    e->gfx_render_triple(&t);
+    e->gfx_render_line(0, 0, 10, float(e->random_int(0, 9)), 0xFF00FF00, 0.5f);
+    e->gfx_end_scene();
+    return ++g_frames_seen >= g_stop_after;
+}
+
+struct SeededRun {
+    std::vector<int> numbers;
+    std::vector<EngineCall> calls;
+    EngineStats stats;
+};
+
+SeededRun run_seeded(uint32_t seed) {
+    SeededRun r;
+    HeadlessEngineScope e(seed);
+    g_frames_seen = 0;
+    g_stop_after = 4;
+    e->system_set_state(ENGINE_FRAMEFUNC, &draw_random_frame);
+    e->system_start();
+    r.calls = engine_last_frame_calls();
+    r.stats = engine_stats();
+    for (int i = 0; i < 10; ++i) r.numbers.push_back(e->random_int(0, 1000));
+    return r;
+}
+} // namespace
+
+TEST(EngineFrameLoop, RunsUntilTheFrameFunctionAsksToStop) {
+    HeadlessEngineScope e;
+    engine_set_fixed_step(0.025f);
+    g_frames_seen = 0;
+    g_stop_after = 5;
+    g_deltas.clear();
+    e->system_set_state(ENGINE_FRAMEFUNC, &count_frames);
+    EXPECT_TRUE(e->system_start());
+    EXPECT_EQ(g_frames_seen, 5);
+    ASSERT_EQ(g_deltas.size(), 5u);
+    for (float d : g_deltas) EXPECT_FLOAT_EQ(d, 0.025f);
+    EXPECT_NEAR(engine_headless_time(), 0.125, 1e-6);
+
+    // --frames ends the loop first.
+    engine_options().frames = 3;
+    g_frames_seen = 0;
+    g_stop_after = 100;
+    e->system_start();
+    EXPECT_EQ(g_frames_seen, 3);
+}
+
+TEST(EngineFrameLoop, StartWithoutInitiateOrFrameFunctionFails) {
+    engine_select_backend(EngineBackend::Headless);
+    Engine* e = engine_create(ENGINE_VERSION);
+    e->system_set_state(ENGINE_FRAMEFUNC, &count_frames);
+    EXPECT_FALSE(e->system_start());
+    EXPECT_FALSE(e->gfx_begin_scene(0));
+    e->release();
+    HeadlessEngineScope h;
+    EXPECT_FALSE(h->system_start()) << "no frame function";
+}
+
+TEST(EngineHeadless, SameSeedSameNumbersAndDrawCalls) {
+    SeededRun a = run_seeded(77), b = run_seeded(77), c = run_seeded(78);
+    EXPECT_EQ(a.numbers, b.numbers);
+    ASSERT_EQ(a.calls.size(), 10u); // begin, clear, 5 quads, triple, line, end
+    EXPECT_TRUE(a.calls == b.calls);
+    EXPECT_FALSE(a.calls == c.calls);
+    EXPECT_NE(a.numbers, c.numbers);
+    EXPECT_EQ(a.calls[0].kind, EngineCall::BeginScene);
+    EXPECT_EQ(a.calls[1].kind, EngineCall::Clear);
+    EXPECT_EQ(a.calls[1].color, 0xFF000000u);
+    EXPECT_EQ(a.calls[7].kind, EngineCall::Triple);
+    EXPECT_EQ(a.calls[8].kind, EngineCall::Line);
+    EXPECT_EQ(a.calls[9].kind, EngineCall::EndScene);
+    EXPECT_EQ(a.stats.frames, 4u);
+    EXPECT_EQ(a.stats.quads, 20u);
+    EXPECT_EQ(a.stats.triples, 4u);
+    EXPECT_EQ(a.stats.lines, 4u);
+}
+
+TEST(EngineHeadless, SceneOutsideTheLoopIsAFrameAndNeedsABeginScene) {
+    HeadlessEngineScope e;
+    Engine::Quad q;
+    e->gfx_render_quad(&q); // outside a scene: ignored
+    HTARGET t = e->target_create(16, 16, true);
+    ASSERT_TRUE(e->gfx_begin_scene(t));
+    EXPECT_FALSE(e->gfx_begin_scene(0)) << "scenes do not nest";
+    e->gfx_render_quad(&q);
+    e->gfx_end_scene();
+    EXPECT_TRUE(engine_last_frame_calls().empty()) << "a target scene does not end the frame";
+    ASSERT_TRUE(e->gfx_begin_scene(0));
+    e->gfx_render_quad(&q);
+    e->gfx_end_scene();
+    const auto& calls = engine_last_frame_calls();
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls[0].target, t);
+    EXPECT_EQ(calls[3].target, 0u);
+    EXPECT_EQ(engine_stats().quads, 2u);
+    EXPECT_FALSE(e->gfx_begin_scene(12345)) << "unknown target";
+}
+
+namespace {
+HCHANNEL g_chan[4];
+std::vector<std::vector<bool>> g_playing;
+bool sample_channels() {
+    Engine* e = engine_instance();
+    std::vector<bool> row;
+    for (HCHANNEL c : g_chan) row.push_back(e->channel_is_playing(c));
+    g_playing.push_back(row);
+    return false;
+}
+} // namespace
+
+TEST(EngineHeadless, ChannelsPlayForTheirLength) {
+    TempDir dir;
+    ASSERT_TRUE(write_wav(dir.file("half.wav"), 8000, 1, constant(8000, 0.5, 1000)));
+    ASSERT_TRUE(write_bytes(dir.file("bad.wav"), "RIFF\x10\0\0\0WAVEjunkjunkjunk"));
+    HeadlessEngineScope e;
+    engine_set_fixed_step(0.1f);
+    HEFFECT eff = e->effect_load(dir.file("half.wav").c_str(), 0);
+    ASSERT_NE(eff, 0u);
+    EXPECT_EQ(e->effect_load(dir.file("bad.wav").c_str(), 0), 0u);
+    EXPECT_EQ(e->music_load(dir.file("none.ogg").c_str(), 0), 0u);
+    g_chan[0] = e->effect_play_ex(eff, 100, 0, 1.0f, false);
+    g_chan[1] = e->effect_play_ex(eff, 50, -100, 2.0f, false);
+    g_chan[2] = e->effect_play_ex(eff, 100, 0, 1.0f, true);
+    g_chan[3] = e->effect_play_ex(eff, 100, 0, 1.0f, true);
+    EXPECT_EQ(e->effect_play_ex(0, 100, 0, 1, false), 0u);
+    e->channel_stop(g_chan[3]);
+    g_playing.clear();
+    engine_options().frames = 8;
+    e->system_set_state(ENGINE_FRAMEFUNC, &sample_channels);
+    e->system_start();
+    ASSERT_EQ(g_playing.size(), 8u);
+    // Frame i is sampled at (i + 1) × 0.1 s.
+    for (size_t i = 0; i < 8; ++i) {
+        double t = double(i + 1) * 0.1;
+        EXPECT_EQ(g_playing[i][0], t < 0.5 - 1e-6) << i;
+        EXPECT_EQ(g_playing[i][1], t < 0.25 - 1e-6) << i;
+        EXPECT_TRUE(g_playing[i][2]) << "a loop plays until stopped";
+        EXPECT_FALSE(g_playing[i][3]) << "stopped";
+    }
+    e->channel_stop(g_chan[2]);
+    EXPECT_FALSE(e->channel_is_playing(g_chan[2]));
+    e->effect_free(eff);
+    EXPECT_EQ(e->effect_play_ex(eff, 100, 0, 1, false), 0u);
+}
+
+TEST(EngineHeadless, PushedEventsComeOutInOrder) {
+    HeadlessEngineScope e;
+    InputEvent ev;
+    EXPECT_FALSE(e->input_get_event(&ev));
+    engine_push_event({INPUT_KEYDOWN, 0x41, 0, 'a', 0, 0, 0});
+    engine_push_event({INPUT_MOUSEMOVE, 0, 0, 0, 0, 410.0f, 300.0f});
+    ASSERT_TRUE(e->input_get_event(&ev));
+    EXPECT_EQ(ev.type, INPUT_KEYDOWN);
+    EXPECT_EQ(ev.key, 0x41);
+    EXPECT_EQ(ev.chr, 'a');
+    ASSERT_TRUE(e->input_get_event(&ev));
+    EXPECT_EQ(ev.type, INPUT_MOUSEMOVE);
+    EXPECT_EQ(ev.x, 410.0f);
+    EXPECT_FALSE(e->input_get_event(&ev));
+    e->input_set_mouse_pos(400, 300);
+    EXPECT_EQ(e->system_get_state(ENGINE_HWND), 0) << "no window";
+}
+
+TEST(EngineKeys, NamesOfVirtualKeyCodes) {
+    HeadlessEngineScope e;
+    struct Case {
+        int code;
+        const char* name;
+    } cases[] = {{0x41, "A"},       {0x5A, "Z"},    {0x30, "0"},  {0x0D, "Enter"}, {0x20, "Space"},
+                 {0x1B, "Escape"},  {0x25, "Left"}, {0x70, "F1"}, {123, "F12"},    {0x60, "Numpad 0"},
+                 {1, "Left Mouse"}, {124, ""},      {-1, ""},     {0, ""}};
+    for (const Case& c : cases) EXPECT_STREQ(e->input_get_key_name(c.code), c.name) << c.code;
+    for (int k = 0; k <= 123; ++k) EXPECT_NE(e->input_get_key_name(k), nullptr);
+}
+
+TEST(EngineStates, AcceptsTheGamesStatesAndWritesItsLog) {
+    TempDir dir;
+    std::string log = dir.file("engine.log");
+    engine_select_backend(EngineBackend::Headless);
+    Engine* e = engine_create(ENGINE_VERSION);
+    e->system_set_state(ENGINE_FRAMEFUNC, &count_frames);
+    e->system_set_state(ENGINE_FOCUSGAINFUNC, &count_frames);
+    e->system_set_state(ENGINE_FOCUSLOSTFUNC, &count_frames);
+    e->system_set_state(12, false);
+    e->system_set_state(ENGINE_TITLE, "ZARVOLETH v.1.004");
+    e->system_set_state(ENGINE_LOGFILE, log.c_str());
+    e->system_set_state(23, 0);
+    e->system_set_state(ENGINE_WINDOWED, true);
+    e->system_set_state(ENGINE_SCREENWIDTH, 1024);
+    e->system_set_state(ENGINE_SCREENHEIGHT, 768);
+    e->system_set_state(ENGINE_SCREENBPP, 32);
+    e->system_set_state(ENGINE_ICON, 110);
+    EXPECT_EQ(e->system_get_state(ENGINE_SCREENWIDTH), 1024);
+    EXPECT_EQ(e->system_get_state(ENGINE_SCREENHEIGHT), 768);
+    EXPECT_EQ(e->system_get_state(ENGINE_WINDOWED), 1);
+    EXPECT_EQ(e->system_get_state(ENGINE_ICON), 110);
+    ASSERT_TRUE(e->system_initiate());
+    e->system_log("Script '%s' not found.", "media.script");
+    e->system_shutdown();
+    e->release();
+    std::ifstream in(log);
+    std::stringstream s;
+    s << in.rdbuf();
+    EXPECT_NE(s.str().find("Script 'media.script' not found.\n"), std::string::npos) << s.str();
+    EXPECT_EQ(s.str().find("unknown state"), std::string::npos) << s.str();
+}
+
+TEST(EngineOptions, ParsesTheProgramsSwitches) {
+    EngineOptions saved = engine_options();
+    const char* argv[] = {"zarvoleth", "--headless", "--frames", "12",     "--screenshot",
+                          "shot.png",  "--seed",     "42",       "--other"};
+    EXPECT_TRUE(engine_parse_options(9, const_cast<char**>(argv)));
+    EXPECT_TRUE(engine_options().headless);
+    EXPECT_EQ(engine_options().frames, 12);
+    EXPECT_EQ(engine_options().screenshot, "shot.png");
+    EXPECT_TRUE(engine_options().seed_fixed);
+    EXPECT_EQ(engine_options().seed, 42u);
+    const char* bad1[] = {"zarvoleth", "--frames", "many"};
+    EXPECT_FALSE(engine_parse_options(3, const_cast<char**>(bad1)));
+    const char* bad2[] = {"zarvoleth", "--screenshot"};
+    EXPECT_FALSE(engine_parse_options(2, const_cast<char**>(bad2)));
+    engine_options() = saved;
+}

@@ -1,0 +1,84 @@
+// Small media files written by the engine tests into a temporary folder.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <stb_image_write.h>
+
+namespace test_media {
+
+// A fresh temporary folder, removed by the destructor.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        char tmpl[] = "/tmp/zarvoleth_engine_XXXXXX";
+        if (mkdtemp(tmpl)) path = tmpl;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string file(const char* name) const { return (path / name).string(); }
+};
+
+inline void put16(std::vector<uint8_t>& b, uint32_t v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+}
+inline void put32(std::vector<uint8_t>& b, uint32_t v) {
+    put16(b, v & 0xffff);
+    put16(b, v >> 16);
+}
+
+// 16-bit PCM WAV of interleaved samples.
+inline bool write_wav(const std::string& file, int rate, int channels, const std::vector<int16_t>& samples) {
+    std::vector<uint8_t> b;
+    uint32_t data = uint32_t(samples.size() * 2);
+    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    put32(b, 36 + data);
+    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put32(b, 16);
+    put16(b, 1);
+    put16(b, uint32_t(channels));
+    put32(b, uint32_t(rate));
+    put32(b, uint32_t(rate * channels * 2));
+    put16(b, uint32_t(channels * 2));
+    put16(b, 16);
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    put32(b, data);
+    for (int16_t s : samples) put16(b, uint16_t(s));
+    FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// A constant mono tone: `seconds` long at `rate`, every sample `value`.
+inline std::vector<int16_t> constant(int rate, double seconds, int16_t value) {
+    return std::vector<int16_t>(size_t(rate * seconds), value);
+}
+
+// An RGBA picture of one colour (0xAARRGGBB).
+inline bool write_png(const std::string& file, int w, int h, uint32_t argb) {
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = uint8_t(argb >> 16);
+        px[i + 1] = uint8_t(argb >> 8);
+        px[i + 2] = uint8_t(argb);
+        px[i + 3] = uint8_t(argb >> 24);
+    }
+    return stbi_write_png(file.c_str(), w, h, 4, px.data(), w * 4) != 0;
+}
+
+inline bool write_bytes(const std::string& file, const std::string& bytes) {
+    FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+} // namespace test_media
