@@ -2,10 +2,12 @@
 
 #include "core/log.h"
 #include "core/serializable.h"
+#include "platform/atomic_file.h"
 
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 namespace {
 std::map<int, ObjectMaker>& extra_classes() {
@@ -49,29 +51,20 @@ bool load_object(ISerializable* object, const std::string& path) {
 
 bool save_object(ISerializable* object, const std::string& path) {
     if (!object) return false;
-    const std::string temporary = path + ".tmp";
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out.is_open()) {
+    // The whole text is made first, so a failing writer never touches the file.
+    std::ostringstream text(std::ios::binary);
+    if (!object->Ser(text)) return false;
+    AtomicFile file(path);
+    if (!file.is_open()) {
         Log::write(0, 3, "ERROR: Ser of %s failed, file %s can't be open.", object->m_classname.c_str(),
                    path.c_str());
         return false;
     }
-    bool ok = object->Ser(out);
-    out.flush();
-    ok = ok && out.good();
-    out.close();
-    ok = ok && !out.fail();
-    if (!ok) {
-        std::remove(temporary.c_str());
+    const std::string& data = text.str();
+    if (std::fwrite(data.data(), 1, data.size(), file.file()) != data.size()) {
         Log::write(0, 3, "ERROR: Ser of %s failed, file %s can't be written.", object->m_classname.c_str(),
                    path.c_str());
         return false;
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        Log::write(0, 3, "ERROR: Ser of %s failed, file %s can't be replaced.", object->m_classname.c_str(),
-                   path.c_str());
-        return false;
-    }
-    return true;
+    return file.commit();
 }

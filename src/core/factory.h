@@ -18,5 +18,6 @@ bool register_object_class(int code, ObjectMaker make);
 // opened, else the result of the object's Deser.
 bool load_object(ISerializable* object, const std::string& path);
 // Writes the object to a temporary file beside the path and renames it over the old file, so a failed
-// write never destroys the old one. False with an "ERROR: " line on any failure.
+// write never destroys the old one. False with an "ERROR: " line on any failure (the writer's own
+// failure included: nothing is written then).
 bool save_object(ISerializable* object, const std::string& path);
