@@ -4,14 +4,14 @@
 #include "core/kernel.h"
 #include "core/log.h"
 #include "core/property.h"
-#include "core/slink.h"
 #include "engine/engine.h"
+#include "physics/body.h"
 #include "platform/clock.h"
 #include "scene/distortion_mesh.h"
 #include "scene/resource_manager.h"
+#include "scene/sg.h"
 #include "scene/sky.h"
 #include "scene/sprite.h"
-#include "scene/video_task.h"
 #include "ui/hud.h"
 
 #include <algorithm>
@@ -43,6 +43,12 @@ Animation* find_animation(const std::string& name) {
 
 uint32_t with_alpha(uint32_t rgb, float alpha255) {
     return (uint32_t(clamp(alpha255, 0.0f, 255.0f)) << 24) | (rgb & 0xFFFFFFu);
+}
+
+// The frost sprite table: 0 "ice_fx", 1 "ice_fx_gl", 2 "ice_fx_gl2".
+Sprite* frost_sprite(int index) {
+    static const char* const names[3] = {"ice_fx", "ice_fx_gl", "ice_fx_gl2"};
+    return index >= 0 && index < 3 ? find_sprite(names[index]) : nullptr;
 }
 
 float random_float(float lo, float hi) {
@@ -388,7 +394,7 @@ bool Graphics::draw(Vec2 p, float a) {
     }
 
     // Background window of the level's back pictures.
-    if (is_body(this) && body_meta() == 0x400 && g_background3 && g_background2) {
+    if (is_body(this) && static_cast<const Body*>(this)->m_meta == 0x400 && g_background3 && g_background2) {
         const float w = sx * M->width() * 0.95f, h = sy * M->height() * 0.95f;
         g_background3->set_texture_rect(p.x, p.y, w, h);
         g_background3->set_hotspot(w / 2, h / 2);

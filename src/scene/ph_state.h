@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-constexpr int PH_STATE_CODE = int(0x80000003u);
+constexpr int PH_STATE_CODE = 0x40000003;
 constexpr int PH_HISTORY_SIZE = 30;
 
 class phState : public ISerializable {

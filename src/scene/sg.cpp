@@ -1,5 +1,6 @@
 #include "scene/sg.h"
 
+#include "core/factory.h"
 #include "core/input_task.h"
 #include "core/log.h"
 #include "core/node.h"
@@ -234,6 +235,14 @@ bool SG::load() {
     g_flee_point.set(m_root->find(100));
     Log::write(1, 2, "SG::load finished successful.");
     return true;
+}
+
+bool sg_read_level(const std::string& name) {
+    if (!g_sg) return false;
+    std::string path;
+    if (!resolve_game_path(std::string(LEVEL_FOLDER) + name, path)) return false;
+    sg_reset_level_omissions();
+    return load_object(g_sg, path);
 }
 
 Node* SG::world() const {

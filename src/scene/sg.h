@@ -68,6 +68,14 @@ extern float g_ring_volume;
 // The 41 level keys in declaration order (the order of a level file).
 extern const char* const SG_LEVEL_KEYS[41];
 
+// The folder of the level files.
+constexpr const char* LEVEL_FOLDER = "Data/Levels/";
+
+// Reads the level file of that name from the level folder into SG: first the values a file may leave
+// out get their defaults, then the file is read and its links resolved. The name stays inside the game
+// folder; false with an "ERROR: " line when it leaves it, and false when the file cannot be read.
+bool sg_read_level(const std::string& name);
+
 // Puts every level key back to its value before any level is loaded.
 void sg_reset_level_defaults();
 // The values a level file may leave out, set before each level is read: the arena bounds 0, the sky
