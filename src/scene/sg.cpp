@@ -11,6 +11,7 @@
 #include "physics/joint.h"
 #include "platform/game_path.h"
 #include "scenario/stage.h"
+#include "scene/graphics.h"
 #include "scene/resource_manager.h"
 #include "scene/sx.h"
 

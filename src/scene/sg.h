@@ -82,7 +82,7 @@ void sg_reset_level_defaults();
 // on, the day speed 0.01 and the crowd factors 1.
 void sg_reset_level_omissions();
 
-class SG : public ISerializable, public Singleton<SG> {
+class SG : public Singleton<SG> {
   public:
     SG();
     ~SG() override;
@@ -102,7 +102,7 @@ class SG : public ISerializable, public Singleton<SG> {
     // Directly under the root.
     bool add_to_root(Node* object);
     // The world layer's children owned by the owner id (and what owned weapons own), or nothing.
-    int take_owned(int64_t owner_id, std::vector<Node*>& out);
+    void take_owned(int64_t owner_id, std::vector<Node*>& out);
     // The root for id 1, else the node of that id under the root, or null.
     Node* find(int64_t id);
     // The object hit at the point, or null.
