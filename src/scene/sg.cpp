@@ -269,8 +269,12 @@ bool SG::add_to_root(Node* object) {
     return m_root->add(object, 0);
 }
 
-void SG::take_owned(int64_t owner_id, std::vector<Node*>& out) {
-    if (Node* layer = world()) layer->take_owned(owner_id, out);
+int SG::take_owned(int64_t owner_id, std::vector<Node*>& out) {
+    Node* layer = world();
+    if (!layer) return 0;
+    const size_t before = out.size();
+    layer->take_owned(owner_id, out);
+    return int(out.size() - before);
 }
 
 Node* SG::find(int64_t id) {

@@ -102,7 +102,7 @@ class SG : public Singleton<SG> {
     // Directly under the root.
     bool add_to_root(Node* object);
     // The world layer's children owned by the owner id (and what owned weapons own), or nothing.
-    void take_owned(int64_t owner_id, std::vector<Node*>& out);
+    int take_owned(int64_t owner_id, std::vector<Node*>& out);
     // The root for id 1, else the node of that id under the root, or null.
     Node* find(int64_t id);
     // The object hit at the point, or null.
