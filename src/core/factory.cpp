@@ -8,6 +8,8 @@
 #include "core/serializable.h"
 #include "physics/body.h"
 #include "physics/joint.h"
+#include "scene/graphics.h"
+#include "scene/ph_state.h"
 #include "platform/atomic_file.h"
 
 #include <cstdio>
@@ -28,6 +30,10 @@ ISerializable* create_game_object(int code) {
         return new SLink();
     case 0x7:
         return new Node();
+    case GRAPHICS_CODE:
+        return new Graphics();
+    case PH_STATE_CODE:
+        return new phState();
     case Body::CODE:
         return new Body();
     case Script_ID::CODE:
@@ -56,6 +62,8 @@ ISerializable* copy_game_object(const ISerializable* object) {
     switch (object->m_code) {
     case 0x7:
         return copy_as<Node>(object);
+    case GRAPHICS_CODE:
+        return copy_as<Graphics>(object);
     case Body::CODE:
         return copy_as<Body>(object);
     default:

@@ -1,5 +1,6 @@
 #include "scene/sg.h"
 
+#include "core/app.h"
 #include "core/factory.h"
 #include "core/input_task.h"
 #include "core/log.h"
