@@ -1,8 +1,12 @@
 #include "physics/body.h"
 
-Body::Body() { Body::declare_properties(); }
+Body::Body() {
+    Body::declare_properties();
+}
 
-Body::Body(const Body& other) : Body() { *this = other; }
+Body::Body(const Body& other) : Body() {
+    *this = other;
+}
 
 Body& Body::operator=(const Body& other) {
     if (this == &other) return *this;

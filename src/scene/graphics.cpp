@@ -19,7 +19,9 @@
 
 bool g_wheel_cap_on = true;
 
-bool vector_longer_than(const Vec2& v, float limit) { return v.length() > limit; }
+bool vector_longer_than(const Vec2& v, float limit) {
+    return v.length() > limit;
+}
 
 float float_wrap_down(float v, float period) {
     if (!(period > 0)) return v;
@@ -31,8 +33,12 @@ float float_wrap_down(float v, float period) {
 
 namespace {
 
-bool is_body(const Node* n) { return is_a(n, 0x1f); }
-bool is_graphics(const Node* n) { return is_a(n, GRAPHICS_CODE); }
+bool is_body(const Node* n) {
+    return is_a(n, 0x1f);
+}
+bool is_graphics(const Node* n) {
+    return is_a(n, GRAPHICS_CODE);
+}
 
 Sprite* find_sprite(const std::string& name) {
     return g_resources && !name.empty() ? g_resources->get_sprite(name.c_str()) : nullptr;
@@ -177,7 +183,9 @@ void Graphics::set_angle(float a) {
     m_rotation = Mat22::from_angle(a);
 }
 
-void Graphics::update_rotation() { m_rotation = Mat22::from_angle(m_state->m_angle); }
+void Graphics::update_rotation() {
+    m_rotation = Mat22::from_angle(m_state->m_angle);
+}
 
 float Graphics::total_spin() const {
     float s = std::fabs(m_state->m_ang_vel);
@@ -255,7 +263,8 @@ bool Graphics::load() {
     }
     if (!m_spritename2.empty()) {
         m_sprite2 = find_sprite(m_spritename2);
-        if (!m_sprite2) Log::write(0, 3, "ERROR: Graphics::load can't get m_sprite2 = %s", m_spritename2.c_str());
+        if (!m_sprite2)
+            Log::write(0, 3, "ERROR: Graphics::load can't get m_sprite2 = %s", m_spritename2.c_str());
     }
     if (!m_animationname_glare.empty()) {
         m_animation_glare = find_animation(m_animationname_glare);
@@ -267,7 +276,8 @@ bool Graphics::load() {
     if (!m_spritename_glare.empty()) {
         m_sprite_glare = find_sprite(m_spritename_glare);
         if (!m_sprite_glare)
-            Log::write(0, 3, "ERROR: Graphics::load can't get m_sprite_glare = %s", m_spritename_glare.c_str());
+            Log::write(0, 3, "ERROR: Graphics::load can't get m_sprite_glare = %s",
+                       m_spritename_glare.c_str());
         m_sprite_glare2 = find_sprite(m_spritename_glare + "_2");
     }
     if (!m_spritename_icon.empty()) m_sprite_icon = find_sprite(m_spritename_icon);
@@ -279,7 +289,8 @@ bool Graphics::load() {
     if (!m_spritename_fade.empty()) {
         m_sprite_fade = find_sprite(m_spritename_fade);
         if (!m_sprite_fade)
-            Log::write(0, 3, "ERROR: Graphics::load can't get m_spritename_fade = %s", m_spritename_fade.c_str());
+            Log::write(0, 3, "ERROR: Graphics::load can't get m_spritename_fade = %s",
+                       m_spritename_fade.c_str());
     }
     if (!m_overlayname.empty()) {
         if (!g_resources || !g_resources->get_distortion_mesh(m_overlayname.c_str()))
@@ -458,8 +469,9 @@ bool Graphics::draw(Vec2 p, float a) {
 
     // Glares.
     for (int j = 0; j < 2; ++j) {
-        Sprite* G = j == 0 ? (m_animation_glare ? static_cast<Sprite*>(m_animation_glare) : m_sprite_glare)
-                           : (m_animation_glare2 ? static_cast<Sprite*>(m_animation_glare2) : m_sprite_glare2);
+        Sprite* G = j == 0
+                        ? (m_animation_glare ? static_cast<Sprite*>(m_animation_glare) : m_sprite_glare)
+                        : (m_animation_glare2 ? static_cast<Sprite*>(m_animation_glare2) : m_sprite_glare2);
         const float g = j == 0 ? m_glare1 : m_glare2;
         if (!G || g == 0 || CORE_FX < 0.3f) continue;
         const float k = clamp(g * g, 0, 0.9f);

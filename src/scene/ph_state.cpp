@@ -9,7 +9,9 @@
 #include <ostream>
 #include <string>
 
-phState::phState() { declare_properties(); }
+phState::phState() {
+    declare_properties();
+}
 
 phState::phState(float x, float y, float vx, float vy, float angle, float angular_velocity)
     : m_pos(x, y), m_prev_pos(x, y), m_vel(vx, vy), m_angle(angle), m_prev_angle(angle),
@@ -35,7 +37,8 @@ bool phState::Ser(std::ostream& out) {
     Vec2 pos = m_pos;
     Vec2 prev = m_prev_pos;
     wrap_pose(pos, prev, WORLD_RADIUS);
-    const float values[9] = {pos.x, pos.y, prev.x, prev.y, m_vel.x, m_vel.y, m_angle, m_prev_angle, m_ang_vel};
+    const float values[9] = {pos.x,   pos.y,   prev.x,       prev.y,   m_vel.x,
+                             m_vel.y, m_angle, m_prev_angle, m_ang_vel};
     write_line(out, "{");
     write_line(out, "m_classname=phState");
     for (float v : values) write_line(out, format_float(v));
@@ -61,7 +64,8 @@ bool phState::Deser(std::istream& in) {
         }
         // A pose that is no finite number would poison the whole physics step.
         if (parse_float(line, v) != ValueParse::Ok) {
-            Log::write(0, 3, "ERROR: Deser of %s failed, wrong number %s.", m_classname.c_str(), line.c_str());
+            Log::write(0, 3, "ERROR: Deser of %s failed, wrong number %s.", m_classname.c_str(),
+                       line.c_str());
             return false;
         }
     }

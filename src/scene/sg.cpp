@@ -68,15 +68,20 @@ float g_ring_volume = -1;
 SG* g_sg = nullptr;
 
 const char* const SG_LEVEL_KEYS[41] = {
-    "m_size",         "LEVEL_ID",        "PLAYER_ID",         "SIM_HEIGHT",      "SIM_WIDTH",
-    "DAY_TIME",       "RENDER_SKY",      "CLOUDS",            "CLOUDS_WIND",     "CLOUDS_TYPE",
-    "CLOUDS_ATITUDE", "CLOUDS_SPRED",    "CLOUDS_ALPHA",      "USE_RECT",        "ROUND_WORLD",
-    "FAKE_WORLD",     "WORLD_RADIUS",    "LOW_ATITUDE",       "WIND_FORCE",      "AMBIENT_LIGHT",
-    "AMBIENT_COLOR_TOP", "DAY_SPEED",    "ENV_EXTERNAL",      "CRITICAL_SHOCK",  "FAME_EFFECT",
-    "CROWD_REACT",    "hight_x",         "hight_y",           "low_x",           "low_y",
-    "m_backcolor",    "m_backfilename1", "m_backfilename2",   "m_backfilename3", "AMBIENT_NAME_01",
-    "AMBIENT_NAME_02", "CROWD_SOUND",    "CROWD_MUSIC",       "CROWD_BPM",       "STD_BACKGROUND",
-    "m_root",
+    "m_size",          "LEVEL_ID",        "PLAYER_ID",
+    "SIM_HEIGHT",      "SIM_WIDTH",       "DAY_TIME",
+    "RENDER_SKY",      "CLOUDS",          "CLOUDS_WIND",
+    "CLOUDS_TYPE",     "CLOUDS_ATITUDE",  "CLOUDS_SPRED",
+    "CLOUDS_ALPHA",    "USE_RECT",        "ROUND_WORLD",
+    "FAKE_WORLD",      "WORLD_RADIUS",    "LOW_ATITUDE",
+    "WIND_FORCE",      "AMBIENT_LIGHT",   "AMBIENT_COLOR_TOP",
+    "DAY_SPEED",       "ENV_EXTERNAL",    "CRITICAL_SHOCK",
+    "FAME_EFFECT",     "CROWD_REACT",     "hight_x",
+    "hight_y",         "low_x",           "low_y",
+    "m_backcolor",     "m_backfilename1", "m_backfilename2",
+    "m_backfilename3", "AMBIENT_NAME_01", "AMBIENT_NAME_02",
+    "CROWD_SOUND",     "CROWD_MUSIC",     "CROWD_BPM",
+    "STD_BACKGROUND",  "m_root",
 };
 
 void sg_reset_level_defaults() {
@@ -127,8 +132,8 @@ namespace {
 
 // The error line of a refused remove or kill, with the whole 64-bit id.
 void log_refusal(const char* operation, const Node* node) {
-    Log::write(0, 3, "ERROR: SG::%s failed, with %s, m_iId = %" PRId64 ".", operation, node->m_classname.c_str(),
-               node->m_iId);
+    Log::write(0, 3, "ERROR: SG::%s failed, with %s, m_iId = %" PRId64 ".", operation,
+               node->m_classname.c_str(), node->m_iId);
 }
 
 // A sound name from the level file is also a file name the sound manager may open.
@@ -224,7 +229,8 @@ bool SG::load() {
     Node* layer = world();
     play_loop(17, AMBIENT_NAME_01, layer, 80, nullptr);
     play_loop(17, AMBIENT_NAME_02, layer, 50, nullptr);
-    if (WIND_FORCE != 0 && ENV_EXTERNAL) play_loop(17, "wind_01", layer, clamp(WIND_FORCE * 0.0011111f, 0, 70), nullptr);
+    if (WIND_FORCE != 0 && ENV_EXTERNAL)
+        play_loop(17, "wind_01", layer, clamp(WIND_FORCE * 0.0011111f, 0, 70), nullptr);
 
     g_arena_bounds[0] = LEVEL_HIGHT_X;
     g_arena_bounds[1] = LEVEL_HIGHT_Y;
@@ -323,8 +329,10 @@ bool SG::update_joints(int pass) {
         Joint* joint = g_physics_joints[i];
         if (!joint || joint->m_necess < pass) continue;
         if (!joint->update()) {
-            if (Node* owner = joint->m_a.get()) owner->drop_joint(joint);
-            else joint->m_state = -1;
+            if (Node* owner = joint->m_a.get())
+                owner->drop_joint(joint);
+            else
+                joint->m_state = -1;
             g_physics_joints[i] = nullptr;
         }
     }
@@ -342,8 +350,10 @@ bool SG::remove_joints(int64_t id_a, int64_t id_b) {
         if (!joint) continue;
         if (id_a != 0 && joint->m_a.id() != id_a) continue;
         if (id_b != 0 && joint->m_b.id() != id_b) continue;
-        if (Node* owner = joint->m_a.get()) owner->drop_joint(joint);
-        else joint->m_state = -1;
+        if (Node* owner = joint->m_a.get())
+            owner->drop_joint(joint);
+        else
+            joint->m_state = -1;
         g_physics_joints[i] = nullptr;
         removed = true;
     }
@@ -368,11 +378,11 @@ bool SG::render() {
         }
         bool ok;
         if (body->m_container)
-            ok = body->render_decoys(0) && body->render_children() && body->render() && body->render_decoys(1) &&
-                 body->render_effects();
+            ok = body->render_decoys(0) && body->render_children() && body->render() &&
+                 body->render_decoys(1) && body->render_effects();
         else
-            ok = body->render_decoys(0) && body->render() && body->render_children() && body->render_decoys(1) &&
-                 body->render_effects();
+            ok = body->render_decoys(0) && body->render() && body->render_children() &&
+                 body->render_decoys(1) && body->render_effects();
         if (!ok) return false;
     }
     return true;
@@ -395,7 +405,8 @@ bool SG::render_superlay() {
     if (!g_editor_on) {
         for (InputDevice* device : g_active_devices) {
             Node* cursor = device ? device->m_cursor.get() : nullptr;
-            if (cursor && !(cursor->render() && cursor->render_children() && cursor->render_effects())) return false;
+            if (cursor && !(cursor->render() && cursor->render_children() && cursor->render_effects()))
+                return false;
         }
     }
     return true;

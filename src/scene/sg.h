@@ -46,7 +46,7 @@ extern float LEVEL_HIGHT_X; // keys hight_x, hight_y, low_x, low_y: arena bounds
 extern float LEVEL_HIGHT_Y;
 extern float LEVEL_LOW_X;
 extern float LEVEL_LOW_Y;
-extern int LEVEL_BACKCOLOR;            // key m_backcolor: clear colour when the sky is off
+extern int LEVEL_BACKCOLOR;             // key m_backcolor: clear colour when the sky is off
 extern std::string LEVEL_BACKFILENAME1; // keys m_backfilename1..3: sprite names of the backgrounds
 extern std::string LEVEL_BACKFILENAME2;
 extern std::string LEVEL_BACKFILENAME3;

@@ -47,7 +47,9 @@ std::vector<EngineCall> quads_of(Engine* e, Graphics& g, Vec2 p, float a = 0) {
     return quads;
 }
 
-uint32_t alpha_of(const EngineCall& c) { return c.v[0].col >> 24; }
+uint32_t alpha_of(const EngineCall& c) {
+    return c.v[0].col >> 24;
+}
 
 struct SwitchScope {
     bool graphics = DBG_RENDER_GRAPHICS, aprox = GFX_APROXIMATION;
@@ -90,9 +92,9 @@ TEST(GraphicsScreen, WorldToScreenGivesTheDepthScaledOffsetFromTheCamera) {
 TEST(GraphicsScreen, ScreenToWorldUndoesWorldToScreen) {
     struct Case {
         Vec2 camera, shake, view;
-        float z;           // the object's own depth
-        float master_z;    // depth of a body-family master
-        bool body_master;  // the master is of the body family
+        float z;          // the object's own depth
+        float master_z;   // depth of a body-family master
+        bool body_master; // the master is of the body family
         bool gui;
     } cases[] = {
         {{0, 0}, {0, 0}, {400, 300}, 1.0f, 1.0f, false, false},
@@ -190,15 +192,44 @@ TEST(GraphicsText, PropertiesAreWrittenInOrderAndReadBack) {
     g.m_color_fade = 0x01000000;
     g.m_endcutter = 3;
     const std::string text = to_text(g);
-    const char* keys[] = {"m_classname=Graphics", "m_code=15", "m_iId=", "m_active=", "m_master_id=",
-                          "m_owner_id=", "m_desowning_time=", "m_container=", "m_state=1073741827",
-                          "m_animationname=", "m_animationname_glare=", "m_spritename=hull", "m_spritename2=",
-                          "m_spritename_icon=", "m_spritename_glare=", "m_spritename_fade=",
-                          "m_color_fade=16777216", "m_overlayname=", "m_z=1.5", "m_gui=false", "m_scale_x=1",
-                          "m_scale_y=1", "m_scale_icon=1", "m_dance=false", "m_notaproximate=false",
-                          "m_endcutter=3", "m_wheelsprite=false", "m_opacity=1", "m_shading=1", "m_glare_ex=0",
-                          "m_glare_timeout=0", "m_glare_axis=0", "m_glare_dens=0.1", "m_coloring=-2130771968",
-                          "m_brightness=0", "m_fxwidth=0", "m_fxwidth_opacity=1", "m_animation_speed=0"};
+    const char* keys[] = {"m_classname=Graphics",
+                          "m_code=15",
+                          "m_iId=",
+                          "m_active=",
+                          "m_master_id=",
+                          "m_owner_id=",
+                          "m_desowning_time=",
+                          "m_container=",
+                          "m_state=1073741827",
+                          "m_animationname=",
+                          "m_animationname_glare=",
+                          "m_spritename=hull",
+                          "m_spritename2=",
+                          "m_spritename_icon=",
+                          "m_spritename_glare=",
+                          "m_spritename_fade=",
+                          "m_color_fade=16777216",
+                          "m_overlayname=",
+                          "m_z=1.5",
+                          "m_gui=false",
+                          "m_scale_x=1",
+                          "m_scale_y=1",
+                          "m_scale_icon=1",
+                          "m_dance=false",
+                          "m_notaproximate=false",
+                          "m_endcutter=3",
+                          "m_wheelsprite=false",
+                          "m_opacity=1",
+                          "m_shading=1",
+                          "m_glare_ex=0",
+                          "m_glare_timeout=0",
+                          "m_glare_axis=0",
+                          "m_glare_dens=0.1",
+                          "m_coloring=-2130771968",
+                          "m_brightness=0",
+                          "m_fxwidth=0",
+                          "m_fxwidth_opacity=1",
+                          "m_animation_speed=0"};
     std::size_t at = 0;
     for (const char* key : keys) {
         std::size_t found = text.find(std::string("\n") + key, at);
@@ -255,8 +286,10 @@ TEST(GraphicsAnimation, StepsByModeAtTheEnds) {
         EXPECT_FLOAT_EQ(g.m_animation_pos, c.want_pos) << c.what;
         EXPECT_FLOAT_EQ(g.m_animation_speed, c.want_speed) << c.what;
         EXPECT_EQ(anim.mode(), c.want_mode) << c.what;
-        if (c.want_mode == c.mode)
-            EXPECT_EQ(anim.frame(), int(c.pos) % 10) << c.what << ": the frame shown is the one before the step";
+        if (c.want_mode == c.mode) {
+            EXPECT_EQ(anim.frame(), int(c.pos) % 10)
+                << c.what << ": the frame shown is the one before the step";
+        }
         g.m_animation = nullptr;
     }
 }

@@ -1,5 +1,5 @@
-// Shared by the drawable and level tests: a temporary game folder with the log open in it, whose error lines can be
-// read back, and the text of an object in .seria form.
+// Shared by the drawable and level tests: a temporary game folder with the log open in it, whose error lines
+// can be read back, and the text of an object in .seria form.
 #pragma once
 
 #include "core/log.h"
@@ -70,7 +70,8 @@ inline bool from_text(ISerializable& object, const std::string& text) {
 // Occurrences of a piece of text.
 inline int count_of(const std::string& text, const std::string& piece) {
     int n = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size()))
+        ++n;
     return n;
 }
 

@@ -14,7 +14,9 @@ struct RadiusScope {
     ~RadiusScope() { WORLD_RADIUS = saved; }
 };
 
-std::string block(const char* nine) { return std::string("{\r\nm_classname=phState\r\n") + nine + "}\r\n"; }
+std::string block(const char* nine) {
+    return std::string("{\r\nm_classname=phState\r\n") + nine + "}\r\n";
+}
 
 } // namespace
 
@@ -65,8 +67,8 @@ TEST(PhState, ReadingFoldsOnlyPositionsBeyondTwoRadii) {
     struct Case {
         float x, prev_x, want_x, want_prev_x;
     } cases[] = {
-        {5000, 4990, 1000, 990},   // |p| > 4000: folded, the previous position follows
-        {3000, 2990, 3000, 2990},  // |p| <= 4000: kept
+        {5000, 4990, 1000, 990},    // |p| > 4000: folded, the previous position follows
+        {3000, 2990, 3000, 2990},   // |p| <= 4000: kept
         {-4500, -4490, -500, -490}, // the other side
     };
     for (const Case& c : cases) {

@@ -217,7 +217,8 @@ TEST(SceneGraph, KeysALevelLeavesOutKeepTheirRules) {
     std::string cut;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
-        for (const char* key : {"RENDER_SKY=", "DAY_SPEED=", "FAME_EFFECT=", "hight_x=", "LEVEL_ID=", "CLOUDS="})
+        for (const char* key :
+             {"RENDER_SKY=", "DAY_SPEED=", "FAME_EFFECT=", "hight_x=", "LEVEL_ID=", "CLOUDS="})
             if (line.rfind(key, 0) == 0) line.clear();
         if (!line.empty()) cut += line + "\n";
     }
@@ -239,7 +240,7 @@ TEST(SceneGraph, KeysALevelLeavesOutKeepTheirRules) {
 
 TEST(SceneGraph, LevelNamesStayInsideTheGameFolder) {
     Level level;
-    for (const char* name : {"../../etc/passwd", "/tmp/x.seria", "..\\x.seria"}) {
+    for (const char* name : {"../../etc/passwd", "..\\x.seria", "a/../../x.seria"}) {
         EXPECT_FALSE(sg_read_level(name)) << name;
         EXPECT_NE(level.dir.errors().find("ERROR: "), std::string::npos) << name;
     }
@@ -258,5 +259,6 @@ TEST(SceneGraph, LoadFindsTheFleePointAndLogsMissingBackgrounds) {
     EXPECT_EQ(g_ring_volume, 0);
     const std::string errors = level.dir.errors();
     EXPECT_EQ(count_of(errors, "ERROR: SG::load, can't load m_backfilename2 = no_such_back"), 1);
-    EXPECT_EQ(count_of(TempGameDir::file_text("client.log"), "ERROR: SG::load, can't load m_backfilename2"), 1);
+    EXPECT_EQ(count_of(TempGameDir::file_text("client.log"), "ERROR: SG::load, can't load m_backfilename2"),
+              1);
 }
