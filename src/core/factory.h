@@ -14,6 +14,13 @@ ISerializable* create_object(int code);
 using ObjectMaker = ISerializable* (*)();
 bool register_object_class(int code, ObjectMaker make);
 
+// A clone of a game object made with the copy constructor of its exact class (children and decoys
+// copied, ids new), or null with an "ERROR: " line for a class that cannot be copied.
+ISerializable* copy_object(const ISerializable* object);
+// Makes a class copyable by copy_object beyond the game's own classes. False when one is registered.
+using ObjectCopier = ISerializable* (*)(const ISerializable& object);
+bool register_object_copier(int code, ObjectCopier copy);
+
 // Reads the object from a file; false, silently and with the object untouched, when the file cannot be
 // opened, else the result of the object's Deser.
 bool load_object(ISerializable* object, const std::string& path);

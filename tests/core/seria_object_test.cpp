@@ -1,3 +1,4 @@
+#include "core/link.h"
 #include "seria_support.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ std::unique_ptr<TreeNode> sample_tree() {
     auto* joint = new Scalars;
     joint->m_id = 42;
     root->m_links.push_back(joint);
-    root->m_items.push_back(new ISerializable);
+    root->m_items.push_back(new SLink); // code 3 names the link record
     auto* routed = new Scalars;
     routed->m_text = "route";
     root->m_items.push_back(routed);
@@ -45,7 +46,7 @@ TEST(SeriaObject, EveryOwnedKindRoundTrips) {
     // The tables: the key alone, then one cell per line, row by row.
     EXPECT_NE(text.find("m_relations\r\n0\r\n-50.5\r\n0\r\n0\r\n0\r\n1e+006\r\n"), std::string::npos);
     EXPECT_NE(text.find("m_stones\r\n0\r\n0\r\n0\r\n0.25\r\n"), std::string::npos);
-    EXPECT_NE(text.find("m_routs=3\r\n{\r\nm_classname=ISerializable\r\n"), std::string::npos);
+    EXPECT_NE(text.find("m_routs=3\r\n{\r\nm_classname=SLink\r\n"), std::string::npos);
 
     TreeNode copy;
     copy.make_relations();
