@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "platform/clock.h"
 #include "scene/sx.h"
+#include "scene/video_task.h"
 
 #include <cmath>
 
@@ -16,6 +17,7 @@ float g_game_dt = 0.02f;
 float g_prev_game_dt = 0.02f;
 double g_game_clock = 0;
 double g_last_frame_time = 0;
+void (*g_frame_sleep_ms)(int) = clock_sleep_ms;
 
 Kernel::Kernel() {
     // The seven tasks fit without growing the lists during a frame.
@@ -104,7 +106,7 @@ int Kernel::execute() {
         double target = 1.0 / GFX_FRAMERATE;
         double elapsed = clock_seconds() - g_last_frame_time;
         double remaining = target - elapsed;
-        if (remaining > 0) clock_sleep_ms(int(remaining * 1000));
+        if (remaining > 0) g_frame_sleep_ms(int(remaining * 1000));
     }
     g_last_frame_time = clock_seconds();
     Profiler::frame_tick(g_last_frame_time);
@@ -141,7 +143,9 @@ bool frame_func() {
 }
 
 bool focus_gained_func() {
-    // The render targets' textures are handed to their sprites again by the render pipeline.
+    // The engine may have made new render-target textures while the window had no focus.
+    if (APP* app = APP::instance())
+        if (VideoTask* video = static_cast<VideoTask*>(app->m_video_task.get())) video->refresh_targets();
     InputTask::capture_mouse();
     return false;
 }

@@ -52,3 +52,6 @@ extern float g_prev_game_dt; // the game step of the previous frame
 // program start): kept in double so that they stay exact over days of running.
 extern double g_game_clock;
 extern double g_last_frame_time;
+
+// The frame limiter's wait (the program's only one); tests watch it.
+extern void (*g_frame_sleep_ms)(int);

@@ -42,6 +42,7 @@ void Profiler_Channel::report_line(double frame_time) {
 }
 
 Profiler::Profiler() {
+    m_classname = "PROFILER";
     g_next_id = -1;
     g_fps = 0;
     g_work_rate = 0;

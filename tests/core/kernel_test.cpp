@@ -177,6 +177,47 @@ TEST_F(KernelFixture, FrameCallbackEndsTheLoopWhenNoTaskIsLeft) {
     EXPECT_TRUE(frame_func());
 }
 
+TEST_F(KernelFixture, FrameCallbackKeepsTheTimeGlobals) {
+    add("a", 10);
+    g_game_dt = 0.02f;
+    double clock = g_game_clock;
+    frame_func(); // no engine: a real step of 0, no APP: physics counts as suspended
+    EXPECT_FLOAT_EQ(g_prev_game_dt, 0.02f);
+    EXPECT_EQ(g_game_dt, 0.0f);
+    EXPECT_EQ(g_real_dt, 0.0f);
+    EXPECT_EQ(g_game_clock, clock);
+}
+
+TEST_F(KernelFixture, FrameLimiterSleepsOnlyWhenAskedAndNeverInTheFirstFrame) {
+    static std::vector<int> sleeps;
+    sleeps.clear();
+    auto saved_sleep = g_frame_sleep_ms;
+    bool saved_use = CORE_USE_SLEEP;
+    float saved_rate = GFX_FRAMERATE;
+    g_frame_sleep_ms = [](int ms) { sleeps.push_back(ms); };
+    add("a", 10);
+    GFX_FRAMERATE = 40;
+
+    CORE_USE_SLEEP = true;
+    g_last_frame_time = 0;
+    kernel->execute(); // first frame
+    EXPECT_TRUE(sleeps.empty());
+    EXPECT_GT(g_last_frame_time, 0.0);
+    kernel->execute(); // a fast frame: waits for the rest of 1/40 s
+    ASSERT_EQ(sleeps.size(), 1u);
+    EXPECT_GT(sleeps[0], 0);
+    EXPECT_LE(sleeps[0], 25);
+
+    CORE_USE_SLEEP = false;
+    kernel->execute();
+    kernel->execute();
+    EXPECT_EQ(sleeps.size(), 1u);
+
+    g_frame_sleep_ms = saved_sleep;
+    CORE_USE_SLEEP = saved_use;
+    GFX_FRAMERATE = saved_rate;
+}
+
 TEST(GameStep, CapAndFreeze) {
     float saved_rate = GFX_FRAMERATE, saved_wrap = CORE_TIMEWRAP;
     struct Case {

@@ -7,8 +7,8 @@
 
 namespace {
 // Ticks the profiler at a steady rate until the smoothed frame rate has settled on it.
-void settle_at(double fps) {
-    double now = profiler_times().last_tick;
+void settle_at(double fps, double from = -1) {
+    double now = from >= 0 ? from : profiler_times().last_tick;
     for (int i = 0; i < 60; ++i) {
         now += 1.0 / fps;
         Profiler::frame_tick(now);
@@ -45,6 +45,16 @@ TEST_F(ProfilerFixture, PerfFactorFollowsTheSmoothedFrameRate) {
         EXPECT_NEAR(g_fps, c.fps, 0.01) << c.fps;
         EXPECT_NEAR(g_perf_factor, c.factor, 0.001) << c.framerate << " " << c.fx << " " << c.fps;
     }
+}
+
+TEST_F(ProfilerFixture, FrameRateStaysExactAfterDaysOfRunning) {
+    Profiler profiler;
+    GFX_FRAMERATE = 40;
+    CORE_FX = 1.0f;
+    // Three days after start a float clock only steps in 1/64 s, too coarse for an 18 fps tick.
+    settle_at(18, 3 * 86400.0);
+    EXPECT_NEAR(g_fps, 18.0, 0.01);
+    EXPECT_NEAR(g_perf_factor, 0.5, 0.001);
 }
 
 TEST_F(ProfilerFixture, FirstTickMeasuresFromConstruction) {
