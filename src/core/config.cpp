@@ -4,6 +4,7 @@
 #include "core/property.h"
 
 #include <fstream>
+#include <string_view>
 
 std::string CORE_LOAD_LEVEL = "";
 float CORE_FX = 1.0f;
@@ -286,6 +287,15 @@ void config_reset_defaults() {
     GFX_SCREEN_WIDTH = 800;
     GFX_SCREEN_HEIGHT = 600;
     GFX_WINDOWED = true;
+}
+
+void config_set_shipped_switches() {
+    for (int i = 0; i < g_config_key_count; ++i) {
+        const ConfigKey& k = g_config_keys[i];
+        if (k.kind == ConfigKind::Bool && std::string_view(k.key).starts_with("DBG_RENDER_"))
+            *static_cast<bool*>(k.value) = true;
+    }
+    DBG_SOUND = true;
 }
 
 void declare_config_properties(ISerializable& owner) {

@@ -111,6 +111,8 @@ extern const int g_config_key_count;
 
 // Puts every key back to its built-in value.
 void config_reset_defaults();
+// Switches on what the shipped "Config.ini" switches on: every DBG_RENDER_ key and DBG_SOUND.
+void config_set_shipped_switches();
 
 class ISerializable;
 

@@ -1,11 +1,19 @@
 #include "core/factory.h"
 
+#include "core/link.h"
 #include "core/log.h"
+#include "core/mesh.h"
+#include "core/node.h"
+#include "core/script_id.h"
 #include "core/serializable.h"
+#include "physics/body.h"
+#include "physics/joint.h"
+#include "platform/atomic_file.h"
 
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 namespace {
 std::map<int, ObjectMaker>& extra_classes() {
@@ -17,8 +25,39 @@ std::map<int, ObjectMaker>& extra_classes() {
 ISerializable* create_game_object(int code) {
     switch (code) {
     case 0x3:
-        // The weak-link record answers code 3; until it exists the plain serialisable object does.
-        return new ISerializable();
+        return new SLink();
+    case 0x7:
+        return new Node();
+    case Body::CODE:
+        return new Body();
+    case Script_ID::CODE:
+        return new Script_ID();
+    case Mesh::CODE:
+        return new Mesh();
+    case Joint::CODE:
+        return new Joint();
+    default:
+        return nullptr;
+    }
+}
+
+std::map<int, ObjectCopier>& extra_copiers() {
+    static std::map<int, ObjectCopier> copiers;
+    return copiers;
+}
+
+template <class T> ISerializable* copy_as(const ISerializable* object) {
+    const T* typed = dynamic_cast<const T*>(object);
+    return typed ? new T(*typed) : nullptr;
+}
+
+// The game's own copyable classes by exact code; each class joins here as it is built.
+ISerializable* copy_game_object(const ISerializable* object) {
+    switch (object->m_code) {
+    case 0x7:
+        return copy_as<Node>(object);
+    case Body::CODE:
+        return copy_as<Body>(object);
     default:
         return nullptr;
     }
@@ -40,6 +79,22 @@ bool register_object_class(int code, ObjectMaker make) {
     return extra_classes().emplace(code, make).second;
 }
 
+bool register_object_copier(int code, ObjectCopier copy) {
+    if (!copy) return false;
+    return extra_copiers().emplace(code, copy).second;
+}
+
+ISerializable* copy_object(const ISerializable* object) {
+    if (!object) return nullptr;
+    ISerializable* copy = copy_game_object(object);
+    if (!copy) {
+        auto it = extra_copiers().find(object->m_code);
+        if (it != extra_copiers().end()) copy = it->second(*object);
+    }
+    if (!copy) Log::write(0, 3, "ERROR: copy_object failed, for %s", object->m_classname.c_str());
+    return copy;
+}
+
 bool load_object(ISerializable* object, const std::string& path) {
     if (!object) return false;
     std::ifstream in(path, std::ios::binary);
@@ -49,29 +104,20 @@ bool load_object(ISerializable* object, const std::string& path) {
 
 bool save_object(ISerializable* object, const std::string& path) {
     if (!object) return false;
-    const std::string temporary = path + ".tmp";
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out.is_open()) {
+    // The whole text is made first, so a failing writer never touches the file.
+    std::ostringstream text(std::ios::binary);
+    if (!object->Ser(text)) return false;
+    AtomicFile file(path);
+    if (!file.is_open()) {
         Log::write(0, 3, "ERROR: Ser of %s failed, file %s can't be open.", object->m_classname.c_str(),
                    path.c_str());
         return false;
     }
-    bool ok = object->Ser(out);
-    out.flush();
-    ok = ok && out.good();
-    out.close();
-    ok = ok && !out.fail();
-    if (!ok) {
-        std::remove(temporary.c_str());
+    const std::string& data = text.str();
+    if (std::fwrite(data.data(), 1, data.size(), file.file()) != data.size()) {
         Log::write(0, 3, "ERROR: Ser of %s failed, file %s can't be written.", object->m_classname.c_str(),
                    path.c_str());
         return false;
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        Log::write(0, 3, "ERROR: Ser of %s failed, file %s can't be replaced.", object->m_classname.c_str(),
-                   path.c_str());
-        return false;
-    }
-    return true;
+    return file.commit();
 }

@@ -14,9 +14,17 @@ ISerializable* create_object(int code);
 using ObjectMaker = ISerializable* (*)();
 bool register_object_class(int code, ObjectMaker make);
 
+// A clone of a game object made with the copy constructor of its exact class (children and decoys
+// copied, ids new), or null with an "ERROR: " line for a class that cannot be copied.
+ISerializable* copy_object(const ISerializable* object);
+// Makes a class copyable by copy_object beyond the game's own classes. False when one is registered.
+using ObjectCopier = ISerializable* (*)(const ISerializable& object);
+bool register_object_copier(int code, ObjectCopier copy);
+
 // Reads the object from a file; false, silently and with the object untouched, when the file cannot be
 // opened, else the result of the object's Deser.
 bool load_object(ISerializable* object, const std::string& path);
 // Writes the object to a temporary file beside the path and renames it over the old file, so a failed
-// write never destroys the old one. False with an "ERROR: " line on any failure.
+// write never destroys the old one. False with an "ERROR: " line on any failure (the writer's own
+// failure included: nothing is written then).
 bool save_object(ISerializable* object, const std::string& path);

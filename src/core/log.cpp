@@ -1,18 +1,38 @@
 #include "core/log.h"
 
+#include "core/app.h"
 #include "core/config.h"
 #include "platform/clock.h"
 
 #include <cstdarg>
 #include <cstdio>
-#include <string>
-
-Log* g_log = nullptr;
+#include <cstring>
+#include <vector>
 
 namespace {
+constexpr int kStringCount = 256;
+constexpr size_t kMaxText = 1023;
+
 FILE* g_error_stream = nullptr;
 FILE* g_client_stream = nullptr;
-std::string g_string_table[256];
+std::string g_string_table[kStringCount];
+bool g_string_usable[kStringCount];
+
+// What the callers of each numbered format pass. A caller of a new entry adds its row here, so
+// that a "strings.txt" line that would read other arguments is refused at load time.
+struct StringUse {
+    int index;
+    const char* signature;
+};
+constexpr StringUse kStringUses[] = {
+    {9, "s"},    // task update begins: task name
+    {10, "ss"},  // task update ends: task name, "_"
+    {11, "sfi"}, // profiler report title: codename, frame time, work rate
+    {12, "sff"}, // profiler channel: name, smoothed duration, share of the frame
+    {13, ""},    // profiler report header
+    {14, ""},    // profiler report separator
+    {15, "iii"}, // profiler report totals
+};
 
 void emit(int mask, const char* text) {
     char stamp[32];
@@ -34,27 +54,21 @@ void emit_empty(int mask) {
     }
 }
 
-void emit_expanded(int mask, const char* text) {
-    if (text[0] == '@')
-        emit_empty(mask);
-    else
-        emit(mask, text);
+void close_streams() {
+    if (g_error_stream) std::fclose(g_error_stream);
+    if (g_client_stream) std::fclose(g_client_stream);
+    g_error_stream = g_client_stream = nullptr;
 }
 } // namespace
 
-Log::Log() {
-    g_log = this;
-}
+Log::Log() = default;
 
 Log::~Log() {
     write(0, 1, "@");
     write(0, 1, "Errorlog finished.");
     write(0, 2, "@");
     write(0, 2, "Clientlog finished.");
-    if (g_error_stream) std::fclose(g_error_stream);
-    if (g_client_stream) std::fclose(g_client_stream);
-    g_error_stream = g_client_stream = nullptr;
-    if (g_log == this) g_log = nullptr;
+    close_streams();
 }
 
 void Log::format_stamp(unsigned millis, char* out, int size) {
@@ -69,7 +83,7 @@ void Log::write(int level, int mask, const char* format, ...) {
         emit_empty(mask);
         return;
     }
-    char text[1024];
+    char text[kMaxText + 1];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
@@ -78,9 +92,9 @@ void Log::write(int level, int mask, const char* format, ...) {
 }
 
 void Log::write_string(int level, int mask, int index, ...) {
-    if (level > DBG_LOG_DEPTH || index < 0 || index > 255) return;
+    if (level > DBG_LOG_DEPTH || index < 0 || index >= kStringCount || !g_string_usable[index]) return;
     const std::string& format = g_string_table[index];
-    char text[1024];
+    char text[kMaxText + 1];
     va_list args;
     va_start(args, index);
 #pragma GCC diagnostic push
@@ -88,24 +102,150 @@ void Log::write_string(int level, int mask, int index, ...) {
     std::vsnprintf(text, sizeof text, format.c_str(), args);
 #pragma GCC diagnostic pop
     va_end(args);
-    emit_expanded(mask, text);
+    if (text[0] == '@')
+        emit_empty(mask);
+    else
+        emit(mask, text);
+}
+
+bool Log::format_signature(const char* format, std::string* signature, std::string* reason) {
+    signature->clear();
+    auto refuse = [&](const char* why) {
+        if (reason) *reason = why;
+        return false;
+    };
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == '%') continue;
+        if (*p == 0) return refuse("a '%' ends the line");
+        // A digit run followed by '$' is a positional argument.
+        const char* q = p;
+        while (*q >= '0' && *q <= '9') ++q;
+        if (q != p && *q == '$') return refuse("positional arguments are not allowed");
+        while (*p && std::strchr("-+ #0'", *p)) ++p;
+        if (*p == '*') {
+            signature->push_back('i');
+            ++p;
+        } else {
+            while (*p >= '0' && *p <= '9') ++p;
+        }
+        if (*p == '.') {
+            ++p;
+            if (*p == '*') {
+                signature->push_back('i');
+                ++p;
+            } else {
+                while (*p >= '0' && *p <= '9') ++p;
+            }
+        }
+        int shorts = 0, longs = 0;
+        bool other_length = false, long_double = false;
+        for (;; ++p) {
+            if (*p == 'h')
+                ++shorts;
+            else if (*p == 'l')
+                ++longs;
+            else if (*p == 'j' || *p == 'z' || *p == 't' || *p == 'q')
+                other_length = true;
+            else if (*p == 'L')
+                long_double = true;
+            else
+                break;
+        }
+        char c = *p;
+        if (c == 0) return refuse("a conversion is cut off");
+        if (c == 'n') return refuse("%n is not allowed");
+        if (long_double) return refuse("long double conversions are not allowed");
+        if (std::strchr("diouxXc", c)) {
+            if (c == 'c' && (longs || other_length)) return refuse("wide characters are not allowed");
+            signature->push_back((longs || other_length) ? 'l' : 'i');
+        } else if (std::strchr("fFeEgGaA", c)) {
+            if (shorts || longs > 1 || other_length) return refuse("a bad length on a floating conversion");
+            signature->push_back('f');
+        } else if (c == 's') {
+            if (shorts || longs || other_length) return refuse("wide strings are not allowed");
+            signature->push_back('s');
+        } else if (c == 'p') {
+            if (shorts || longs || other_length) return refuse("a bad length on %p");
+            signature->push_back('p');
+        } else {
+            return refuse("an unknown conversion");
+        }
+    }
+    return true;
+}
+
+const char* Log::string_signature(int index) {
+    for (const StringUse& use : kStringUses)
+        if (use.index == index) return use.signature;
+    return nullptr;
+}
+
+bool Log::check_string(int index, const char* format, std::string* reason) {
+    std::string signature;
+    if (!format_signature(format, &signature, reason)) return false;
+    const char* expected = string_signature(index);
+    if (!expected) return true;
+    // A line may use fewer arguments than its callers pass, never others or more.
+    if (std::strncmp(signature.c_str(), expected, signature.size()) != 0 ||
+        signature.size() > std::strlen(expected)) {
+        if (reason)
+            *reason = "its conversions \"" + signature + "\" do not fit the arguments \"" + expected + "\"";
+        return false;
+    }
+    return true;
+}
+
+const std::string& Log::string_entry(int index) {
+    static const std::string empty;
+    return (index >= 0 && index < kStringCount) ? g_string_table[index] : empty;
 }
 
 bool Log::init() {
+    close_streams();
     g_error_stream = std::fopen("error.log", "w");
     g_client_stream = std::fopen("client.log", "w");
     FILE* f = std::fopen("strings.txt", "r");
     if (!f) return false;
-    char line[1024];
+
+    for (int i = 0; i < kStringCount; ++i) {
+        g_string_table[i].clear();
+        g_string_usable[i] = true;
+    }
+    struct Refusal {
+        int line;
+        std::string reason;
+    };
+    std::vector<Refusal> refused;
+    std::string line;
     int n = 0;
-    while (n < 256 && std::fgets(line, sizeof line, f)) {
-        std::string s(line);
-        while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-        g_string_table[n++] = s;
+    int c = 0;
+    // Whole lines are read, so a long line never spills into the next entry; the text keeps at
+    // most 1023 characters.
+    while (n < kStringCount && c != EOF) {
+        line.clear();
+        while ((c = std::fgetc(f)) != EOF && c != '\n')
+            if (line.size() < kMaxText) line.push_back(char(c));
+        if (c == EOF && line.empty()) break;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string reason;
+        if (check_string(n, line.c_str(), &reason)) {
+            g_string_table[n] = line;
+        } else {
+            g_string_usable[n] = false;
+            refused.push_back({n + 1, reason});
+        }
+        ++n;
     }
     std::fclose(f);
-    write(0, 3, "ZARVOLETH v.1.004");
+
+    write(0, 3, "%s", build_title());
     write(0, 1, "Errorlog initiated successful.\n");
     write(0, 2, "Clientlog initiated successful.\n");
+    // The video-memory report needs DirectDraw, which this platform does not have: as on a machine
+    // without it, nothing is written.
+    for (const Refusal& r : refused)
+        write(0, 3, "ERROR: strings.txt line %d is not used: %s.", r.line, r.reason.c_str());
     return true;
 }

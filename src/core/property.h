@@ -199,7 +199,8 @@ template <class T = ISerializable> class ObjectProperty : public Property {
 };
 
 // A container of owned objects, each written as "key=code" and its block, in container order. A read
-// appends each new element before it reads itself; a failed element is taken out again and deleted.
+// appends each new element before it reads itself; a failed element is taken out of the container
+// again and then deleted, so its destructor must not look for itself in the container.
 template <class Container, int Kind, bool Attach> class OwnedContainerProperty : public Property {
   public:
     using Element = std::remove_pointer_t<typename Container::value_type>;

@@ -15,7 +15,8 @@ class ISerializable : public IObject {
     // Sets the name "ISerializable" and code 3 and declares m_classname and m_code first.
     ISerializable();
     // Copies the name and the class code; the copy declares descriptors of its own, bound to its own
-    // fields. Derived copy constructors build their part and call their declare_properties last.
+    // fields. Every derived class with properties defines its copy constructor (building its part and
+    // calling its declare_properties last) or deletes it: an implicit one would lack its descriptors.
     ISerializable(const ISerializable& other);
     // Copies the name and the class code; the descriptors stay those of this object.
     ISerializable& operator=(const ISerializable& other);

@@ -1,0 +1,64 @@
+// The application object APP: holds the seven tasks, carries the configuration keys as its
+// properties (so "Config.ini" is APP in .seria text), and runs start-up, the frame loop and shutdown.
+#pragma once
+
+#include "core/managed.h"
+#include "core/singleton.h"
+#include "core/task.h"
+
+#include <string>
+
+class Engine;
+class ResourceManager;
+
+class APP : public Singleton<APP> {
+  public:
+    APP();
+    // Releases the task pointers, pre task first and video task last.
+    ~APP() override;
+
+    // Names the object "APP" and declares the configuration keys.
+    void declare_properties() override;
+
+    // Start-up, the engine's frame loop, shutdown.
+    void run();
+    // Creates and sets up the engine; true when it started.
+    bool init_engine();
+    // Leaves the game: saves the profiles and the configuration, empties "SG_out.txt" and asks every
+    // task to end, so the loop ends after this frame.
+    static void exit_game();
+
+    ManagedPtr<Task> m_video_task;
+    ManagedPtr<Task> m_input_task;
+    ManagedPtr<Task> m_sound_task;
+    ManagedPtr<Task> m_physic_task;
+    ManagedPtr<Task> m_game_task;
+    ManagedPtr<Task> m_ai_task;
+    ManagedPtr<Task> m_pre_task;
+};
+
+// The window title and first log line: "ZARVOLETH v.1.004".
+const char* build_title();
+// The name with "_eng" appended when the language is 2 (English art).
+std::string localized_name(const std::string& name);
+// Sets the level PreTask switches to; in the campaign the current profile remembers it too.
+void set_level_to_load(const std::string& file_name);
+// One of the three arenas, the multi-player variant when more than one profile slot is active.
+std::string random_arena_name();
+
+struct ClipRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+extern Engine* g_engine;
+extern ResourceManager* g_resources;
+extern ClipRect g_saved_clip; // the cursor clip in force when the program started
+extern float g_effect_volume;
+extern float g_effect_volume2;
+extern float g_music_volume;
+extern int g_phrase_counter;
+extern const int g_phrase_wrap;
+extern int g_language;
+
+// Fills the square-root table; replaced in tests to make the allocation fail.
+extern bool (*g_sqrt_cash_create)();

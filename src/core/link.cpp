@@ -1,0 +1,122 @@
+#include "core/link.h"
+
+#include "core/log.h"
+#include "core/node.h"
+#include "core/property.h"
+#include "scene/sg.h"
+
+#include <algorithm>
+
+Link::Link(Node* target) {
+    if (target) {
+        attach(target);
+        m_id = target->m_iId;
+    }
+}
+
+Link::Link(const Link& other) : m_id(other.m_id) {
+    if (other.m_target) attach(other.m_target);
+}
+
+Link::Link(Link&& other) noexcept : m_target(other.m_target), m_id(other.m_id) {
+    if (m_target) {
+        // Take over the source's registration in place.
+        std::vector<Link*>& links = m_target->m_links;
+        auto it = std::find(links.begin(), links.end(), &other);
+        if (it != links.end())
+            *it = this;
+        else
+            links.push_back(this);
+    }
+    other.m_target = nullptr;
+    other.m_id = 0;
+}
+
+Link::~Link() {
+    detach();
+}
+
+Link& Link::operator=(const Link& other) {
+    if (this == &other) return *this;
+    detach();
+    m_id = other.m_id;
+    if (other.m_target) attach(other.m_target);
+    return *this;
+}
+
+Link& Link::operator=(Link&& other) noexcept {
+    if (this == &other) return *this;
+    detach();
+    m_id = other.m_id;
+    m_target = other.m_target;
+    if (m_target) {
+        std::vector<Link*>& links = m_target->m_links;
+        auto it = std::find(links.begin(), links.end(), &other);
+        if (it != links.end())
+            *it = this;
+        else
+            links.push_back(this);
+    }
+    other.m_target = nullptr;
+    other.m_id = 0;
+    return *this;
+}
+
+void Link::attach(Node* target) {
+    m_target = target;
+    target->m_links.push_back(this);
+}
+
+void Link::detach() {
+    if (!m_target) return;
+    std::vector<Link*>& links = m_target->m_links;
+    auto it = std::find(links.begin(), links.end(), this);
+    if (it != links.end()) {
+        *it = links.back();
+        links.pop_back();
+    }
+    m_target = nullptr;
+}
+
+void Link::set(Node* target) {
+    detach();
+    if (target) {
+        attach(target);
+        m_id = target->m_iId;
+    } else {
+        m_id = 0;
+    }
+}
+
+bool Link::relink() {
+    if (m_id == 0) {
+        // Nothing to find: the link is empty, whatever it pointed at before the read.
+        set(nullptr);
+        return true;
+    }
+    int64_t wanted = m_id;
+    SG* sg = SG::instance();
+    Node* found = sg ? sg->find(wanted) : nullptr;
+    set(found);
+    if (!found) {
+        Log::write(0, 3, "ERROR: Link::relink failed, with id = %i.",
+                   static_cast<int>(static_cast<uint32_t>(wanted)));
+        return false;
+    }
+    return true;
+}
+
+SLink::SLink(Node* target) : m_link(target) {
+    SLink::declare_properties();
+}
+
+SLink::~SLink() {
+    m_link.set(nullptr);
+}
+
+void SLink::declare_properties() {
+    m_classname = "SLink";
+    m_code = 3;
+    add_property(new Int64Property("id", m_link.id_field()));
+    add_property(new IntProperty("m_rout", &m_rout));
+}

@@ -1,0 +1,573 @@
+#include "core/node.h"
+
+#include "core/factory.h"
+#include "core/log.h"
+#include "core/property.h"
+#include "engine/engine.h"
+#include "physics/body.h"
+#include "physics/joint.h"
+#include "scene/sg.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+bool (*g_body_in_sim_rect)(Body* body) = nullptr;
+
+namespace {
+
+// Every node that has an id, by id, so that finding a node (and relinking a loaded level) does not
+// walk the tree. Entries are checked against the tree on every lookup. set_id keeps a node's entry
+// right; a node read from a file may carry any id, so reading marks the index stale and the next
+// lookup indexes every live node again, once. A node removes its entry when it is destroyed.
+std::unordered_multimap<int64_t, Node*>& node_index() {
+    static auto* index = new std::unordered_multimap<int64_t, Node*>();
+    return *index;
+}
+std::unordered_set<Node*>& live_nodes() {
+    static auto* nodes = new std::unordered_set<Node*>();
+    return *nodes;
+}
+bool g_index_stale = false;
+
+// How deep weapons owning weapons may be followed when gathering what a creature owns.
+constexpr int MAX_OWNED_DEPTH = 32;
+int g_take_owned_depth = 0;
+
+void kill_node(Node* node) {
+    if (SG* sg = SG::instance())
+        sg->kill(node);
+    else
+        node->disable();
+}
+
+} // namespace
+
+Node::Node() {
+    live_nodes().insert(this);
+    Node::declare_properties();
+}
+
+Node::Node(const Node& other) : Node() {
+    *this = other;
+}
+
+Node& Node::operator=(const Node& other) {
+    if (this == &other) return *this;
+    m_active = other.m_active;
+    m_owner = other.m_owner;
+    m_container = other.m_container;
+    m_desowning_time = other.m_desowning_time;
+    m_decoy = other.m_decoy;
+
+    // The old children and decoys leave the lists first; they are destroyed only after the copies are
+    // made, so that copying a node from inside this node's own subtree stays safe.
+    NodeList old;
+    for (NodeList* list : {&m_children, &m_decoyes}) {
+        for (Node* n : *list) {
+            n->m_holder = nullptr;
+            n->m_place_list = nullptr;
+            old.push_back(n);
+        }
+        list->clear();
+    }
+    for (const NodeList* list : {&other.m_children, &other.m_decoyes}) {
+        for (Node* n : *list) {
+            ISerializable* copy = copy_object(n);
+            if (!copy) continue;
+            Node* node = dynamic_cast<Node*>(copy);
+            if (!node) {
+                delete copy;
+                continue;
+            }
+            add(node, 0);
+        }
+    }
+    for (Node* n : old) delete n;
+    return *this;
+}
+
+Node::~Node() {
+    clear_back_links();
+    clear();
+    m_owner.set(nullptr);
+    m_master.set(nullptr);
+    unindex_self();
+    live_nodes().erase(this);
+}
+
+void Node::declare_properties() {
+    m_classname = "Node";
+    m_code = 7;
+    add_property(new Int64Property("m_iId", &m_iId));
+    add_property(new IntProperty("m_active", &m_active));
+    add_property(new Int64Property("m_master_id", m_master.id_field()));
+    add_property(new Int64Property("m_owner_id", m_owner.id_field()));
+    add_property(new FloatProperty("m_desowning_time", &m_desowning_time));
+    add_property(new BoolProperty("m_container", &m_container));
+    add_property(new ChildListProperty("m_children", &m_children));
+    add_property(new JointListProperty("m_joints", &m_joints));
+}
+
+void Node::on_attach(ISerializable* owner) {
+    Node* parent = is_a(owner, 7) ? dynamic_cast<Node*>(owner) : nullptr;
+    if (!parent || parent->m_children.empty()) return;
+    g_index_stale = true;
+    m_holder = parent;
+    m_place_list = &parent->m_children;
+    m_place = std::prev(parent->m_children.end());
+}
+
+bool Node::Deser(std::istream& in) {
+    bool ok = ISerializable::Deser(in);
+    g_index_stale = true;
+    return ok;
+}
+
+bool Node::load() {
+    for (Node* c : m_children)
+        if (!c->load()) return false;
+    for (Node* d : m_decoyes)
+        if (!d->load()) return false;
+    return true;
+}
+
+void Node::unload() {
+    for (Node* c : m_children) c->unload();
+    for (Node* d : m_decoyes) d->unload();
+}
+
+bool Node::render() {
+    return true;
+}
+
+bool Node::render_children() {
+    if (m_children.empty() || !is_active()) return true;
+    for (Node* c : m_children) {
+        bool ok = c->m_container ? c->render() && c->render_children() && c->render_effects()
+                                 : c->render_children() && c->render() && c->render_effects();
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool Node::render_decoys(uint8_t layer) {
+    if (m_decoyes.empty() || !is_active()) return true;
+    for (Node* d : m_decoyes)
+        if (d->m_decoy_layer == layer && !d->render()) return false;
+    return true;
+}
+
+bool Node::render_effects() {
+    return true;
+}
+
+void Node::unlink_from_holder(Node* child) {
+    if (!child->m_holder) return;
+    child->m_place_list->erase(child->m_place);
+    child->m_holder = nullptr;
+    child->m_place_list = nullptr;
+}
+
+void Node::place(Node* child, NodeList& list, NodeList::iterator at) {
+    child->m_place = list.insert(at, child);
+    child->m_place_list = &list;
+    child->m_holder = this;
+}
+
+namespace {
+
+// True when node is this one or stands above it, so adding it here would make a loop.
+bool is_self_or_ancestor(const Node* node, const Node* of) {
+    for (const Node* n = of; n; n = n->holder())
+        if (n == node) return true;
+    return false;
+}
+
+void log_add_failure(const Node* child) {
+    Log::write(0, 3, "ERROR: Node::add failed with %s, BIT_AXE_PIKE %i", child->m_classname.c_str(),
+               static_cast<int>(static_cast<uint32_t>(child->m_iId)));
+}
+
+} // namespace
+
+// Takes a child out of its present parent before it is added elsewhere.
+static void detach_for_add(Node* child) {
+    if (!child->m_master.is_null()) {
+        if (SG* sg = SG::instance()) {
+            sg->remove(child, true);
+        } else if (child->m_master->remove(child)) {
+            child->take_active();
+        }
+    }
+}
+
+bool Node::add(Node* child, int where) {
+    if (!child) return false;
+    if (where != 0 && where != 1) {
+        // Any other place would leave the child detached and owned by nobody.
+        log_add_failure(child);
+        return false;
+    }
+    if (is_self_or_ancestor(child, this)) {
+        log_add_failure(child);
+        return false;
+    }
+    if (child->m_iId == 0) child->set_id(0);
+    detach_for_add(child);
+    if (child->m_holder) unlink_from_holder(child);
+    child->m_master.set(this);
+    NodeList& list = list_for(child);
+    place(child, list, where == 0 ? list.end() : list.begin());
+    return true;
+}
+
+bool Node::add(Node* child, Node* sibling, bool after) {
+    if (!child) return false;
+    // Everything is checked before the child leaves its present parent, so a refused add changes nothing.
+    if (!sibling || sibling == child || sibling->m_holder != this ||
+        sibling->m_place_list != &list_for(child) || is_self_or_ancestor(child, this)) {
+        log_add_failure(child);
+        return false;
+    }
+    if (child->m_iId == 0) child->set_id(0);
+    detach_for_add(child);
+    if (child->m_holder) unlink_from_holder(child);
+    child->m_master.set(this);
+    NodeList::iterator at = sibling->m_place;
+    if (after) ++at;
+    place(child, *sibling->m_place_list, at);
+    return true;
+}
+
+Node* Node::remove(Node* child) {
+    if (!child || child->m_master.is_null() || child->m_master.id() != m_iId) return nullptr;
+    if (child->m_holder != this || child->m_place_list != &list_for(child)) return nullptr;
+    Node* entry = *child->m_place;
+    if (entry->m_iId != child->m_iId) return nullptr;
+    child->m_place_list->erase(child->m_place);
+    entry->m_master.set(nullptr);
+    entry->m_holder = nullptr;
+    entry->m_place_list = nullptr;
+    return entry;
+}
+
+void Node::take_owned(int64_t owner_id, std::vector<Node*>& out) {
+    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
+        Node* c = *it;
+        if (c->m_desowning_left != 0 || c->m_owner.id() != owner_id) continue;
+        // A weapon's own belongings come with it; a weapon that owns itself, or a ring of weapons
+        // owning each other, is followed only so far.
+        if (is_a(c, 0x281f) && c->m_iId != owner_id && g_take_owned_depth < MAX_OWNED_DEPTH) {
+            if (SG* sg = SG::instance()) {
+                ++g_take_owned_depth;
+                sg->take_owned(c->m_iId, out);
+                --g_take_owned_depth;
+            }
+        }
+        out.push_back(c);
+    }
+}
+
+void Node::query(const Vec2& corner_a, const Vec2& corner_b, std::vector<Node*>& out) {
+    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) (*it)->query(corner_a, corner_b, out);
+}
+
+Node* Node::hit_test(const Vec2& point, bool from_screen, bool only_with_help) {
+    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
+        if (Node* hit = (*it)->hit_test(point, from_screen, only_with_help)) return hit;
+    return nullptr;
+}
+
+void Node::drop_joint(Joint* joint) {
+    if (joint) joint->m_state = -1;
+}
+
+void Node::update_joints() {
+    for (Joint* j : m_joints)
+        if (!j->update()) drop_joint(j);
+}
+
+bool Node::find_joint(int64_t id_a, int64_t id_b) {
+    for (Joint* j : m_joints) {
+        if (!j) continue;
+        int64_t a = j->m_a.id(), b = j->m_b.id();
+        if ((a == id_a && b == id_b) || (a == id_b && b == id_a)) return true;
+    }
+    return false;
+}
+
+bool Node::relink() {
+    bool ok = m_master.relink();
+    if (!m_owner.relink()) {
+        ok = false;
+        Log::write(0, 3, "ERROR: Node::relink failed with m_owner.");
+    }
+    for (Joint* j : m_joints)
+        if (j) j->relink();
+    for (Node* c : m_children) {
+        if (!c->relink()) {
+            ok = false;
+            Log::write(0, 3, "ERROR: Node::relink failed with m_children.");
+        }
+    }
+    for (Node* d : m_decoyes) {
+        if (!d->relink()) {
+            ok = false;
+            Log::write(0, 3, "ERROR: Node::relink failed with m_decoyes.");
+        }
+    }
+    return ok;
+}
+
+int Node::take_active() {
+    int was = m_active;
+    if (m_active > 0) m_active = 0;
+    return was;
+}
+
+void Node::set_active(int value) {
+    if (m_active >= 0) m_active = value;
+}
+
+Node* Node::find_depth_first(int64_t id) {
+    for (Node* c : m_children) {
+        if (c->m_iId == id) return c;
+        if (Node* n = c->find_depth_first(id)) return n;
+    }
+    return nullptr;
+}
+
+void Node::reindex_all() {
+    g_index_stale = false;
+    for (Node* n : live_nodes()) n->index_self();
+}
+
+Node* Node::find(int64_t id) {
+    if (g_index_stale) reindex_all();
+    if (id != 0) {
+        auto range = node_index().equal_range(id);
+        Node* hit = nullptr;
+        int hits = 0;
+        for (auto it = range.first; it != range.second; ++it) {
+            Node* candidate = it->second;
+            if (candidate == this || candidate->m_iId != id) continue;
+            // Only a node reached from here through child lists counts (never through decoys).
+            for (Node* n = candidate;;) {
+                Node* h = n->m_holder;
+                if (!h || n->m_place_list != &h->m_children) break;
+                if (h == this) {
+                    hit = candidate;
+                    ++hits;
+                    break;
+                }
+                n = h;
+            }
+        }
+        if (hits == 1) return hit;
+    }
+    // Several nodes share the id (the first in depth-first order wins), or the id was written without
+    // set_id: walk the tree, and index what was found.
+    Node* found = find_depth_first(id);
+    if (found) found->index_self();
+    return found;
+}
+
+void Node::index_self() {
+    if (m_indexed_id == m_iId) return;
+    unindex_self();
+    if (m_iId == 0) return;
+    node_index().emplace(m_iId, this);
+    m_indexed_id = m_iId;
+}
+
+void Node::unindex_self() {
+    if (m_indexed_id == 0) return;
+    auto range = node_index().equal_range(m_indexed_id);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (it->second == this) {
+            node_index().erase(it);
+            break;
+        }
+    }
+    m_indexed_id = 0;
+}
+
+void Node::set_id(int64_t id) {
+    if (id != 0) {
+        m_iId = id;
+    } else {
+        int64_t drawn = 0;
+        if (Engine* engine = engine_create(ENGINE_VERSION)) {
+            // 0 means "no id": draw again in the unlikely case that both halves come out 0.
+            for (int tries = 0; drawn == 0 && tries < 8; ++tries) {
+                uint32_t low = static_cast<uint32_t>(engine->random_int(-2000000000, 2000000000));
+                uint32_t high = static_cast<uint32_t>(engine->random_int(-2000000000, 2000000000));
+                drawn = static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
+            }
+            engine->release();
+        } else {
+            Log::write(0, 3, "ERROR: Node::set_id failed, no engine for a random id.");
+        }
+        m_iId = drawn;
+    }
+    for (Node* c : m_children) c->m_master.set(this);
+    for (Link* link : m_links) link->m_id = m_iId;
+    index_self();
+}
+
+void Node::clear() {
+    while (!m_joints.empty()) {
+        Joint* j = m_joints.front();
+        m_joints.pop_front();
+        delete j;
+    }
+    for (NodeList* list : {&m_children, &m_decoyes}) {
+        while (!list->empty()) {
+            Node* n = list->front();
+            list->pop_front();
+            n->m_holder = nullptr;
+            n->m_place_list = nullptr;
+            delete n;
+        }
+    }
+}
+
+void Node::remove_all_joints() {
+    for (Joint* j : m_joints) drop_joint(j);
+}
+
+bool Node::remove_joints_to(int64_t id) {
+    bool found = false;
+    for (Joint* j : m_joints) {
+        if (j && !j->m_b.is_null() && j->m_b->m_iId == id) {
+            drop_joint(j);
+            found = true;
+        }
+    }
+    if (found) return true;
+    SG* sg = SG::instance();
+    return sg ? sg->remove_joints(m_iId, id) : false;
+}
+
+void Node::kill_connected(bool recursive) {
+    std::unordered_set<Node*> visited{this};
+    kill_connected_from(visited, recursive);
+}
+
+void Node::kill_connected_from(std::unordered_set<Node*>& visited, bool recursive) {
+    for (Joint* j : m_joints) {
+        if (!j) continue;
+        Node* other = j->m_b.get();
+        if (other && other->m_iId != m_iId && visited.insert(other).second) {
+            if (recursive) other->kill_connected_from(visited, true);
+            kill_node(other);
+        }
+        drop_joint(j);
+    }
+}
+
+bool Node::has_joint_to(int64_t id) {
+    if (id == 0) return false;
+    for (Joint* j : m_joints)
+        if (j && !j->m_b.is_null() && j->m_b->m_iId == id) return true;
+    return false;
+}
+
+void Node::purge_dead() {
+    for (auto it = m_children.begin(); it != m_children.end();) {
+        Node* c = *it;
+        if (c->m_active == -1) {
+            it = m_children.erase(it);
+            c->m_holder = nullptr;
+            c->m_place_list = nullptr;
+            delete c;
+        } else {
+            c->purge_dead();
+            c->purge_dead_joints();
+            ++it;
+        }
+    }
+    for (auto it = m_decoyes.begin(); it != m_decoyes.end();) {
+        Node* d = *it;
+        if (d->m_active == -1) {
+            it = m_decoyes.erase(it);
+            d->m_holder = nullptr;
+            d->m_place_list = nullptr;
+            delete d;
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Node::purge_dead_joints() {
+    for (auto it = m_joints.begin(); it != m_joints.end();) {
+        Joint* j = *it;
+        if (j && j->m_state == -1) {
+            it = m_joints.erase(it);
+            delete j;
+        } else {
+            ++it;
+        }
+    }
+}
+
+int Node::fill_bodies_buffer(Body** out, int capacity, bool only_in_view) {
+    int limit = std::min(static_cast<int>(m_children.size()), capacity);
+    int n = 0;
+    for (auto it = m_children.begin(); it != m_children.end() && n < limit; ++it) {
+        Node* c = *it;
+        if (!is_a(c, Body::CODE)) continue;
+        Body* body = static_cast<Body*>(c);
+        if (only_in_view && g_body_in_sim_rect && !g_body_in_sim_rect(body)) continue;
+        body->set_active(1);
+        out[n++] = body;
+    }
+    return n;
+}
+
+int Node::fill_joints_buffer(Joint** out, int capacity, Body* const* bodies, int body_count) {
+    int n = 0;
+    for (int i = 0; i < body_count; ++i) {
+        if (n >= capacity) {
+            Log::write(1, 3, "ERROR: fill_joints_buffer overflow");
+            return n;
+        }
+        Body* body = bodies[i];
+        if (!body) continue;
+        for (auto it = body->m_joints.begin(); it != body->m_joints.end() && n < capacity; ++it) {
+            Joint* j = *it;
+            if (!j) continue;
+            Node* a = j->m_a.get();
+            Node* b = j->m_b.get();
+            if (a && b) {
+                if (b->is_active()) {
+                    out[n++] = j;
+                } else {
+                    a->take_active();
+                    b->take_active();
+                }
+            } else {
+                drop_joint(j);
+            }
+        }
+    }
+    return n;
+}
+
+void Node::create_joint(Body* a, Body* b, int type, float radius, float fake, float strength, float shiftA_x,
+                        float shiftA_y, float shiftB_x, float shiftB_y, float angle, float angle_constrain,
+                        float renderable, int necess, bool at_back, float life, bool carry,
+                        const char* overlay_sprite, bool softup) {
+    Joint* j = new Joint(a, b, type, radius, fake, strength, shiftA_x, shiftA_y, shiftB_x, shiftB_y, angle,
+                         angle_constrain, renderable, necess, life, carry, overlay_sprite, softup);
+    if (at_back)
+        m_joints.push_back(j);
+    else
+        m_joints.push_front(j);
+}
+
+void Node::clear_back_links() {
+    while (!m_links.empty()) m_links.back()->set(nullptr);
+}

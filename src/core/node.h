@@ -1,0 +1,142 @@
+// Node: the scene-graph node and the base of every object that lives in a level. It has a 64-bit id,
+// a parent and an owner (links), owned children (drawn and saved), decoys (drawn in layers, not
+// saved), the joints it keeps, and the virtual operations through which the scene is drawn,
+// searched, relinked after a load and cleaned of dead objects.
+#pragma once
+
+#include "core/link.h"
+#include "core/maths.h"
+#include "core/serializable.h"
+
+#include <cstdint>
+#include <list>
+#include <unordered_set>
+#include <vector>
+
+class Body;
+class Joint;
+struct InputDevice;
+
+class Node : public ISerializable {
+  public:
+    using NodeList = std::list<Node*>;
+
+    Node();
+    // The default node, then operator= (other): children and decoys are copied, ids are not.
+    Node(const Node& other);
+    // Copies the activity, owner, container flag, release time and decoy flag; drops (without
+    // destroying) its own children and decoys and adds copies of the other's.
+    Node& operator=(const Node& other);
+    ~Node() override;
+
+    void on_attach(ISerializable* owner) override;
+    // The generic read; ids read are picked up by the id index at the next find.
+    bool Deser(std::istream& in) override;
+    void declare_properties() override;
+
+    virtual bool load();
+    virtual void unload();
+    virtual bool render();
+    virtual bool render_children();
+    virtual bool render_decoys(uint8_t layer);
+    virtual bool render_effects();
+    // Inserts the child just before (or after) the sibling, which must stand in the list the child goes to.
+    virtual bool add(Node* child, Node* sibling, bool after);
+    // Appends the child (where 0) or puts it first (where 1).
+    virtual bool add(Node* child, int where);
+    // Takes the child out of this node's list; null when it is not this node's child.
+    virtual Node* remove(Node* child);
+    // Names (without moving them) the children owned by the owner and no longer being released.
+    virtual void take_owned(int64_t owner_id, std::vector<Node*>& out);
+    virtual void query(const Vec2& corner_a, const Vec2& corner_b, std::vector<Node*>& out);
+    virtual Node* hit_test(const Vec2& point, bool from_screen, bool only_with_help);
+    // Marks the joint dead; the next purge deletes it.
+    virtual void drop_joint(Joint* joint);
+    virtual void update_joints();
+    virtual bool find_joint(int64_t id_a, int64_t id_b);
+    // A node has no frame of its own; bodies give these meaning.
+    virtual void local_to_world_angle(float& angle) {}
+    virtual void local_to_world(Vec2& point) {}
+    virtual void world_to_local_angle(float& angle) {}
+    virtual void world_to_local(Vec2& point) {}
+    // Resolves the master, owner, joints, children and decoys by id after a load.
+    virtual bool relink();
+    virtual bool is_active() { return m_active > 0; }
+    virtual int take_active();
+    virtual void set_active(int value);
+    virtual void disable() { m_active = -1; }
+    virtual void click(bool flag, InputDevice* device) {}
+
+    // Depth first over the children (never the decoys), front to back.
+    Node* find(int64_t id);
+    // Gives the node this id, or a random one for 0; the children and every link to it follow.
+    void set_id(int64_t id);
+    // Destroys every joint, then every child, then every decoy.
+    void clear();
+    void remove_all_joints();
+    bool remove_joints_to(int64_t id);
+    // Kills every body joined to this one through its joints (and theirs, when recursive) and drops
+    // the joints. Each node is visited once, so rings of joints end.
+    void kill_connected(bool recursive);
+    bool has_joint_to(int64_t id);
+    // Destroys the dead (m_active -1) children and decoys of the whole subtree, and the dead joints
+    // of every node below this one.
+    void purge_dead();
+    void purge_dead_joints();
+    // Writes up to capacity bodies of the children into out, marking each active. With only in view,
+    // a body is taken only when g_body_in_sim_rect accepts it (every body while it is not set).
+    int fill_bodies_buffer(Body** out, int capacity, bool only_in_view);
+    // Writes the joints of the buffered bodies into out, up to capacity; a joint to an idle body is left
+    // out and makes both bodies idle; a joint with a missing body is dropped by this node.
+    int fill_joints_buffer(Joint** out, int capacity, Body* const* bodies, int body_count);
+    // Makes a joint from a to b and keeps it at the back (or front) of this node's joints.
+    void create_joint(Body* a, Body* b, int type, float radius, float fake, float strength, float shiftA_x,
+                      float shiftA_y, float shiftB_x, float shiftB_y, float angle, float angle_constrain,
+                      float renderable, int necess, bool at_back, float life, bool carry,
+                      const char* overlay_sprite, bool softup);
+    // Sets every link that points at this node to null.
+    void clear_back_links();
+
+    // The node whose list holds this one (null when in none), whatever the master link says.
+    Node* holder() const { return m_holder; }
+    bool in_decoys() const { return m_holder && m_place_list == &m_holder->m_decoyes; }
+
+    int m_active = 0;
+    int64_t m_iId = 0;
+    Link m_master;
+    Link m_owner;
+    float m_desowning_time = 0.75f;
+    float m_desowning_left = 0;
+    bool m_container = false;
+    int m_decoy = 0;
+    uint8_t m_decoy_layer = 0;
+    NodeList m_children;
+    NodeList m_decoyes;
+    std::vector<Link*> m_links;
+    std::list<Joint*> m_joints;
+
+  private:
+    friend class Link;
+    NodeList& list_for(const Node* child) { return child->m_decoy == 1 ? m_decoyes : m_children; }
+    // Takes the child out of whatever list holds it, without asking its holder.
+    static void unlink_from_holder(Node* child);
+    void place(Node* child, NodeList& list, NodeList::iterator at);
+    void kill_connected_from(std::unordered_set<Node*>& visited, bool recursive);
+    void index_self();
+    void unindex_self();
+    static void reindex_all();
+    Node* find_depth_first(int64_t id);
+
+    // This node's entry in its holder's child or decoy list.
+    NodeList::iterator m_place;
+    NodeList* m_place_list = nullptr;
+    Node* m_holder = nullptr;
+    // The id under which the node stands in the id index (0: not indexed).
+    int64_t m_indexed_id = 0;
+};
+
+// Decides whether a body lies in the simulated rectangle; set by the body module (null: every body).
+extern bool (*g_body_in_sim_rect)(Body* body);
+
+// The capacity of the frame's body and joint buffers.
+constexpr int PHYSICS_BUFFER_SIZE = 6000;

@@ -1,0 +1,25 @@
+#include "core/pre_task.h"
+
+#include "core/app.h"
+#include "core/config.h"
+#include "core/log.h"
+#include "core/profiler.h"
+
+PreTask::PreTask() {
+    m_classname = "PreTask";
+    m_channel = Profiler::register_channel("PreTask");
+    Log::write(1, 2, "PreTask created successful.");
+}
+
+PreTask::~PreTask() = default;
+
+void PreTask::update() {
+    TaskUpdateScope scope(this, m_channel);
+    if (CORE_LOAD_LEVEL == "exit") {
+        CORE_LOAD_LEVEL.clear();
+        APP::exit_game();
+        return;
+    }
+}
+
+void PreTask::stop() {}

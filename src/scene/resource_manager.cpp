@@ -1,0 +1,750 @@
+#include "scene/resource_manager.h"
+
+#include "core/log.h"
+#include "scene/distortion_mesh.h"
+#include "scene/font.h"
+#include "scene/particle_system.h"
+#include "scene/resource_path.h"
+#include "scene/script_tokenizer.h"
+#include "scene/sprite.h"
+
+#include <cstring>
+
+namespace {
+// Included scripts deeper than this are refused, so a chain of differently spelled names of
+// one script cannot recurse without end.
+constexpr int k_max_include_depth = 32;
+
+// Entries whose fields are one plain struct; copying a base copies the struct.
+template <class Fields> class FieldEntry : public ResourceEntry {
+  public:
+    Fields f;
+    void copy_fields(const ResourceEntry& base) override { f = static_cast<const FieldEntry&>(base).f; }
+};
+
+struct FileFields {
+    std::string filename;
+};
+
+class ScriptMarker : public ResourceEntry {
+  public:
+    uint64_t get(ResourceManager&) override { return 0; }
+    void free() override {}
+    void copy_fields(const ResourceEntry&) override {}
+};
+
+class RawResource : public FieldEntry<FileFields> {
+  public:
+    uint64_t get(ResourceManager&) override {
+        std::string path;
+        if (!handle && resource_game_path(f.filename.c_str(), path))
+            handle = uint64_t(uintptr_t(m_engine->resource_load(path.c_str(), nullptr)));
+        return handle;
+    }
+    void free() override {
+        if (handle) m_engine->resource_free(reinterpret_cast<void*>(uintptr_t(handle)));
+        handle = 0;
+    }
+};
+
+class TextureResource : public FieldEntry<FileFields> {
+  public:
+    uint64_t get(ResourceManager&) override {
+        std::string path;
+        if (!handle && resource_game_path(f.filename.c_str(), path))
+            handle = m_engine->texture_load(path.c_str(), 0);
+        return handle;
+    }
+    void free() override {
+        if (handle) m_engine->texture_free(handle);
+        handle = 0;
+    }
+};
+
+class EffectResource : public FieldEntry<FileFields> {
+  public:
+    uint64_t get(ResourceManager&) override {
+        std::string path;
+        if (!handle && resource_game_path(f.filename.c_str(), path))
+            handle = m_engine->effect_load(path.c_str(), 0);
+        return handle;
+    }
+    void free() override {
+        if (handle) m_engine->effect_free(handle);
+        handle = 0;
+    }
+};
+
+class MusicResource : public FieldEntry<FileFields> {
+  public:
+    uint64_t get(ResourceManager&) override {
+        std::string path;
+        if (!handle && resource_game_path(f.filename.c_str(), path))
+            handle = m_engine->music_load(path.c_str(), 0);
+        return handle;
+    }
+    void free() override {
+        if (handle) m_engine->music_free(handle);
+        handle = 0;
+    }
+};
+
+class StreamResource : public FieldEntry<FileFields> {
+  public:
+    uint64_t get(ResourceManager&) override {
+        std::string path;
+        if (!handle && resource_game_path(f.filename.c_str(), path))
+            handle = m_engine->stream_load(path.c_str(), 0);
+        return handle;
+    }
+    void free() override {
+        if (handle) m_engine->stream_free(handle);
+        handle = 0;
+    }
+};
+
+struct TargetFields {
+    int width = 256, height = 256;
+    bool zbuffer = false;
+};
+
+class TargetResource : public FieldEntry<TargetFields> {
+  public:
+    uint64_t get(ResourceManager&) override {
+        if (!handle) handle = m_engine->target_create(f.width, f.height, f.zbuffer);
+        return handle;
+    }
+    void free() override {
+        if (handle) m_engine->target_free(handle);
+        handle = 0;
+    }
+};
+
+struct SpriteFields {
+    std::string texture;
+    float x = 0, y = 0, w = 0, h = 0;
+    float hot_x = 0, hot_y = 0;
+    int blend = BLEND_DEFAULT;
+    uint32_t color = 0xFFFFFFFF;
+    float z = 0.5f;
+    bool flip_x = false, flip_y = false;
+    // Animation only.
+    int frames = 1;
+    float fps = 12.0f;
+    int mode = ANIM_LOOP;
+};
+
+void apply_sprite_fields(Sprite* s, const SpriteFields& f) {
+    s->set_color(f.color, -1);
+    s->set_z(f.z, -1);
+    s->set_blend_mode(f.blend);
+    s->set_hotspot(f.hot_x, f.hot_y);
+    s->set_flip(f.flip_x, f.flip_y);
+}
+
+class SpriteResource : public FieldEntry<SpriteFields> {
+  public:
+    uint64_t get(ResourceManager& rm) override {
+        if (!handle) {
+            Sprite* s = new Sprite(rm.get_texture(f.texture.c_str()), f.x, f.y, f.w, f.h);
+            apply_sprite_fields(s, f);
+            handle = uint64_t(uintptr_t(s));
+        }
+        return handle;
+    }
+    void free() override {
+        delete reinterpret_cast<Sprite*>(uintptr_t(handle));
+        handle = 0;
+    }
+};
+
+class AnimationResource : public FieldEntry<SpriteFields> {
+  public:
+    uint64_t get(ResourceManager& rm) override {
+        if (!handle) {
+            Animation* a =
+                new Animation(rm.get_texture(f.texture.c_str()), f.frames, f.fps, f.x, f.y, f.w, f.h);
+            apply_sprite_fields(a, f);
+            a->set_mode(f.mode);
+            handle = uint64_t(uintptr_t(a));
+        }
+        return handle;
+    }
+    void free() override {
+        delete reinterpret_cast<Animation*>(uintptr_t(handle));
+        handle = 0;
+    }
+};
+
+struct FontFields {
+    std::string filename;
+    int blend = BLEND_DEFAULT;
+    uint32_t color = 0xFFFFFFFF;
+    float z = 0.5f, scale = 1.0f, tracking = 0, rotation = 0;
+};
+
+class FontResource : public FieldEntry<FontFields> {
+  public:
+    uint64_t get(ResourceManager&) override {
+        if (!handle) {
+            Font* font = new Font(f.filename.c_str());
+            font->set_color(f.color);
+            font->set_z(f.z);
+            font->set_blend_mode(f.blend);
+            font->set_scale(f.scale);
+            font->set_tracking(f.tracking);
+            font->set_rotation(f.rotation);
+            handle = uint64_t(uintptr_t(font));
+        }
+        return handle;
+    }
+    void free() override {
+        delete reinterpret_cast<Font*>(uintptr_t(handle));
+        handle = 0;
+    }
+};
+
+struct ParticleFields {
+    std::string filename;
+    std::string sprite;
+    float fps = 50.0f;
+};
+
+class ParticleResource : public FieldEntry<ParticleFields> {
+  public:
+    uint64_t get(ResourceManager& rm) override {
+        std::string path;
+        if (!handle && resource_game_path(f.filename.c_str(), path)) {
+            ParticleSystem* ps = new ParticleSystem(path.c_str(), rm.get_sprite(f.sprite.c_str()), f.fps);
+            if (ps->loaded())
+                handle = uint64_t(uintptr_t(ps));
+            else
+                delete ps;
+        }
+        return handle;
+    }
+    void free() override {
+        delete reinterpret_cast<ParticleSystem*>(uintptr_t(handle));
+        handle = 0;
+    }
+};
+
+struct DistortionFields {
+    std::string texture;
+    float x = 0, y = 0, w = 0, h = 0;
+    int columns = 2, rows = 2;
+    int blend = BLEND_DEFAULT;
+    uint32_t color = 0xFFFFFFFF;
+    float z = 0.5f;
+};
+
+class DistortionResource : public FieldEntry<DistortionFields> {
+  public:
+    uint64_t get(ResourceManager& rm) override {
+        if (!handle) {
+            DistortionMesh* m = new DistortionMesh(f.columns, f.rows);
+            m->set_texture(rm.get_texture(f.texture.c_str()));
+            m->set_texture_rect(f.x, f.y, f.w, f.h);
+            m->set_blend_mode(f.blend);
+            m->clear(f.color, f.z);
+            handle = uint64_t(uintptr_t(m));
+        }
+        return handle;
+    }
+    void free() override {
+        delete reinterpret_cast<DistortionMesh*>(uintptr_t(handle));
+        handle = 0;
+    }
+};
+
+ResourceEntry* make_entry(int kind) {
+    switch (kind) {
+    case RES_SCRIPT:
+        return new ScriptMarker;
+    case RES_RESOURCE:
+        return new RawResource;
+    case RES_TEXTURE:
+        return new TextureResource;
+    case RES_EFFECT:
+        return new EffectResource;
+    case RES_MUSIC:
+        return new MusicResource;
+    case RES_STREAM:
+        return new StreamResource;
+    case RES_TARGET:
+        return new TargetResource;
+    case RES_SPRITE:
+        return new SpriteResource;
+    case RES_ANIMATION:
+        return new AnimationResource;
+    case RES_FONT:
+        return new FontResource;
+    case RES_PARTICLE:
+        return new ParticleResource;
+    case RES_DISTORTION:
+        return new DistortionResource;
+    }
+    return nullptr;
+}
+
+// Reading of parameter values: each value follows one separating token, which is not checked.
+std::string read_text(ScriptTokenizer& tz) {
+    tz.get_token();
+    tz.get_token();
+    return tz.tkn_string();
+}
+
+int read_int(ScriptTokenizer& tz) {
+    tz.get_token();
+    tz.get_token();
+    return tz.tkn_int();
+}
+
+float read_float(ScriptTokenizer& tz) {
+    tz.get_token();
+    tz.get_token();
+    return tz.tkn_float();
+}
+
+bool read_bool(ScriptTokenizer& tz) {
+    tz.get_token();
+    tz.get_token();
+    return tz.tkn_bool();
+}
+
+uint32_t read_hex(ScriptTokenizer& tz) {
+    tz.get_token();
+    tz.get_token();
+    return tz.tkn_hex();
+}
+
+// Flags: pairs of a separator ("=" or ",") and a flag value, on the current value.
+int read_flags(ScriptTokenizer& tz, int value, bool blend) {
+    for (;;) {
+        int sep = tz.get_token();
+        if (sep != TTEQUALS && sep != TTCOMMA) {
+            tz.put_back();
+            return value;
+        }
+        int t = tz.get_token();
+        if (blend && t == TTCON_COLORADD)
+            value |= 1;
+        else if (blend && t == TTCON_COLORMUL)
+            value &= ~1;
+        else if (blend && t == TTCON_ALPHABLND)
+            value |= 2;
+        else if (blend && t == TTCON_ALPHAADD)
+            value &= ~2;
+        else if (blend && t == TTCON_ZWRITE)
+            value |= 4;
+        else if (blend && t == TTCON_NOZWRITE)
+            value &= ~4;
+        else if (!blend && t == TTCON_REVERSE)
+            value |= 1;
+        else if (!blend && t == TTCON_FORWARD)
+            value &= ~1;
+        else if (!blend && t == TTCON_PINGPONG)
+            value |= 2;
+        else if (!blend && t == TTCON_NOPINGPONG)
+            value &= ~2;
+        else if (!blend && t == TTCON_LOOP)
+            value |= 4;
+        else if (!blend && t == TTCON_NOLOOP)
+            value &= ~4;
+        else
+            tz.script_error("Unsupported value ", ".");
+    }
+}
+
+// Reads the value of one parameter keyword (the current token) into the entry of the kind;
+// false when the kind has no such parameter.
+bool read_parameter(ScriptTokenizer& tz, int kind, ResourceEntry* e) {
+    int p = tz.tokentype();
+    if (p == TTPAR_RESGROUP && kind != RES_SCRIPT) {
+        e->resgroup = read_int(tz);
+        return true;
+    }
+    switch (kind) {
+    case RES_RESOURCE:
+    case RES_TEXTURE:
+    case RES_EFFECT:
+    case RES_MUSIC:
+    case RES_STREAM:
+        if (p != TTPAR_FILENAME) return false;
+        static_cast<FieldEntry<FileFields>*>(e)->f.filename = read_text(tz);
+        return true;
+    case RES_TARGET: {
+        TargetFields& f = static_cast<TargetResource*>(e)->f;
+        if (p == TTPAR_SIZE) {
+            f.width = read_int(tz);
+            f.height = read_int(tz);
+        } else if (p == TTPAR_ZBUFFER) {
+            f.zbuffer = read_bool(tz);
+        } else {
+            return false;
+        }
+        return true;
+    }
+    case RES_SPRITE:
+    case RES_ANIMATION: {
+        SpriteFields& f = static_cast<FieldEntry<SpriteFields>*>(e)->f;
+        switch (p) {
+        case TTPAR_TEXTURE:
+            f.texture = read_text(tz);
+            return true;
+        case TTPAR_RECT:
+            f.x = read_float(tz);
+            f.y = read_float(tz);
+            f.w = read_float(tz);
+            f.h = read_float(tz);
+            return true;
+        case TTPAR_HOTSPOT:
+            f.hot_x = read_float(tz);
+            f.hot_y = read_float(tz);
+            return true;
+        case TTPAR_BLENDMODE:
+            f.blend = read_flags(tz, f.blend, true);
+            return true;
+        case TTPAR_COLOR:
+            f.color = read_hex(tz);
+            return true;
+        case TTPAR_ZORDER:
+            f.z = read_float(tz);
+            return true;
+        case TTPAR_FLIP:
+            f.flip_x = read_bool(tz);
+            f.flip_y = read_bool(tz);
+            return true;
+        }
+        if (kind != RES_ANIMATION) return false;
+        switch (p) {
+        case TTPAR_FRAMES:
+            f.frames = read_int(tz);
+            return true;
+        case TTPAR_FPS:
+            f.fps = read_float(tz);
+            return true;
+        case TTPAR_MODE:
+            f.mode = read_flags(tz, f.mode, false);
+            return true;
+        }
+        return false;
+    }
+    case RES_FONT: {
+        FontFields& f = static_cast<FontResource*>(e)->f;
+        switch (p) {
+        case TTPAR_FILENAME:
+            f.filename = read_text(tz);
+            return true;
+        case TTPAR_BLENDMODE:
+            f.blend = read_flags(tz, f.blend, true);
+            return true;
+        case TTPAR_COLOR:
+            f.color = read_hex(tz);
+            return true;
+        case TTPAR_ZORDER:
+            f.z = read_float(tz);
+            return true;
+        case TTPAR_SCALE:
+            f.scale = read_float(tz);
+            return true;
+        case TTPAR_ROTATION:
+            f.rotation = read_float(tz);
+            return true;
+        case TTPAR_TRACKING:
+            f.tracking = read_float(tz);
+            return true;
+        }
+        return false;
+    }
+    case RES_PARTICLE: {
+        ParticleFields& f = static_cast<ParticleResource*>(e)->f;
+        switch (p) {
+        case TTPAR_FILENAME:
+            f.filename = read_text(tz);
+            return true;
+        case TTPAR_SPRITE:
+            f.sprite = read_text(tz);
+            return true;
+        case TTPAR_FPS:
+            f.fps = read_float(tz);
+            return true;
+        }
+        return false;
+    }
+    case RES_DISTORTION: {
+        DistortionFields& f = static_cast<DistortionResource*>(e)->f;
+        switch (p) {
+        case TTPAR_TEXTURE:
+            f.texture = read_text(tz);
+            return true;
+        case TTPAR_RECT:
+            f.x = read_float(tz);
+            f.y = read_float(tz);
+            f.w = read_float(tz);
+            f.h = read_float(tz);
+            return true;
+        case TTPAR_BLENDMODE:
+            f.blend = read_flags(tz, f.blend, true);
+            return true;
+        case TTPAR_COLOR:
+            f.color = read_hex(tz);
+            return true;
+        case TTPAR_ZORDER:
+            f.z = read_float(tz);
+            return true;
+        case TTPAR_MESH:
+            f.columns = read_int(tz);
+            f.rows = read_int(tz);
+            return true;
+        }
+        return false;
+    }
+    }
+    return false;
+}
+
+int include_depth = 0;
+} // namespace
+
+ResourceEntry::ResourceEntry() {
+    m_engine = engine_create(ENGINE_VERSION);
+}
+
+ResourceEntry::~ResourceEntry() {
+    if (m_engine) m_engine->release();
+}
+
+ResourceManager::ResourceManager(const char* script) {
+    m_engine = engine_create(ENGINE_VERSION);
+    if (script) {
+        parse_resource_script(nullptr, script);
+        forget_scripts();
+    }
+}
+
+ResourceManager::~ResourceManager() {
+    for (int kind = 0; kind < RES_KINDS; ++kind) {
+        for (ResourceEntry* e = m_lists[kind]; e;) {
+            ResourceEntry* next = e->next;
+            e->free();
+            delete e;
+            e = next;
+        }
+        m_lists[kind] = nullptr;
+    }
+    if (m_engine) m_engine->release();
+}
+
+void ResourceManager::forget_scripts() {
+    for (ResourceEntry* e = m_lists[RES_SCRIPT]; e;) {
+        ResourceEntry* next = e->next;
+        delete e;
+        e = next;
+    }
+    m_lists[RES_SCRIPT] = nullptr;
+}
+
+ResourceEntry* ResourceManager::find(int kind, const char* name) const {
+    if (kind < 0 || kind >= RES_KINDS || !name) return nullptr;
+    for (ResourceEntry* e = m_lists[kind]; e; e = e->next)
+        if (e->name == name) return e;
+    return nullptr;
+}
+
+void ResourceManager::add(int kind, ResourceEntry* entry) {
+    entry->next = m_lists[kind];
+    m_lists[kind] = entry;
+}
+
+bool ResourceManager::precache(int group) {
+    bool ok = true;
+    for (int kind = 0; kind < RES_KINDS && ok; ++kind)
+        for (ResourceEntry* e = m_lists[kind]; e && ok; e = e->next)
+            if (group == 0 || e->resgroup == group) ok = e->get(*this) != 0;
+    return ok;
+}
+
+HTEXTURE ResourceManager::get_texture(const char* name) {
+    if (!name) return 0;
+    if (ResourceEntry* e = find(RES_TEXTURE, name)) return e->get(*this);
+    std::string path;
+    if (!resource_game_path(name, path)) return 0;
+    HTEXTURE tex = m_engine->texture_load(path.c_str(), 0);
+    if (!tex) return 0;
+    TextureResource* e = new TextureResource;
+    e->name = name;
+    e->f.filename = name;
+    e->handle = tex;
+    add(RES_TEXTURE, e);
+    return tex;
+}
+
+HEFFECT ResourceManager::get_effect(const char* name) {
+    if (!name) return 0;
+    if (ResourceEntry* e = find(RES_EFFECT, name)) return e->get(*this);
+    std::string path;
+    if (!resource_game_path(name, path)) return 0;
+    HEFFECT eff = m_engine->effect_load(path.c_str(), 0);
+    if (!eff) return 0;
+    EffectResource* e = new EffectResource;
+    e->name = name;
+    e->f.filename = name;
+    e->handle = eff;
+    add(RES_EFFECT, e);
+    return eff;
+}
+
+Sprite* ResourceManager::get_sprite(const char* name) {
+    ResourceEntry* e = find(RES_SPRITE, name);
+    return e ? reinterpret_cast<Sprite*>(uintptr_t(e->get(*this))) : nullptr;
+}
+
+Animation* ResourceManager::get_animation(const char* name) {
+    ResourceEntry* e = find(RES_ANIMATION, name);
+    return e ? reinterpret_cast<Animation*>(uintptr_t(e->get(*this))) : nullptr;
+}
+
+Font* ResourceManager::get_font(const char* name) {
+    ResourceEntry* e = find(RES_FONT, name);
+    return e ? reinterpret_cast<Font*>(uintptr_t(e->get(*this))) : nullptr;
+}
+
+DistortionMesh* ResourceManager::get_distortion_mesh(const char* name) {
+    ResourceEntry* e = find(RES_DISTORTION, name);
+    return e ? reinterpret_cast<DistortionMesh*>(uintptr_t(e->get(*this))) : nullptr;
+}
+
+ParticleSystem* ResourceManager::get_particle_system(const char* name) {
+    ResourceEntry* e = find(RES_PARTICLE, name);
+    return e ? reinterpret_cast<ParticleSystem*>(uintptr_t(e->get(*this))) : nullptr;
+}
+
+HTARGET ResourceManager::get_target(const char* name) {
+    ResourceEntry* e = find(RES_TARGET, name);
+    return e ? e->get(*this) : 0;
+}
+
+void ResourceManager::parse_resource_script(ScriptTokenizer* includer, const char* script) {
+    if (!script) return;
+    if (find(RES_SCRIPT, script)) {
+        if (includer)
+            includer->script_error("Script ", " already has been parsed.");
+        else
+            m_engine->system_log("Script '%s' already has been parsed.", script);
+        return;
+    }
+    if (include_depth >= k_max_include_depth) {
+        if (includer) includer->script_error("Script ", " is included too deeply; not read.");
+        return;
+    }
+
+    std::string path;
+    uint32_t size = 0;
+    void* data = nullptr;
+    if (resource_game_path(script, path)) data = m_engine->resource_load(path.c_str(), &size);
+    if (!data) {
+        if (includer)
+            includer->script_error("Script ", " not found.");
+        else
+            m_engine->system_log("Script '%s' not found.", script);
+        return;
+    }
+    ScriptTokenizer tz(script, static_cast<const char*>(data), size);
+    m_engine->resource_free(data);
+
+    ResourceEntry* marker = make_entry(RES_SCRIPT);
+    marker->name = script;
+    add(RES_SCRIPT, marker);
+
+    ++include_depth;
+    parse_tokens(tz);
+    --include_depth;
+}
+
+void ResourceManager::parse_resource_text(const char* script, const char* text, size_t size) {
+    if (!script || find(RES_SCRIPT, script)) return;
+    ResourceEntry* marker = make_entry(RES_SCRIPT);
+    marker->name = script;
+    add(RES_SCRIPT, marker);
+    ScriptTokenizer tz(script, text, size);
+    ++include_depth;
+    parse_tokens(tz);
+    --include_depth;
+}
+
+void ResourceManager::parse_tokens(ScriptTokenizer& tz) {
+    while (tz.get_token() != TTEND) {
+        int t = tz.tokentype();
+        if (t == TTRES_INCLUDE) {
+            tz.get_token();
+            std::string name = tz.tkn_string();
+            parse_resource_script(&tz, name.c_str());
+        } else if (t >= TTRES_RESOURCE && t <= TTRES_DISTORTION) {
+            parse_definition(tz, t - TTRES_RESOURCE + RES_RESOURCE);
+        } else {
+            tz.script_error("Unrecognized resource specificator ", ".");
+            skip_definition(tz);
+        }
+    }
+}
+
+void ResourceManager::skip_definition(ScriptTokenizer& tz) {
+    for (;;) {
+        int t = tz.get_token();
+        if (t == TTEND || tz.token_is_keyword()) {
+            tz.put_back();
+            return;
+        }
+    }
+}
+
+void ResourceManager::parse_definition(ScriptTokenizer& tz, int kind) {
+    tz.get_token();
+    std::string name = tz.tkn_string();
+    if (find(kind, name.c_str())) {
+        tz.script_error("Resource ", " of the same type already has been defined.");
+        skip_definition(tz);
+        return;
+    }
+    ResourceEntry* base = nullptr;
+    int t = tz.get_token();
+    if (t == TTSEPARATOR) {
+        tz.get_token();
+        base = find(kind, tz.tkn_string());
+        if (!base) tz.script_error("Base resource ", " is not defined.");
+        t = tz.get_token();
+    }
+    if (t != TTOPENBLOCK) {
+        tz.script_error("Illegal resource syntax, ", " found; '{' expected.");
+        if (t == TTEND || tz.token_is_keyword())
+            tz.put_back();
+        else
+            skip_definition(tz);
+        return;
+    }
+
+    ResourceEntry* e = make_entry(kind);
+    if (base) e->copy_fields(*base), e->resgroup = base->resgroup;
+    e->name = name;
+
+    for (;;) {
+        t = tz.get_token();
+        if (t == TTCLOSEBLOCK) break;
+        if (t == TTEND || tz.token_is_keyword()) {
+            tz.script_error("'}' missed, ", " encountered.");
+            tz.put_back();
+            break;
+        }
+        if (tz.token_is_param() && read_parameter(tz, kind, e)) continue;
+        tz.script_error("Unsupported resource parameter ", ".");
+        for (;;) {
+            t = tz.get_token();
+            if (t == TTEND || t == TTCLOSEBLOCK || tz.token_is_keyword() || tz.token_is_param()) {
+                tz.put_back();
+                break;
+            }
+        }
+    }
+    add(kind, e);
+}

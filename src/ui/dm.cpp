@@ -1,0 +1,12 @@
+#include "ui/dm.h"
+
+#include "core/log.h"
+
+DM::DM() {
+    Log::write(1, 2, "DM created successful.");
+}
+
+DM::~DM() = default;
+bool DM::load() {
+    return true;
+}

@@ -1,0 +1,13 @@
+// The dialog manager: the game's numbered dialog lines.
+#pragma once
+
+#include "core/singleton.h"
+
+class DM : public Singleton<DM> {
+  public:
+    DM();
+    ~DM() override;
+
+    // Reads the dialog file; false when it cannot be read.
+    bool load();
+};

@@ -1,0 +1,118 @@
+#include "core/config.h"
+#include "seria_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+// The configuration part of the application object, as the game writes it.
+class ConfigFile : public ISerializable {
+  public:
+    ConfigFile() { declare_properties(); }
+    void declare_properties() override {
+        m_classname = "APP";
+        m_code = 3;
+        declare_config_properties(*this);
+    }
+};
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
+        lines.push_back(text.substr(start, at - start));
+    EXPECT_EQ(start, text.size()) << "text after the last CRLF";
+    return lines;
+}
+
+struct Defaults {
+    Defaults() { config_reset_defaults(); }
+    ~Defaults() { config_reset_defaults(); }
+};
+} // namespace
+
+TEST(ConfigFile, DefaultsWrite96LinesInTableOrder) {
+    TempLog log;
+    Defaults defaults;
+    ConfigFile app;
+    ASSERT_TRUE(config_write(app, "Config.ini"));
+    const std::vector<std::string> lines = lines_of(TempLog::file_text("Config.ini"));
+    ASSERT_EQ(g_config_key_count, 92);
+    ASSERT_EQ(lines.size(), 96u);
+    EXPECT_EQ(lines[0], "{");
+    EXPECT_EQ(lines[1], "m_classname=APP");
+    EXPECT_EQ(lines[2], "m_code=3");
+    for (int i = 0; i < g_config_key_count; ++i)
+        EXPECT_EQ(lines[3 + i].substr(0, lines[3 + i].find('=') + 1),
+                  std::string(g_config_keys[i].key) + "=");
+    EXPECT_EQ(lines[95], "}");
+    // A sample of values in the game's own forms.
+    for (const char* line : {"CORE_LOAD_LEVEL=", "CORE_FX=1", "CORE_MOUSE_SPEED0=2.6", "PH_THRUST_NPC=5e+006",
+                             "GFX_BLOOM_OPACITY=0.26", "DBG_RENDER_GRAPHICS=false", "DBG_SOUND=true"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    EXPECT_EQ(log.errors(), "");
+}
+
+TEST(ConfigFile, AFewKeysLeaveTheRestAtTheirDefaults) {
+    TempLog log;
+    Defaults defaults;
+    ConfigFile app;
+    ASSERT_TRUE(config_write(app, "defaults.ini"));
+    const std::vector<std::string> before = lines_of(TempLog::file_text("defaults.ini"));
+
+    std::ofstream("Config.ini", std::ios::binary)
+        << "{\nm_classname=APP\nm_code=3\nGFX_SCREEN_WIDTH=1024\nCORE_LOAD_LEVEL=ARIA2.seria\n"
+           "DBG_RENDER_SKY=true\nNO_SUCH_KEY=7\nGFX_SCREEN_WIDTH=1280\n}\n";
+    ASSERT_TRUE(config_read(app, "Config.ini"));
+    EXPECT_EQ(GFX_SCREEN_WIDTH, 1280);
+    EXPECT_EQ(CORE_LOAD_LEVEL, "ARIA2.seria");
+    EXPECT_TRUE(DBG_RENDER_SKY);
+
+    ASSERT_TRUE(config_write(app, "Config.ini"));
+    const std::vector<std::string> after = lines_of(TempLog::file_text("Config.ini"));
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (after[i].starts_with("GFX_SCREEN_WIDTH="))
+            EXPECT_EQ(after[i], "GFX_SCREEN_WIDTH=1280");
+        else if (after[i].starts_with("CORE_LOAD_LEVEL="))
+            EXPECT_EQ(after[i], "CORE_LOAD_LEVEL=ARIA2.seria");
+        else if (after[i].starts_with("DBG_RENDER_SKY="))
+            EXPECT_EQ(after[i], "DBG_RENDER_SKY=true");
+        else
+            EXPECT_EQ(after[i], before[i]);
+    }
+    EXPECT_EQ(log.errors(), "");
+
+    // The frame lines alone give every built-in value; a missing file is reported to the caller.
+    config_set_shipped_switches();
+    std::ofstream("frame.ini", std::ios::binary) << "{\r\nm_classname=APP\r\nm_code=3\r\n}\r\n";
+    config_reset_defaults();
+    ASSERT_TRUE(config_read(app, "frame.ini"));
+    EXPECT_FALSE(DBG_RENDER_SG);
+    EXPECT_EQ(GFX_SCREEN_WIDTH, 800);
+    EXPECT_FALSE(config_read(app, "missing.ini"));
+}
+
+TEST(ConfigFile, ShippedConfigIsTheWritersOutputWithRenderSwitchesOn) {
+    TempLog log;
+    Defaults defaults;
+    config_set_shipped_switches();
+    ConfigFile app;
+    ASSERT_TRUE(config_write(app, "expected.ini"));
+    const std::string shipped = TempLog::file_text(std::string(ZARVOLETH_DATA) + "/Config.ini");
+    EXPECT_EQ(shipped, TempLog::file_text("expected.ini")) << "regenerate it with tool_make_config";
+
+    config_reset_defaults();
+    ASSERT_TRUE(config_read(app, (std::string(ZARVOLETH_DATA) + "/Config.ini").c_str()));
+    int render_switches = 0;
+    for (int i = 0; i < g_config_key_count; ++i)
+        if (std::string_view(g_config_keys[i].key).starts_with("DBG_RENDER_")) {
+            EXPECT_TRUE(*static_cast<bool*>(g_config_keys[i].value)) << g_config_keys[i].key;
+            ++render_switches;
+        }
+    EXPECT_EQ(render_switches, 13);
+    EXPECT_TRUE(DBG_SOUND);
+    EXPECT_FALSE(DBG_DOGMODE);
+    EXPECT_EQ(log.errors(), "");
+}

@@ -1,0 +1,180 @@
+#include "core/config.h"
+#include "core/log.h"
+#include "game_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+struct LogFixture : ::testing::Test {
+    GameFolder folder;
+    int saved_depth = DBG_LOG_DEPTH;
+    ~LogFixture() override { DBG_LOG_DEPTH = saved_depth; }
+};
+} // namespace
+
+TEST_F(LogFixture, LevelAndMaskChooseTheFiles) {
+    folder.write_shipped_strings();
+    {
+        Log log;
+        ASSERT_TRUE(log.init());
+        struct Case {
+            int depth, level, mask;
+            const char* text;
+            bool in_error, in_client;
+        } cases[] = {
+            {1, 0, 3, "both files", true, true},     {1, 1, 1, "error only", true, false},
+            {1, 1, 2, "client only", false, true},   {1, 2, 3, "above the depth", false, false},
+            {1, 0, 0, "no mask", false, false},      {3, 2, 2, "deeper depth", false, true},
+            {1, -1, 4, "unknown bit", false, false},
+        };
+        for (const Case& c : cases) {
+            DBG_LOG_DEPTH = c.depth;
+            Log::write(c.level, c.mask, "%s", c.text);
+        }
+        DBG_LOG_DEPTH = 1;
+        std::string error = folder.read("error.log"), client = folder.read("client.log");
+        for (const Case& c : cases) {
+            EXPECT_EQ(error.find(c.text) != std::string::npos, c.in_error) << c.text;
+            EXPECT_EQ(client.find(c.text) != std::string::npos, c.in_client) << c.text;
+        }
+    }
+    // The closing lines come with the destructor.
+    EXPECT_NE(folder.read("error.log").find("\tErrorlog finished.\n"), std::string::npos);
+    EXPECT_NE(folder.read("client.log").find("\tClientlog finished.\n"), std::string::npos);
+}
+
+TEST_F(LogFixture, BannerEmptyLinesAndStamp) {
+    folder.write_shipped_strings();
+    Log log;
+    ASSERT_TRUE(log.init());
+    Log::write(0, 3, "@ anything after the at sign is ignored");
+    Log::write(0, 3, "after");
+    EXPECT_EQ(strip_stamps(folder.read("error.log")),
+              "ZARVOLETH v.1.004\nErrorlog initiated successful.\n\n\nafter\n");
+    EXPECT_EQ(strip_stamps(folder.read("client.log")),
+              "ZARVOLETH v.1.004\nClientlog initiated successful.\n\n\nafter\n");
+    // Each written line starts with a stamp h:m:s:hh and a tab; the empty line has none.
+    std::string error = folder.read("error.log");
+    EXPECT_TRUE(error.find("\n\n") != std::string::npos);
+    size_t tab = error.find('\t');
+    ASSERT_NE(tab, std::string::npos);
+    int colons = 0;
+    for (size_t i = 0; i < tab; ++i) {
+        char c = error[i];
+        ASSERT_TRUE(c == ':' || (c >= '0' && c <= '9')) << error.substr(0, tab);
+        colons += c == ':';
+    }
+    EXPECT_EQ(colons, 3);
+}
+
+TEST_F(LogFixture, MissingStringTableEndsBeforeAnyLine) {
+    Log log;
+    EXPECT_FALSE(log.init());
+    EXPECT_EQ(folder.read("error.log"), "");
+    EXPECT_EQ(folder.read("client.log"), "");
+}
+
+TEST(LogFormat, SignatureOfFormats) {
+    struct Case {
+        const char* format;
+        bool ok;
+        const char* signature;
+    } cases[] = {
+        {"plain text, 100%% sure", true, ""},
+        {"%s %d %u %x %c %f %g %e %p", true, "siiiifffp"},
+        {"%-16s %10.6f %+.2lf %08X", true, "sffi"},
+        {"%*d %.*s", true, "iiis"},
+        {"%ld %lld %zu", true, "lll"},
+        {"%hd", true, "i"},
+        {"count%n", false, ""},
+        {"%hhn", false, ""},
+        {"%2$s", false, ""},
+        {"%Lf", false, ""},
+        {"%ls", false, ""},
+        {"%q", false, ""},
+        {"%y", false, ""},
+        {"ends with %", false, ""},
+        {"%-", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string signature, reason;
+        EXPECT_EQ(Log::format_signature(c.format, &signature, &reason), c.ok) << c.format;
+        if (c.ok) {
+            EXPECT_EQ(signature, c.signature) << c.format;
+        } else {
+            EXPECT_FALSE(reason.empty()) << c.format;
+        }
+    }
+}
+
+TEST(LogFormat, LinesAreCheckedAgainstTheirCallers) {
+    struct Case {
+        int index;
+        const char* line;
+        bool ok;
+    } cases[] = {
+        {9, "%s starts", true},         // the task name
+        {9, "starts", true},            // fewer arguments than passed is safe
+        {9, "%d starts", false},        // a number where a text is passed
+        {9, "%s %s starts", false},     // more than passed
+        {10, "%s%s", true},             // name and "_"
+        {11, "%s %f %i", true},         // codename, frame time, rate
+        {11, "%s %d %i", false},        // an int read from a double
+        {12, "%s %.3f %.3f", true},     //
+        {12, "%s %s", false},           // a text read from a double
+        {15, "%i %i %i", true},         //
+        {15, "%i %i %i %i", false},     //
+        {14, "-----", true},            //
+        {13, "%s", false},              // no argument is passed
+        {200, "free text %d %s", true}, // no caller declares 200: only sanity is checked
+        {200, "free text %n", false},   //
+        {9, "%s%n", false},             //
+    };
+    for (const Case& c : cases) {
+        std::string reason;
+        EXPECT_EQ(Log::check_string(c.index, c.line, &reason), c.ok) << c.index << ": " << c.line;
+    }
+}
+
+TEST_F(LogFixture, RefusedLinesAreReportedAndNeverUsed) {
+    std::string table;
+    for (int i = 0; i < 9; ++i) table += "line " + std::to_string(i) + "\n";
+    table += "%s begins\n";                 // 9: fine
+    table += "%s%s%n ends\r\n";             // 10: %n, with a CRLF end
+    table += "%s %s %s\n";                  // 11: a text read from a double
+    table += std::string(3000, 'x') + "\n"; // 12: too long: cut to 1023 characters, not split
+    table += "%s after the long one\n";     // 13: no argument is passed
+    table += "separator\n";                 // 14
+    folder.write("strings.txt", table);
+    Log log;
+    ASSERT_TRUE(log.init());
+    std::string error = folder.read("error.log");
+    EXPECT_NE(error.find("ERROR: strings.txt line 11 is not used"), std::string::npos) << error;
+    EXPECT_NE(error.find("ERROR: strings.txt line 12 is not used"), std::string::npos) << error;
+    EXPECT_NE(error.find("ERROR: strings.txt line 14 is not used"), std::string::npos) << error;
+    EXPECT_EQ(error.find("line 10 is not used"), std::string::npos);
+    EXPECT_EQ(error.find("line 13 is not used"), std::string::npos);
+    EXPECT_EQ(Log::string_entry(12).size(), 1023u);
+    EXPECT_EQ(Log::string_entry(14), "separator");
+
+    Log::write_string(0, 2, 9, "PreTask");
+    Log::write_string(0, 2, 10, "PreTask", "_");
+    Log::write_string(0, 2, 11, "codename", 1.0, 2);
+    Log::write_string(0, 2, 13);
+    Log::write_string(0, 2, 14);
+    Log::write_string(0, 2, 300);
+    std::string client = strip_stamps(folder.read("client.log"));
+    EXPECT_NE(client.find("PreTask begins\n"), std::string::npos);
+    EXPECT_EQ(client.find("ends"), std::string::npos);
+    EXPECT_EQ(client.find("codename"), std::string::npos);
+    EXPECT_EQ(client.find("after the long one"), std::string::npos);
+    EXPECT_NE(client.find("separator\n"), std::string::npos);
+}
+
+TEST_F(LogFixture, ShippedStringTableIsAccepted) {
+    folder.write_shipped_strings();
+    Log log;
+    ASSERT_TRUE(log.init());
+    EXPECT_EQ(folder.read("error.log").find("ERROR"), std::string::npos);
+    for (int index = 9; index <= 15; ++index) EXPECT_FALSE(Log::string_entry(index).empty()) << index;
+}

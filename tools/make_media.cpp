@@ -1,0 +1,619 @@
+// Makes the game's default sprites and "media.script": every sprite the game names is drawn from
+// shapes, gradients and noise, packed into a few atlas textures, and declared in the resource
+// script with its group (group 3 is made ready at start-up, group 1 when a level uses it).
+//
+//   tool_make_media [data folder, default data]
+//
+// The output is the same on every run: the noise comes from a fixed hash, not a random source.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+struct Rgba {
+    float r = 0, g = 0, b = 0, a = 0;
+};
+
+Rgba rgb(uint32_t argb, float alpha = 1.0f) {
+    return {float((argb >> 16) & 255) / 255.0f, float((argb >> 8) & 255) / 255.0f, float(argb & 255) / 255.0f,
+            alpha};
+}
+
+Rgba mix(Rgba a, Rgba b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+Rgba with_alpha(Rgba c, float a) {
+    c.a = std::clamp(a, 0.0f, 1.0f);
+    return c;
+}
+
+// "Over" compositing of straight-alpha colours.
+Rgba over(Rgba top, Rgba bottom) {
+    float a = top.a + bottom.a * (1 - top.a);
+    if (a <= 0) return {};
+    auto ch = [&](float t, float b) { return (t * top.a + b * bottom.a * (1 - top.a)) / a; };
+    return {ch(top.r, bottom.r), ch(top.g, bottom.g), ch(top.b, bottom.b), a};
+}
+
+float smooth(float e0, float e1, float x) {
+    float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+// Value noise from an integer hash: the same numbers on every machine.
+float hash01(int x, int y, int seed) {
+    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + uint32_t(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return float(h & 0xFFFFFF) / float(0xFFFFFF);
+}
+
+float value_noise(float x, float y, int seed) {
+    int xi = int(std::floor(x)), yi = int(std::floor(y));
+    float fx = x - float(xi), fy = y - float(yi);
+    float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    float a = hash01(xi, yi, seed), b = hash01(xi + 1, yi, seed);
+    float c = hash01(xi, yi + 1, seed), d = hash01(xi + 1, yi + 1, seed);
+    return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
+}
+
+float fbm(float x, float y, int seed) {
+    float sum = 0, amp = 0.5f, f = 1;
+    for (int i = 0; i < 4; ++i) {
+        sum += value_noise(x * f, y * f, seed + i * 17) * amp;
+        f *= 2;
+        amp *= 0.5f;
+    }
+    return sum / 0.9375f;
+}
+
+// A shape gives the colour at (u, v), both -1..1 across the sprite (y down), for frame `frame`.
+using Shape = std::function<Rgba(float u, float v, int frame)>;
+
+constexpr float k_pi = 3.14159265f;
+
+Shape soft_disc(uint32_t inner, uint32_t outer, float power = 2.0f) {
+    return [=](float u, float v, int) {
+        float d = std::sqrt(u * u + v * v);
+        return with_alpha(mix(rgb(inner), rgb(outer), d), std::pow(std::max(0.0f, 1 - d), power));
+    };
+}
+
+Shape ring_glow(uint32_t color, float radius, float width) {
+    return [=](float u, float v, int) {
+        float d = std::sqrt(u * u + v * v);
+        float a = std::exp(-((d - radius) * (d - radius)) / (2 * width * width));
+        a += 0.3f * std::pow(std::max(0.0f, 1 - d), 3.0f);
+        return with_alpha(rgb(color), a * smooth(1.0f, 0.9f, d));
+    };
+}
+
+// A shaded ball with a rim, for solid round things.
+Shape ball(uint32_t color, uint32_t rim, int seed = 0, float grain = 0.0f) {
+    return [=](float u, float v, int) {
+        float d = std::sqrt(u * u + v * v);
+        float light = 0.75f + 0.35f * (-u * 0.5f - v * 0.7f) * (1 - d * 0.5f);
+        float n = grain > 0 ? (fbm(u * 4 + 9, v * 4 + 9, seed) - 0.5f) * grain : 0.0f;
+        Rgba c = rgb(color);
+        c = {c.r * (light + n), c.g * (light + n), c.b * (light + n), 1};
+        c = mix(c, rgb(rim), smooth(0.8f, 0.95f, d));
+        return with_alpha(c, smooth(1.0f, 0.94f, d));
+    };
+}
+
+// A rectangle of material: noise along the grain, darker edges.
+Shape slab(uint32_t color, uint32_t edge, int seed, float stretch = 1.0f, float grain = 0.35f) {
+    return [=](float u, float v, int) {
+        float n = fbm(u * 3 * stretch + 5, v * 12 / stretch + 5, seed);
+        float e = std::max(std::fabs(u), std::fabs(v));
+        Rgba c = rgb(color);
+        float k = 1 - grain * 0.5f + grain * n;
+        c = {c.r * k, c.g * k, c.b * k, 1};
+        return mix(c, rgb(edge), smooth(0.75f, 0.98f, e));
+    };
+}
+
+Shape face(uint32_t color, int mood) {
+    Shape base = ball(color, 0x604000);
+    return [=](float u, float v, int f) {
+        Rgba c = base(u, v, f);
+        if (c.a <= 0) return c;
+        Rgba ink = rgb(0x201008);
+        // Eyes.
+        for (float ex : {-0.32f, 0.32f}) {
+            float dy = mood == 2 ? 0.16f : 0.1f;
+            float d = std::sqrt((u - ex) * (u - ex) / 0.012f + (v + 0.25f) * (v + 0.25f) / (dy * dy));
+            if (d < 1) c = mix(c, ink, smooth(1.0f, 0.8f, d));
+            if (mood == 3) { // angry brows
+                float by = -0.48f + (ex < 0 ? 1 : -1) * (u - ex) * 0.5f;
+                if (std::fabs(v - by) < 0.05f && std::fabs(u - ex) < 0.2f) c = ink;
+            }
+        }
+        // Mouth: smile, frown, open or flat.
+        float mv = v - 0.3f;
+        if (mood == 2) {
+            float d = std::sqrt(u * u / 0.03f + mv * mv / 0.04f);
+            if (d < 1) c = mix(c, ink, smooth(1.0f, 0.85f, d));
+        } else if (std::fabs(u) < 0.45f) {
+            // y grows downwards: a smile's corners are higher (smaller v) than its middle.
+            float curve = mood == 0 ? -0.6f * u * u + 0.1f : mood == 1 ? 0.6f * u * u : 0.05f;
+            if (std::fabs(mv - curve) < 0.06f) c = mix(c, ink, 0.9f);
+        }
+        return c;
+    };
+}
+
+Shape arrow(uint32_t color) {
+    // Points along +x; a soft outline keeps it visible on any sky.
+    return [=](float u, float v, int) {
+        float inside = std::max(u - 0.8f, std::max(-0.6f - u, std::fabs(v) - (0.8f - u) * 0.6f));
+        if (inside < 0) return mix(rgb(color), rgb(0xFFFFFF), smooth(-0.3f, 0.0f, inside) * 0.5f);
+        return with_alpha(rgb(0x000000), 0.6f * smooth(0.15f, 0.0f, inside));
+    };
+}
+
+Shape vignette(uint32_t color, float from) {
+    return [=](float u, float v, int) {
+        float d = std::sqrt(u * u + v * v);
+        return with_alpha(rgb(color), smooth(from, 1.0f, d));
+    };
+}
+
+Shape star(uint32_t color, int points, float sharp) {
+    return [=](float u, float v, int) {
+        float d = std::sqrt(u * u + v * v);
+        float ang = std::atan2(v, u);
+        float r = 0.35f + 0.65f * std::pow(std::fabs(std::cos(ang * float(points) * 0.5f)), sharp);
+        float a = smooth(r, r * 0.5f, d) + 0.5f * std::pow(std::max(0.0f, 1 - d), 3.0f);
+        return with_alpha(mix(rgb(0xFFFFFF), rgb(color), d * 1.5f), a);
+    };
+}
+
+Shape cloud(int seed) {
+    return [=](float u, float v, int) {
+        float body = 1 - (u * u + v * v * 2.2f);
+        float n = fbm(u * 2.5f + float(seed), v * 2.5f, seed);
+        float a = smooth(0.0f, 0.5f, body + (n - 0.5f) * 0.9f);
+        float shade = 1 - 0.25f * std::max(0.0f, v);
+        Rgba c = rgb(0xFFFFFF);
+        c = {c.r * shade, c.g * shade, c.b * shade * 1.02f, a * 0.9f};
+        return c;
+    };
+}
+
+Shape beam(uint32_t color) {
+    return [=](float u, float v, int) {
+        float a = std::pow(std::max(0.0f, 1 - std::fabs(u)), 2.0f) * smooth(1.0f, -0.6f, v);
+        return with_alpha(rgb(color), a);
+    };
+}
+
+Shape streak(uint32_t color) {
+    // A taper from a bright head at the left to nothing at the right.
+    return [=](float u, float v, int) {
+        float t = (u + 1) * 0.5f;
+        float width = 1 - t;
+        float a = smooth(width, width * 0.3f, std::fabs(v)) * (1 - t * 0.8f);
+        return with_alpha(mix(rgb(0xFFFFFF), rgb(color), t), a);
+    };
+}
+
+Shape frame_box(uint32_t color, float thick) {
+    return [=](float u, float v, int) {
+        float e = std::max(std::fabs(u), std::fabs(v));
+        float a = smooth(1 - thick - 0.05f, 1 - thick, e) * smooth(1.0f, 0.96f, e);
+        return with_alpha(rgb(color), a);
+    };
+}
+
+Shape rope() {
+    return [=](float u, float v, int) {
+        float twist = std::fmod((u * 64 + v * 2) + 64, 1.0f);
+        float shade = 0.7f + 0.3f * std::sin(twist * 2 * k_pi);
+        Rgba c = rgb(0xA07840);
+        c = {c.r * shade, c.g * shade, c.b * shade, smooth(1.0f, 0.7f, std::fabs(v))};
+        return c;
+    };
+}
+
+Shape saw(uint32_t color, int teeth) {
+    return [=](float u, float v, int) {
+        float d = std::sqrt(u * u + v * v);
+        float ang = std::atan2(v, u);
+        float tooth = std::fmod(ang / (2 * k_pi) * float(teeth) + 10, 1.0f);
+        float r = 0.8f + 0.2f * (1 - tooth);
+        Rgba c = rgb(color);
+        float light = 0.8f + 0.3f * std::sin(ang * 3);
+        c = {c.r * light, c.g * light, c.b * light, smooth(r, r - 0.04f, d)};
+        if (d < 0.18f) c = mix(c, rgb(0x303030), smooth(0.18f, 0.12f, d));
+        return c;
+    };
+}
+
+Shape flake(uint32_t color, int seed) {
+    return [=](float u, float v, int) {
+        float d = std::sqrt(u * u + v * v);
+        float ang = std::atan2(v, u) + float(seed) * 0.3f;
+        float arm = std::fabs(std::sin(ang * 3)) * d;
+        float a =
+            smooth(0.08f, 0.0f, arm) * smooth(1.0f, 0.7f, d) + 0.4f * std::pow(std::max(0.0f, 1 - d), 4.0f);
+        return with_alpha(rgb(color), a);
+    };
+}
+
+Shape frost(int seed, float strength) {
+    return [=](float u, float v, int) {
+        float n = fbm(u * 3 + float(seed), v * 3, seed);
+        float cracks = std::fabs(std::sin((u * 7 + n * 5) * 2) * std::sin((v * 7 - n * 4) * 2));
+        float edge = std::max(std::fabs(u), std::fabs(v));
+        float a = (0.25f + 0.5f * n + 0.4f * smooth(0.15f, 0.0f, cracks)) * strength;
+        return with_alpha(mix(rgb(0xD8F0FF), rgb(0x80C8FF), n), a * smooth(1.0f, 0.8f, edge));
+    };
+}
+
+Shape leaf(uint32_t color, uint32_t vein) {
+    return [=](float u, float v, int) {
+        float d = u * u + v * v * 3.5f * (1 + 0.4f * u);
+        Rgba c = rgb(color);
+        if (std::fabs(v) < 0.04f) c = rgb(vein);
+        return with_alpha(c, smooth(1.0f, 0.85f, d));
+    };
+}
+
+Shape flower(uint32_t petals, uint32_t heart) {
+    return [=](float u, float v, int) {
+        float d = std::sqrt(u * u + v * v);
+        float ang = std::atan2(v, u);
+        float r = 0.55f + 0.4f * std::fabs(std::cos(ang * 2.5f));
+        Rgba c = d < 0.28f ? rgb(heart) : rgb(petals);
+        return with_alpha(c, smooth(r, r - 0.08f, d));
+    };
+}
+
+Shape button(uint32_t top, uint32_t bottom, uint32_t border) {
+    return [=](float u, float v, int) {
+        float rx = std::max(0.0f, std::fabs(u) - 0.9f) / 0.1f,
+              ry = std::max(0.0f, std::fabs(v) - 0.6f) / 0.4f;
+        float d = std::sqrt(rx * rx + ry * ry);
+        Rgba c = mix(rgb(top), rgb(bottom), (v + 1) * 0.5f);
+        c = mix(c, rgb(border), smooth(0.55f, 0.8f, std::max(d, std::fabs(u) > 0.96f ? 1.0f : 0.0f)));
+        return with_alpha(c, smooth(1.0f, 0.9f, d));
+    };
+}
+
+Shape cursor_arrow() {
+    return [=](float u, float v, int) {
+        // Tip at the top left corner.
+        float x = (u + 1) * 0.5f, y = (v + 1) * 0.5f;
+        bool inside = x >= 0 && y >= x * 0.9f && x + y * 0.55f < 0.95f;
+        bool near = y >= x * 0.9f - 0.08f && x + y * 0.55f < 1.05f && x > -0.04f;
+        if (inside) return rgb(0xFFFFFF);
+        if (near) return rgb(0x000000);
+        return Rgba{};
+    };
+}
+
+// Animated: a glow that pulses over its frames.
+Shape pulse(uint32_t color, int frames) {
+    return [=](float u, float v, int f) {
+        float k = 0.6f + 0.4f * std::sin(float(f) / float(frames) * 2 * k_pi);
+        float d = std::sqrt(u * u + v * v);
+        return with_alpha(rgb(color), std::pow(std::max(0.0f, 1 - d), 1.5f) * k);
+    };
+}
+
+// Animated: little stars circling.
+Shape circling_stars(int frames) {
+    return [=](float u, float v, int f) {
+        Rgba c{};
+        for (int i = 0; i < 3; ++i) {
+            float ang = float(i) * 2 * k_pi / 3 + float(f) / float(frames) * 2 * k_pi / 3;
+            float cx = 0.6f * std::cos(ang), cy = 0.25f * std::sin(ang) - 0.3f;
+            float du = (u - cx) / 0.3f, dv = (v - cy) / 0.3f;
+            Rgba s = star(0xFFE040, 5, 3)(du, dv, 0);
+            if (std::fabs(du) > 1 || std::fabs(dv) > 1) s = {};
+            c = over(s, c);
+        }
+        return c;
+    };
+}
+
+Shape empty() {
+    return [](float, float, int) { return Rgba{}; };
+}
+
+// Fire and blood drops: a soft disc with noise, tinted.
+Shape blob(uint32_t inner, uint32_t outer, int seed, float rough) {
+    return [=](float u, float v, int) {
+        float d = std::sqrt(u * u + v * v);
+        float n = fbm(u * 3 + float(seed), v * 3, seed);
+        float a = std::pow(std::max(0.0f, 1 - d), 1.5f) * (1 - rough + rough * n * 1.6f);
+        return with_alpha(mix(rgb(inner), rgb(outer), d), a);
+    };
+}
+
+Shape shard(uint32_t color, int seed) {
+    // An irregular polygon of a broken piece.
+    return [=](float u, float v, int) {
+        float ang = std::atan2(v, u);
+        float r = 0.6f + 0.35f * value_noise(ang * 1.2f + 4, 1, seed);
+        float d = std::sqrt(u * u + v * v);
+        Rgba c = rgb(color);
+        float light = 0.8f + 0.3f * (-u - v) * 0.5f;
+        c = {c.r * light, c.g * light, c.b * light, smooth(r, r - 0.06f, d)};
+        return c;
+    };
+}
+
+struct Item {
+    std::string name;
+    int w, h;
+    Shape shape;
+    int group = 3;
+    int frames = 1; // more than 1: an Animation, frames side by side
+    float fps = 12;
+    const char* mode = "LOOP";
+    float hot_x = -1, hot_y = -1; // default: the centre
+    const char* blend = nullptr;  // blend mode flags, or the default
+    // Where packing put it.
+    int x = 0, y = 0;
+};
+
+std::vector<Item> shared_items() {
+    std::vector<Item> v;
+    auto add = [&](const char* name, int w, int h, Shape s) { v.push_back({name, w, h, std::move(s)}); };
+    // Shared sprites of the frame pipeline, the HUD and body drawing.
+    add("face", 64, 64, face(0xFFD040, 0));
+    add("face2", 64, 64, face(0xFFB030, 1));
+    add("face3", 64, 64, face(0xFFE060, 2));
+    add("face4", 64, 64, face(0xF08030, 3));
+    add("face_back", 64, 64, soft_disc(0xFFFFFF, 0x8080FF, 1.2f));
+    add("korona", 128, 128, ring_glow(0xFFE0A0, 0.6f, 0.12f));
+    add("glare", 64, 64, soft_disc(0xFFFFFF, 0xFFFFFF, 2.0f));
+    add("marker_red", 32, 32, arrow(0xE02020));
+    add("marker_yellow", 32, 32, arrow(0xF0D020));
+    add("marker_blue", 32, 32, arrow(0x3060F0));
+    add("blackout", 128, 128, vignette(0x000000, 0.3f));
+    add("whiteout", 64, 64, soft_disc(0xFFFFFF, 0xFFFFFF, 0.8f));
+    add("rope_01", 512, 8, rope());
+    add("spark", 106, 16, streak(0xFFC060));
+    v.back().hot_x = 0;
+    add("blade_wheel", 64, 64, saw(0xC8D0D8, 16));
+    add("monometer_glare", 64, 64, ring_glow(0xFFFFFF, 0.5f, 0.2f));
+    add("yellow_frame", 64, 64, frame_box(0xF0D020, 0.12f));
+    add("ice_fx", 64, 64, frost(1, 0.9f));
+    add("ice_fx_gl", 64, 64, frost(2, 0.6f));
+    add("ice_fx_gl2", 64, 64, frost(3, 0.4f));
+    v.push_back({"back", 64, 64, pulse(0x6080FF, 4), 3, 4, 8});
+    v.push_back({"shock_stars", 48, 32, circling_stars(6), 3, 6, 12});
+    // Sky.
+    add("halo_white", 128, 128, soft_disc(0xFFFFFF, 0xFFFFFF, 2.5f));
+    add("halo", 128, 128, soft_disc(0xE0E8FF, 0xA0B0FF, 2.5f));
+    add("halo_yellow", 128, 128, soft_disc(0xFFF0A0, 0xFFC040, 2.5f));
+    add("halo_red", 128, 128, soft_disc(0xFF9060, 0xFF3010, 2.5f));
+    add("moon", 64, 64, ball(0xF0F0E8, 0xC0C0B8, 7, 0.5f));
+    add("star", 16, 16, star(0xD0E0FF, 4, 6));
+    for (int i = 1; i <= 7; ++i) add(("cloud" + std::to_string(i)).c_str(), 192, 96, cloud(i * 31));
+    for (int i = 1; i <= 3; ++i)
+        add(("victory_ray_0" + std::to_string(i)).c_str(), 32, 64,
+            beam(i == 1   ? 0xFFF0C0
+                 : i == 2 ? 0xFFE080
+                          : 0xFFFFFF));
+    // Particle sprites of the effect channels and the bodies' own effects.
+    add("smoke", 32, 32, blob(0xB0B0B0, 0x707070, 11, 0.5f));
+    add("smoke_cloud", 64, 64, blob(0x909090, 0x404040, 12, 0.6f));
+    add("fire", 32, 32, blob(0xFFE080, 0xFF4000, 13, 0.4f));
+    add("ice_breath", 32, 32, blob(0xFFFFFF, 0x80C0FF, 14, 0.4f));
+    add("sparcle", 16, 16, star(0xFFD080, 4, 8));
+    add("energy", 16, 16, soft_disc(0xFFFFFF, 0x40A0FF, 1.5f));
+    add("firestar", 16, 16, star(0x60FF60, 4, 8));
+    add("biofire", 32, 32, blob(0xC0FF80, 0x20A020, 15, 0.4f));
+    add("blood", 16, 16, blob(0xC01010, 0x600000, 16, 0.3f));
+    add("blast", 64, 64, blob(0xFFF0C0, 0xFF6010, 17, 0.5f));
+    add("ice_sparcle", 16, 16, star(0xC0E8FF, 6, 10));
+    add("snow", 16, 16, flake(0xFFFFFF, 1));
+    add("ice", 32, 32, shard(0xC0E8FF, 18));
+    add("shock", 32, 32, star(0x80C0FF, 5, 4));
+    add("shepa", 16, 16, shard(0xC09050, 19));
+    add("console", 16, 16, soft_disc(0x80FF80, 0x20C020, 1.5f));
+    add("fury", 32, 32, blob(0xFF80FF, 0xA020A0, 20, 0.4f));
+    add("blow", 32, 32, ring_glow(0xFFFFFF, 0.55f, 0.15f));
+    add("fly", 8, 8, ball(0x202020, 0x000000));
+    add("rose", 16, 16, flower(0xE02040, 0xFFD040));
+    add("sophit_splash", 16, 16, blob(0xE0E040, 0x80A020, 21, 0.3f));
+    add("planc", 32, 8, slab(0xB08050, 0x604020, 22, 3));
+    add("sophit_part", 16, 16, shard(0x90A040, 23));
+    add("sparke", 16, 16, star(0xFFF0C0, 4, 10));
+    add("stone_part", 12, 12, shard(0x909090, 24));
+    add("glare_ignus", 64, 64, soft_disc(0xFFFFFF, 0xFF8040, 2.0f));
+    add("rem_shepka_1", 5, 23, slab(0xC09050, 0x705028, 25, 0.3f));
+    add("rem_hermit_3", 26, 17, blob(0xD0C060, 0x806020, 26, 0.3f));
+    // Menus and the cursor.
+    add("button1_free", 192, 48, button(0x506080, 0x283040, 0xA0A8C0));
+    add("button1_focus", 192, 48, button(0x7088B0, 0x384868, 0xF0D020));
+    add("button1_click", 192, 48, button(0x283040, 0x506080, 0xF0D020));
+    add("cursor_editor", 32, 32, cursor_arrow());
+    v.back().hot_x = v.back().hot_y = 0;
+    add("empty", 2, 2, empty());
+    return v;
+}
+
+std::vector<Item> level_items() {
+    std::vector<Item> v;
+    auto add = [&](const char* name, int w, int h, Shape s) { v.push_back({name, w, h, std::move(s), 1}); };
+    // Debris of broken bodies, at the sizes of their shapes.
+    add("rem_metall_01", 6, 30, slab(0x8890A0, 0x404850, 31, 0.3f));
+    add("rem_metall_02", 28, 18, slab(0x8890A0, 0x404850, 32));
+    add("rem_metall_03", 40, 18, slab(0x7880A0, 0x404850, 33));
+    add("rem_metall_04", 19, 16, slab(0x9098A8, 0x404850, 34));
+    add("rem_desk_1", 5, 25, slab(0xB08050, 0x604020, 35, 0.3f));
+    add("rem_rotor_02", 26, 35, shard(0x707880, 36));
+    add("rem_rotor_03", 26, 35, shard(0x808890, 37));
+    add("rem_rotor_04", 26, 35, shard(0x606870, 38));
+    add("rem_propeller_1", 3, 32, slab(0xA0A0A0, 0x505050, 39, 0.2f));
+    add("rem_ring_1", 25, 25, ring_glow(0x909090, 0.7f, 0.1f));
+    add("rem_ring_2", 20, 20, ring_glow(0xA0A0A0, 0.7f, 0.1f));
+    add("rem_hermit_1", 25, 25, shard(0xC0B060, 40));
+    add("rem_hermit_2", 17, 17, shard(0xB0A050, 41));
+    add("rem_hermit_4", 40, 8, slab(0xC0B060, 0x807030, 42, 3));
+    add("rem_fire_1", 5, 20, blob(0xFFC040, 0x802000, 43, 0.3f));
+    add("rem_fire_2", 5, 24, blob(0xFFC040, 0x802000, 44, 0.3f));
+    add("rem_fire_3", 10, 19, blob(0xFFC040, 0x802000, 45, 0.3f));
+    add("food_01", 10, 10, ball(0xE04020, 0x802010));
+    add("rem_shepka_2", 6, 23, slab(0xB08048, 0x705028, 46, 0.3f));
+    add("rem_shepka_3", 7, 26, slab(0xA87840, 0x705028, 47, 0.3f));
+    add("basket_01", 22, 20, slab(0xC8A060, 0x705028, 48, 2, 0.6f));
+    add("rem_robot_01", 14, 14, shard(0x8088A0, 49));
+    add("rem_robot_02", 28, 5, slab(0x8088A0, 0x404850, 50, 3));
+    add("rem_robot_03", 11, 16, shard(0x7880A0, 51));
+    add("rem_robot_04", 5, 5, ball(0x80A0FF, 0x4060A0));
+    add("rem_robot_04_gl", 16, 16, soft_disc(0xC0D8FF, 0x4080FF));
+    add("rem_robot_05", 11, 10, shard(0x8088A0, 52));
+    add("rem_robot_06", 32, 17, shard(0x7078A0, 53));
+    add("rem_robot_07", 15, 31, shard(0x8088A0, 54));
+    add("rem_robot_08", 13, 39, slab(0x7880A0, 0x404850, 55, 0.3f));
+    add("rem_robot_09", 31, 27, shard(0x8890A8, 56));
+    add("oskolok_01", 13, 16, shard(0xA0B0C0, 57));
+    add("wood_gross_01", 30, 30, shard(0x906838, 58));
+    add("wood_gross_02", 25, 20, shard(0x987040, 59));
+    add("wood_gross_03", 35, 10, slab(0x906838, 0x583818, 60, 3));
+    add("wood_gross_04", 20, 20, shard(0x805830, 61));
+    // Vines of the decorations.
+    add("spa", 29, 9, slab(0x408030, 0x204018, 62, 3));
+    add("spa_fade", 29, 9, slab(0x80B060, 0x406030, 63, 3));
+    add("spa_flower", 20, 20, flower(0xF060A0, 0xFFE040));
+    add("spa_flower_fade", 20, 20, flower(0xF0B0D0, 0xFFF0A0));
+    add("spa_leaf", 20, 12, leaf(0x50A040, 0x306020));
+    add("spa_leaf_fade", 20, 12, leaf(0xA0D080, 0x608040));
+    // Projectiles.
+    add("oilcan_01", 20, 28, slab(0xC03020, 0x601810, 64, 0.5f, 0.2f));
+    add("shrap", 8, 8, ball(0xFFE0A0, 0x806020));
+    add("mortar_ball", 14, 14, ball(0x404040, 0x101010, 65, 0.3f));
+    add("dynamite_s", 6, 14, slab(0xD03020, 0x701010, 66, 0.3f, 0.1f));
+    return v;
+}
+
+// Shelf packing, tallest first, with a 2-pixel gap so filtering never reaches a neighbour.
+bool pack(std::vector<Item>& items, int width, int& height) {
+    std::vector<Item*> order;
+    for (Item& it : items) order.push_back(&it);
+    std::stable_sort(order.begin(), order.end(), [](const Item* a, const Item* b) { return a->h > b->h; });
+    int x = 0, y = 0, shelf = 0;
+    for (Item* it : order) {
+        int w = it->w * it->frames + 2, h = it->h + 2;
+        if (w > width) return false;
+        if (x + w > width) {
+            x = 0;
+            y += shelf;
+            shelf = 0;
+        }
+        it->x = x + 1;
+        it->y = y + 1;
+        x += w;
+        shelf = std::max(shelf, h);
+    }
+    int needed = y + shelf;
+    height = 1;
+    while (height < needed) height <<= 1;
+    return true;
+}
+
+void draw(const Item& it, std::vector<unsigned char>& rgba, int width) {
+    // 3 x 3 samples per pixel for smooth edges.
+    for (int f = 0; f < it.frames; ++f)
+        for (int py = 0; py < it.h; ++py)
+            for (int px = 0; px < it.w; ++px) {
+                Rgba sum{};
+                for (int sy = 0; sy < 3; ++sy)
+                    for (int sx = 0; sx < 3; ++sx) {
+                        float u = ((float(px) + (float(sx) + 0.5f) / 3) / float(it.w)) * 2 - 1;
+                        float v = ((float(py) + (float(sy) + 0.5f) / 3) / float(it.h)) * 2 - 1;
+                        Rgba c = it.shape(u, v, f);
+                        c.a = std::clamp(c.a, 0.0f, 1.0f);
+                        sum.r += c.r * c.a, sum.g += c.g * c.a, sum.b += c.b * c.a, sum.a += c.a;
+                    }
+                size_t o = (size_t(it.y + py) * size_t(width) + size_t(it.x + f * it.w + px)) * 4;
+                auto byte = [](float v) {
+                    return (unsigned char)std::lround(std::clamp(v, 0.0f, 1.0f) * 255);
+                };
+                float a = sum.a / 9;
+                // Straight alpha; fully transparent pixels keep the colour so edges do not darken.
+                Rgba c = sum.a > 0 ? Rgba{sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, a} : it.shape(0, 0, f);
+                rgba[o] = byte(c.r), rgba[o + 1] = byte(c.g), rgba[o + 2] = byte(c.b), rgba[o + 3] = byte(a);
+            }
+}
+
+bool write_atlas(const std::string& data, const std::string& file, std::vector<Item>& items, int& height) {
+    const int width = 1024;
+    if (!pack(items, width, height)) return false;
+    std::vector<unsigned char> rgba(size_t(width) * size_t(height) * 4, 0);
+    for (const Item& it : items) draw(it, rgba, width);
+    std::string path = data + "/" + file;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        std::fprintf(stderr, "make_media: cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("%s: %dx%d, %zu sprites\n", file.c_str(), width, height, items.size());
+    return true;
+}
+
+void write_items(FILE* f, const char* texture, const std::vector<Item>& items) {
+    for (const Item& it : items) {
+        float hx = it.hot_x < 0 ? float(it.w) * 0.5f : it.hot_x;
+        float hy = it.hot_y < 0 ? float(it.h) * 0.5f : it.hot_y;
+        if (it.frames > 1)
+            std::fprintf(
+                f,
+                "Animation \"%s\" { texture = \"%s\" rect = %d, %d, %d, %d hotspot = %g, %g frames = %d "
+                "fps = %g mode = %s resgroup = %d }\n",
+                it.name.c_str(), texture, it.x, it.y, it.w, it.h, hx, hy, it.frames, it.fps, it.mode,
+                it.group);
+        else
+            std::fprintf(
+                f,
+                "Sprite \"%s\" { texture = \"%s\" rect = %d, %d, %d, %d hotspot = %g, %g resgroup = %d }\n",
+                it.name.c_str(), texture, it.x, it.y, it.w, it.h, hx, hy, it.group);
+    }
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string data = argc > 1 ? argv[1] : "data";
+    std::vector<Item> shared = shared_items(), level = level_items();
+    int shared_h = 0, level_h = 0;
+    if (!write_atlas(data, "Media/Sprites/shared.png", shared, shared_h)) return 1;
+    if (!write_atlas(data, "Media/Sprites/level.png", level, level_h)) return 1;
+
+    std::string script = data + "/media.script";
+    FILE* f = std::fopen(script.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "make_media: cannot write %s\n", script.c_str());
+        return 1;
+    }
+    std::fprintf(f, "; The game's resources. Made by tool_make_media (tools/make_media.cpp); do not edit.\n"
+                    "; Group 3 is made ready at start-up, group 1 when a level first uses it.\n\n");
+    std::fprintf(f, "; Fonts, drawn four times larger than shown (tools/make_fonts.cpp).\n");
+    for (const char* name : {"font_text4", "font_text4_blur", "font_small4", "font_small4_blur"})
+        std::fprintf(f, "Font \"%s\" { filename = \"Media/Fonts/%s.fnt\" resgroup = 3 }\n", name, name);
+    std::fprintf(f, "\n; Shared sprites: frame pipeline, HUD, sky, effects, menus.\n");
+    std::fprintf(f, "Texture \"shared\" { filename = \"Media/Sprites/shared.png\" resgroup = 3 }\n");
+    write_items(f, "shared", shared);
+    std::fprintf(f, "\n; Level sprites: debris, splinters, vines, projectiles.\n");
+    std::fprintf(f, "Texture \"level\" { filename = \"Media/Sprites/level.png\" resgroup = 1 }\n");
+    write_items(f, "level", level);
+    std::fclose(f);
+    std::printf("media.script: %zu sprites and animations, 4 fonts\n", shared.size() + level.size());
+    return 0;
+}
