@@ -7,8 +7,10 @@
 #include "core/task.h"
 
 #include <string>
+#include <vector>
 
 class Engine;
+class Node;
 class ResourceManager;
 
 class APP : public Singleton<APP> {
@@ -27,6 +29,9 @@ class APP : public Singleton<APP> {
     // Leaves the game: saves the profiles and the configuration, empties "SG_out.txt" and asks every
     // task to end, so the loop ends after this frame.
     static void exit_game();
+    // Loads an object or assembly file into the world layer, each top-level part just before the
+    // sibling (at the end without one), relinked and loaded; the parts are appended to out when given.
+    static void load_creature(const std::string& path, std::vector<Node*>* out, Node* sibling);
 
     ManagedPtr<Task> m_video_task;
     ManagedPtr<Task> m_input_task;

@@ -1,0 +1,132 @@
+#include "core/assembly.h"
+
+#include "core/app.h"
+#include "core/factory.h"
+#include "core/log.h"
+#include "core/node.h"
+#include "scene/sg.h"
+
+#include <vector>
+
+AssemblyHooks g_assembly_hooks;
+
+namespace {
+
+constexpr int BODY_MASK = 0x1f;
+constexpr int PC_MASK = 0x1bf;
+
+// Where a part stood before it was moved into the assembly, to put it back after a failed write.
+struct FormerPlace {
+    Node* part;
+    Node* holder;
+    Node* next; // the entry that followed it, or null at the end
+    bool shifted;
+};
+
+Node* next_sibling(Node* node) {
+    Node* holder = node->holder();
+    if (!holder) return nullptr;
+    Node::NodeList& list = node->in_decoys() ? holder->m_decoyes : holder->m_children;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (*it != node) continue;
+        ++it;
+        return it == list.end() ? nullptr : *it;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool save_assembly(Node* creature, const std::string& path, bool relative) {
+    if (!creature || creature->m_iId == 0) return false;
+    SG* sg = SG::instance();
+    if (!sg) return false;
+    const AssemblyHooks& hooks = g_assembly_hooks;
+    Vec2 origin = hooks.position ? hooks.position(creature) : Vec2();
+
+    std::vector<Node*> owned;
+    sg->take_owned(creature->m_iId, owned);
+
+    Node* assembly = new Node();
+    if (!sg->add_to_root(assembly)) {
+        delete assembly;
+        return false;
+    }
+    std::vector<FormerPlace> moved;
+    while (!owned.empty()) {
+        Node* part = owned.back();
+        owned.pop_back();
+        bool shifted = false;
+        if (is_a(part, BODY_MASK) && hooks.move_to_rest) {
+            shifted = relative;
+            hooks.move_to_rest(part, relative ? origin.scaled(-1) : Vec2());
+        }
+        bool savable = !hooks.savable || !is_a(part, BODY_MASK) || hooks.savable(part);
+        if (savable) {
+            FormerPlace place{part, part->holder(), next_sibling(part), shifted};
+            if (sg->remove(part, true) && assembly->add(part, 0)) moved.push_back(place);
+        } else {
+            // Nothing saved may name an object that is left out of the file.
+            part->clear_back_links();
+        }
+    }
+
+    bool ok = save_object(assembly, path);
+    if (!ok) {
+        // The parts stay in the scene: back to their places, in the order they left them.
+        for (const FormerPlace& place : moved) {
+            Node* holder = place.holder;
+            bool next_in_place = place.next && place.next->holder() == holder;
+            if (!holder ||
+                !(next_in_place ? holder->add(place.part, place.next, false) : holder->add(place.part, 0)))
+                sg->add(place.part, 0);
+            if (place.shifted) hooks.move_to_rest(place.part, origin);
+        }
+    }
+    sg->kill(assembly);
+    return ok;
+}
+
+void APP::load_creature(const std::string& path, std::vector<Node*>* out, Node* sibling) {
+    SG* sg = SG::instance();
+    if (!sg) return;
+    Node* node = new Node();
+    if (!load_object(node, path)) {
+        delete node;
+        return;
+    }
+    if (!sg->add_to_root(node)) {
+        delete node;
+        return;
+    }
+    node->relink();
+    node->load();
+    int n = static_cast<int>(node->m_children.size());
+    while (!node->m_children.empty()) {
+        if (--n < 0) {
+            Log::write(0, 3, "APP::load_creature %s failed (unable to remove from matrix).", path.c_str());
+            break;
+        }
+        Node* child = node->m_children.front();
+        if (!node->remove(child)) continue;
+        if (!sg->insert(child, sibling, false) && !sg->add(child, 0)) {
+            // No world layer to take it: the part would belong to nobody.
+            delete child;
+            continue;
+        }
+        if (out) out->push_back(child);
+    }
+    sg->kill(node);
+}
+
+Node* load_scaled_assembly(const char* path, Node* sibling, float depth) {
+    if (!path) return nullptr;
+    std::vector<Node*> parts;
+    APP::load_creature(path, &parts, sibling);
+    Node* pilot = nullptr;
+    for (Node* part : parts) {
+        if (is_a(part, PC_MASK)) pilot = part;
+        if (g_assembly_hooks.stage) g_assembly_hooks.stage(part, depth);
+    }
+    return pilot;
+}
