@@ -50,6 +50,8 @@ TEST(FontScreenshot, FourFontsLatinAndCyrillic) {
     std::filesystem::current_path(ZARVOLETH_DATA);
     {
         ResourceManager rm("media.script");
+        // Fonts load on first use, from the data folder.
+        for (const Line& l : lines) rm.get_font(l.font);
         std::filesystem::current_path(out.path);
         ASSERT_TRUE(e->gfx_begin_scene(0));
         e->gfx_clear(background);
