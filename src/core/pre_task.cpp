@@ -4,6 +4,8 @@
 #include "core/config.h"
 #include "core/frame_buffers.h"
 #include "core/log.h"
+#include "core/node.h"
+
 #include "core/profiler.h"
 #include "physics/body.h"
 #include "physics/joint.h"

@@ -1,7 +1,8 @@
-// The first task of every frame: performs a pending level change or exit before anything else
-// looks at the level. (Replay, fallen bodies and the body and joint buffers come with the level.)
+// The first task of every frame: performs a pending level change or exit, plays recorded motion back,
+// removes bodies that fell out of the world, sweeps killed nodes and rebuilds the frame's buffers.
 #pragma once
 
+#include "core/frame_buffers.h"
 #include "core/task.h"
 
 class PreTask : public Task {

@@ -7,4 +7,8 @@ Editor::Editor() {
 }
 
 Editor::~Editor() = default;
+
+bool Editor::render() {
+    return true;
+}
 bool g_editor_on = false;

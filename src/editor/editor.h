@@ -7,6 +7,8 @@ class Editor : public Singleton<Editor> {
   public:
     Editor();
     ~Editor() override;
+    // Draws the editor's tools and selection; nothing while the editor is off.
+    bool render();
 };
 
 // The editor mode; nothing in the game sets it yet.

@@ -1,13 +1,13 @@
 // The players of the running level: row 0 is the local player.
 #pragma once
 
+#include "core/link.h"
+
 #include <vector>
 
-class Node;
-
-// One player row: the player's creature (held by link once links exist).
+// One player row: the player's creature.
 struct PlayerRow {
-    Node* creature = nullptr;
+    Link m_creature;
 };
 
 extern std::vector<PlayerRow> g_players;

@@ -7,3 +7,5 @@ FX::FX() {
 }
 
 FX::~FX() = default;
+
+void FX::update() {}

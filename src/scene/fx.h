@@ -7,4 +7,6 @@ class FX : public Singleton<FX> {
   public:
     FX();
     ~FX() override;
+    // Steps and draws every effect channel; once per frame from the render pipeline.
+    void update();
 };

@@ -59,7 +59,7 @@ std::string read_file(const std::filesystem::path& path) {
 
 // Runs the fault in a child that has the game's log and filter; returns the child's error log and
 // the signal that ended it.
-std::string crash_in_child(void (*fault)(), int* signal_out) {
+std::string crash_in_child(void (*fault)(), int* signal_out, bool* player_dump = nullptr) {
     char pattern[] = "/tmp/zarvoleth_crash_XXXXXX";
     std::filesystem::path dir = mkdtemp(pattern);
     pid_t pid = fork();
@@ -76,6 +76,7 @@ std::string crash_in_child(void (*fault)(), int* signal_out) {
     waitpid(pid, &status, 0);
     *signal_out = WIFSIGNALED(status) ? WTERMSIG(status) : -WEXITSTATUS(status);
     std::string log = read_file(dir / "error.log");
+    if (player_dump) *player_dump = std::filesystem::exists(dir / "player_dump.log");
     std::filesystem::remove_all(dir);
     return log;
 }
@@ -94,8 +95,10 @@ TEST(CrashHandler, EachFaultLeavesItsLinesAndEndsTheProcess) {
     };
     for (const Case& c : cases) {
         int signal = 0;
-        std::string log = crash_in_child(c.fault, &signal);
+        bool player_dump = true;
+        std::string log = crash_in_child(c.fault, &signal, &player_dump);
         EXPECT_EQ(signal, c.signal) << c.name;
+        EXPECT_FALSE(player_dump) << "no player is listed";
         size_t kind = log.find(std::string("\t") + c.name + "\n");
         size_t address = log.find("\taddress ");
         size_t stage = log.find("\tSTAGE");

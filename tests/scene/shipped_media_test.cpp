@@ -1,4 +1,5 @@
 #include "scene/font.h"
+#include "scene/particle_system.h"
 #include "scene/resource_manager.h"
 #include "scene/sprite.h"
 #include "scene_support.h"
@@ -46,4 +47,87 @@ TEST(ShippedMedia, ParsesAndEveryEntryLoads) {
     }
     std::filesystem::current_path(logs.path);
     EXPECT_EQ(log.lines(false), std::vector<std::string>{});
+}
+
+// Every particle file of the effect channels is there and reads as an emitter info.
+TEST(ShippedMedia, ParticleFilesOfTheEffectChannels) {
+    HeadlessEngineScope engine;
+    GameDir logs;
+    std::filesystem::current_path(ZARVOLETH_DATA);
+    const char* files[] = {
+        "dust",
+        "smoke",
+        "smoke_gun",
+        "smoke_blast",
+        "smoke_explo",
+        "smoke_bullet",
+        "smoke_yani",
+        "cloud_black",
+        "cloud_blast",
+        "cloud_pishal",
+        "cloud_rocket",
+        "sparcles_blast",
+        "fire_blast",
+        "fire_explo",
+        "ice_breath",
+        "fire",
+        "fire2",
+        "fire_fast",
+        "vertigo",
+        "sparcles",
+        "sparcles2",
+        "sparcles4",
+        "sparcles_green",
+        "warp",
+        "sparcles_halo",
+        "blood",
+        "fire_gun",
+        "blast",
+        "blast_mortar",
+        "blast_pishal",
+        "magic",
+        "magic_blast",
+        "soul2",
+        "ice",
+        "snowfall",
+        "ice_sparcles",
+        "ice_blow",
+        "ice_blow2",
+        "goldy",
+        "shock",
+        "shepa",
+        "console",
+        "energy",
+        "fury",
+        "fury_blast",
+        "green_blast",
+        "combo",
+        "flyes",
+        "roses_dance",
+        "firework",
+        "fire_large",
+        "blood_green",
+        "blood_yellow",
+        "blood_red",
+        "blood_spray_red",
+        "impact_dust",
+        "plancs",
+        "sophit_parts",
+        "rifle_post_effect",
+        "flash",
+    };
+    EXPECT_EQ(sizeof files / sizeof files[0], 60u);
+    for (const char* name : files) {
+        std::string path = std::string("Media/Particles/") + name + ".psi";
+        uint32_t size = 0;
+        void* data = engine->resource_load(path.c_str(), &size);
+        ASSERT_NE(data, nullptr) << path;
+        EXPECT_EQ(size, 128u) << path;
+        ParticleSystemInfo info;
+        EXPECT_TRUE(decode_psi(data, size, info)) << path;
+        EXPECT_GT(info.particle_life_max, 0) << path;
+        EXPECT_GE(info.particle_life_max, info.particle_life_min) << path;
+        engine->resource_free(data);
+    }
+    std::filesystem::current_path(logs.path);
 }

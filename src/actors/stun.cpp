@@ -1,0 +1,3 @@
+#include "actors/stun.h"
+
+float g_stun_gauge = 0;

@@ -1,0 +1,3 @@
+#include "scene/sound_levels.h"
+
+float g_ring_level = 0;

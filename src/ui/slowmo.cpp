@@ -1,0 +1,3 @@
+#include "ui/slowmo.h"
+
+float g_slowmo_timer = 0;
