@@ -62,8 +62,8 @@ struct Scene {
     std::vector<Shape> shapes;
     std::vector<Rod> rods;
     int steps = 250;
-    float wall_x = 0;          // bullets: the walls' x
-    std::vector<int> watched;  // pyramid: top body; bullets: the bullets
+    float wall_x = 0;         // bullets: the walls' x
+    std::vector<int> watched; // pyramid: top body; bullets: the bullets
 };
 
 std::vector<Vec2> box_verts(float w, float h) {
@@ -211,9 +211,9 @@ float max_penetration(const Scene& s, const std::vector<Pose>& poses) {
             Vec2 normal;
             float t = 0;
             Mat22 ri = Mat22::from_angle(poses[i].angle), rj = Mat22::from_angle(poses[j].angle);
-            if (collide_polygons(s.shapes[i].verts.data(), int(s.shapes[i].verts.size()), poses[i].pos, Vec2(), ri,
-                                 s.shapes[j].verts.data(), int(s.shapes[j].verts.size()), poses[j].pos, Vec2(), rj,
-                                 normal, t) &&
+            if (collide_polygons(s.shapes[i].verts.data(), int(s.shapes[i].verts.size()), poses[i].pos,
+                                 Vec2(), ri, s.shapes[j].verts.data(), int(s.shapes[j].verts.size()),
+                                 poses[j].pos, Vec2(), rj, normal, t) &&
                 t <= 0)
                 worst = std::max(worst, -t);
         }
@@ -225,7 +225,8 @@ void quality(const Scene& s, const std::vector<Pose>& start, const std::vector<P
     if (!s.watched.empty() && s.wall_x == 0) r.drift = end[s.watched[0]].pos.y - start[s.watched[0]].pos.y;
     for (const Rod& rod : s.rods) {
         Vec2 d = end[rod.b].pos - end[rod.a].pos;
-        r.stretch = std::max(r.stretch, std::fabs(std::sqrt(d.x * d.x + d.y * d.y) - rod.length) / rod.length);
+        r.stretch =
+            std::max(r.stretch, std::fabs(std::sqrt(d.x * d.x + d.y * d.y) - rod.length) / rod.length);
     }
     if (s.wall_x != 0)
         for (int i : s.watched)
@@ -256,8 +257,8 @@ Result run_game(const Scene& s) {
         bodies.push_back(b);
     }
     for (const Rod& rod : s.rods)
-        bodies[rod.a]->create_joint(bodies[rod.a], bodies[rod.b], 0, rod.length, 0, 1.0f, 0, 0, 0, 0,
-                                    0, 0, 0, 999, true, Joint::FOREVER, false, "", false);
+        bodies[rod.a]->create_joint(bodies[rod.a], bodies[rod.b], 0, rod.length, 0, 1.0f, 0, 0, 0, 0, 0, 0, 0,
+                                    999, true, Joint::FOREVER, false, "", false);
     auto poses = [&] {
         std::vector<Pose> p;
         for (Body* b : bodies) p.push_back({b->position(), b->angle()});
@@ -318,7 +319,8 @@ Result run_box2d(const Scene& s) {
     }
     for (const Rod& rod : s.rods) {
         b2DistanceJointDef jd;
-        jd.Initialize(bodies[rod.a], bodies[rod.b], bodies[rod.a]->GetPosition(), bodies[rod.b]->GetPosition());
+        jd.Initialize(bodies[rod.a], bodies[rod.b], bodies[rod.a]->GetPosition(),
+                      bodies[rod.b]->GetPosition());
         jd.length = jd.minLength = jd.maxLength = rod.length * SCALE;
         jd.collideConnected = false;
         world.CreateJoint(&jd);
@@ -356,9 +358,9 @@ Result run_box2d(const Scene& s) {
 #endif
 
 void print_row(const char* engine, SceneKind kind, int n, const Result& r) {
-    std::printf("%-10s %-8s %5d | %8.3f %8.3f | %9.0f %8.0f %9.0f | %7.2f %7.2f %6.3f %5d\n", scene_name(kind), engine,
-                n, r.mean_ms, r.p95_ms, r.pairs, r.contacts, r.joint_updates, r.penetration, r.drift, r.stretch,
-                r.passed);
+    std::printf("%-10s %-8s %5d | %8.3f %8.3f | %9.0f %8.0f %9.0f | %7.2f %7.2f %6.3f %5d\n",
+                scene_name(kind), engine, n, r.mean_ms, r.p95_ms, r.pairs, r.contacts, r.joint_updates,
+                r.penetration, r.drift, r.stretch, r.passed);
     std::fflush(stdout);
 }
 
@@ -375,8 +377,8 @@ int main(int argc, char** argv) {
     if (g_engine) g_engine->random_seed(1);
     DBG_LOG_DEPTH = -1; // keep the step's trace lines out of the timing
 
-    std::printf("%-10s %-8s %5s | %8s %8s | %9s %8s %9s | %7s %7s %6s %5s\n", "scene", "engine", "N", "mean ms",
-                "p95 ms", "pairs", "contacts", "joint upd", "pen", "drift", "stretch", "pass");
+    std::printf("%-10s %-8s %5s | %8s %8s | %9s %8s %9s | %7s %7s %6s %5s\n", "scene", "engine", "N",
+                "mean ms", "p95 ms", "pairs", "contacts", "joint upd", "pen", "drift", "stretch", "pass");
     for (SceneKind kind : {RAIN, PYRAMID, CHAINS, BULLETS}) {
         for (int n : sizes) {
             Scene s = make_scene(kind, n);
@@ -386,10 +388,11 @@ int main(int argc, char** argv) {
 #endif
         }
     }
-    std::printf("pen: largest overlap of two shapes at the end (units); drift: top of the pyramid after 10 s\n"
-                "(units, + is down); stretch: largest relative length error of a chain link; pass: bullets\n"
-                "beyond the wall. pairs: pairs tested by the narrow phase per step (Box2D: contacts kept by\n"
-                "its broad phase); joint upd: joint solver updates per step.\n");
+    std::printf(
+        "pen: largest overlap of two shapes at the end (units); drift: top of the pyramid after 10 s\n"
+        "(units, + is down); stretch: largest relative length error of a chain link; pass: bullets\n"
+        "beyond the wall. pairs: pairs tested by the narrow phase per step (Box2D: contacts kept by\n"
+        "its broad phase); joint upd: joint solver updates per step.\n");
     if (g_engine) g_engine->release();
     return 0;
 }

@@ -5,7 +5,6 @@
 #include "core/frame_buffers.h"
 #include "core/log.h"
 #include "core/node.h"
-
 #include "core/profiler.h"
 #include "physics/body.h"
 #include "physics/joint.h"
@@ -53,15 +52,19 @@ void clear_frame_marks() {
     }
 }
 
-float cut_to_grid(float v, float grid) { return grid != 0 ? std::trunc(v / grid) * grid : v; }
+float cut_to_grid(float v, float grid) {
+    return grid != 0 ? std::trunc(v / grid) * grid : v;
+}
 
 void place_sim_centre() {
     if (g_arena_bounds[0] != 0 && g_arena_bounds[1] != 0) {
-        g_sim_centre = Vec2((g_arena_bounds[0] + g_arena_bounds[2]) / 2, (g_arena_bounds[1] + g_arena_bounds[3]) / 2);
+        g_sim_centre =
+            Vec2((g_arena_bounds[0] + g_arena_bounds[2]) / 2, (g_arena_bounds[1] + g_arena_bounds[3]) / 2);
         g_sim_centre_wrapped = g_sim_centre;
         return;
     }
-    g_sim_centre = Vec2(cut_to_grid(g_camera.x, CORE_SIM_TRASHHOLD), cut_to_grid(g_camera.y, CORE_SIM_TRASHHOLD));
+    g_sim_centre =
+        Vec2(cut_to_grid(g_camera.x, CORE_SIM_TRASHHOLD), cut_to_grid(g_camera.y, CORE_SIM_TRASHHOLD));
     g_sim_centre_wrapped = g_sim_centre;
     g_sim_centre_wrapped.wrap(WORLD_RADIUS);
     g_camera_wrapped = g_camera;
@@ -77,8 +80,8 @@ void fill_buffers() {
         return;
     }
     g_physics_body_count = world->fill_bodies_buffer(g_physics_bodies, PHYSICS_BODY_CAPACITY, USE_RECT);
-    g_physics_joint_count = world->fill_joints_buffer(g_physics_joints, PHYSICS_JOINT_CAPACITY, g_physics_bodies,
-                                                      g_physics_body_count);
+    g_physics_joint_count = world->fill_joints_buffer(g_physics_joints, PHYSICS_JOINT_CAPACITY,
+                                                      g_physics_bodies, g_physics_body_count);
 }
 
 bool is_target_candidate(Body* b) {
@@ -132,4 +135,6 @@ void PreTask::update() {
     fill_lists();
 }
 
-void PreTask::stop() { purge_dead_nodes(); }
+void PreTask::stop() {
+    purge_dead_nodes();
+}

@@ -14,22 +14,30 @@
 
 int g_awake_count = 0;
 
-Body* as_body(Node* node) { return is_a(node, BODY_CODE) ? static_cast<Body*>(node) : nullptr; }
+Body* as_body(Node* node) {
+    return is_a(node, BODY_CODE) ? static_cast<Body*>(node) : nullptr;
+}
 
 namespace {
 
 // The pre-physics task keeps only the bodies near the simulation centre when the level asks for it.
-bool body_in_sim_rect(Body* body) { return body->in_sim_rect(g_sim_centre, SIM_WIDTH, SIM_HEIGHT, true); }
+bool body_in_sim_rect(Body* body) {
+    return body->in_sim_rect(g_sim_centre, SIM_WIDTH, SIM_HEIGHT, true);
+}
 
 struct InstallSimRectTest {
     InstallSimRectTest() { g_body_in_sim_rect = &body_in_sim_rect; }
 } g_install_sim_rect_test;
 
-int clamp_faction(int f) { return (f < 0 || f >= FACTION_COUNT) ? 0 : f; }
+int clamp_faction(int f) {
+    return (f < 0 || f >= FACTION_COUNT) ? 0 : f;
+}
 
 } // namespace
 
-Body::Body() { construct(); }
+Body::Body() {
+    construct();
+}
 
 void Body::construct() {
     m_mesh = new Mesh();
@@ -40,7 +48,9 @@ void Body::construct() {
     Body::declare_properties();
 }
 
-Body::Body(const Body& other) : Body() { copy_from(other); }
+Body::Body(const Body& other) : Body() {
+    copy_from(other);
+}
 
 Body::~Body() {
     if (!is_static() && m_awake_counted) {
@@ -298,24 +308,40 @@ void Body::copy_from(const Body& other) {
 
 // ---- material, faction ----
 
-float Body::get_sharpness(const Vec2*) { return m_sharpness; }
-float Body::get_bladeable(const Vec2*) { return m_bladeable; }
-float Body::get_spikeable(const Vec2*) { return m_spikeable; }
+float Body::get_sharpness(const Vec2*) {
+    return m_sharpness;
+}
+float Body::get_bladeable(const Vec2*) {
+    return m_bladeable;
+}
+float Body::get_spikeable(const Vec2*) {
+    return m_spikeable;
+}
 
 float Body::relation(const Body* other) {
     if (!other) return 0;
     return faction_relation(clamp_faction(m_belongs), clamp_faction(other->m_belongs));
 }
-bool Body::is_enemy(const Body* other) { return relation(other) < -50; }
-bool Body::is_friend(const Body* other) { return relation(other) >= 50; }
+bool Body::is_enemy(const Body* other) {
+    return relation(other) < -50;
+}
+bool Body::is_friend(const Body* other) {
+    return relation(other) >= 50;
+}
 
 // ---- life ----
 
-void Body::kill() { destroy(); }
+void Body::kill() {
+    destroy();
+}
 
-void Body::set_attacker(Body* attacker, Body*, float) { m_attacker.set(attacker); }
+void Body::set_attacker(Body* attacker, Body*, float) {
+    m_attacker.set(attacker);
+}
 
-void Body::focus(int) { show_help(0, true); }
+void Body::focus(int) {
+    show_help(0, true);
+}
 
 void Body::unfocus(int) {
     if (Node* bubble = m_help_bubble.get()) sg_kill(bubble);

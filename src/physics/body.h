@@ -48,7 +48,6 @@ extern int g_awake_count;
 // The point of the current impact in the struck body's frame; (0, 0) outside an impact.
 extern Vec2 g_impact_point;
 
-
 class Body : public Graphics {
   public:
     static constexpr int CODE = BODY_CODE;
@@ -80,7 +79,8 @@ class Body : public Graphics {
     // ---- physics step ----
     virtual void apply_forces();
     virtual bool collide(Body* other, float dt);
-    virtual bool raycast(const Vec2& from, const Vec2& to, float t_max, Vec2* normal_out, float* t_out, int flag);
+    virtual bool raycast(const Vec2& from, const Vec2& to, float t_max, Vec2* normal_out, float* t_out,
+                         int flag);
     // Where the segment from-to enters the body's polygon (0..1; 1 when it does not).
     virtual float ray_entry(const Vec2& from, const Vec2& to);
     virtual void integrate(float dt, float dt_prev);

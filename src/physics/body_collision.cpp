@@ -12,7 +12,9 @@
 
 namespace {
 
-bool has_main_picture(const Body* b) { return b->m_sprite || b->m_animation; }
+bool has_main_picture(const Body* b) {
+    return b->m_sprite || b->m_animation;
+}
 
 } // namespace
 
@@ -64,8 +66,8 @@ bool Body::find_contact(Body* b, float dt, Contact& out) {
         return false;
     Vec2 pa[2], pb[2];
     int count = 0;
-    find_contacts(va, na, position(), velocity(), m_rotation, vb, nb, b->position(), b->velocity(), b->m_rotation,
-                  normal, t, pa, pb, count);
+    find_contacts(va, na, position(), velocity(), m_rotation, vb, nb, b->position(), b->velocity(),
+                  b->m_rotation, normal, t, pa, pb, count);
     out = Contact(pa, pb, count, normal, t, this, b);
     return true;
 }
@@ -146,8 +148,8 @@ bool Body::raycast(const Vec2& from, const Vec2& to, float t_max, Vec2* normal_o
     if (!m_mesh || m_mesh->m_size < 3) return false;
     float t_enter = 0, t_leave = t_max;
     Vec2 n_enter, n_leave;
-    if (!ray_polygon(m_mesh->m_vertices.data(), m_mesh->m_size, position(), velocity(), m_rotation, from, to, t_enter,
-                     t_leave, n_enter, n_leave))
+    if (!ray_polygon(m_mesh->m_vertices.data(), m_mesh->m_size, position(), velocity(), m_rotation, from, to,
+                     t_enter, t_leave, n_enter, n_leave))
         return false;
     if (!(t_leave < t_max)) return false;
     if (t_out) *t_out = t_leave;
@@ -159,8 +161,8 @@ float Body::ray_entry(const Vec2& from, const Vec2& to) {
     if (!m_mesh || m_mesh->m_size < 3) return 1;
     float t_enter = 0, t_leave = 1;
     Vec2 n_enter, n_leave;
-    if (!ray_polygon(m_mesh->m_vertices.data(), m_mesh->m_size, position(), velocity(), m_rotation, from, to, t_enter,
-                     t_leave, n_enter, n_leave))
+    if (!ray_polygon(m_mesh->m_vertices.data(), m_mesh->m_size, position(), velocity(), m_rotation, from, to,
+                     t_enter, t_leave, n_enter, n_leave))
         return 1;
     return t_enter;
 }

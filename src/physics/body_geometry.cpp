@@ -21,13 +21,27 @@ Vec2 rotate_local(const Vec2& p, float a) {
 
 } // namespace
 
-Vec2& Body::position() { return m_state->m_pos; }
-const Vec2& Body::position() const { return m_state->m_pos; }
-Vec2& Body::old_position() { return m_state->m_prev_pos; }
-Vec2& Body::velocity() { return m_state->m_vel; }
-float& Body::angle() { return m_state->m_angle; }
-float& Body::old_angle() { return m_state->m_prev_angle; }
-float& Body::angular_velocity() { return m_state->m_ang_vel; }
+Vec2& Body::position() {
+    return m_state->m_pos;
+}
+const Vec2& Body::position() const {
+    return m_state->m_pos;
+}
+Vec2& Body::old_position() {
+    return m_state->m_prev_pos;
+}
+Vec2& Body::velocity() {
+    return m_state->m_vel;
+}
+float& Body::angle() {
+    return m_state->m_angle;
+}
+float& Body::old_angle() {
+    return m_state->m_prev_angle;
+}
+float& Body::angular_velocity() {
+    return m_state->m_ang_vel;
+}
 
 bool Body::set_shape(float x, float y, float width, float height, float density, float density2, int n) {
     setup(x, y, "");
@@ -94,7 +108,9 @@ void Body::world_to_local(Vec2& point) {
     point = Vec2(d.x * c - d.y * s, d.x * s + d.y * c);
 }
 
-void Body::world_to_local_angle(float& a) { a -= angle(); }
+void Body::world_to_local_angle(float& a) {
+    a -= angle();
+}
 
 void Body::to_local_frame(Body* other) {
     world_to_local(other->position());
@@ -115,8 +131,8 @@ void Body::to_world_frame(Body* other) {
 bool Body::add(Node* child, int where) {
     Body* body = as_body(child);
     if (!body) {
-        Log::write(0, 3, "ERROR: Body::add failed, with %s, m_iId = %i.", child ? child->m_classname.c_str() : "",
-                   child ? int(child->m_iId) : 0);
+        Log::write(0, 3, "ERROR: Body::add failed, with %s, m_iId = %i.",
+                   child ? child->m_classname.c_str() : "", child ? int(child->m_iId) : 0);
         return false;
     }
     body->set_active(2);
@@ -212,8 +228,12 @@ bool Body::is_critically_shocked() {
     return m_shock > (0.3f + 0.6f * t) * critical;
 }
 
-bool Body::is_recording() const { return m_replayer && m_replayer->m_record; }
-bool Body::is_replaying() const { return m_replayer && m_replayer->m_frame >= 0; }
+bool Body::is_recording() const {
+    return m_replayer && m_replayer->m_record;
+}
+bool Body::is_replaying() const {
+    return m_replayer && m_replayer->m_frame >= 0;
+}
 
 void Body::replay_rewind() {
     Replayer* r = m_replayer;

@@ -11,12 +11,13 @@
 
 #include <cmath>
 
-
 namespace {
 
 constexpr float TWO_PI = 6.283185307179586f;
 
-float wrap_two_pi(float x) { return x - std::floor(x / TWO_PI) * TWO_PI; }
+float wrap_two_pi(float x) {
+    return x - std::floor(x / TWO_PI) * TWO_PI;
+}
 
 } // namespace
 

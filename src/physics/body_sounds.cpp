@@ -5,7 +5,9 @@
 
 // Until the sound manager runs in this build, the physics step is silent: no channel is started, so
 // every whoosh is retried on the next step, as when a channel could not be had.
-float play_whoosh(Body*, const char*, float) { return -1; }
+float play_whoosh(Body*, const char*, float) {
+    return -1;
+}
 
 void play_blade_away(Body*, float, float) {}
 

@@ -8,7 +8,9 @@ void Body::update_status() {}
 
 void Body::init_effects() {}
 
-void Body::release_effects() { m_fx.clear(); }
+void Body::release_effects() {
+    m_fx.clear();
+}
 
 void Body::expire_effects() {}
 

@@ -7,9 +7,13 @@
 
 namespace {
 
-float body_radius(const Body* b) { return b->m_mesh ? b->m_mesh->m_radius : 0.0f; }
+float body_radius(const Body* b) {
+    return b->m_mesh ? b->m_mesh->m_radius : 0.0f;
+}
 
-bool finite(const Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool finite(const Vec2& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 } // namespace
 
@@ -64,8 +68,9 @@ void BroadPhase::build(Body* const* bodies, int count) {
         float c = sweep_x ? p.y : p.x;
         m_entries.push_back({a - h, a + h, c - h, c + h, k});
     }
-    std::sort(m_entries.begin(), m_entries.end(),
-              [](const Entry& l, const Entry& r) { return l.lo < r.lo || (l.lo == r.lo && l.index < r.index); });
+    std::sort(m_entries.begin(), m_entries.end(), [](const Entry& l, const Entry& r) {
+        return l.lo < r.lo || (l.lo == r.lo && l.index < r.index);
+    });
 
     for (size_t e = 0; e < m_entries.size(); ++e) {
         const Entry& a = m_entries[e];
@@ -96,8 +101,8 @@ void BroadPhase::check_moved(int index) {
     Vec2 p = b->position();
     float r = body_radius(b);
     const Vec2& q = m_built_pos[index];
-    bool moved = !finite(p) || !std::isfinite(r) || r > m_built_radius[index] || std::fabs(p.x - q.x) > MARGIN ||
-                 std::fabs(p.y - q.y) > MARGIN;
+    bool moved = !finite(p) || !std::isfinite(r) || r > m_built_radius[index] ||
+                 std::fabs(p.x - q.x) > MARGIN || std::fabs(p.y - q.y) > MARGIN;
     if (!moved) return;
     m_loose[index] = 1;
     m_loose_list.insert(std::upper_bound(m_loose_list.begin(), m_loose_list.end(), index), index);

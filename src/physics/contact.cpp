@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-Contact::Contact(const Vec2* points_a, const Vec2* points_b, int count, const Vec2& normal, float time, Body* a,
-                 Body* b)
+Contact::Contact(const Vec2* points_a, const Vec2* points_b, int count, const Vec2& normal, float time,
+                 Body* a, Body* b)
     : m_a(a), m_b(b), m_normal(normal), m_time(time), m_count(0) {
     for (int i = 0; i < count && m_count < 2; ++i) {
         m_pairs[m_count][0] = points_a[i];
@@ -53,9 +53,9 @@ void Contact::collide_point(const Vec2& pa, const Vec2& pb) {
     float wa = m_a->angular_velocity(), wb = m_b->angular_velocity();
     float e = (m_a->m_cur_fCoR + m_b->m_cur_fCoR) * 0.5f;
     float mu = (m_a->m_cur_fCoF + m_b->m_cur_fCoF) * 0.5f;
-    solve_impact(n, m_time, mu, e, pb, m_b->position(), m_b->velocity(), m_b->angular_velocity(), m_b->m_inv_mass,
-                 m_b->m_inv_inertia, pa, m_a->position(), m_a->velocity(), m_a->angular_velocity(),
-                 m_a->m_inv_mass, m_a->m_inv_inertia);
+    solve_impact(n, m_time, mu, e, pb, m_b->position(), m_b->velocity(), m_b->angular_velocity(),
+                 m_b->m_inv_mass, m_b->m_inv_inertia, pa, m_a->position(), m_a->velocity(),
+                 m_a->angular_velocity(), m_a->m_inv_mass, m_a->m_inv_inertia);
     float h = g_game_dt != 0 ? g_game_dt : 0.02f;
     m_a->old_position() += (va - m_a->velocity()) * h;
     m_a->old_angle() += (wa - m_a->angular_velocity()) * h;
@@ -63,9 +63,9 @@ void Contact::collide_point(const Vec2& pa, const Vec2& pb) {
     m_b->old_angle() += (wb - m_b->angular_velocity()) * h;
 }
 
-void solve_impact(const Vec2& n, float time, float mu, float e, const Vec2& point1, const Vec2& pos1, Vec2& vel1,
-                  float& w1, float inv_mass1, float inv_inertia1, const Vec2& point2, const Vec2& pos2, Vec2& vel2,
-                  float& w2, float inv_mass2, float inv_inertia2) {
+void solve_impact(const Vec2& n, float time, float mu, float e, const Vec2& point1, const Vec2& pos1,
+                  Vec2& vel1, float& w1, float inv_mass1, float inv_inertia1, const Vec2& point2,
+                  const Vec2& pos2, Vec2& vel2, float& w2, float inv_mass2, float inv_inertia2) {
     float t = time > 0 ? time : 0.0f;
     Vec2 r1 = point1 - (pos1 + vel1 * t);
     Vec2 r2 = point2 - (pos2 + vel2 * t);
@@ -96,7 +96,7 @@ void solve_impact(const Vec2& n, float time, float mu, float e, const Vec2& poin
         w2 += inv_inertia2 * (r2.x * impulse.y - r2.y * impulse.x);
     }
     if (vn < 0 && mu > 0 && tlen / std::fabs(vn) < mu) {
-        solve_impact(that * -1.0f, 0, 0, 0.4f, point1, pos1, vel1, w1, inv_mass1, inv_inertia1, point2, pos2, vel2, w2,
-                     inv_mass2, inv_inertia2);
+        solve_impact(that * -1.0f, 0, 0, 0.4f, point1, pos1, vel1, w1, inv_mass1, inv_inertia1, point2, pos2,
+                     vel2, w2, inv_mass2, inv_inertia2);
     }
 }

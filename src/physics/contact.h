@@ -34,6 +34,6 @@ class Contact {
 
 // The velocity change of one contact point between two bodies; velocities and angular velocities are
 // changed in place. Body 1 gets +I, body 2 gets -I, each only when its inverse mass is above 0.
-void solve_impact(const Vec2& n, float time, float mu, float e, const Vec2& point1, const Vec2& pos1, Vec2& vel1,
-                  float& w1, float inv_mass1, float inv_inertia1, const Vec2& point2, const Vec2& pos2, Vec2& vel2,
-                  float& w2, float inv_mass2, float inv_inertia2);
+void solve_impact(const Vec2& n, float time, float mu, float e, const Vec2& point1, const Vec2& pos1,
+                  Vec2& vel1, float& w1, float inv_mass1, float inv_inertia1, const Vec2& point2,
+                  const Vec2& pos2, Vec2& vel2, float& w2, float inv_mass2, float inv_inertia2);

@@ -1,6 +1,8 @@
 #include "physics/frame.h"
 
-Frame::Frame() { Frame::declare_properties(); }
+Frame::Frame() {
+    Frame::declare_properties();
+}
 
 void Frame::declare_properties() {
     m_classname = "Frame";

@@ -17,7 +17,9 @@ namespace {
 
 constexpr float STATIC_MASS = 0.0001f;
 
-bool is_static_body(const Body* b) { return b->m_mass < STATIC_MASS; }
+bool is_static_body(const Body* b) {
+    return b->m_mass < STATIC_MASS;
+}
 
 // The shares of the correction: the lighter body moves more.
 void mass_shares(const Body* a, const Body* b, float& wa, float& wb) {
@@ -38,7 +40,9 @@ float signed_angle(const Vec2& v, const Vec2& w) {
     return wrap_range(a, -float(M_PI), float(M_PI));
 }
 
-Vec2 rotated(const Mat22& m, const Vec2& v) { return Vec2(m.m0 * v.x + m.m1 * v.y, m.m2 * v.x + m.m3 * v.y); }
+Vec2 rotated(const Mat22& m, const Vec2& v) {
+    return Vec2(m.m0 * v.x + m.m1 * v.y, m.m2 * v.x + m.m3 * v.y);
+}
 
 float turn_toward(Body* body, const Vec2& shift, const Vec2& dir, float factor) {
     Vec2 v = rotated(body->m_rotation, shift).unit();
@@ -48,11 +52,13 @@ float turn_toward(Body* body, const Vec2& shift, const Vec2& dir, float factor) 
 
 } // namespace
 
-Joint::Joint() : m_strength(PH_JOINT_STRENGTH) { declare_properties(); }
+Joint::Joint() : m_strength(PH_JOINT_STRENGTH) {
+    declare_properties();
+}
 
-Joint::Joint(Body* a, Body* b, int type, float radius, float fake, float strength, float shift_a_x, float shift_a_y,
-             float shift_b_x, float shift_b_y, float angle, float angle_constrain, float renderable, int necess,
-             float life, bool carry, const char* overlay_sprite, bool softup)
+Joint::Joint(Body* a, Body* b, int type, float radius, float fake, float strength, float shift_a_x,
+             float shift_a_y, float shift_b_x, float shift_b_y, float angle, float angle_constrain,
+             float renderable, int necess, float life, bool carry, const char* overlay_sprite, bool softup)
     : m_a(a), m_b(b), m_renderable(renderable), m_necess(necess), m_type(type), m_radius(radius),
       m_strength(strength), m_fake(fake), m_shift_a(shift_a_x, shift_a_y), m_shift_b(shift_b_x, shift_b_y),
       m_angle(angle), m_angle_constrain(angle_constrain), m_life(life), m_carry(carry),
@@ -86,8 +92,12 @@ void Joint::declare_properties() {
     add_property(new StringProperty("m_overlay_sprite", &m_overlay_sprite));
 }
 
-Body* Joint::body_a() const { return as_body(m_a.get()); }
-Body* Joint::body_b() const { return as_body(m_b.get()); }
+Body* Joint::body_a() const {
+    return as_body(m_a.get());
+}
+Body* Joint::body_b() const {
+    return as_body(m_b.get());
+}
 
 bool Joint::relink() {
     int64_t id_a = m_a.id();
@@ -289,7 +299,8 @@ bool Joint::render() {
     return true;
 }
 
-void pull_bodies(Body* a, Body* b, float length, const Vec2& shift_a, const Vec2& shift_b, bool orient_b, bool turn) {
+void pull_bodies(Body* a, Body* b, float length, const Vec2& shift_a, const Vec2& shift_b, bool orient_b,
+                 bool turn) {
     if (!a || !b) return;
     bool static_a = is_static_body(a), static_b = is_static_body(b);
     if (static_a && static_b) return;

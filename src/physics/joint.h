@@ -42,9 +42,9 @@ class Joint : public ISerializable {
     std::string m_overlay_sprite;
 
     Joint();
-    Joint(Body* a, Body* b, int type, float radius, float fake, float strength, float shift_a_x, float shift_a_y,
-          float shift_b_x, float shift_b_y, float angle, float angle_constrain, float renderable, int necess,
-          float life, bool carry, const char* overlay_sprite, bool softup);
+    Joint(Body* a, Body* b, int type, float radius, float fake, float strength, float shift_a_x,
+          float shift_a_y, float shift_b_x, float shift_b_y, float angle, float angle_constrain,
+          float renderable, int necess, float life, bool carry, const char* overlay_sprite, bool softup);
     ~Joint() override;
     Joint(const Joint&) = delete;
     Joint& operator=(const Joint&) = delete;
@@ -65,4 +65,5 @@ class Joint : public ISerializable {
 
 // Moves two bodies at once so that their anchors lie `length` apart (optionally turning them so that the
 // anchors face each other, and B along the line), without giving them speed.
-void pull_bodies(Body* a, Body* b, float length, const Vec2& shift_a, const Vec2& shift_b, bool orient_b, bool turn);
+void pull_bodies(Body* a, Body* b, float length, const Vec2& shift_a, const Vec2& shift_b, bool orient_b,
+                 bool turn);

@@ -34,7 +34,9 @@ class ChannelScope {
     Profiler_Channel* m_channel;
 };
 
-bool is_body(Body* b) { return b && is_a(b, BODY_CODE); }
+bool is_body(Body* b) {
+    return b && is_a(b, BODY_CODE);
+}
 
 void phase_forces() {
     for (int i = 0; i < g_physics_body_count; ++i) {
@@ -141,7 +143,9 @@ void phase_framing() {
     }
 }
 
-float step_or_default(float dt) { return dt == 0 ? 0.02f : dt; }
+float step_or_default(float dt) {
+    return dt == 0 ? 0.02f : dt;
+}
 
 void run_step(int update_channel, int joints_channel, int collide_channel) {
     if (g_physics_body_count == 0) return;
@@ -191,7 +195,9 @@ void PhysicTask::update() {
     run_step(m_update_channel, m_joints_channel, m_collide_channel);
 }
 
-void physics_step() { run_step(-1, -1, -1); }
+void physics_step() {
+    run_step(-1, -1, -1);
+}
 
 void cast_ray(Body* body, Vec2 from, Vec2& to) {
     // Among the bodies that the path passes right through, the one it enters first stops it: the body

@@ -11,7 +11,9 @@
 #include <ostream>
 #include <string>
 
-Replayer::Replayer() { declare_properties(); }
+Replayer::Replayer() {
+    declare_properties();
+}
 
 void Replayer::declare_properties() {
     m_classname = "Replayer";

@@ -4,7 +4,15 @@
 
 #include "scene/sg.h"
 
-inline bool sg_kill(Node* node) { return g_sg && g_sg->kill(node); }
-inline bool sg_add(Node* node, int where) { return g_sg && g_sg->add(node, where); }
-inline bool sg_insert(Node* node, Node* sibling, bool after) { return g_sg && g_sg->insert(node, sibling, after); }
-inline Node* sg_find(int64_t id) { return g_sg ? g_sg->find(id) : nullptr; }
+inline bool sg_kill(Node* node) {
+    return g_sg && g_sg->kill(node);
+}
+inline bool sg_add(Node* node, int where) {
+    return g_sg && g_sg->add(node, where);
+}
+inline bool sg_insert(Node* node, Node* sibling, bool after) {
+    return g_sg && g_sg->insert(node, sibling, after);
+}
+inline Node* sg_find(int64_t id) {
+    return g_sg ? g_sg->find(id) : nullptr;
+}

@@ -75,7 +75,7 @@ TEST_F(GeometryTest, HitTestUsesTheMeshBoxOrThreeUnits) {
     EXPECT_EQ(b->hit_test(Vec2(69, 59), false, false), b);
     EXPECT_EQ(b->hit_test(Vec2(70, 50), false, false), nullptr);
     EXPECT_EQ(b->hit_test(Vec2(55, 55), false, true), nullptr); // only bodies with help
-    Body* point = world.add(0, 0, 10, 10, 1, 1);                  // one vertex: a zero-size box
+    Body* point = world.add(0, 0, 10, 10, 1, 1);                // one vertex: a zero-size box
     EXPECT_EQ(point->hit_test(Vec2(2.9f, -2.9f), false, false), point);
     EXPECT_EQ(point->hit_test(Vec2(3.1f, 0), false, false), nullptr);
     Body empty;

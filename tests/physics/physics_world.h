@@ -62,8 +62,8 @@ class World {
     Body* wall(float x, float y, float w, float h) { return add(x, y, w, h, 0); }
 
     Joint* join(Body* a, Body* b, int type, float radius, Vec2 shift_a, Vec2 shift_b) {
-        a->create_joint(a, b, type, radius, 0, 1.0f, shift_a.x, shift_a.y, shift_b.x, shift_b.y, 0, 0,
-                        0, 999, true, Joint::FOREVER, false, "", false);
+        a->create_joint(a, b, type, radius, 0, 1.0f, shift_a.x, shift_a.y, shift_b.x, shift_b.y, 0, 0, 0, 999,
+                        true, Joint::FOREVER, false, "", false);
         return a->m_joints.back();
     }
 

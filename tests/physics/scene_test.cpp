@@ -27,15 +27,23 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
 // A picture makes the body react to hits (wake, damage) as a drawn body does.
-void give_picture(Body* b) { b->m_sprite = reinterpret_cast<Sprite*>(b); }
+void give_picture(Body* b) {
+    b->m_sprite = reinterpret_cast<Sprite*>(b);
+}
 
-void drop_picture(Body* b) { b->m_sprite = nullptr; }
+void drop_picture(Body* b) {
+    b->m_sprite = nullptr;
+}
 
 } // namespace
 
@@ -170,7 +178,8 @@ TEST(SceneTest, CollisionFilterRules) {
     } cases[] = {
         {"touching", [](Body*, Body*, World&) {}, 8, true},
         {"far apart", [](Body*, Body*, World&) {}, 40, false},
-        {"both items", [](Body* a, Body* b, World&) { a->m_meta |= META_ITEM, b->m_meta |= META_ITEM; }, 8, false},
+        {"both items", [](Body* a, Body* b, World&) { a->m_meta |= META_ITEM, b->m_meta |= META_ITEM; }, 8,
+         false},
         {"both static", [](Body* a, Body* b, World&) { a->set_density(0), b->set_density(0); }, 8, false},
         {"no common layer", [](Body* a, Body* b, World&) { a->m_layer = 1, b->m_layer = 2; }, 8, false},
         {"owner", [](Body* a, Body* b, World&) { a->m_owner.set(b); }, 8, false},
