@@ -19,15 +19,7 @@ Link::Link(const Link& other) : m_id(other.m_id) {
 }
 
 Link::Link(Link&& other) noexcept : m_target(other.m_target), m_id(other.m_id) {
-    if (m_target) {
-        // Take over the source's registration in place.
-        std::vector<Link*>& links = m_target->m_links;
-        auto it = std::find(links.begin(), links.end(), &other);
-        if (it != links.end())
-            *it = this;
-        else
-            links.push_back(this);
-    }
+    if (m_target) take_registration(other);
     other.m_target = nullptr;
     other.m_id = 0;
 }
@@ -49,36 +41,57 @@ Link& Link::operator=(Link&& other) noexcept {
     detach();
     m_id = other.m_id;
     m_target = other.m_target;
-    if (m_target) {
-        std::vector<Link*>& links = m_target->m_links;
-        auto it = std::find(links.begin(), links.end(), &other);
-        if (it != links.end())
-            *it = this;
-        else
-            links.push_back(this);
-    }
+    if (m_target) take_registration(other);
     other.m_target = nullptr;
     other.m_id = 0;
     return *this;
 }
 
+namespace {
+// The entry of the link in the registry: its remembered slot when that still holds it, else a search.
+size_t find_slot(const std::vector<Link*>& links, const Link* link, size_t slot) {
+    if (slot < links.size() && links[slot] == link) return slot;
+    auto it = std::find(links.begin(), links.end(), link);
+    return it == links.end() ? links.size() : size_t(it - links.begin());
+}
+} // namespace
+
+void Link::take_registration(Link& other) {
+    std::vector<Link*>& links = m_target->m_links;
+    size_t slot = find_slot(links, &other, other.m_slot);
+    if (slot == links.size())
+        links.push_back(this);
+    else
+        links[slot] = this;
+    m_slot = slot;
+}
+
 void Link::attach(Node* target) {
     m_target = target;
+    m_slot = target->m_links.size();
     target->m_links.push_back(this);
 }
 
 void Link::detach() {
     if (!m_target) return;
     std::vector<Link*>& links = m_target->m_links;
-    auto it = std::find(links.begin(), links.end(), this);
-    if (it != links.end()) {
-        *it = links.back();
+    size_t slot = find_slot(links, this, m_slot);
+    if (slot < links.size()) {
+        // The last entry moves into the freed place; the order of the registry is not kept.
+        Link* last = links.back();
+        links[slot] = last;
+        last->m_slot = slot;
         links.pop_back();
     }
     m_target = nullptr;
 }
 
 void Link::set(Node* target) {
+    if (target && target == m_target) {
+        // Already registered there: only the id follows.
+        m_id = target->m_iId;
+        return;
+    }
     detach();
     if (target) {
         attach(target);

@@ -2,6 +2,7 @@
 // address with the node, and is nulled when the node goes; after a load it is resolved again by id.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class Node;
@@ -42,8 +43,13 @@ class Link {
     void attach(Node* target);
     void detach();
 
+    // Replaces the other link's registration with this one's.
+    void take_registration(Link& other);
+
     Node* m_target = nullptr;
     int64_t m_id = 0;
+    // This link's entry in the target's registry, so that leaving it costs no search.
+    size_t m_slot = 0;
 };
 
 #include "core/serializable.h"

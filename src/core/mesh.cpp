@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/seria.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -82,9 +83,11 @@ void Mesh::scale(float sx, float sy) {
 
 bool Mesh::Ser(std::ostream& out) {
     if (!out.good()) return false;
+    // The count written always matches the coordinates that follow, so the record reads back.
+    const int count = std::min(m_size, static_cast<int>(m_vertices.size()));
     bool ok = write_line(out, "{") && write_line(out, "m_classname=" + m_classname) &&
-              write_line(out, "m_size=" + std::to_string(m_size));
-    for (int i = 0; ok && i < m_size && i < static_cast<int>(m_vertices.size()); ++i)
+              write_line(out, "m_size=" + std::to_string(std::max(count, 0)));
+    for (int i = 0; ok && i < count; ++i)
         ok = write_line(out, format_float(m_vertices[i].x)) && write_line(out, format_float(m_vertices[i].y));
     return write_line(out, "}") && ok;
 }

@@ -518,7 +518,7 @@ int Node::fill_bodies_buffer(Body** out, int capacity, bool only_in_view) {
     int n = 0;
     for (auto it = m_children.begin(); it != m_children.end() && n < limit; ++it) {
         Node* c = *it;
-        if (!is_a(c, Body::CODE)) continue;
+        if (!is_a(c, 0x1f)) continue;
         Body* body = static_cast<Body*>(c);
         if (only_in_view && g_body_in_sim_rect && !g_body_in_sim_rect(body)) continue;
         body->set_active(1);

@@ -47,6 +47,17 @@ enum : int {
     INPUT_MOUSEWHEEL = 6,
 };
 
+// Bits of `InputEvent::flags`: the modifier and lock keys held with the event, and key repeat.
+enum : int {
+    INPUT_FLAG_SHIFT = 1,
+    INPUT_FLAG_CTRL = 2,
+    INPUT_FLAG_ALT = 4,
+    INPUT_FLAG_CAPSLOCK = 8,
+    INPUT_FLAG_SCROLLLOCK = 16,
+    INPUT_FLAG_NUMLOCK = 32,
+    INPUT_FLAG_REPEAT = 64,
+};
+
 // One input event: key is a Windows virtual-key code (1 / 2 for the left / right
 // mouse button), chr the typed character as a Windows-1251 byte.
 struct InputEvent {

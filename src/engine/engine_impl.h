@@ -42,9 +42,10 @@ struct ChannelRec {
     float pitch = 1;
     bool loop = false;
     bool stopped = false;
-    double started = 0;  // engine time when (re)timed
-    double position = 0; // seconds of sound already played at `started`
-    uint32_t al_source = 0;
+    double started = 0;     // engine time when (re)timed
+    double position = 0;    // seconds of sound already played at `started`
+    uint32_t al_source = 0; // the voice playing it, 0 when it plays silently by time
+    uint64_t voice = 0;     // the driver's tag of this use of the voice
 };
 
 class EngineImpl;

@@ -1,21 +1,693 @@
+// The sdl-gl video driver: an SDL2 window with an OpenGL 3.3 core context (through libepoxy).
+// Quads, triples and lines are batched into one vertex buffer and drawn when the texture, the
+// blend mode, the target or the primitive changes. The screen picture is drawn into a frame
+// buffer of the logical screen size and copied to the window when a screen scene ends, so it
+// can be read back (screenshots, tests) and scaled to any window.
 #include "engine/engine_impl.h"
+#include "engine/input_keys.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
+
+// The GL driver libraries keep some allocations of their own until the process ends. Once a
+// driver is loaded it stays loaded (see pin_gl_driver), so the leak checker of the sanitizer
+// builds can tell these apart from the game's own leaks.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:_dri.so\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libgallium\nleak:libLLVM\n";
+}
 
 namespace {
+
+int pin_loaded_object(struct dl_phdr_info* info, size_t, void*) {
+    const char* name = info->dlpi_name;
+    if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libEGL_mesa") ||
+                 std::strstr(name, "libGLX_mesa") || std::strstr(name, "libgallium") ||
+                 std::strstr(name, "libLLVM"))) {
+        // Marks the already loaded object as never to be unloaded; the handle is not needed.
+        (void)dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+    return 0;
+}
+
+// Keeps the GL driver mapped for the rest of the process.
+void pin_gl_driver() {
+    dl_iterate_phdr(&pin_loaded_object, nullptr);
+}
+
+struct GlVertex {
+    float x, y, z;
+    uint8_t r, g, b, a;
+    float u, v;
+};
+
+constexpr size_t kMaxQuads = 16384;
+constexpr size_t kMaxVertices = kMaxQuads * 4;
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec4 a_col;
+layout(location = 2) in vec2 a_uv;
+uniform vec2 u_size;
+out vec4 v_col;
+out vec2 v_uv;
+void main() {
+    v_col = a_col;
+    v_uv = a_uv;
+    // Pixel coordinates from the top left; row 0 of every target is its top row.
+    gl_Position = vec4(a_pos.x * 2.0 / u_size.x - 1.0, a_pos.y * 2.0 / u_size.y - 1.0, a_pos.z * 2.0 - 1.0, 1.0);
+}
+)";
+
+// Blend bit 0: the vertex colour is added to the texel (alpha still multiplies), else multiplied.
+const char* kFragmentShader = R"(#version 330 core
+uniform sampler2D u_tex;
+uniform int u_add;
+in vec4 v_col;
+in vec2 v_uv;
+out vec4 o_col;
+void main() {
+    vec4 t = texture(u_tex, v_uv);
+    if (u_add != 0)
+        o_col = vec4(min(t.rgb + v_col.rgb, vec3(1.0)), t.a * v_col.a);
+    else
+        o_col = t * v_col;
+}
+)";
+
+GlVertex to_gl(const Engine::Vertex& v) {
+    GlVertex g;
+    g.x = v.x;
+    g.y = v.y;
+    g.z = v.z;
+    g.a = uint8_t(v.col >> 24);
+    g.r = uint8_t(v.col >> 16);
+    g.g = uint8_t(v.col >> 8);
+    g.b = uint8_t(v.col);
+    g.u = v.tx;
+    g.v = v.ty;
+    return g;
+}
+
+GLuint compile(GLenum kind, const char* src, std::string& log) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[1024] = {};
+        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+        log = buf;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
 class GlVideo final : public VideoDriver {
   public:
     explicit GlVideo(EngineImpl& e) : m_engine(e) {}
-    bool init() override { return false; }
-    void shutdown() override {}
-    bool begin_scene(HTARGET) override { return false; }
-    void end_scene() override {}
-    void clear(uint32_t) override {}
-    void line(float, float, float, float, uint32_t, float) override {}
-    void triple(const Engine::Triple&) override {}
-    void quad(const Engine::Quad&) override {}
+    ~GlVideo() override { shutdown(); }
+
+    bool init() override;
+    void shutdown() override;
+    int window_id() override { return m_window ? int(SDL_GetWindowID(m_window)) : 0; }
+    bool pump_events() override;
+    void set_mouse_pos(float x, float y) override;
+    bool begin_scene(HTARGET target) override;
+    void end_scene() override;
+    void clear(uint32_t color) override;
+    void line(float x1, float y1, float x2, float y2, uint32_t color, float z) override;
+    void triple(const Engine::Triple& t) override;
+    void quad(const Engine::Quad& q) override;
+    void texture_added(HTEXTURE h, TextureRec& t) override;
+    void texture_removed(TextureRec& t) override;
+    bool target_added(HTARGET h, TargetRec& t, TextureRec& tex) override;
+    void target_removed(TargetRec& t) override;
+    bool read_pixels(HTARGET target, std::vector<uint32_t>& argb, int& w, int& h) override;
+    int frame_batches() override {
+        int n = m_frame_batches;
+        m_frame_batches = 0;
+        return n;
+    }
 
   private:
+    enum Prim { Triangles, Lines };
+    void flush();
+    void set_state(Prim prim, HTEXTURE tex, int blend);
+    GLuint texture_name(HTEXTURE tex);
+    void bind_target(HTARGET target);
+    void present();
+    void translate(const SDL_Event& ev);
+    int key_flags(bool repeat) const;
+    void open_controller(int index);
+
     EngineImpl& m_engine;
+    SDL_Window* m_window = nullptr;
+    SDL_GLContext m_context = nullptr;
+    bool m_sdl_started = false;
+    GLuint m_program = 0, m_vao = 0, m_vbo = 0, m_ibo = 0;
+    GLint m_u_size = -1, m_u_add = -1, m_u_tex = -1;
+    GLuint m_white = 0, m_black = 0;
+    GLuint m_screen_fbo = 0, m_screen_tex = 0;
+    std::vector<GlVertex> m_vertices;
+    std::vector<uint32_t> m_indices;
+    Prim m_prim = Triangles;
+    HTEXTURE m_tex = 0;
+    int m_blend = -1;
+    HTARGET m_target = 0;
+    int m_target_w = 0, m_target_h = 0;
+    bool m_target_z = false;
+    bool m_in_scene = false;
+    int m_frame_batches = 0;
+    float m_mouse_x = 0, m_mouse_y = 0;
+    bool m_relative = false;
+    std::vector<SDL_GameController*> m_pads;
 };
+
+bool GlVideo::init() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        m_engine.system_log("sdl-gl: SDL video could not start: %s", SDL_GetError());
+        return false;
+    }
+    m_sdl_started = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (!m_engine.windowed()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int w = m_engine.screen_width(), h = m_engine.screen_height();
+    m_window = SDL_CreateWindow(m_engine.title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                h, flags);
+    if (!m_window) {
+        m_engine.system_log("sdl-gl: no window: %s", SDL_GetError());
+        shutdown();
+        return false;
+    }
+    m_context = SDL_GL_CreateContext(m_window);
+    if (!m_context) {
+        m_engine.system_log("sdl-gl: no OpenGL 3.3 context: %s", SDL_GetError());
+        shutdown();
+        return false;
+    }
+    SDL_GL_MakeCurrent(m_window, m_context);
+    pin_gl_driver();
+    SDL_GL_SetSwapInterval(offscreen ? 0 : 1);
+    m_engine.system_log("sdl-gl: video driver %s, OpenGL %s on %s.", driver ? driver : "?",
+                        reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                        reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+    std::string log;
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, log);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragmentShader, log) : 0;
+    if (!vs || !fs) {
+        m_engine.system_log("sdl-gl: shader failed: %s", log.c_str());
+        if (vs) glDeleteShader(vs);
+        shutdown();
+        return false;
+    }
+    m_program = glCreateProgram();
+    glAttachShader(m_program, vs);
+    glAttachShader(m_program, fs);
+    glLinkProgram(m_program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(m_program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        m_engine.system_log("sdl-gl: shader program did not link.");
+        shutdown();
+        return false;
+    }
+    m_u_size = glGetUniformLocation(m_program, "u_size");
+    m_u_add = glGetUniformLocation(m_program, "u_add");
+    m_u_tex = glGetUniformLocation(m_program, "u_tex");
+    glUseProgram(m_program);
+    glUniform1i(m_u_tex, 0);
+
+    glGenVertexArrays(1, &m_vao);
+    glBindVertexArray(m_vao);
+    glGenBuffers(1, &m_vbo);
+    glGenBuffers(1, &m_ibo);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GlVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GlVertex),
+                          reinterpret_cast<void*>(offsetof(GlVertex, r)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex),
+                          reinterpret_cast<void*>(offsetof(GlVertex, u)));
+    m_vertices.reserve(kMaxVertices);
+    m_indices.reserve(kMaxQuads * 6);
+
+    // Untextured drawing samples these: white under multiply, black under add, so the
+    // vertex colour shows as it is in both modes.
+    auto one_pixel = [](uint32_t rgba) {
+        GLuint t = 0;
+        glGenTextures(1, &t);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &rgba);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        return t;
+    };
+    m_white = one_pixel(0xFFFFFFFFu);
+    m_black = one_pixel(0xFF000000u);
+
+    glGenTextures(1, &m_screen_tex);
+    glBindTexture(GL_TEXTURE_2D, m_screen_tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenFramebuffers(1, &m_screen_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_screen_fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_screen_tex, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        m_engine.system_log("sdl-gl: the screen frame buffer is incomplete.");
+        shutdown();
+        return false;
+    }
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+
+    if (!offscreen) m_relative = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+    m_mouse_x = float(w) * 0.5f;
+    m_mouse_y = float(h) * 0.5f;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) open_controller(i);
+    }
+    return true;
+}
+
+void GlVideo::open_controller(int index) {
+    if (!SDL_IsGameController(index)) return;
+    if (SDL_GameController* pad = SDL_GameControllerOpen(index)) {
+        m_pads.push_back(pad);
+        m_engine.system_log("sdl-gl: gamepad \"%s\" opened.", SDL_GameControllerName(pad));
+    }
+}
+
+void GlVideo::shutdown() {
+    if (m_context) {
+        for (GLuint* t : {&m_white, &m_black, &m_screen_tex})
+            if (*t) glDeleteTextures(1, t);
+        if (m_screen_fbo) glDeleteFramebuffers(1, &m_screen_fbo);
+        if (m_vbo) glDeleteBuffers(1, &m_vbo);
+        if (m_ibo) glDeleteBuffers(1, &m_ibo);
+        if (m_vao) glDeleteVertexArrays(1, &m_vao);
+        if (m_program) glDeleteProgram(m_program);
+        SDL_GL_DeleteContext(m_context);
+    }
+    m_white = m_black = m_screen_tex = m_screen_fbo = m_vbo = m_ibo = m_vao = m_program = 0;
+    m_context = nullptr;
+    for (SDL_GameController* pad : m_pads) SDL_GameControllerClose(pad);
+    m_pads.clear();
+    if (m_window) SDL_DestroyWindow(m_window);
+    m_window = nullptr;
+    // SDL's video stays up until the process ends: quitting it unloads the GL driver, which
+    // leaves the driver's own allocations unreachable, and a later engine starts faster.
+    if (m_sdl_started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    m_sdl_started = false;
+}
+
+// --- input ---------------------------------------------------------------------------------
+
+int GlVideo::key_flags(bool repeat) const {
+    SDL_Keymod m = SDL_GetModState();
+    int f = 0;
+    if (m & KMOD_SHIFT) f |= INPUT_FLAG_SHIFT;
+    if (m & KMOD_CTRL) f |= INPUT_FLAG_CTRL;
+    if (m & KMOD_ALT) f |= INPUT_FLAG_ALT;
+    if (m & KMOD_CAPS) f |= INPUT_FLAG_CAPSLOCK;
+    if (m & KMOD_NUM) f |= INPUT_FLAG_NUMLOCK;
+    if (m & KMOD_SCROLL) f |= INPUT_FLAG_SCROLLLOCK;
+    if (repeat) f |= INPUT_FLAG_REPEAT;
+    return f;
+}
+
+void GlVideo::translate(const SDL_Event& ev) {
+    auto& queue = m_engine.events();
+    InputEvent e;
+    switch (ev.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        e.key = vk_from_scancode(ev.key.keysym.scancode);
+        if (!e.key) return;
+        e.type = ev.type == SDL_KEYDOWN ? INPUT_KEYDOWN : INPUT_KEYUP;
+        e.flags = key_flags(ev.key.repeat != 0);
+        // Keys that type a control character carry it, as Windows does; printable
+        // characters arrive as text right after the key and are joined to it then.
+        if (e.type == INPUT_KEYDOWN && (e.key == 0x08 || e.key == 0x09 || e.key == 0x0D || e.key == 0x1B))
+            e.chr = e.key;
+        e.x = m_mouse_x;
+        e.y = m_mouse_y;
+        queue.push_back(e);
+        return;
+    }
+    case SDL_TEXTINPUT: {
+        std::string bytes = utf8_to_cp1251(ev.text.text);
+        for (char b : bytes) {
+            int chr = static_cast<unsigned char>(b);
+            if (!queue.empty() && queue.back().type == INPUT_KEYDOWN && queue.back().chr == 0) {
+                queue.back().chr = chr;
+                continue;
+            }
+            e = InputEvent{};
+            e.type = INPUT_KEYDOWN;
+            e.chr = chr;
+            e.flags = key_flags(false);
+            e.x = m_mouse_x;
+            e.y = m_mouse_y;
+            queue.push_back(e);
+        }
+        return;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // The game knows the left (1) and the right (2) button only.
+        if (ev.button.button == SDL_BUTTON_LEFT)
+            e.key = 1;
+        else if (ev.button.button == SDL_BUTTON_RIGHT)
+            e.key = 2;
+        else
+            return;
+        e.type = ev.type == SDL_MOUSEBUTTONDOWN ? INPUT_MBUTTONDOWN : INPUT_MBUTTONUP;
+        e.flags = key_flags(false);
+        e.x = m_mouse_x;
+        e.y = m_mouse_y;
+        queue.push_back(e);
+        return;
+    case SDL_MOUSEMOTION:
+        // The pointer is virtual: it moves by the relative motion from where the game last put it.
+        m_mouse_x += float(ev.motion.xrel);
+        m_mouse_y += float(ev.motion.yrel);
+        e.type = INPUT_MOUSEMOVE;
+        e.flags = key_flags(false);
+        e.x = m_mouse_x;
+        e.y = m_mouse_y;
+        queue.push_back(e);
+        return;
+    case SDL_MOUSEWHEEL:
+        e.type = INPUT_MOUSEWHEEL;
+        e.wheel = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+        if (!e.wheel) return;
+        e.flags = key_flags(false);
+        e.x = m_mouse_x;
+        e.y = m_mouse_y;
+        queue.push_back(e);
+        return;
+    default:
+        return;
+    }
+}
+
+bool GlVideo::pump_events() {
+    bool open = true;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+        case SDL_QUIT:
+            open = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                if (m_relative) SDL_SetRelativeMouseMode(SDL_TRUE);
+                m_engine.focus_changed(true);
+            } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                if (m_relative) SDL_SetRelativeMouseMode(SDL_FALSE);
+                m_engine.focus_changed(false);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            open_controller(ev.cdevice.which);
+            break;
+        default:
+            translate(ev);
+        }
+    }
+    return open;
+}
+
+void GlVideo::set_mouse_pos(float x, float y) {
+    m_mouse_x = x;
+    m_mouse_y = y;
+    if (!m_relative && m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_INPUT_FOCUS)) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(m_window, &ww, &wh);
+        SDL_WarpMouseInWindow(m_window, int(x * float(ww) / float(m_engine.screen_width())),
+                              int(y * float(wh) / float(m_engine.screen_height())));
+        // The warp itself is not the player's motion.
+        SDL_FlushEvent(SDL_MOUSEMOTION);
+    }
+}
+
+// --- drawing -------------------------------------------------------------------------------
+
+GLuint GlVideo::texture_name(HTEXTURE tex) {
+    if (!tex) return (m_blend & BLEND_COLORADD) ? m_black : m_white;
+    TextureRec* t = m_engine.texture(tex);
+    if (!t) return m_white;
+    return t->gl ? t->gl : m_white;
+}
+
+void GlVideo::flush() {
+    if (m_vertices.empty()) return;
+    glBindVertexArray(m_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(GlVertex)), m_vertices.data(),
+                 GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_name(m_tex));
+    glUniform1i(m_u_add, (m_blend & BLEND_COLORADD) ? 1 : 0);
+    if (m_blend & BLEND_ALPHABLEND)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDepthMask((m_blend & BLEND_ZWRITE) ? GL_TRUE : GL_FALSE);
+    if (m_prim == Lines) {
+        glDrawArrays(GL_LINES, 0, GLsizei(m_vertices.size()));
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_indices.size() * sizeof(uint32_t)),
+                     m_indices.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, GLsizei(m_indices.size()), GL_UNSIGNED_INT, nullptr);
+    }
+    m_engine.m_stats.batches++;
+    m_frame_batches++;
+    m_vertices.clear();
+    m_indices.clear();
+}
+
+void GlVideo::set_state(Prim prim, HTEXTURE tex, int blend) {
+    if (prim != m_prim || tex != m_tex || blend != m_blend || m_vertices.size() + 4 > kMaxVertices) {
+        flush();
+        m_prim = prim;
+        m_tex = tex;
+        m_blend = blend;
+    }
+}
+
+void GlVideo::bind_target(HTARGET target) {
+    TargetRec* t = target ? m_engine.target(target) : nullptr;
+    if (t) {
+        glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+        m_target_w = t->width;
+        m_target_h = t->height;
+        m_target_z = t->zbuffer;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_screen_fbo);
+        m_target_w = m_engine.screen_width();
+        m_target_h = m_engine.screen_height();
+        m_target_z = false;
+    }
+    glViewport(0, 0, m_target_w, m_target_h);
+    glUseProgram(m_program);
+    glUniform2f(m_u_size, float(m_target_w), float(m_target_h));
+    if (m_target_z) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
+bool GlVideo::begin_scene(HTARGET target) {
+    m_target = target;
+    m_blend = -1;
+    bind_target(target);
+    m_in_scene = true;
+    return true;
+}
+
+void GlVideo::end_scene() {
+    flush();
+    m_in_scene = false;
+    if (m_target == 0) present();
+}
+
+void GlVideo::present() {
+    int ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(m_window, &ww, &wh);
+    int sw = m_engine.screen_width(), sh = m_engine.screen_height();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screen_fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Row 0 of the screen picture is its top; the window's row 0 is its bottom.
+    glBlitFramebuffer(0, 0, sw, sh, 0, wh, ww, 0, GL_COLOR_BUFFER_BIT,
+                      ww == sw && wh == sh ? GL_NEAREST : GL_LINEAR);
+    SDL_GL_SwapWindow(m_window);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_screen_fbo);
+}
+
+void GlVideo::clear(uint32_t color) {
+    flush();
+    glClearColor(float((color >> 16) & 255) / 255.0f, float((color >> 8) & 255) / 255.0f,
+                 float(color & 255) / 255.0f, float(color >> 24) / 255.0f);
+    GLbitfield bits = GL_COLOR_BUFFER_BIT;
+    if (m_target_z) {
+        glDepthMask(GL_TRUE);
+        glClearDepth(1.0);
+        bits |= GL_DEPTH_BUFFER_BIT;
+        m_blend = -1; // the depth mask is set again by the next batch
+    }
+    glClear(bits);
+}
+
+void GlVideo::line(float x1, float y1, float x2, float y2, uint32_t color, float z) {
+    set_state(Lines, 0, BLEND_ALPHABLEND | BLEND_ZWRITE);
+    Engine::Vertex a{x1, y1, z, color, 0, 0}, b{x2, y2, z, color, 0, 0};
+    m_vertices.push_back(to_gl(a));
+    m_vertices.push_back(to_gl(b));
+}
+
+void GlVideo::triple(const Engine::Triple& t) {
+    set_state(Triangles, t.tex, t.blend);
+    uint32_t base = uint32_t(m_vertices.size());
+    for (int i = 0; i < 3; ++i) m_vertices.push_back(to_gl(t.v[i]));
+    m_indices.insert(m_indices.end(), {base, base + 1, base + 2});
+}
+
+void GlVideo::quad(const Engine::Quad& q) {
+    set_state(Triangles, q.tex, q.blend);
+    uint32_t base = uint32_t(m_vertices.size());
+    for (int i = 0; i < 4; ++i) m_vertices.push_back(to_gl(q.v[i]));
+    m_indices.insert(m_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+// --- textures and targets ------------------------------------------------------------------
+
+void GlVideo::texture_added(HTEXTURE h, TextureRec& t) {
+    if (t.gl || t.target) return;
+    glGenTextures(1, &t.gl);
+    glBindTexture(GL_TEXTURE_2D, t.gl);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    bool have = t.pixels.size() == size_t(t.width) * size_t(t.height) * 4;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 have ? t.pixels.data() : nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    // The GPU holds the picture now.
+    std::vector<uint8_t>().swap(t.pixels);
+}
+
+void GlVideo::texture_removed(TextureRec& t) {
+    if (m_tex && m_engine.texture(m_tex) == &t) flush();
+    if (t.gl && !t.target) glDeleteTextures(1, &t.gl);
+    t.gl = 0;
+}
+
+bool GlVideo::target_added(HTARGET h, TargetRec& t, TextureRec& tex) {
+    flush();
+    glGenTextures(1, &tex.gl);
+    glBindTexture(GL_TEXTURE_2D, tex.gl);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex.gl, 0);
+    if (t.zbuffer) {
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width, t.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) {
+        glClearColor(0, 0, 0, 0);
+        glClearDepth(1.0);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | (t.zbuffer ? GL_DEPTH_BUFFER_BIT : 0));
+        m_blend = -1;
+    }
+    if (m_in_scene)
+        bind_target(m_target);
+    else
+        glBindFramebuffer(GL_FRAMEBUFFER, m_screen_fbo);
+    if (!ok) {
+        target_removed(t);
+        glDeleteTextures(1, &tex.gl);
+        tex.gl = 0;
+    }
+    return ok;
+}
+
+void GlVideo::target_removed(TargetRec& t) {
+    flush();
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    if (TextureRec* tex = m_engine.texture(t.tex)) {
+        if (tex->gl) glDeleteTextures(1, &tex->gl);
+        tex->gl = 0;
+    }
+    t.fbo = t.depth = 0;
+}
+
+bool GlVideo::read_pixels(HTARGET target, std::vector<uint32_t>& argb, int& w, int& h) {
+    flush();
+    GLuint fbo = m_screen_fbo;
+    w = m_engine.screen_width();
+    h = m_engine.screen_height();
+    if (target) {
+        TargetRec* t = m_engine.target(target);
+        if (!t || !t->fbo) return false;
+        fbo = t->fbo;
+        w = t->width;
+        h = t->height;
+    }
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    if (m_in_scene)
+        bind_target(m_target);
+    else
+        glBindFramebuffer(GL_FRAMEBUFFER, m_screen_fbo);
+    argb.resize(size_t(w) * size_t(h));
+    for (size_t i = 0; i < argb.size(); ++i) {
+        const uint8_t* p = &rgba[i * 4];
+        argb[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[2]);
+    }
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<VideoDriver> make_gl_video(EngineImpl& e) {

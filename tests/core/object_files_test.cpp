@@ -159,7 +159,7 @@ TEST_F(ObjectFiles, SaveAssemblyWritesOwnedPartsAndKeepsThemOnFailure) {
     std::vector<Node*> parts;
     APP::load_creature(path("player.seria"), &parts, nullptr);
     ASSERT_EQ(parts.size(), 2u);
-    EXPECT_EQ(parts[0]->m_code, Body::CODE);
+    EXPECT_EQ(parts[0]->m_code, 0x1f);
     ASSERT_EQ(parts[1]->m_joints.size(), 1u);
     EXPECT_EQ(parts[1]->m_joints.front()->m_b.get(), parts[0]);
     EXPECT_EQ(parts[0]->m_owner.get(), creature);

@@ -50,6 +50,7 @@ TEST(FontScreenshot, FourFontsLatinAndCyrillic) {
     std::filesystem::current_path(ZARVOLETH_DATA);
     {
         ResourceManager rm("media.script");
+        ASSERT_TRUE(rm.precache(3)); // the fonts are read from the data folder
         std::filesystem::current_path(out.path);
         ASSERT_TRUE(e->gfx_begin_scene(0));
         e->gfx_clear(background);
@@ -80,6 +81,7 @@ TEST(FontScreenshot, FourFontsLatinAndCyrillic) {
         }
         EXPECT_EQ(lit(int(lines[1].y) + 30, int(lines[2].y) - 2), 0);
     }
+    e->system_shutdown();
     e->release();
     engine_select_backend(saved);
 }

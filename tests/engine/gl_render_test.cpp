@@ -1,0 +1,240 @@
+// Drawing through the sdl-gl backend on the offscreen video driver (EGL on Mesa's software
+// renderer): every blend mode gives the colour it must, targets keep their pictures, and the
+// screen picture can be read back and written as a PNG.
+#include "engine/engine_backend.h"
+#include "test_media.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+
+using namespace test_media;
+
+namespace {
+constexpr int W = 64, H = 64;
+
+class GlRender : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        saved = engine_options();
+        engine_select_backend(EngineBackend::SdlGl);
+        e = engine_create(ENGINE_VERSION);
+        e->system_set_state(ENGINE_SCREENWIDTH, W);
+        e->system_set_state(ENGINE_SCREENHEIGHT, H);
+        // Textures may be loaded before the window exists.
+        ASSERT_TRUE(write_png(dir.file("grey.png"), 3, 5, 0xFF303030));
+        grey = e->texture_load(dir.file("grey.png").c_str(), 0);
+        if (!e->system_initiate()) {
+            e->release();
+            e = nullptr;
+            GTEST_SKIP() << "no OpenGL 3.3 context through the offscreen video driver";
+        }
+    }
+    void TearDown() override {
+        if (e) {
+            e->system_shutdown();
+            e->release();
+        }
+        engine_options() = saved;
+    }
+
+    static Engine::Quad rect(float x, float y, float w, float h, uint32_t col, int blend, HTEXTURE tex = 0) {
+        Engine::Quad q;
+        q.v[0] = {x, y, 0.5f, col, 0, 0};
+        q.v[1] = {x + w, y, 0.5f, col, 1, 0};
+        q.v[2] = {x + w, y + h, 0.5f, col, 1, 1};
+        q.v[3] = {x, y + h, 0.5f, col, 0, 1};
+        q.blend = blend;
+        q.tex = tex;
+        return q;
+    }
+    void draw(const Engine::Quad& q) { e->gfx_render_quad(&q); }
+
+    static uint32_t at(const std::vector<uint32_t>& px, int w, int x, int y) {
+        return px[size_t(y) * size_t(w) + size_t(x)];
+    }
+    static void expect_rgb(uint32_t got, int r, int g, int b, const char* what) {
+        int gr = int((got >> 16) & 255), gg = int((got >> 8) & 255), gb = int(got & 255);
+        EXPECT_NEAR(gr, r, 2) << what;
+        EXPECT_NEAR(gg, g, 2) << what;
+        EXPECT_NEAR(gb, b, 2) << what;
+    }
+
+    TempDir dir;
+    Engine* e = nullptr;
+    HTEXTURE grey = 0;
+    EngineOptions saved;
+};
+
+int g_focus_gained = 0, g_focus_lost = 0;
+bool on_gain() {
+    ++g_focus_gained;
+    return false;
+}
+bool on_lost() {
+    ++g_focus_lost;
+    return true;
+}
+} // namespace
+
+TEST_F(GlRender, BlendModesIntoATargetThenToTheScreen) {
+    EXPECT_EQ(e->texture_get_width(grey, false), 3) << "real size, not a power of two";
+    EXPECT_EQ(e->texture_get_height(grey, false), 5);
+
+    HTARGET t = e->target_create(W, H, false);
+    ASSERT_NE(t, 0u);
+    HTEXTURE ttex = e->target_get_texture(t);
+    ASSERT_TRUE(e->gfx_begin_scene(t));
+    e->gfx_clear(0xFF404040);
+    // Alpha blend, vertex colour multiplied: half red over grey 64.
+    draw(rect(0, 0, 16, 16, 0x80FF0000, BLEND_ALPHABLEND));
+    // Additive, multiplied: half green added to grey 64.
+    draw(rect(16, 0, 16, 16, 0x8000FF00, 0));
+    // Colour add: texel 48 plus vertex colour (64, 0, 128), opaque.
+    draw(rect(32, 0, 16, 16, 0xFF400080, BLEND_COLORADD | BLEND_ALPHABLEND, grey));
+    // Colour multiply: texel 48 times (1, 0.5, 0).
+    draw(rect(48, 0, 16, 16, 0xFFFF8000, BLEND_ALPHABLEND, grey));
+    // Colour add, additive: texel 48 + (16, 16, 16) at alpha 0.5, added to 64.
+    draw(rect(0, 16, 16, 16, 0x80101010, BLEND_COLORADD, grey));
+    // A triple, opaque blue, lower left half of the square (32..64, 32..64).
+    Engine::Triple tri;
+    tri.v[0] = {32, 32, 0.5f, 0xFF0000FF, 0, 0};
+    tri.v[1] = {32, 64, 0.5f, 0xFF0000FF, 0, 0};
+    tri.v[2] = {64, 64, 0.5f, 0xFF0000FF, 0, 0};
+    tri.blend = BLEND_ALPHABLEND;
+    e->gfx_render_triple(&tri);
+    e->gfx_end_scene();
+
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(engine_read_pixels(t, px, w, h));
+    ASSERT_EQ(w, W);
+    ASSERT_EQ(h, H);
+    const double a = 128.0 / 255.0;
+    expect_rgb(at(px, w, 8, 8), int(255 * a + 64 * (1 - a) + 0.5), int(64 * (1 - a) + 0.5),
+               int(64 * (1 - a) + 0.5), "alpha blend");
+    expect_rgb(at(px, w, 24, 8), 64, int(64 + 255 * a + 0.5), 64, "additive");
+    expect_rgb(at(px, w, 40, 8), 112, 48, 176, "colour add");
+    expect_rgb(at(px, w, 56, 8), 48, 24, 0, "colour multiply");
+    int add = int(64 + (48 + 16) * a + 0.5);
+    expect_rgb(at(px, w, 8, 24), add, add, add, "colour add, additive");
+    expect_rgb(at(px, w, 36, 60), 0, 0, 255, "inside the triple");
+    expect_rgb(at(px, w, 60, 36), 64, 64, 64, "outside the triple");
+    expect_rgb(at(px, w, 40, 40), 64, 64, 64, "untouched");
+
+    // The target through its texture onto the screen, alpha-blended over black.
+    ASSERT_TRUE(e->gfx_begin_scene(0));
+    e->gfx_clear(0xFF000000);
+    draw(rect(0, 0, W, H, 0xFFFFFFFF, BLEND_ALPHABLEND, ttex));
+    e->gfx_end_scene();
+    std::vector<uint32_t> screen;
+    ASSERT_TRUE(engine_read_pixels(0, screen, w, h));
+    for (auto [x, y] : {std::pair{8, 8}, {24, 8}, {40, 8}, {56, 8}, {8, 24}, {36, 60}, {60, 36}}) {
+        uint32_t src = at(px, W, x, y);
+        double alpha = double(src >> 24) / 255.0;
+        expect_rgb(at(screen, w, x, y), int(((src >> 16) & 255) * alpha + 0.5),
+                   int(((src >> 8) & 255) * alpha + 0.5), int((src & 255) * alpha + 0.5),
+                   "target on the screen");
+    }
+
+    // A new scene on the target keeps what was drawn before.
+    ASSERT_TRUE(e->gfx_begin_scene(t));
+    draw(rect(40, 40, 4, 4, 0xFFFFFFFF, BLEND_ALPHABLEND));
+    e->gfx_end_scene();
+    std::vector<uint32_t> again;
+    ASSERT_TRUE(engine_read_pixels(t, again, w, h));
+    expect_rgb(at(again, w, 40, 8), 112, 48, 176, "kept");
+    expect_rgb(at(again, w, 41, 41), 255, 255, 255, "new");
+    e->target_free(t);
+}
+
+TEST_F(GlRender, LinesAndTheZBufferOfATarget) {
+    HTARGET t = e->target_create(32, 32, true);
+    ASSERT_NE(t, 0u);
+    ASSERT_TRUE(e->gfx_begin_scene(t));
+    e->gfx_clear(0xFF000000);
+    // A near red square writes z; a farther green one behind it is hidden where they overlap.
+    Engine::Quad near = rect(0, 0, 16, 32, 0xFFFF0000, BLEND_ALPHABLEND | BLEND_ZWRITE);
+    for (auto& v : near.v) v.z = 0.2f;
+    Engine::Quad far = rect(8, 0, 24, 32, 0xFF00FF00, BLEND_ALPHABLEND | BLEND_ZWRITE);
+    for (auto& v : far.v) v.z = 0.8f;
+    draw(near);
+    draw(far);
+    e->gfx_render_line(0, 30.5f, 32, 30.5f, 0xFF0000FF, 0.1f);
+    e->gfx_end_scene();
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(engine_read_pixels(t, px, w, h));
+    expect_rgb(at(px, w, 12, 10), 255, 0, 0, "near wins");
+    expect_rgb(at(px, w, 20, 10), 0, 255, 0, "far alone");
+    expect_rgb(at(px, w, 20, 30), 0, 0, 255, "line");
+}
+
+TEST_F(GlRender, FocusChangesKeepTargetsAndCallTheCallbacks) {
+    g_focus_gained = g_focus_lost = 0;
+    e->system_set_state(ENGINE_FOCUSGAINFUNC, &on_gain);
+    e->system_set_state(ENGINE_FOCUSLOSTFUNC, &on_lost);
+    HTARGET t = e->target_create(16, 16, false);
+    HTEXTURE before = e->target_get_texture(t);
+    ASSERT_TRUE(e->gfx_begin_scene(t));
+    e->gfx_clear(0xFF00FF00);
+    e->gfx_end_scene();
+    for (Uint8 kind : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+        SDL_Event ev{};
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.event = kind;
+        ev.window.windowID = Uint32(e->system_get_state(ENGINE_HWND));
+        SDL_PushEvent(&ev);
+    }
+    InputEvent in;
+    while (e->input_get_event(&in)) {
+    }
+    EXPECT_EQ(g_focus_lost, 1);
+    EXPECT_EQ(g_focus_gained, 1);
+    EXPECT_EQ(e->target_get_texture(t), before);
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(engine_read_pixels(t, px, w, h));
+    expect_rgb(px[0], 0, 255, 0, "kept across the focus change");
+}
+
+namespace {
+Engine* g_loop_engine = nullptr;
+bool draw_frame() {
+    g_loop_engine->gfx_begin_scene(0);
+    g_loop_engine->gfx_clear(0xFF102030);
+    Engine::Quad q;
+    for (int i = 0; i < 4; ++i) q.v[i].col = 0xFFFF8000;
+    q.v[1].x = q.v[2].x = 16;
+    q.v[2].y = q.v[3].y = 16;
+    q.blend = BLEND_ALPHABLEND;
+    g_loop_engine->gfx_render_quad(&q);
+    g_loop_engine->gfx_end_scene();
+    return false;
+}
+} // namespace
+
+TEST_F(GlRender, FrameLimitAndScreenshot) {
+    engine_options().frames = 3;
+    engine_options().screenshot = dir.file("shot.png");
+    g_loop_engine = e;
+    e->system_set_state(ENGINE_FRAMEFUNC, &draw_frame);
+    uint64_t before = engine_stats().frames;
+    ASSERT_TRUE(e->system_start());
+    EXPECT_EQ(engine_stats().frames - before, 3u);
+    EXPECT_EQ(engine_stats().last_frame_batches, 1) << "one quad, one draw call";
+    int w = 0, h = 0, comp = 0;
+    stbi_uc* png = stbi_load(dir.file("shot.png").c_str(), &w, &h, &comp, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, W);
+    EXPECT_EQ(h, H);
+    auto rgb = [&](int x, int y) {
+        return std::vector<int>{png[(y * w + x) * 4], png[(y * w + x) * 4 + 1], png[(y * w + x) * 4 + 2]};
+    };
+    EXPECT_EQ(rgb(4, 4), (std::vector<int>{255, 128, 0})) << "the quad at the top left";
+    EXPECT_EQ(rgb(40, 40), (std::vector<int>{16, 32, 48})) << "the clear colour";
+    stbi_image_free(png);
+}
