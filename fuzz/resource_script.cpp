@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)engine;
     ResourceManager rm;
     rm.parse_resource_text("fuzz.script", reinterpret_cast<const char*>(data), size);
+    rm.forget_scripts(); // as after the manager's construction
     rm.precache(0);
     for (int kind = RES_RESOURCE; kind < RES_KINDS; ++kind)
         for (ResourceEntry* e = rm.first(kind); e; e = e->next) e->get(rm);

@@ -8,6 +8,8 @@
 #include "core/serializable.h"
 #include "physics/body.h"
 #include "physics/joint.h"
+#include "scene/graphics.h"
+#include "scene/ph_state.h"
 #include "platform/atomic_file.h"
 
 #include <cstdio>
@@ -22,16 +24,20 @@ std::map<int, ObjectMaker>& extra_classes() {
 }
 
 // The game's own classes by code; each class joins here (one case) as it is built. The codes still to
-// come: Graphics 0xf, Creature 0x3f, Polypod 0x7f, Floater 0xbf, PC 0x1bf, NPC 0x2bf, Human 0x1003f,
+// come: Creature 0x3f, Polypod 0x7f, Floater 0xbf, PC 0x1bf, NPC 0x2bf, Human 0x1003f,
 // Bonus 0x81f, Weapon 0x281f, Flag 0x40281f, Button 0x2001f, Replica 0x6001f, Lable 0xa001f,
 // Slider 0x12001f, Frame 0x80001f, Replayer 0x4003, Character 0x200003, Keybind 0x2000003,
-// Dialog 0x4000003, Improvement 0x8000003, phState 0x40000003, Biography 0x80000003.
+// Dialog 0x4000003, Improvement 0x8000003, Biography 0x80000003.
 ISerializable* create_game_object(int code) {
     switch (code) {
     case 0x3:
         return new SLink();
     case 0x7:
         return new Node();
+    case GRAPHICS_CODE:
+        return new Graphics();
+    case PH_STATE_CODE:
+        return new phState();
     case 0x1f:
         return new Body();
     case Script_ID::CODE:
@@ -62,6 +68,8 @@ ISerializable* copy_game_object(const ISerializable* object) {
     switch (object->m_code) {
     case 0x7:
         return copy_as<Node>(object);
+    case GRAPHICS_CODE:
+        return copy_as<Graphics>(object);
     case 0x1f:
         return copy_as<Body>(object);
     default:

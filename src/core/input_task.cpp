@@ -6,6 +6,8 @@
 #include "core/profiler.h"
 #include "engine/engine.h"
 
+std::vector<InputDevice*> g_active_devices;
+
 InputTask::InputTask() {
     m_classname = "CInputTask";
     m_channel = Profiler::register_channel("InputTask");

@@ -2,7 +2,18 @@
 // This holds its place in the frame and the mouse capture hooks the frame loop calls.
 #pragma once
 
+#include "core/link.h"
 #include "core/task.h"
+
+#include <vector>
+
+// The record of one pointing device (a mouse or the gamepad).
+struct InputDevice {
+    Link m_cursor; // the pointer body shown for this device
+};
+
+// The devices that joined the game, in joining order.
+extern std::vector<InputDevice*> g_active_devices;
 
 class InputTask : public Task {
   public:

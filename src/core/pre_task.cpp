@@ -3,6 +3,12 @@
 #include "core/app.h"
 #include "core/config.h"
 #include "core/log.h"
+#include "core/node.h"
+
+Node* g_physics_bodies[PHYSICS_BUFFER_SIZE] = {};
+int g_physics_body_count = 0;
+Joint* g_physics_joints[PHYSICS_BUFFER_SIZE] = {};
+int g_physics_joint_count = 0;
 #include "core/profiler.h"
 
 PreTask::PreTask() {

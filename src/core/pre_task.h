@@ -4,6 +4,16 @@
 
 #include "core/task.h"
 
+class Node;
+class Joint;
+
+// The frame's buffers of bodies and joints of the world layer, rebuilt at the start of every frame
+// (at most PHYSICS_BUFFER_SIZE entries each); the physics step, the AI and the drawing walk them.
+extern Node* g_physics_bodies[];
+extern int g_physics_body_count;
+extern Joint* g_physics_joints[];
+extern int g_physics_joint_count;
+
 class PreTask : public Task {
   public:
     PreTask();

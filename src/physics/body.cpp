@@ -5,7 +5,14 @@ Body::Body() {
 }
 
 Body::Body(const Body& other) : Body() {
-    Node::operator=(other);
+    *this = other;
+}
+
+Body& Body::operator=(const Body& other) {
+    if (this == &other) return *this;
+    Graphics::operator=(other);
+    m_meta = other.m_meta;
+    return *this;
 }
 
 Body::~Body() = default;

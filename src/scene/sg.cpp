@@ -1,28 +1,256 @@
 #include "scene/sg.h"
 
+#include "core/app.h"
+#include "core/factory.h"
+#include "core/input_task.h"
 #include "core/log.h"
 #include "core/node.h"
+#include "core/pre_task.h"
+#include "core/property.h"
+#include "editor/editor.h"
+#include "physics/body.h"
+#include "physics/joint.h"
+#include "platform/game_path.h"
+#include "scenario/stage.h"
+#include "scene/graphics.h"
+#include "scene/resource_manager.h"
+#include "scene/sx.h"
+
+#include <cinttypes>
+
+int LEVEL_SIZE = 0;
+int LEVEL_ID = 0;
+int PLAYER_ID = 0;
+float SIM_HEIGHT = 1000;
+float SIM_WIDTH = 1000;
+float DAY_TIME = 8.0f;
+bool RENDER_SKY = true;
+int CLOUDS = 100;
+int CLOUDS_WIND = 100;
+int CLOUDS_TYPE = 0;
+float CLOUDS_ATITUDE = 0.85f;
+float CLOUDS_SPRED = 60;
+float CLOUDS_ALPHA = 1.0f;
+bool USE_RECT = false;
+bool ROUND_WORLD = false;
+bool FAKE_WORLD = false;
+float WORLD_RADIUS = 2000;
+float LOW_ATITUDE = 1000;
+float WIND_FORCE = 15000;
+float AMBIENT_LIGHT = 0;
+bool AMBIENT_COLOR_TOP = true;
+float DAY_SPEED = 0.01f;
+bool ENV_EXTERNAL = false;
+float CRITICAL_SHOCK = 100;
+float FAME_EFFECT = 1.0f;
+float CROWD_REACT = 1.0f;
+float LEVEL_HIGHT_X = 0;
+float LEVEL_HIGHT_Y = 0;
+float LEVEL_LOW_X = 0;
+float LEVEL_LOW_Y = 0;
+int LEVEL_BACKCOLOR = 0;
+std::string LEVEL_BACKFILENAME1;
+std::string LEVEL_BACKFILENAME2;
+std::string LEVEL_BACKFILENAME3;
+std::string AMBIENT_NAME_01;
+std::string AMBIENT_NAME_02;
+std::string CROWD_SOUND;
+std::string CROWD_MUSIC;
+float CROWD_BPM = 131.176f;
+int STD_BACKGROUND = 0;
+
+Sprite* g_background1 = nullptr;
+Sprite* g_background2 = nullptr;
+Sprite* g_background3 = nullptr;
+Link g_flee_point;
+float g_ring_volume = -1;
 
 SG* g_sg = nullptr;
-int LEVEL_ID = 0;
+
+const char* const SG_LEVEL_KEYS[41] = {
+    "m_size",          "LEVEL_ID",        "PLAYER_ID",
+    "SIM_HEIGHT",      "SIM_WIDTH",       "DAY_TIME",
+    "RENDER_SKY",      "CLOUDS",          "CLOUDS_WIND",
+    "CLOUDS_TYPE",     "CLOUDS_ATITUDE",  "CLOUDS_SPRED",
+    "CLOUDS_ALPHA",    "USE_RECT",        "ROUND_WORLD",
+    "FAKE_WORLD",      "WORLD_RADIUS",    "LOW_ATITUDE",
+    "WIND_FORCE",      "AMBIENT_LIGHT",   "AMBIENT_COLOR_TOP",
+    "DAY_SPEED",       "ENV_EXTERNAL",    "CRITICAL_SHOCK",
+    "FAME_EFFECT",     "CROWD_REACT",     "hight_x",
+    "hight_y",         "low_x",           "low_y",
+    "m_backcolor",     "m_backfilename1", "m_backfilename2",
+    "m_backfilename3", "AMBIENT_NAME_01", "AMBIENT_NAME_02",
+    "CROWD_SOUND",     "CROWD_MUSIC",     "CROWD_BPM",
+    "STD_BACKGROUND",  "m_root",
+};
+
+void sg_reset_level_defaults() {
+    LEVEL_SIZE = 0;
+    LEVEL_ID = 0;
+    PLAYER_ID = 0;
+    SIM_HEIGHT = 1000;
+    SIM_WIDTH = 1000;
+    DAY_TIME = 8.0f;
+    CLOUDS = 100;
+    CLOUDS_WIND = 100;
+    CLOUDS_TYPE = 0;
+    CLOUDS_ATITUDE = 0.85f;
+    CLOUDS_SPRED = 60;
+    CLOUDS_ALPHA = 1.0f;
+    USE_RECT = false;
+    ROUND_WORLD = false;
+    FAKE_WORLD = false;
+    WORLD_RADIUS = 2000;
+    LOW_ATITUDE = 1000;
+    WIND_FORCE = 15000;
+    AMBIENT_LIGHT = 0;
+    AMBIENT_COLOR_TOP = true;
+    ENV_EXTERNAL = false;
+    CRITICAL_SHOCK = 100;
+    LEVEL_BACKCOLOR = 0;
+    LEVEL_BACKFILENAME1.clear();
+    LEVEL_BACKFILENAME2.clear();
+    LEVEL_BACKFILENAME3.clear();
+    AMBIENT_NAME_01.clear();
+    AMBIENT_NAME_02.clear();
+    CROWD_SOUND.clear();
+    CROWD_MUSIC.clear();
+    CROWD_BPM = 131.176f;
+    STD_BACKGROUND = 0;
+    sg_reset_level_omissions();
+}
+
+void sg_reset_level_omissions() {
+    LEVEL_HIGHT_X = LEVEL_HIGHT_Y = LEVEL_LOW_X = LEVEL_LOW_Y = 0;
+    RENDER_SKY = true;
+    DAY_SPEED = 0.01f;
+    FAME_EFFECT = 1.0f;
+    CROWD_REACT = 1.0f;
+}
 
 namespace {
+
+// The error line of a refused remove or kill, with the whole 64-bit id.
 void log_refusal(const char* operation, const Node* node) {
-    Log::write(0, 3, "ERROR: SG::%s failed, with %s, m_iId = %i.", operation, node->m_classname.c_str(),
-               static_cast<int>(node->m_iId));
+    Log::write(0, 3, "ERROR: SG::%s failed, with %s, m_iId = %" PRId64 ".", operation,
+               node->m_classname.c_str(), node->m_iId);
 }
+
+// A sound name from the level file is also a file name the sound manager may open.
+bool safe_sound_name(const std::string& name) {
+    std::string path;
+    return resolve_game_path(name, path);
+}
+
+void play_loop(int category, const std::string& name, Node* source, float volume, float* slot) {
+    SX* sx = SX::instance();
+    if (!sx || name.empty() || !safe_sound_name(name)) return;
+    sx->play_at(category, name.c_str(), source, volume, 1.0f, slot, nullptr, g_effect_volume, true, false);
+}
+
+Sprite* load_background(int n, const std::string& name) {
+    if (name.empty()) return nullptr;
+    Sprite* sprite = g_resources ? g_resources->get_sprite(name.c_str()) : nullptr;
+    if (!sprite) {
+        Log::write(1, 2, "ERROR: SG::load, can't load m_backfilename%i = %s", n, name.c_str());
+        Log::write(1, 1, "ERROR: SG::load, can't load m_backfilename%i = %s", n, name.c_str());
+    }
+    return sprite;
+}
+
 } // namespace
 
 SG::SG() {
     g_sg = this;
+    m_classname = "SG";
     m_root = new Node();
     m_root->set_id(1);
+    add_property(new IntProperty("m_size", &LEVEL_SIZE));
+    add_property(new IntProperty("LEVEL_ID", &LEVEL_ID));
+    add_property(new IntProperty("PLAYER_ID", &PLAYER_ID));
+    add_property(new FloatProperty("SIM_HEIGHT", &SIM_HEIGHT));
+    add_property(new FloatProperty("SIM_WIDTH", &SIM_WIDTH));
+    add_property(new FloatProperty("DAY_TIME", &DAY_TIME));
+    add_property(new BoolProperty("RENDER_SKY", &RENDER_SKY));
+    add_property(new IntProperty("CLOUDS", &CLOUDS));
+    add_property(new IntProperty("CLOUDS_WIND", &CLOUDS_WIND));
+    add_property(new IntProperty("CLOUDS_TYPE", &CLOUDS_TYPE));
+    add_property(new FloatProperty("CLOUDS_ATITUDE", &CLOUDS_ATITUDE));
+    add_property(new FloatProperty("CLOUDS_SPRED", &CLOUDS_SPRED));
+    add_property(new FloatProperty("CLOUDS_ALPHA", &CLOUDS_ALPHA));
+    add_property(new BoolProperty("USE_RECT", &USE_RECT));
+    add_property(new BoolProperty("ROUND_WORLD", &ROUND_WORLD));
+    add_property(new BoolProperty("FAKE_WORLD", &FAKE_WORLD));
+    add_property(new FloatProperty("WORLD_RADIUS", &WORLD_RADIUS));
+    add_property(new FloatProperty("LOW_ATITUDE", &LOW_ATITUDE));
+    add_property(new FloatProperty("WIND_FORCE", &WIND_FORCE));
+    add_property(new FloatProperty("AMBIENT_LIGHT", &AMBIENT_LIGHT));
+    add_property(new BoolProperty("AMBIENT_COLOR_TOP", &AMBIENT_COLOR_TOP));
+    add_property(new FloatProperty("DAY_SPEED", &DAY_SPEED));
+    add_property(new BoolProperty("ENV_EXTERNAL", &ENV_EXTERNAL));
+    add_property(new FloatProperty("CRITICAL_SHOCK", &CRITICAL_SHOCK));
+    add_property(new FloatProperty("FAME_EFFECT", &FAME_EFFECT));
+    add_property(new FloatProperty("CROWD_REACT", &CROWD_REACT));
+    add_property(new FloatProperty("hight_x", &LEVEL_HIGHT_X));
+    add_property(new FloatProperty("hight_y", &LEVEL_HIGHT_Y));
+    add_property(new FloatProperty("low_x", &LEVEL_LOW_X));
+    add_property(new FloatProperty("low_y", &LEVEL_LOW_Y));
+    add_property(new IntProperty("m_backcolor", &LEVEL_BACKCOLOR));
+    add_property(new StringProperty("m_backfilename1", &LEVEL_BACKFILENAME1));
+    add_property(new StringProperty("m_backfilename2", &LEVEL_BACKFILENAME2));
+    add_property(new StringProperty("m_backfilename3", &LEVEL_BACKFILENAME3));
+    add_property(new StringProperty("AMBIENT_NAME_01", &AMBIENT_NAME_01));
+    add_property(new StringProperty("AMBIENT_NAME_02", &AMBIENT_NAME_02));
+    add_property(new StringProperty("CROWD_SOUND", &CROWD_SOUND));
+    add_property(new StringProperty("CROWD_MUSIC", &CROWD_MUSIC));
+    add_property(new FloatProperty("CROWD_BPM", &CROWD_BPM));
+    add_property(new IntProperty("STD_BACKGROUND", &STD_BACKGROUND));
+    add_property(new ObjectProperty<Node>("m_root", &m_root));
     Log::write(1, 2, "SG created successful.");
 }
 
 SG::~SG() {
     delete m_root;
+    m_root = nullptr;
     if (g_sg == this) g_sg = nullptr;
+}
+
+bool SG::post_load() {
+    if (!m_root) return true;
+    return m_root->relink();
+}
+
+bool SG::load() {
+    g_background1 = load_background(1, LEVEL_BACKFILENAME1);
+    g_background2 = load_background(2, LEVEL_BACKFILENAME2);
+    g_background3 = load_background(3, LEVEL_BACKFILENAME3);
+    if (!m_root || !m_root->load()) return false;
+
+    Node* layer = world();
+    play_loop(17, AMBIENT_NAME_01, layer, 80, nullptr);
+    play_loop(17, AMBIENT_NAME_02, layer, 50, nullptr);
+    if (WIND_FORCE != 0 && ENV_EXTERNAL)
+        play_loop(17, "wind_01", layer, clamp(WIND_FORCE * 0.0011111f, 0, 70), nullptr);
+
+    g_arena_bounds[0] = LEVEL_HIGHT_X;
+    g_arena_bounds[1] = LEVEL_HIGHT_Y;
+    g_arena_bounds[2] = LEVEL_LOW_X;
+    g_arena_bounds[3] = LEVEL_LOW_Y;
+
+    g_ring_volume = 0;
+    play_loop(0, "post_explo", layer, 25, &g_ring_volume);
+
+    g_flee_point.set(m_root->find(100));
+    Log::write(1, 2, "SG::load finished successful.");
+    return true;
+}
+
+bool sg_read_level(const std::string& name) {
+    if (!g_sg) return false;
+    std::string path;
+    if (!resolve_game_path(std::string(LEVEL_FOLDER) + name, path)) return false;
+    sg_reset_level_omissions();
+    return load_object(g_sg, path);
 }
 
 Node* SG::world() const {
@@ -51,9 +279,9 @@ bool SG::add_to_root(Node* object) {
 int SG::take_owned(int64_t owner_id, std::vector<Node*>& out) {
     Node* layer = world();
     if (!layer) return 0;
-    size_t before = out.size();
+    const size_t before = out.size();
     layer->take_owned(owner_id, out);
-    return static_cast<int>(out.size() - before);
+    return int(out.size() - before);
 }
 
 Node* SG::find(int64_t id) {
@@ -62,10 +290,18 @@ Node* SG::find(int64_t id) {
     return m_root->find(id);
 }
 
+Node* SG::pick(const Vec2& point, bool from_screen, bool only_with_help) {
+    return m_root ? m_root->hit_test(point, from_screen, only_with_help) : nullptr;
+}
+
+void SG::select_in_rect(const Vec2& corner_a, const Vec2& corner_b, std::vector<Node*>& out) {
+    if (m_root) m_root->query(corner_a, corner_b, out);
+}
+
 bool SG::remove(Node* node, bool deactivate) {
     if (!node) return false;
     Node* master = node->m_master.get();
-    if (node->m_iId == 1 || !master) {
+    if (node == m_root || node->m_iId == 1 || !master) {
         log_refusal("remove", node);
         return false;
     }
@@ -80,7 +316,7 @@ bool SG::remove(Node* node, bool deactivate) {
 
 bool SG::kill(Node* node) {
     if (!node) return false;
-    if (node->m_iId == 1 || node->m_master.is_null()) {
+    if (node == m_root || node->m_iId == 1 || node->m_master.is_null()) {
         log_refusal("kill", node);
         return false;
     }
@@ -88,7 +324,90 @@ bool SG::kill(Node* node) {
     return true;
 }
 
+bool SG::update_joints(int pass) {
+    for (int i = 0; i < g_physics_joint_count; ++i) {
+        Joint* joint = g_physics_joints[i];
+        if (!joint || joint->m_necess < pass) continue;
+        if (!joint->update()) {
+            if (Node* owner = joint->m_a.get())
+                owner->drop_joint(joint);
+            else
+                joint->m_state = -1;
+            g_physics_joints[i] = nullptr;
+        }
+    }
+    for (int i = 0; i < g_physics_body_count; ++i) {
+        Node* body = g_physics_bodies[i];
+        if (body && body->is_active()) static_cast<Graphics*>(body)->apply_accumulated();
+    }
+    return true;
+}
+
 bool SG::remove_joints(int64_t id_a, int64_t id_b) {
-    // The frame's joint buffer comes with the physics step; until then there is nothing to drop.
-    return false;
+    bool removed = false;
+    for (int i = 0; i < g_physics_joint_count; ++i) {
+        Joint* joint = g_physics_joints[i];
+        if (!joint) continue;
+        if (id_a != 0 && joint->m_a.id() != id_a) continue;
+        if (id_b != 0 && joint->m_b.id() != id_b) continue;
+        if (Node* owner = joint->m_a.get())
+            owner->drop_joint(joint);
+        else
+            joint->m_state = -1;
+        g_physics_joints[i] = nullptr;
+        removed = true;
+    }
+    return removed;
+}
+
+bool SG::render() {
+    // The lists name this frame's bodies only; a pass that stopped early must not leave last frame's
+    // entries, which the next purge may have destroyed.
+    m_gui.clear();
+    m_superlay.clear();
+    for (int i = 0; i < g_physics_body_count; ++i) {
+        Body* body = static_cast<Body*>(g_physics_bodies[i]);
+        if (!body) continue;
+        if (body->m_superlay) {
+            m_superlay.push_back(body);
+            continue;
+        }
+        if (body->m_gui) {
+            m_gui.push_back(body);
+            continue;
+        }
+        bool ok;
+        if (body->m_container)
+            ok = body->render_decoys(0) && body->render_children() && body->render() &&
+                 body->render_decoys(1) && body->render_effects();
+        else
+            ok = body->render_decoys(0) && body->render() && body->render_children() &&
+                 body->render_decoys(1) && body->render_effects();
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool SG::render_gui() {
+    for (Node* n : m_gui)
+        if (!(n->render() && n->render_children() && n->render_effects())) return false;
+    m_gui.clear();
+    return true;
+}
+
+bool SG::render_superlay() {
+    for (Node* n : m_superlay) {
+        bool ok = n->m_container ? n->render_children() && n->render()
+                                 : n->render() && n->render_children() && n->render_effects();
+        if (!ok) return false;
+    }
+    m_superlay.clear();
+    if (!g_editor_on) {
+        for (InputDevice* device : g_active_devices) {
+            Node* cursor = device ? device->m_cursor.get() : nullptr;
+            if (cursor && !(cursor->render() && cursor->render_children() && cursor->render_effects()))
+                return false;
+        }
+    }
+    return true;
 }

@@ -50,8 +50,7 @@ TEST(FontScreenshot, FourFontsLatinAndCyrillic) {
     std::filesystem::current_path(ZARVOLETH_DATA);
     {
         ResourceManager rm("media.script");
-        // Fonts load on first use, from the data folder.
-        for (const Line& l : lines) rm.get_font(l.font);
+        ASSERT_TRUE(rm.precache(3)); // the fonts are read from the data folder
         std::filesystem::current_path(out.path);
         ASSERT_TRUE(e->gfx_begin_scene(0));
         e->gfx_clear(background);
@@ -82,6 +81,7 @@ TEST(FontScreenshot, FourFontsLatinAndCyrillic) {
         }
         EXPECT_EQ(lit(int(lines[1].y) + 30, int(lines[2].y) - 2), 0);
     }
+    e->system_shutdown();
     e->release();
     engine_select_backend(saved);
 }
