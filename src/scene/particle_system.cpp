@@ -1,8 +1,13 @@
 #include "scene/particle_system.h"
 
+#include "scene/sprite.h"
+
+#include <cmath>
 #include <cstring>
 
 namespace {
+constexpr float k_pi = 3.14159265358979f;
+
 uint32_t read_u32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
@@ -13,7 +18,22 @@ float read_f32(const unsigned char* p) {
     std::memcpy(&f, &bits, 4);
     return f;
 }
+
+// A colour channel as the byte the sprite takes: rounded, and kept as the wrapped word a value
+// outside 0..1 gives (the channels are added, not masked).
+uint32_t channel(float v, int shift) {
+    return uint32_t(int64_t(std::lround(double(v) * 255.0))) << shift;
+}
 } // namespace
+
+float inv_sqrt_fast(float v) {
+    int32_t i;
+    std::memcpy(&i, &v, 4);
+    i = 0x5f3759df - (i >> 1);
+    float y;
+    std::memcpy(&y, &i, 4);
+    return y * (1.5f - 0.4999f * v * y * y);
+}
 
 bool decode_psi(const void* data, uint32_t size, ParticleSystemInfo& info) {
     if (!data || size < 128) return false;
@@ -63,4 +83,170 @@ ParticleSystem::ParticleSystem(const char* filename, Sprite* sprite, float fps) 
 
 ParticleSystem::~ParticleSystem() {
     if (m_engine) m_engine->release();
+}
+
+void ParticleSystem::update(float dt) {
+    if (!m_loaded) return;
+    if (m_update_interval == 0.0f) {
+        step(dt);
+        return;
+    }
+    m_update_residue += dt;
+    if (m_update_residue >= m_update_interval) {
+        step(m_update_interval);
+        while (m_update_residue >= m_update_interval) m_update_residue -= m_update_interval;
+    }
+}
+
+void ParticleSystem::take_in(float x, float y) {
+    if (m_clean) {
+        m_x1 = m_x2 = x;
+        m_y1 = m_y2 = y;
+        m_clean = false;
+        return;
+    }
+    if (x < m_x1) m_x1 = x;
+    if (x > m_x2) m_x2 = x;
+    if (y < m_y1) m_y1 = y;
+    if (y > m_y2) m_y2 = y;
+}
+
+bool ParticleSystem::bounding_box(float& x1, float& y1, float& x2, float& y2) const {
+    x1 = m_x1, y1 = m_y1, x2 = m_x2, y2 = m_y2;
+    return !m_clean;
+}
+
+void ParticleSystem::step(float dt) {
+    if (m_age >= 0) {
+        m_age += dt;
+        if (m_age >= info.lifetime) m_age = -2;
+    }
+    if (m_tracking) m_clean = true;
+
+    for (int i = 0; i < m_alive;) {
+        Particle& p = m_particles[i];
+        p.age += dt;
+        if (p.age >= p.terminal_age) {
+            // The last live particle takes this place and is handled next.
+            --m_alive;
+            p = m_particles[m_alive];
+            continue;
+        }
+        float dx = p.x - m_x, dy = p.y - m_y;
+        float k = inv_sqrt_fast(dx * dx + dy * dy);
+        float nx = dx * k, ny = dy * k;
+        p.vx += (p.radial_accel * nx - p.tangential_accel * ny) * dt;
+        p.vy += (p.radial_accel * ny + p.tangential_accel * nx) * dt;
+        p.vy += p.gravity * dt;
+        // Speeds are pixels per step: the position moves by the velocity, not by velocity x dt.
+        p.x += p.vx;
+        p.y += p.vy;
+        p.spin += p.spin_delta * dt;
+        p.size += p.size_delta * dt;
+        for (int c = 0; c < 4; ++c) p.color[c] += p.color_delta[c] * dt;
+        if (m_tracking) take_in(p.x, p.y);
+        ++i;
+    }
+
+    if (m_age != -2) {
+        float needed = float(info.emission) * dt + m_emission_residue;
+        int count = int(std::lround(needed));
+        m_emission_residue = needed - float(count);
+        Engine* e = m_engine;
+        for (int n = 0; n < count && m_alive < MAX_PARTICLES; ++n) {
+            Particle& p = m_particles[m_alive];
+            p.age = 0;
+            p.terminal_age = e->random_float(info.particle_life_min, info.particle_life_max);
+            // A life of 0 dies at the next step; its changes are not needed.
+            float per_life = p.terminal_age > 0 ? 1.0f / p.terminal_age : 0.0f;
+
+            p.x = m_prev_x + (m_x - m_prev_x) * e->random_float(0, 1);
+            p.y = m_prev_y + (m_y - m_prev_y) * e->random_float(0, 1);
+            p.x += e->random_float(-2, 2);
+            p.y += e->random_float(-2, 2);
+
+            float angle = info.direction - k_pi / 2 + e->random_float(0, info.spread) - info.spread / 2;
+            if (info.relative) angle += std::atan2(m_prev_y - m_y, m_prev_x - m_x) + k_pi / 2;
+            float speed = e->random_float(info.speed_min, info.speed_max);
+            p.vx = std::cos(angle) * speed;
+            p.vy = std::sin(angle) * speed;
+
+            p.gravity = e->random_float(info.gravity_min, info.gravity_max);
+            p.radial_accel = e->random_float(info.radial_accel_min, info.radial_accel_max);
+            p.tangential_accel = e->random_float(info.tangential_accel_min, info.tangential_accel_max);
+
+            p.size = e->random_float(info.size_start,
+                                     info.size_start + (info.size_end - info.size_start) * info.size_var);
+            p.size_delta = (info.size_end - p.size) * per_life;
+            p.spin = e->random_float(info.spin_start,
+                                     info.spin_start + (info.spin_end - info.spin_start) * info.spin_var);
+            p.spin_delta = (info.spin_end - p.spin) * per_life;
+
+            for (int c = 0; c < 4; ++c) {
+                float var = c < 3 ? info.color_var : info.alpha_var;
+                float start = info.color_start[c], end = info.color_end[c];
+                p.color[c] = e->random_float(start, start + (end - start) * var);
+                p.color_delta[c] = (end - p.color[c]) * per_life;
+            }
+            if (m_tracking) take_in(p.x, p.y);
+            ++m_alive;
+        }
+    }
+    m_prev_x = m_x;
+    m_prev_y = m_y;
+}
+
+void ParticleSystem::render() {
+    Sprite* s = info.sprite;
+    if (!m_loaded || !s) return;
+    uint32_t saved = s->color(0);
+    for (int i = 0; i < m_alive; ++i) {
+        const Particle& p = m_particles[i];
+        uint32_t col = channel(p.color[3], 24) + channel(p.color[0], 16) + channel(p.color[1], 8) +
+                       channel(p.color[2], 0);
+        s->set_color(col, -1);
+        s->render_ex(p.x + m_offset_x, p.y + m_offset_y, p.spin * p.age, p.size, p.size);
+    }
+    s->set_color(saved, -1);
+}
+
+void ParticleSystem::fire() {
+    if (!m_loaded) return;
+    m_age = info.lifetime == -1.0f ? -1.0f : 0.0f;
+    m_update_residue = 0;
+}
+
+void ParticleSystem::fire_at(float x, float y) {
+    stop(false);
+    move_to(x, y, false);
+    fire();
+}
+
+void ParticleSystem::stop(bool kill_particles) {
+    m_age = -2;
+    if (kill_particles) {
+        m_alive = 0;
+        m_clean = true;
+    }
+}
+
+void ParticleSystem::move_to(float x, float y, bool move_particles) {
+    if (move_particles) {
+        float dx = x - m_x, dy = y - m_y;
+        for (int i = 0; i < m_alive; ++i) {
+            m_particles[i].x += dx;
+            m_particles[i].y += dy;
+        }
+        m_prev_x += dx;
+        m_prev_y += dy;
+    } else if (m_age == -2) {
+        // Stopped: nothing is spread along the jump.
+        m_prev_x = x;
+        m_prev_y = y;
+    } else {
+        m_prev_x = m_x;
+        m_prev_y = m_y;
+    }
+    m_x = x;
+    m_y = y;
 }
