@@ -136,20 +136,22 @@ void log_refusal(const char* operation, const Node* node) {
                node->m_classname.c_str(), node->m_iId);
 }
 
-// A sound name from the level file is also a file name the sound manager may open.
-bool safe_sound_name(const std::string& name) {
+// A sound or sprite name from the level file may become a file name that the resource manager opens;
+// one that leaves the game folder is refused with an error line.
+bool safe_resource_name(const std::string& name) {
     std::string path;
     return resolve_game_path(name, path);
 }
 
 void play_loop(int category, const std::string& name, Node* source, float volume, float* slot) {
+    if (name.empty() || !safe_resource_name(name)) return;
     SX* sx = SX::instance();
-    if (!sx || name.empty() || !safe_sound_name(name)) return;
+    if (!sx) return;
     sx->play_at(category, name.c_str(), source, volume, 1.0f, slot, nullptr, g_effect_volume, true, false);
 }
 
 Sprite* load_background(int n, const std::string& name) {
-    if (name.empty()) return nullptr;
+    if (name.empty() || !safe_resource_name(name)) return nullptr;
     Sprite* sprite = g_resources ? g_resources->get_sprite(name.c_str()) : nullptr;
     if (!sprite) {
         Log::write(1, 2, "ERROR: SG::load, can't load m_backfilename%i = %s", n, name.c_str());

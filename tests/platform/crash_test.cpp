@@ -1,6 +1,9 @@
 #include "core/crash_filter.h"
 #include "core/log.h"
+#include "core/node.h"
 #include "platform/crash_handler.h"
+#include "scenario/players.h"
+#include "scene/sg.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +62,8 @@ std::string read_file(const std::filesystem::path& path) {
 
 // Runs the fault in a child that has the game's log and filter; returns the child's error log and
 // the signal that ended it.
-std::string crash_in_child(void (*fault)(), int* signal_out, bool* player_dump = nullptr) {
+std::string crash_in_child(void (*fault)(), int* signal_out, bool* player_dump = nullptr,
+                           void (*setup)() = nullptr) {
     char pattern[] = "/tmp/zarvoleth_crash_XXXXXX";
     std::filesystem::path dir = mkdtemp(pattern);
     pid_t pid = fork();
@@ -69,6 +73,7 @@ std::string crash_in_child(void (*fault)(), int* signal_out, bool* player_dump =
         Log* log = new Log();
         if (!log->init()) _exit(91);
         if (!crash_handler_install(crash_filter)) _exit(92);
+        if (setup) setup();
         fault();
         _exit(93);
     }
@@ -115,6 +120,21 @@ TEST(CrashHandler, EachFaultLeavesItsLinesAndEndsTheProcess) {
                 EXPECT_EQ(log.find(other), std::string::npos) << log;
             }
     }
+}
+
+TEST(CrashHandler, ListedPlayerIsDumped) {
+    int signal = 0;
+    bool player_dump = false;
+    std::string log = crash_in_child(access_violation, &signal, &player_dump, [] {
+        new SG();
+        Node* creature = new Node();
+        creature->set_id(42);
+        SG::instance()->add_to_root(creature);
+        g_players.push_back(PlayerRow{Link(creature)});
+    });
+    EXPECT_EQ(signal, SIGSEGV);
+    EXPECT_TRUE(player_dump) << log;
+    EXPECT_NE(log.find("\tCRITICAL Dump finished.\n"), std::string::npos) << log;
 }
 
 TEST(CrashHandler, SignalSentByAProcessWritesNothing) {

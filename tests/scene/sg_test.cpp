@@ -247,6 +247,20 @@ TEST(SceneGraph, LevelNamesStayInsideTheGameFolder) {
     EXPECT_FALSE(sg_read_level("MISSING.seria"));
 }
 
+TEST(SceneGraph, LoadRefusesSoundAndSpriteNamesThatLeaveTheGameFolder) {
+    Level level;
+    AMBIENT_NAME_01 = "../../secret.wav";
+    AMBIENT_NAME_02 = "/etc/hosts";
+    LEVEL_BACKFILENAME1 = "..\\..\\back.png";
+    EXPECT_TRUE(level.sg.load()) << "the level goes on without them";
+    const std::string errors = level.dir.errors();
+    EXPECT_NE(errors.find("../../secret.wav"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("/etc/hosts"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("back.png"), std::string::npos) << errors;
+    EXPECT_EQ(count_of(errors, "ERROR: "), 3) << errors;
+    EXPECT_EQ(g_background1, nullptr);
+}
+
 TEST(SceneGraph, LoadFindsTheFleePointAndLogsMissingBackgrounds) {
     Level level;
     level.sg.add(level.body(100, 0, 0));
