@@ -45,10 +45,10 @@ struct GlVertex {
     float u, v;
 };
 
-constexpr size_t kMaxQuads = 16384;
+constexpr size_t kMaxQuads = 131072;
 constexpr size_t kMaxVertices = kMaxQuads * 4;
 
-const char* kVertexShader = R"(#version 330 core
+const char* kVertexShader = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec4 a_col;
 layout(location = 2) in vec2 a_uv;
@@ -64,18 +64,19 @@ void main() {
 )";
 
 // Blend bit 0: the vertex colour is added to the texel (alpha still multiplies), else multiplied.
-const char* kFragmentShader = R"(#version 330 core
+// Built twice, with and without COLOR_ADD, so no fragment pays for a branch.
+const char* kFragmentShader = R"(
 uniform sampler2D u_tex;
-uniform int u_add;
 in vec4 v_col;
 in vec2 v_uv;
 out vec4 o_col;
 void main() {
     vec4 t = texture(u_tex, v_uv);
-    if (u_add != 0)
-        o_col = vec4(min(t.rgb + v_col.rgb, vec3(1.0)), t.a * v_col.a);
-    else
-        o_col = t * v_col;
+#ifdef COLOR_ADD
+    o_col = vec4(min(t.rgb + v_col.rgb, vec3(1.0)), t.a * v_col.a);
+#else
+    o_col = t * v_col;
+#endif
 }
 )";
 
@@ -93,9 +94,10 @@ GlVertex to_gl(const Engine::Vertex& v) {
     return g;
 }
 
-GLuint compile(GLenum kind, const char* src, std::string& log) {
+GLuint compile(GLenum kind, const char* prefix, const char* src, std::string& log) {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* parts[2] = {prefix, src};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -138,7 +140,15 @@ class GlVideo final : public VideoDriver {
 
   private:
     enum Prim { Triangles, Lines };
+    struct Batch {
+        Prim prim;
+        GLuint tex;
+        int blend;
+        uint32_t first, count; // indices (triangles) or vertices (lines)
+    };
+    // Draws everything batched so far; needed before anything else touches the frame buffer.
     void flush();
+    void close_batch();
     void set_state(Prim prim, HTEXTURE tex, int blend);
     GLuint texture_name(HTEXTURE tex);
     void bind_target(HTARGET target);
@@ -151,12 +161,15 @@ class GlVideo final : public VideoDriver {
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
     bool m_sdl_started = false;
-    GLuint m_program = 0, m_vao = 0, m_vbo = 0, m_ibo = 0;
-    GLint m_u_size = -1, m_u_add = -1, m_u_tex = -1;
+    GLuint m_program[2] = {0, 0}; // colour multiply, colour add
+    GLint m_u_size[2] = {-1, -1};
+    GLuint m_vao = 0, m_vbo = 0, m_ibo = 0;
     GLuint m_white = 0, m_black = 0;
     GLuint m_screen_fbo = 0, m_screen_tex = 0;
     std::vector<GlVertex> m_vertices;
     std::vector<uint32_t> m_indices;
+    std::vector<Batch> m_batches;
+    uint32_t m_batch_first = 0;
     Prim m_prim = Triangles;
     HTEXTURE m_tex = 0;
     int m_blend = -1;
@@ -206,33 +219,34 @@ bool GlVideo::init() {
                         reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                         reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
-    std::string log;
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, log);
-    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragmentShader, log) : 0;
-    if (!vs || !fs) {
-        m_engine.system_log("sdl-gl: shader failed: %s", log.c_str());
-        if (vs) glDeleteShader(vs);
-        shutdown();
-        return false;
+    for (int add = 0; add < 2; ++add) {
+        std::string log;
+        const char* prefix = add ? "#version 330 core\n#define COLOR_ADD\n" : "#version 330 core\n";
+        GLuint vs = compile(GL_VERTEX_SHADER, prefix, kVertexShader, log);
+        GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, prefix, kFragmentShader, log) : 0;
+        if (!vs || !fs) {
+            m_engine.system_log("sdl-gl: shader failed: %s", log.c_str());
+            if (vs) glDeleteShader(vs);
+            shutdown();
+            return false;
+        }
+        GLuint prog = m_program[add] = glCreateProgram();
+        glAttachShader(prog, vs);
+        glAttachShader(prog, fs);
+        glLinkProgram(prog);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint linked = 0;
+        glGetProgramiv(prog, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            m_engine.system_log("sdl-gl: shader program did not link.");
+            shutdown();
+            return false;
+        }
+        m_u_size[add] = glGetUniformLocation(prog, "u_size");
+        glUseProgram(prog);
+        glUniform1i(glGetUniformLocation(prog, "u_tex"), 0);
     }
-    m_program = glCreateProgram();
-    glAttachShader(m_program, vs);
-    glAttachShader(m_program, fs);
-    glLinkProgram(m_program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(m_program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        m_engine.system_log("sdl-gl: shader program did not link.");
-        shutdown();
-        return false;
-    }
-    m_u_size = glGetUniformLocation(m_program, "u_size");
-    m_u_add = glGetUniformLocation(m_program, "u_add");
-    m_u_tex = glGetUniformLocation(m_program, "u_tex");
-    glUseProgram(m_program);
-    glUniform1i(m_u_tex, 0);
 
     glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);
@@ -308,10 +322,11 @@ void GlVideo::shutdown() {
         if (m_vbo) glDeleteBuffers(1, &m_vbo);
         if (m_ibo) glDeleteBuffers(1, &m_ibo);
         if (m_vao) glDeleteVertexArrays(1, &m_vao);
-        if (m_program) glDeleteProgram(m_program);
+        for (GLuint& p : m_program)
+            if (p) glDeleteProgram(p);
         SDL_GL_DeleteContext(m_context);
     }
-    m_white = m_black = m_screen_tex = m_screen_fbo = m_vbo = m_ibo = m_vao = m_program = 0;
+    m_white = m_black = m_screen_tex = m_screen_fbo = m_vbo = m_ibo = m_vao = m_program[0] = m_program[1] = 0;
     m_context = nullptr;
     for (SDL_GameController* pad : m_pads) SDL_GameControllerClose(pad);
     m_pads.clear();
@@ -463,39 +478,56 @@ GLuint GlVideo::texture_name(HTEXTURE tex) {
     return t->gl ? t->gl : m_white;
 }
 
+void GlVideo::close_batch() {
+    uint32_t end = uint32_t(m_prim == Lines ? m_vertices.size() : m_indices.size());
+    if (m_blend >= 0 && end > m_batch_first)
+        m_batches.push_back({m_prim, texture_name(m_tex), m_blend, m_batch_first, end - m_batch_first});
+    m_batch_first = end;
+}
+
 void GlVideo::flush() {
-    if (m_vertices.empty()) return;
-    glBindVertexArray(m_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(GlVertex)), m_vertices.data(),
-                 GL_STREAM_DRAW);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_name(m_tex));
-    glUniform1i(m_u_add, (m_blend & BLEND_COLORADD) ? 1 : 0);
-    if (m_blend & BLEND_ALPHABLEND)
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    else
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glDepthMask((m_blend & BLEND_ZWRITE) ? GL_TRUE : GL_FALSE);
-    if (m_prim == Lines) {
-        glDrawArrays(GL_LINES, 0, GLsizei(m_vertices.size()));
-    } else {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_indices.size() * sizeof(uint32_t)),
-                     m_indices.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, GLsizei(m_indices.size()), GL_UNSIGNED_INT, nullptr);
+    close_batch();
+    if (!m_batches.empty()) {
+        // One upload for every batch since the last flush, then one draw call per batch.
+        glBindVertexArray(m_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(GlVertex)), m_vertices.data(),
+                     GL_STREAM_DRAW);
+        if (!m_indices.empty())
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_indices.size() * sizeof(uint32_t)),
+                         m_indices.data(), GL_STREAM_DRAW);
+        glActiveTexture(GL_TEXTURE0);
+        for (const Batch& b : m_batches) {
+            glBindTexture(GL_TEXTURE_2D, b.tex);
+            glUseProgram(m_program[(b.blend & BLEND_COLORADD) ? 1 : 0]);
+            if (b.blend & BLEND_ALPHABLEND)
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            else
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            glDepthMask((b.blend & BLEND_ZWRITE) ? GL_TRUE : GL_FALSE);
+            if (b.prim == Lines)
+                glDrawArrays(GL_LINES, GLint(b.first), GLsizei(b.count));
+            else
+                glDrawElements(GL_TRIANGLES, GLsizei(b.count), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(uintptr_t(b.first) * sizeof(uint32_t)));
+        }
+        m_engine.m_stats.batches += m_batches.size();
+        m_frame_batches += int(m_batches.size());
+        m_batches.clear();
     }
-    m_engine.m_stats.batches++;
-    m_frame_batches++;
     m_vertices.clear();
     m_indices.clear();
+    m_batch_first = 0;
 }
 
 void GlVideo::set_state(Prim prim, HTEXTURE tex, int blend) {
-    if (prim != m_prim || tex != m_tex || blend != m_blend || m_vertices.size() + 4 > kMaxVertices) {
-        flush();
+    if (m_vertices.size() + 4 > kMaxVertices) flush();
+    if (prim != m_prim || tex != m_tex || blend != m_blend) {
+        close_batch();
         m_prim = prim;
         m_tex = tex;
         m_blend = blend;
+        m_batch_first = uint32_t(prim == Lines ? m_vertices.size() : m_indices.size());
     }
 }
 
@@ -513,8 +545,10 @@ void GlVideo::bind_target(HTARGET target) {
         m_target_z = false;
     }
     glViewport(0, 0, m_target_w, m_target_h);
-    glUseProgram(m_program);
-    glUniform2f(m_u_size, float(m_target_w), float(m_target_h));
+    for (int i = 0; i < 2; ++i) {
+        glUseProgram(m_program[i]);
+        glUniform2f(m_u_size[i], float(m_target_w), float(m_target_h));
+    }
     if (m_target_z) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -606,7 +640,7 @@ void GlVideo::texture_added(HTEXTURE h, TextureRec& t) {
 }
 
 void GlVideo::texture_removed(TextureRec& t) {
-    if (m_tex && m_engine.texture(m_tex) == &t) flush();
+    flush();
     if (t.gl && !t.target) glDeleteTextures(1, &t.gl);
     t.gl = 0;
 }

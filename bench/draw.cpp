@@ -1,0 +1,218 @@
+// Drawing benchmark: N textured quads per frame through the engine's sdl-gl backend, and the same
+// quads through SDL's own renderer (SDL_RenderGeometry), in one run on the same video driver
+// (the offscreen driver unless SDL_VIDEODRIVER says otherwise). Prints quads per second and
+// GPU draw calls per frame.
+#include "engine/engine_backend.h"
+
+#include <SDL2/SDL.h>
+#include <stb_image_write.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr int kW = 800, kH = 600;
+constexpr double kSeconds = 1.0; // measuring time per case
+constexpr int kMinFrames = 3;
+
+struct QuadPos {
+    float x, y, s;
+    uint32_t col;
+};
+
+std::vector<QuadPos> layout(int n) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> x(0, kW - 32), y(0, kH - 32), s(8, 32);
+    std::vector<QuadPos> q(static_cast<size_t>(n));
+    for (QuadPos& p : q) p = {x(rng), y(rng), s(rng), 0xC0FFFFFFu ^ uint32_t(rng() & 0x003F3F3Fu)};
+    return q;
+}
+
+struct Result {
+    double quads_per_second = 0;
+    double frames_per_second = 0;
+    int draw_calls = 0;
+};
+
+void print(const char* what, int n, const Result& r) {
+    std::printf("%-44s %7d quads/frame %12.0f quads/s %8.1f frames/s %6d draw calls/frame\n", what, n,
+                r.quads_per_second, r.frames_per_second, r.draw_calls);
+}
+
+template <class Frame, class Sync> Result measure(int n, Frame frame, Sync sync) {
+    frame();
+    frame();
+    sync();
+    int frames = 0;
+    auto start = Clock::now();
+    double elapsed = 0;
+    while (frames < kMinFrames || elapsed < kSeconds) {
+        frame();
+        ++frames;
+        if (frames % 8 == 0) sync();
+        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    sync();
+    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    Result r;
+    r.frames_per_second = frames / elapsed;
+    r.quads_per_second = double(n) * frames / elapsed;
+    return r;
+}
+
+// A 32 x 32 checker board, RGBA rows from the top.
+std::vector<uint8_t> checker() {
+    std::vector<uint8_t> px(32 * 32 * 4);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            uint8_t* p = &px[size_t(y * 32 + x) * 4];
+            bool on = ((x / 8) + (y / 8)) % 2 == 0;
+            p[0] = on ? 240 : 60;
+            p[1] = on ? 200 : 90;
+            p[2] = on ? 80 : 160;
+            p[3] = 255;
+        }
+    return px;
+}
+
+std::string make_texture() {
+    std::string file = "/tmp/zarvoleth_bench_draw.png";
+    stbi_write_png(file.c_str(), 32, 32, 4, checker().data(), 32 * 4);
+    return file;
+}
+
+void engine_runs(const std::vector<int>& sizes, const std::string& texture_file) {
+    engine_select_backend(EngineBackend::SdlGl);
+    Engine* e = engine_create(ENGINE_VERSION);
+    e->system_set_state(ENGINE_SCREENWIDTH, kW);
+    e->system_set_state(ENGINE_SCREENHEIGHT, kH);
+    if (!e->system_initiate()) {
+        std::printf("engine sdl-gl: could not start (no display and no offscreen driver)\n");
+        e->release();
+        return;
+    }
+    HTEXTURE tex[2] = {e->texture_load(texture_file.c_str(), 0), e->texture_load(texture_file.c_str(), 0)};
+    for (int n : sizes) {
+        std::vector<QuadPos> pos = layout(n);
+        for (int mixed = 0; mixed < 2; ++mixed) {
+            auto frame = [&] {
+                e->gfx_begin_scene(0);
+                e->gfx_clear(0xFF000000);
+                Engine::Quad q;
+                q.blend = BLEND_ALPHABLEND;
+                for (size_t i = 0; i < pos.size(); ++i) {
+                    const QuadPos& p = pos[i];
+                    q.tex = tex[mixed ? (i / 64) % 2 : 0];
+                    q.v[0] = {p.x, p.y, 0.5f, p.col, 0, 0};
+                    q.v[1] = {p.x + p.s, p.y, 0.5f, p.col, 1, 0};
+                    q.v[2] = {p.x + p.s, p.y + p.s, 0.5f, p.col, 1, 1};
+                    q.v[3] = {p.x, p.y + p.s, 0.5f, p.col, 0, 1};
+                    e->gfx_render_quad(&q);
+                }
+                e->gfx_end_scene();
+            };
+            // The engine counts a frame's draw calls when its frame loop turns; here the calls
+            // of one scene are read from the totals.
+            auto sync = [&] {
+                std::vector<uint32_t> px;
+                int w, h;
+                engine_read_pixels(0, px, w, h);
+            };
+            uint64_t before = engine_stats().batches;
+            frame();
+            int calls = int(engine_stats().batches - before);
+            Result r = measure(n, frame, sync);
+            r.draw_calls = calls;
+            print(mixed ? "engine sdl-gl, texture changes every 64" : "engine sdl-gl, one texture", n, r);
+        }
+    }
+    e->texture_free(tex[0]);
+    e->texture_free(tex[1]);
+    e->system_shutdown();
+    e->release();
+}
+
+void sdl_renderer_runs(const std::vector<int>& sizes) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    SDL_Window* win = SDL_CreateWindow("bench", 0, 0, kW, kH, SDL_WINDOW_OPENGL);
+    SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!ren && win) ren = SDL_CreateRenderer(win, -1, 0);
+    if (!ren) {
+        std::printf("SDL renderer: none (%s)\n", SDL_GetError());
+        if (win) SDL_DestroyWindow(win);
+        return;
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(ren, &info);
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ABGR8888);
+    std::vector<uint8_t> px = checker();
+    for (int y = 0; y < 32; ++y)
+        std::memcpy(static_cast<uint8_t*>(surf->pixels) + y * surf->pitch, &px[size_t(y) * 128], 128);
+    // Filtered like the engine's textures, so both draw the same work.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(ren, surf);
+    SDL_FreeSurface(surf);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    std::string name = std::string("SDL_RenderGeometry (") + info.name + ")";
+    for (int n : sizes) {
+        std::vector<QuadPos> pos = layout(n);
+        std::vector<SDL_Vertex> verts(size_t(n) * 4);
+        std::vector<int> idx(size_t(n) * 6);
+        for (int per_quad = 0; per_quad < 2; ++per_quad) {
+            auto frame = [&] {
+                SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
+                SDL_RenderClear(ren);
+                for (size_t i = 0; i < pos.size(); ++i) {
+                    const QuadPos& p = pos[i];
+                    SDL_Color c{uint8_t(p.col >> 16), uint8_t(p.col >> 8), uint8_t(p.col),
+                                uint8_t(p.col >> 24)};
+                    SDL_Vertex* v = &verts[i * 4];
+                    v[0] = {{p.x, p.y}, c, {0, 0}};
+                    v[1] = {{p.x + p.s, p.y}, c, {1, 0}};
+                    v[2] = {{p.x + p.s, p.y + p.s}, c, {1, 1}};
+                    v[3] = {{p.x, p.y + p.s}, c, {0, 1}};
+                    int b = per_quad ? 0 : int(i * 4);
+                    int* k = &idx[i * 6];
+                    k[0] = b, k[1] = b + 1, k[2] = b + 2, k[3] = b, k[4] = b + 2, k[5] = b + 3;
+                    if (per_quad) SDL_RenderGeometry(ren, tex, v, 4, k, 6);
+                }
+                if (!per_quad) SDL_RenderGeometry(ren, tex, verts.data(), n * 4, idx.data(), n * 6);
+                SDL_RenderPresent(ren);
+            };
+            auto sync = [&] {
+                uint32_t px;
+                SDL_Rect r{0, 0, 1, 1};
+                SDL_RenderReadPixels(ren, &r, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+            };
+            Result r = measure(n, frame, sync);
+            r.draw_calls = -1; // SDL batches inside; not visible
+            print((name + (per_quad ? ", one call per quad" : ", one call per frame")).c_str(), n, r);
+        }
+    }
+    SDL_DestroyTexture(tex);
+    SDL_DestroyRenderer(ren);
+    SDL_DestroyWindow(win);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::vector<int> sizes = {1000, 10000, 100000};
+    if (argc > 1) {
+        sizes.clear();
+        for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    }
+    std::printf("video driver: %s, %dx%d, %.1f s per case (draw calls -1: not visible)\n",
+                std::getenv("SDL_VIDEODRIVER"), kW, kH, kSeconds);
+    std::string texture = make_texture();
+    engine_runs(sizes, texture);
+    sdl_renderer_runs(sizes);
+    std::remove(texture.c_str());
+    return 0;
+}
