@@ -9,5 +9,6 @@ Vec2 g_screen_center(400, 300);
 Vec2 g_view_center(400, 300);
 
 Color4 g_ambient_color{0, 0, 0, 0};
+float g_wind = 0;
 
 SkyState g_sky;

@@ -1,0 +1,3 @@
+#include "core/quit_request.h"
+
+bool g_quit_requested = false;

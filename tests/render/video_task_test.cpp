@@ -1,0 +1,329 @@
+#include "render_support.h"
+
+#include "actors/stun.h"
+#include "core/config.h"
+#include "core/kernel.h"
+#include "core/log.h"
+#include "core/profiler.h"
+#include "scenario/font_table.h"
+#include "scene/camera.h"
+#include "scene/distortion_mesh.h"
+#include "scene/resource_manager.h"
+#include "scene/sg.h"
+#include "scene/sky.h"
+#include "scene/sprite.h"
+#include "scene/video_task.h"
+#include "ui/slowmo.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+using namespace render_test;
+
+namespace {
+
+// A headless engine, a game folder with the game's string table and logs, the shipped media, and the
+// render switches on; everything the tests change is put back afterwards.
+struct VideoFixture : ::testing::Test {
+    HeadlessEngineScope engine;
+    std::filesystem::path dir, old_dir;
+    Log* log = nullptr;
+    // Saved switches.
+    int depth = DBG_LOG_DEPTH;
+    bool sky = DBG_RENDER_SKY, sky_update = DBG_RENDER_SKY_UPDATE, sg = DBG_RENDER_SG, fx = DBG_RENDER_FX,
+         gui = DBG_RENDER_SG_GUI, editor = DBG_RENDER_EDITOR, full = GFX_FULLSCREEN_FX, bloom = GFX_BLOOM,
+         blur = GFX_RENDER_BLUR, fps = CORE_SHOW_FPS, dog = DBG_DOGMODE;
+    int sw = GFX_SCREEN_WIDTH, sh = GFX_SCREEN_HEIGHT, dw = GFX_DSCREEN_WIDTH, dh = GFX_DSCREEN_HEIGHT;
+    float day = DAY_TIME, speed = DAY_SPEED, perf = g_perf_factor, real_dt = g_real_dt, game_dt = g_game_dt;
+
+    VideoFixture() {
+        char pattern[] = "/tmp/zarvoleth_render_XXXXXX";
+        dir = mkdtemp(pattern);
+        old_dir = std::filesystem::current_path();
+        std::filesystem::copy_file(std::string(ZARVOLETH_DATA) + "/strings.txt", dir / "strings.txt");
+        std::filesystem::current_path(ZARVOLETH_DATA);
+        g_resources = new ResourceManager("media.script");
+        g_resources->precache(3);
+        std::filesystem::current_path(dir);
+        log = new Log();
+        log->init();
+        DBG_RENDER_SKY = DBG_RENDER_SKY_UPDATE = DBG_RENDER_SG = DBG_RENDER_FX = DBG_RENDER_SG_GUI = true;
+        DBG_RENDER_EDITOR = GFX_FULLSCREEN_FX = GFX_BLOOM = GFX_RENDER_BLUR = true;
+        CORE_SHOW_FPS = DBG_DOGMODE = false;
+        RENDER_SKY = true;
+        g_perf_factor = 1;
+        g_real_dt = g_game_dt = 0.05f;
+        g_shake = Vec2();
+        g_flash = 0;
+        g_stun_gauge = 0;
+        g_slowmo_timer = 0;
+    }
+    ~VideoFixture() override {
+        delete log;
+        delete g_resources;
+        g_resources = nullptr;
+        std::filesystem::current_path(old_dir);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        DBG_LOG_DEPTH = depth;
+        DBG_RENDER_SKY = sky, DBG_RENDER_SKY_UPDATE = sky_update, DBG_RENDER_SG = sg, DBG_RENDER_FX = fx;
+        DBG_RENDER_SG_GUI = gui, DBG_RENDER_EDITOR = editor, GFX_FULLSCREEN_FX = full, GFX_BLOOM = bloom;
+        GFX_RENDER_BLUR = blur, CORE_SHOW_FPS = fps, DBG_DOGMODE = dog;
+        GFX_SCREEN_WIDTH = sw, GFX_SCREEN_HEIGHT = sh, GFX_DSCREEN_WIDTH = dw, GFX_DSCREEN_HEIGHT = dh;
+        DAY_TIME = day, DAY_SPEED = speed, g_perf_factor = perf, g_real_dt = real_dt, g_game_dt = game_dt;
+        g_shake = Vec2();
+        g_flash = 0;
+        g_stun_gauge = 0;
+        g_slowmo_timer = 0;
+        g_camera = Vec2();
+        camera_clear_watch();
+    }
+
+    std::string client_log() const {
+        std::ifstream in(dir / "client.log");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // The trace lines of the pipeline (those that start with a tab after the stamp), in order.
+    std::vector<std::string> traces() const {
+        std::vector<std::string> out;
+        std::stringstream in(client_log());
+        for (std::string line; std::getline(in, line);) {
+            const size_t tab = line.find('\t');
+            if (tab == std::string::npos) continue;
+            const std::string text = line.substr(tab + 1);
+            if (!text.empty() && text[0] == '\t') out.push_back(text);
+        }
+        return out;
+    }
+    // The targets of every scene begun in the last frame, in order (0 the screen).
+    static std::vector<HTARGET> scenes() {
+        std::vector<HTARGET> out;
+        for (const EngineCall& c : engine_last_frame_calls())
+            if (c.kind == EngineCall::BeginScene) out.push_back(c.target);
+        return out;
+    }
+    // One frame, as the kernel would run it.
+    static void frame(VideoTask& task) { task.update(); }
+};
+
+} // namespace
+
+TEST_F(VideoFixture, PassesRunInOrderThroughTheTargets) {
+    DBG_LOG_DEPTH = 3;
+    VideoTask task;
+    ASSERT_NE(FRAME_TARGET[0], 0u);
+    ASSERT_NE(FRAME_TARGET[1], 0u);
+    ASSERT_NE(BLOOM_TARGET, 0u);
+    task.start();
+    g_shake.x = 10; // some blur
+    frame(task);
+    const std::vector<std::string> expect = {
+        "\t0.Precalc",           "\t1.Update sky",      "\t3.Rendering",      "\t\t3.1 Render sky",
+        "\t\t3.2 Render SG",     "\t\t3.3 Render FX",   "\t\t3.4 Render gui", "\t\t3.5 Render superlay",
+        "\t\t3.6 Render Editor", "\t4.post-processing", "\t\t4.1.Bloom",      "\t\t4.2.Blur",
+        "\t\t4.3.Superlay",      "\t\t4.4.Fliping"};
+    EXPECT_EQ(traces(), expect);
+    // Scene into frame 0, overlays, the bloom copy, bloom and blur added, superlay, then the screen.
+    const std::vector<HTARGET> targets = scenes();
+    ASSERT_FALSE(targets.empty());
+    EXPECT_EQ(targets.front(), FRAME_TARGET[0]);
+    EXPECT_NE(std::find(targets.begin(), targets.end(), BLOOM_TARGET), targets.end());
+    EXPECT_EQ(targets.back(), 0u);
+    EXPECT_EQ(g_frame_index, 1);
+    frame(task);
+    EXPECT_EQ(scenes().front(), FRAME_TARGET[1]);
+    EXPECT_EQ(g_frame_index, 0);
+    // The flip draws the frame's texture through the 40 x 30 mesh: 39 x 29 quads on the screen.
+    int flip_quads = 0;
+    bool on_screen = false;
+    for (const EngineCall& c : engine_last_frame_calls()) {
+        if (c.kind == EngineCall::BeginScene) on_screen = c.target == 0;
+        if (on_screen && c.kind == EngineCall::Quad) {
+            ++flip_quads;
+            EXPECT_EQ(c.tex, engine->target_get_texture(FRAME_TARGET[1]));
+            EXPECT_EQ(c.blend, 7);
+        }
+    }
+    EXPECT_EQ(flip_quads, 39 * 29);
+}
+
+TEST_F(VideoFixture, WithoutFullscreenEffectsTheSceneGoesStraightToTheScreen) {
+    DBG_LOG_DEPTH = 3;
+    GFX_FULLSCREEN_FX = false;
+    VideoTask task;
+    frame(task);
+    EXPECT_EQ(scenes(), std::vector<HTARGET>{0});
+    const std::vector<std::string> t = traces();
+    EXPECT_EQ(t.back(), "\t\t3.6 Render Editor");
+    EXPECT_EQ(g_frame_index, 0);
+}
+
+TEST_F(VideoFixture, MissingTargetsDrawStraightThrough) {
+    DBG_LOG_DEPTH = 3;
+    VideoTask task;
+    // The bloom target lost: the frame still goes through the frame target, without bloom.
+    engine->target_free(BLOOM_TARGET);
+    BLOOM_TARGET = 0;
+    frame(task);
+    std::vector<std::string> t = traces();
+    EXPECT_NE(std::find(t.begin(), t.end(), "\t\t4.4.Fliping"), t.end());
+    EXPECT_EQ(scenes().back(), 0u);
+    // The frame target lost: the picture goes to the screen as without fullscreen effects.
+    const int cur = g_frame_index;
+    engine->target_free(FRAME_TARGET[cur]);
+    FRAME_TARGET[cur] = 0;
+    frame(task);
+    EXPECT_EQ(scenes(), std::vector<HTARGET>{0});
+    EXPECT_EQ(g_frame_index, cur);
+}
+
+TEST_F(VideoFixture, FlipMeshStretchesToTheScreenAndSurvivesTinyGrids) {
+    GFX_SCREEN_WIDTH = 1024;
+    GFX_SCREEN_HEIGHT = 768;
+    {
+        VideoTask task;
+        frame(task);
+        const DistortionMesh* mesh = task.flip_mesh();
+        ASSERT_EQ(mesh->columns(), 40);
+        EXPECT_NEAR(mesh->vertex(39, 29).x, 1024, 1e-2);
+        EXPECT_NEAR(mesh->vertex(39, 29).y, 768, 1e-2);
+        EXPECT_NEAR(mesh->vertex(1, 1).x, 800.0f / 39 * 1.28f, 1e-3);
+    }
+    // A grid of 0 or 1 lines would divide by zero: the mesh keeps at least two each way.
+    for (int lines : {0, 1}) {
+        GFX_DSCREEN_WIDTH = lines;
+        GFX_DSCREEN_HEIGHT = lines;
+        VideoTask task;
+        frame(task);
+        EXPECT_EQ(task.flip_mesh()->columns(), 2);
+        EXPECT_NEAR(task.flip_mesh()->vertex(1, 1).x, 1024, 1e-2);
+        EXPECT_TRUE(std::isfinite(task.flip_mesh()->vertex(1, 1).y));
+    }
+}
+
+TEST_F(VideoFixture, ShakeCapsFlipsAndDecays) {
+    VideoTask task;
+    g_shake.x = 30;
+    frame(task);
+    EXPECT_NEAR(g_shake.x, -18, 1e-4);
+    frame(task);
+    EXPECT_NEAR(g_shake.x, 16.2, 1e-4);
+}
+
+TEST_F(VideoFixture, FlashShowsAtMostPointEightAndFadesInAFifthOfASecond) {
+    VideoTask task;
+    Sprite* white = g_render_sprites.whiteout;
+    ASSERT_NE(white, nullptr);
+    g_flash = 3;
+    frame(task);
+    EXPECT_EQ(white->color() >> 24, uint32_t(0.8f * 255));
+    int frames = 1;
+    while (g_flash > 0 && frames < 100) {
+        frame(task);
+        ++frames;
+    }
+    EXPECT_NEAR(frames * 0.05f, 0.2f, 0.051f); // 0.8 at 4 a second, to within a frame
+}
+
+TEST_F(VideoFixture, StunOverlayTurnsBothWays) {
+    VideoTask task;
+    g_stun_gauge = 0.5f;
+    const float angle = g_blackout_angle;
+    frame(task);
+    EXPECT_NEAR(g_blackout_angle, angle + 0.05f * 0.3f, 1e-6);
+    Sprite* black = g_render_sprites.blackout;
+    ASSERT_NE(black, nullptr);
+    int overlays = 0;
+    for (const EngineCall& c : engine_last_frame_calls())
+        if (c.kind == EngineCall::Quad && c.tex == black->texture() && (c.v[0].col >> 24) == 127) ++overlays;
+    EXPECT_EQ(overlays, 2);
+}
+
+TEST_F(VideoFixture, NoonSky) {
+    VideoTask task;
+    DAY_TIME = 12;
+    DAY_SPEED = 0;
+    frame(task);
+    EXPECT_EQ(g_sky.top.to_argb(), 0xFF643813u);
+    EXPECT_EQ(g_sky.bottom.to_argb(), 0xFFCF6F23u);
+    EXPECT_EQ(g_sky.cloud.to_argb(), 0xFFFFFFFFu);
+    EXPECT_NEAR(g_sky.sun.x, 400, 1e-3);
+    EXPECT_NEAR(g_sky.sun.y, 90, 1e-3);
+    // The gradient is the first quad of the frame: top colour above, bottom colour below.
+    const auto quads = only(engine_last_frame_calls(), EngineCall::Quad);
+    ASSERT_FALSE(quads.empty());
+    EXPECT_EQ(quads[0].tex, 0u);
+    EXPECT_EQ(quads[0].v[0].col, 0xFF643813u);
+    EXPECT_EQ(quads[0].v[1].col, 0xFF643813u);
+    EXPECT_EQ(quads[0].v[2].col, 0xFFCF6F23u);
+    EXPECT_EQ(quads[0].v[3].col, 0xFFCF6F23u);
+    // No stars by day.
+    Sprite* star = g_sky.star;
+    ASSERT_NE(star, nullptr);
+    int stars = 0;
+    for (const EngineCall& q : quads)
+        if (q.tex == star->texture() && q.v[0].tx == star->quad().v[0].tx &&
+            q.v[0].ty == star->quad().v[0].ty)
+            ++stars;
+    EXPECT_EQ(stars, 0);
+}
+
+TEST_F(VideoFixture, DayClockWrapsAndCloudsFollowThePerformance) {
+    VideoTask task;
+    DAY_TIME = 23.9f;
+    DAY_SPEED = 1;
+    g_game_dt = 0.2f;
+    task.update_sky();
+    EXPECT_NEAR(DAY_TIME, 0.1f, 1e-5);
+    // With no performance to spare: no cloud is made and no red halo layer drawn.
+    g_perf_factor = 0;
+    g_sky.clouds.clear();
+    g_sky.wind_clouds.clear();
+    spawn_clouds();
+    for (int i = 0; i < 50; ++i) task.update_sky();
+    EXPECT_TRUE(g_sky.clouds.empty());
+    EXPECT_TRUE(g_sky.wind_clouds.empty());
+    DAY_TIME = 12;
+    const auto quads = only(draw_calls(engine.get(), [&] { task.render_sky(); }), EngineCall::Quad);
+    Sprite* red = g_resources->get_sprite("halo_red");
+    ASSERT_NE(red, nullptr);
+    for (const EngineCall& q : quads)
+        EXPECT_FALSE(q.tex == red->texture() && q.v[0].tx == red->quad().v[0].tx);
+}
+
+TEST_F(VideoFixture, CameraStaysClampedAndFollowsWatchedBodies) {
+    VideoTask task;
+    task.start();
+    const float hx = LEVEL_HIGHT_X;
+    LEVEL_HIGHT_X = 1000;
+    g_camera = Vec2(900.7f, 10.9f);
+    task.track_camera();
+    EXPECT_EQ(g_camera, Vec2(600, 10)); // clamped, then truncated
+    EXPECT_NEAR(g_camera_motion.x, 300.7f, 1e-3);
+    EXPECT_NEAR(g_camera_motion.y, 0.9f, 1e-3);
+    LEVEL_HIGHT_X = hx;
+    EXPECT_EQ(g_camera_translation, g_view_center - g_camera + g_shake);
+}
+
+TEST_F(VideoFixture, TextWithoutFontsIsSkipped) {
+    CORE_SHOW_FPS = true;
+    DBG_DOGMODE = true;
+    VideoTask task;
+    const std::vector<Font*> fonts = CORE_FONTS;
+    ASSERT_EQ(fonts.size(), 4u);
+    EXPECT_NE(fonts[2], nullptr);
+    frame(task);
+    const size_t with_fonts = only(engine_last_frame_calls(), EngineCall::Quad).size();
+    CORE_FONTS.clear();
+    frame(task);
+    const size_t without = only(engine_last_frame_calls(), EngineCall::Quad).size();
+    EXPECT_LT(without, with_fonts);
+    CORE_FONTS = fonts;
+}
