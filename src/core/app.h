@@ -29,6 +29,9 @@ class APP : public Singleton<APP> {
     // Leaves the game: saves the profiles and the configuration, empties "SG_out.txt" and asks every
     // task to end, so the loop ends after this frame.
     static void exit_game();
+    // Reads the level file "Data/Levels/<name>" into the scene graph and runs its after-load work;
+    // false (after asking the game to end) when the file cannot be read.
+    static bool reload_sg(const std::string& name);
     // Loads an object or assembly file into the world layer, each top-level part just before the
     // sibling (at the end without one), relinked and loaded; the parts are appended to out when given.
     static void load_creature(const std::string& path, std::vector<Node*>* out, Node* sibling);

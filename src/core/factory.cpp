@@ -7,7 +7,9 @@
 #include "core/script_id.h"
 #include "core/serializable.h"
 #include "physics/body.h"
+#include "physics/frame.h"
 #include "physics/joint.h"
+#include "physics/replayer.h"
 #include "scene/graphics.h"
 #include "scene/ph_state.h"
 #include "platform/atomic_file.h"
@@ -46,6 +48,10 @@ ISerializable* create_game_object(int code) {
         return new Mesh();
     case Joint::CODE:
         return new Joint();
+    case Replayer::CODE:
+        return new Replayer();
+    case FRAME_CODE:
+        return new Frame();
     default:
         return nullptr;
     }
@@ -72,6 +78,8 @@ ISerializable* copy_game_object(const ISerializable* object) {
         return copy_as<Graphics>(object);
     case 0x1f:
         return copy_as<Body>(object);
+    case FRAME_CODE:
+        return copy_as<Frame>(object);
     default:
         return nullptr;
     }

@@ -1,18 +1,9 @@
-// The first task of every frame: performs a pending level change or exit before anything else
-// looks at the level. (Replay, fallen bodies and the body and joint buffers come with the level.)
+// The first task of every frame: performs a pending level change or exit, plays recorded motion back,
+// removes bodies that fell out of the world, sweeps killed nodes and rebuilds the frame's buffers.
 #pragma once
 
+#include "core/frame_buffers.h"
 #include "core/task.h"
-
-class Node;
-class Joint;
-
-// The frame's buffers of bodies and joints of the world layer, rebuilt at the start of every frame
-// (at most PHYSICS_BUFFER_SIZE entries each); the physics step, the AI and the drawing walk them.
-extern Node* g_physics_bodies[];
-extern int g_physics_body_count;
-extern Joint* g_physics_joints[];
-extern int g_physics_joint_count;
 
 class PreTask : public Task {
   public:

@@ -1,21 +1,335 @@
-// Body: the rigid body from which nearly every game object derives. Here only what the scene graph
-// needs of it yet: a drawable with its class name and code, the material bits that pick the window
-// onto the level backgrounds, and the flag that draws it over everything.
+// Body: the physical game object, a rigid convex polygon with mass, material bits, a faction, health,
+// status values and weapon settings. Nearly every object of the game is a Body or derives from one.
 #pragma once
 
+#include "core/link.h"
+#include "core/maths.h"
+#include "core/mesh.h"
 #include "scene/graphics.h"
+
+#include <string>
+#include <vector>
+
+class Contact;
+class FXEmitter;
+class Replayer;
+
+// Class codes tested by the bodies.
+constexpr int BODY_CODE = 0x1f;
+constexpr int CREATURE_CODE = 0x3f;
+constexpr int FLOATER_CODE = 0xbf;
+constexpr int PC_CODE = 0x1bf;
+constexpr int NPC_CODE = 0x2bf;
+constexpr int BONUS_CODE = 0x81f;
+constexpr int WEAPON_CODE = 0x281f;
+constexpr int HUMAN_CODE = 0x1003f;
+constexpr int BUTTON_CODE = 0x2001f;
+constexpr int REPLICA_CODE = 0x6001f;
+constexpr int FRAME_CODE = 0x80001f;
+
+// Material and behaviour bits of m_meta used by the physics.
+constexpr int META_STONE = 0x1;
+constexpr int META_WOOD = 0x2;
+constexpr int META_METAL = 0x4;
+constexpr int META_PROJECTILE = 0x800;
+constexpr int META_LIFT = 0x8000;
+constexpr int META_ITEM = 0x10000;
+constexpr int META_CLANK = 0x80000;
+constexpr int META_HALOGEN = 0x400400;
+constexpr int META_PROPELLED = 0x2000000;
+
+// A body whose mass is below this is static.
+constexpr float STATIC_MASS = 0.0001f;
+// The faction table is 8 × 8.
+constexpr int FACTION_COUNT = 8;
+
+// Bodies woken from sleep by a hit and still counted (capped by GFX_MAXMOVABLE).
+extern int g_awake_count;
+// The point of the current impact in the struck body's frame; (0, 0) outside an impact.
+extern Vec2 g_impact_point;
 
 class Body : public Graphics {
   public:
-    static constexpr int CODE = 0x1f;
+    static constexpr int CODE = BODY_CODE;
 
     Body();
     Body(const Body& other);
-    Body& operator=(const Body& other);
+    Body& operator=(const Body&) = delete;
     ~Body() override;
 
+    // ---- loading, copying ----
+    bool Deser(std::istream& in) override;
+    bool post_load() override;
     void declare_properties() override;
+    bool relink() override;
+    // Copies the other body's drawable part, its saved values (not its recorder) and its mass values.
+    void copy_from(const Body& other);
 
-    int m_meta = 1;          // material and behaviour bits
-    bool m_superlay = false; // drawn after everything else of the frame; not saved
+    // ---- scene ----
+    using Node::add;
+    bool add(Node* child, int where) override;
+    Node* remove(Node* child) override;
+    void query(const Vec2& a, const Vec2& b, std::vector<Node*>& out) override;
+    Node* hit_test(const Vec2& point, bool from_screen, bool only_with_help) override;
+    void local_to_world_angle(float& angle) override;
+    void local_to_world(Vec2& point) override;
+    void world_to_local_angle(float& angle) override;
+    void world_to_local(Vec2& point) override;
+
+    // ---- physics step ----
+    virtual void apply_forces();
+    virtual bool collide(Body* other, float dt);
+    virtual bool raycast(const Vec2& from, const Vec2& to, float t_max, Vec2* normal_out, float* t_out,
+                         int flag);
+    // Where the segment from-to enters the body's polygon (0..1; 1 when it does not).
+    virtual float ray_entry(const Vec2& from, const Vec2& to);
+    virtual void integrate(float dt, float dt_prev);
+    virtual void update_effects();
+    virtual void add_force_at(const Vec2& force, const Vec2& point);
+    virtual void add_force(const Vec2& force);
+    virtual void update_status();
+
+    // ---- material, faction ----
+    virtual float get_sharpness(const Vec2* other_dir);
+    virtual float get_bladeable(const Vec2* other_dir);
+    virtual float get_spikeable(const Vec2* other_dir);
+    virtual float relation(const Body* other);
+    virtual bool is_enemy(const Body* other);
+    virtual bool is_friend(const Body* other);
+
+    // ---- life ----
+    virtual void destroy();
+    virtual void kill();
+    virtual void spasm();
+    virtual float get_level() { return m_level; }
+    virtual void show_help(int index, bool force);
+    virtual void focus(int arg);
+    virtual void unfocus(int arg);
+    virtual void set_attacker(Body* attacker, Body* victim, float damage);
+    virtual void say(const char* text, float lifetime, bool force);
+    virtual void set_health(float value);
+    virtual void on_hit(float power, Body* attacker, const Vec2* direction, float factor);
+    virtual bool accepts_collision(Body* other) { return true; }
+    virtual bool on_impact(Body* other, const Contact& contact, float strength, bool with_effects);
+    virtual bool try_pickup(Body* other);
+
+    // ---- geometry (body_geometry.cpp) ----
+    bool set_shape(float x, float y, float width, float height, float density, float density2, int n);
+    void set_density(float density);
+    bool is_static() const { return m_mass < STATIC_MASS; }
+    bool is_fixed() const { return m_fDensity == 0 && m_fDensity2 == 0; }
+    float energy_capacity() const;
+    void resize_box(float width, float height, int n);
+    void to_local_frame(Body* other);
+    void to_world_frame(Body* other);
+    bool in_sim_rect(const Vec2& centre, float width, float height, bool move);
+    Vec2 random_local_point();
+    Vec2 random_point(float scale);
+    void wake(bool keep);
+    void set_max_health(float value);
+    float health_fraction(float value) const;
+    bool is_critically_shocked();
+    float mesh_radius() const { return m_mesh ? m_mesh->m_radius : 0.0f; }
+
+    Vec2& position();
+    Vec2& old_position();
+    Vec2& velocity();
+    float& angle();
+    float& old_angle();
+    float& angular_velocity();
+    const Vec2& position() const;
+
+    bool is_recording() const;
+    bool is_replaying() const;
+    void replay_rewind();
+    void replay_step();
+
+    // ---- motion (body_motion.cpp) ----
+    void update_velocity(float dt);
+    void sleep_check();
+    void update_motion_blur();
+
+    // ---- collision (body_collision.cpp) ----
+    bool collision_filter(Body* other, float dt);
+    // Fills `out` and returns true when the two meet within dt.
+    bool find_contact(Body* other, float dt, Contact& out);
+    Vec2 contact_impulse(Body* other, const Contact& c);
+    float blade_factor(Body* other, const Contact* c, float strength);
+
+    // ---- small services ----
+    bool set_smile(const char* name);
+    bool add_overlay(const char* sprite_name);
+    Body* get_twin(Node* sibling, bool after);
+    Node* first_scene_object();
+
+    // ---- status (body_status.cpp) ----
+    void init_effects();
+    void release_effects();
+    void expire_effects();
+    void spark(float power, int kind);
+    // Launches the projectile of the body's weapon kind along dir.
+    void fire(const Vec2& dir, float shift_x, float shift_y);
+
+    // ===== saved properties, in file order =====
+    int m_meta = 1;
+    int m_scores = 0;
+    Mesh* m_mesh = nullptr;
+    float health = 1e8f;
+    float health_low = 12;
+    int m_belongs = 0;
+    float m_priority = 0;
+    Color4 m_lightcolor{1, 1, 1, 1};
+    int m_lighttype = 0;
+    float m_brightshift = 0;
+    float m_ambient = 0;
+    float m_fDensity = 1;
+    float m_fDensity2 = 0;
+    float m_dump = 0;
+    float m_winded = 0;
+    float m_aero = 0;
+    float m_fCoF = 0.2f;
+    float m_fCoR = 0.3f;
+    float m_glow = 0;
+    float m_glow_min = 0;
+    float m_glow_max = 0;
+    int m_glowdensity = 1;
+    int m_glowcolor = -1;
+    float m_glowcounter = 0;
+    float m_energy = 0;
+    float m_ec = 0;
+    float m_impact_emmission = 0;
+    int m_layer = 3;
+    float m_shadensity = 0;
+    float m_shadensity_ambient = 0;
+    float m_irate = 200;
+    float m_sharpness = 1;
+    float m_bladeable = 0;
+    float m_spikeable = 0;
+    float m_extra_shock = 1;
+    float m_jaws = 0;
+    float m_explosive = 0;
+    float m_explosive_timer = 0;
+    int m_explosive_type = 0;
+    int m_explode_type = 0;
+    int m_spasmtype = 0;
+    float m_spasm = 0;
+    float m_spasm_vitality = 0;
+    float m_spasm_dump = 0;
+    float m_spasm_moto = 1;
+    float m_spasm_firestab = 0;
+    float m_spasm_shock = 0;
+    bool m_stuck = false;
+    float m_wheeling = 0;
+    int m_collisions = -1;
+    float m_ttl = 0;
+    float m_ttl_desolvetime = 2;
+    bool m_salute = false;
+    int m_effect_type = 0;
+    int m_effect_subtype = 0;
+    float m_effect_x = 0;
+    float m_effect_y = 0;
+    float m_effect_value = 1;
+    float m_motionblured = 0;
+    float m_collision_effect = 1;
+    float m_freeze_resist = 0;
+    float m_fire_resist = 1;
+    int m_arm = 0;
+    int m_arm_level = 1;
+    int m_arm_axis = 0;
+    int m_extra_stvol = 0;
+    float m_recoil_time = 2;
+    int m_ammoclip_size = 1;
+    float m_stvolshift_x = 0;
+    float m_stvolshift_y = 0;
+    float m_level = 1;
+    bool m_importent = false;
+    float m_shock_value = 0;
+    bool m_isoverlay = false;
+    float m_halo_harm = 1;
+    float m_halogen = 0;
+    int m_help_index = 0;
+    Link m_wheel_link; // saved as m_wheel (its id)
+    float m_wheel_angle = 0;
+    float m_wheel_radius = 0;
+    std::string m_smile_family;
+    float m_smile_ttl = 0;
+    Replayer* m_replayer = nullptr;
+
+    // ===== not saved =====
+    Link m_host;
+    Link m_bubble;
+    Link m_twin;
+    Link m_draw_once;
+    Link m_attacker;
+    Link m_help_bubble;
+    Link m_smile;
+    std::vector<FXEmitter*> m_fx;
+
+    float m_mass = 0;
+    float m_inertia = 0;
+    float m_inv_mass = 0;
+    float m_inv_inertia = 0;
+    Vec2 m_force;
+    float m_torque = 0;
+
+    float m_max_health = 1e8f;
+    bool m_invulnerable = false;
+    float m_cur_fCoF = 0.2f;
+    float m_cur_fCoR = 0.3f;
+    float m_fx_host_state = 0; // 0 ordinary, 1 twin, 2 dying
+    bool m_savable = true;
+
+    bool m_on_screen = true;
+    bool m_superlay = false;
+    float m_flicker_step = 0;
+    bool m_marker = false;
+    float m_marker_scale = 1;
+    float m_marker_alpha = 0;
+    float m_highlight = 0;
+    int m_highlight_color = 0;
+    float m_received_light = 0;
+    Color4 m_lit_color{1, 1, 1, 1};
+
+    float m_heat = 0;
+    float m_ignition = 20000;
+    float m_cold_resist = 1;
+    float m_impact_heat = 0.005f;
+    float m_heat_transfer = 0.02f;
+    ShadowedFloat m_burn;
+    bool m_burn_capped = true;
+    float m_frost_level = 0;
+    float m_shock = 0;
+    float m_shock_fx = 0;
+    ShadowedFloat m_poison;
+    ShadowedFloat m_venom;
+    float m_poison_tick = 0;
+    float m_charge = 0;
+    float m_bonus_factor = 1;
+    float m_sound_level = -1;
+    int m_ghost = 0;
+    float m_ghost_fade = 0;
+    float m_ghost_time = 0;
+
+    float m_shot_timer = 2;
+    int m_shots_left = 0;
+    float m_flare = 0.98f;
+    float m_blade_factor = 1;
+    float m_contact_strength = 0;
+    float m_contact_timer = 0;
+    Vec2 m_contact_normal;
+    int m_saved_layer = 0;
+    float m_fury = 1;
+    float m_whoosh_volume = -1;
+    float m_whoosh_pitch = 0;
+
+    bool m_awake_counted = false;
+    Vec2 m_sleep_shift;
+    Vec2 m_sleep_pos;
+    int m_sleep_count = 0;
+
+  private:
+    void construct();
 };
+
+// The body behind a node pointer, or null when the node is no body.
+Body* as_body(Node* node);

@@ -2,13 +2,58 @@
 
 #include "core/config.h"
 #include "core/log.h"
-#include "core/node.h"
 #include "core/property.h"
+#include "core/kernel.h"
 #include "physics/body.h"
-#include "scene/sg.h"
+#include "physics/body_sounds.h"
+#include "physics/physic_task.h"
+#include "physics/body_sounds.h"
+#include "physics/physic_task.h"
+#include "physics/scene_access.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float STATIC_MASS = 0.0001f;
+
+bool is_static_body(const Body* b) {
+    return b->m_mass < STATIC_MASS;
+}
+
+// The shares of the correction: the lighter body moves more.
+void mass_shares(const Body* a, const Body* b, float& wa, float& wb) {
+    float sum = a->m_mass + b->m_mass;
+    wa = sum > 0 ? b->m_mass / sum : 0.5f;
+    wb = sum > 0 ? a->m_mass / sum : 0.5f;
+}
+
+Vec2 anchor(Body* b, const Vec2& shift) {
+    Vec2 p = shift;
+    b->local_to_world(p);
+    return p;
+}
+
+// Signed angle from v to w, wrapped into -pi..pi.
+float signed_angle(const Vec2& v, const Vec2& w) {
+    float a = std::atan2(v.x * w.y - v.y * w.x, v.x * w.x + v.y * w.y);
+    return wrap_range(a, -float(M_PI), float(M_PI));
+}
+
+Vec2 rotated(const Mat22& m, const Vec2& v) {
+    return Vec2(m.m0 * v.x + m.m1 * v.y, m.m2 * v.x + m.m3 * v.y);
+}
+
+float turn_toward(Body* body, const Vec2& shift, const Vec2& dir, float factor) {
+    Vec2 v = rotated(body->m_rotation, shift).unit();
+    float a = signed_angle(v, dir);
+    return clamp(a * factor, -0.02f, 0.02f);
+}
+
+} // namespace
 
 Joint::Joint() : m_strength(PH_JOINT_STRENGTH) {
-    Joint::declare_properties();
+    declare_properties();
 }
 
 Joint::Joint(Body* a, Body* b, int type, float radius, float fake, float strength, float shift_a_x,
@@ -19,7 +64,7 @@ Joint::Joint(Body* a, Body* b, int type, float radius, float fake, float strengt
       m_angle(angle), m_angle_constrain(angle_constrain), m_life(life), m_carry(carry),
       m_isoverlay(overlay_sprite && *overlay_sprite), m_softup(softup), m_softup_necess(0),
       m_overlay_sprite(overlay_sprite ? overlay_sprite : "") {
-    Joint::declare_properties();
+    declare_properties();
 }
 
 Joint::~Joint() = default;
@@ -47,31 +92,257 @@ void Joint::declare_properties() {
     add_property(new StringProperty("m_overlay_sprite", &m_overlay_sprite));
 }
 
+Body* Joint::body_a() const {
+    return as_body(m_a.get());
+}
+Body* Joint::body_b() const {
+    return as_body(m_b.get());
+}
+
 bool Joint::relink() {
-    SG* sg = SG::instance();
-    if (m_a.id() != 0) {
-        int64_t id = m_a.id();
-        Node* a = sg ? sg->find(id) : nullptr;
+    int64_t id_a = m_a.id();
+    if (id_a != 0) {
+        Node* a = sg_find(id_a);
         m_a.set(a);
         if (!a) {
-            Log::write(0, 3, "ERROR: Joint::relink failed, with m_A where m_A.id = %lld.",
-                       static_cast<long long>(id));
+            Log::write(0, 3, "ERROR: Joint::relink failed, with m_A where m_A.id = %lld.", (long long)id_a);
             return false;
         }
     }
-    if (m_b.id() == 0) return true;
-    int64_t id = m_b.id();
-    Node* b = sg ? sg->find(id) : nullptr;
+    int64_t id_b = m_b.id();
+    if (id_b == 0) return true;
+    Node* b = sg_find(id_b);
     m_b.set(b);
     if (!b) {
+        Node* a = m_a.get();
         Log::write(0, 3, "ERROR: Joint::relink failed with m_B, m_A = %s, m_A.id = %lld, m_B.id = %lld.",
-                   m_a.is_null() ? "" : m_a->m_classname.c_str(), static_cast<long long>(m_a.id()),
-                   static_cast<long long>(id));
+                   a ? a->m_classname.c_str() : "", (long long)id_a, (long long)id_b);
         return false;
     }
     return true;
 }
 
 bool Joint::update() {
-    return !m_a.is_null() && !m_b.is_null();
+    ++g_physics_stats.joint_updates;
+    Body* a = body_a();
+    Body* b = body_b();
+    if (m_life < FOREVER) {
+        int passes = m_necess < 1 ? 1 : (m_necess > PH_JOINT_ITTERATIONS ? PH_JOINT_ITTERATIONS : m_necess);
+        if (passes < 1) passes = 1;
+        m_life -= g_game_dt / float(passes);
+        if (m_life < 0) {
+            // A carried body gives its carrier the collision layer back when the hold wears out.
+            if (m_carry && a && a->m_layer == 0) {
+                a->m_layer = a->m_saved_layer;
+                a->m_saved_layer = 0;
+            }
+            return false;
+        }
+    }
+    if (!a || !b) return false;
+    bool static_a = is_static_body(a), static_b = is_static_body(b);
+    if (static_a && static_b) return true;
+
+    float wa, wb;
+    mass_shares(a, b, wa, wb);
+    if (m_fake != 0) {
+        wa = (1 - m_fake) * wa;
+        wb = 1 - wa;
+    }
+    if (static_a) {
+        wa = 0;
+        wb = 1;
+    } else if (static_b) {
+        wa = 1;
+        wb = 0;
+    }
+    if (a->m_stuck) {
+        wa = 0;
+        wb = 1;
+    } else if (b->m_stuck) {
+        wa = 1;
+        wb = 0;
+    }
+
+    Vec2 pa = anchor(a, m_shift_a);
+    Vec2 pb = anchor(b, m_shift_b);
+    Vec2 d = pb - pa;
+    if (ROUND_WORLD) d.wrap(WORLD_RADIUS);
+    float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len == 0) len = 0.01f;
+    Vec2 u = d * (1.0f / len);
+
+    float k = 1;
+    if (m_type & ROPE) {
+        k = clamp(1 - (m_radius - len), 0, 1);
+        if (k == 0) return true;
+    }
+
+    float angle_a = a->angle();
+    float angle_b = b->angle();
+    if (m_type & AIM_B) {
+        Vec2 v = rotated(b->m_rotation, Vec2(-m_radius, m_shift_b.y)).unit();
+        float turn = signed_angle(v, u * -1.0f);
+        angle_b -= turn;
+    } else if (m_type & FACE) {
+        if (!static_a && !(m_shift_a.x == 0 && m_shift_a.y == 0))
+            angle_a -= turn_toward(a, m_shift_a, u, k * wa * 0.3f);
+        if (!static_b && !(m_shift_b.x == 0 && m_shift_b.y == 0))
+            angle_b -= turn_toward(b, m_shift_b, u * -1.0f, k * wb * 0.3f);
+    }
+
+    if (!((m_type & ROPE) && len <= m_radius)) {
+        Vec2 c = d * (1 - m_radius / len);
+        a->position() += c * (wa * m_strength * k);
+        b->position() -= c * (wb * m_strength * k);
+    }
+
+    if ((b->m_meta & META_CLANK) && b->angular_velocity() > float(M_PI)) play_chain_clank(b);
+
+    a->m_angle_sum += angle_a;
+    a->m_angle_count += 1;
+    b->m_angle_sum += angle_b;
+    b->m_angle_count += 1;
+
+    if (m_softup && m_strength < 1) {
+        if (m_softup_necess == 0) m_softup_necess = float(m_necess);
+        m_necess = 1;
+        m_strength += g_game_dt * 0.5f;
+        if (m_strength >= 1) {
+            m_strength = 1;
+            m_necess = int(m_softup_necess);
+            if (m_necess == 0) m_necess = 5;
+            m_softup_necess = 0;
+        }
+    }
+    return true;
+}
+
+void Joint::align(bool orient_b) {
+    Body* a = body_a();
+    Body* b = body_b();
+    if (!a || !b) return;
+    bool static_a = is_static_body(a), static_b = is_static_body(b);
+    if (static_a && static_b) return;
+    float wa, wb;
+    mass_shares(a, b, wa, wb);
+    if (m_fake != 0) {
+        wa = (1 - m_fake) * wa;
+        wb = 1 - wa;
+    }
+    if (static_a) {
+        wa = 0;
+        wb = 1;
+    } else if (static_b) {
+        wa = 1;
+        wb = 0;
+    }
+    if (a->m_stuck) {
+        wa = 0;
+        wb = 1;
+    } else if (b->m_stuck) {
+        wa = 1;
+        wb = 0;
+    }
+    if (static_a) {
+        wa = 0;
+        wb = 1;
+    } else if (static_b) {
+        wa = 1;
+        wb = 0;
+    }
+    Vec2 pa = anchor(a, m_shift_a);
+    Vec2 pb = anchor(b, m_shift_b);
+    Vec2 d = pb - pa;
+    float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len == 0) len = 0.01f;
+    Vec2 u = d * (1.0f / len);
+    Vec2 c = d * (1 - m_radius / len);
+    a->position() += c * wa;
+    a->old_position() += c * wa;
+    b->position() -= c * wb;
+    b->old_position() -= c * wb;
+    if (orient_b) {
+        float na = std::atan2(-u.y, u.x);
+        float delta = na - b->angle();
+        b->angle() = na;
+        b->old_angle() += delta;
+        b->reset_rotation();
+    }
+}
+
+bool Joint::render() {
+    Body* a = body_a();
+    Body* b = body_b();
+    if (!a || !b) return false;
+    if (!a->is_active() || !b->is_active()) return true;
+    b->m_ghost = a->m_ghost;
+    if (a->m_ghost_time != 0) {
+        float mean = (a->m_ghost_time + b->m_ghost_time) * 0.5f;
+        a->m_ghost_time = mean;
+        b->m_ghost_time = mean;
+    }
+    if (m_carry) a->m_draw_once.set(b);
+    if (m_type & FUSE) {
+        if (a->health < 10) {
+            a->destroy();
+            if (b->m_explosive != 0) {
+                b->destroy();
+            } else {
+                b->m_meta = 0x4000;
+                b->m_energy += 10000;
+                b->m_burn_capped = false;
+            }
+        }
+    }
+    // The line, rope and overlay pictures are drawn by the drawing of bodies.
+    return true;
+}
+
+void pull_bodies(Body* a, Body* b, float length, const Vec2& shift_a, const Vec2& shift_b, bool orient_b,
+                 bool turn) {
+    if (!a || !b) return;
+    bool static_a = is_static_body(a), static_b = is_static_body(b);
+    if (static_a && static_b) return;
+    float wa, wb;
+    mass_shares(a, b, wa, wb);
+    if (static_a) {
+        wa = 0;
+        wb = 1;
+    } else if (static_b) {
+        wa = 1;
+        wb = 0;
+    }
+    Vec2 pa = anchor(a, shift_a);
+    Vec2 pb = anchor(b, shift_b);
+    Vec2 d = pb - pa;
+    float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len == 0) len = 0.01f;
+    Vec2 u = d * (1.0f / len);
+    if (turn) {
+        if (!static_a && !(shift_a.x == 0 && shift_a.y == 0)) {
+            float t = turn_toward(a, shift_a, u, wa * 0.3f);
+            a->angle() -= t;
+            a->old_angle() -= t;
+            a->reset_rotation();
+        }
+        if (!static_b && !(shift_b.x == 0 && shift_b.y == 0)) {
+            float t = turn_toward(b, shift_b, u * -1.0f, wb * 0.3f);
+            b->angle() -= t;
+            b->old_angle() -= t;
+            b->reset_rotation();
+        }
+    }
+    Vec2 c = d * (1 - length / len);
+    a->position() += c * wa;
+    a->old_position() += c * wa;
+    b->position() -= c * wb;
+    b->old_position() -= c * wb;
+    if (orient_b) {
+        float na = std::atan2(-u.y, u.x);
+        float delta = na - b->angle();
+        b->angle() = na;
+        b->old_angle() += delta;
+        b->reset_rotation();
+    }
 }

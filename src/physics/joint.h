@@ -1,5 +1,6 @@
-// Joint: the saved constraint between two bodies A and B, kept by the node that made it (normally A).
-// Here: its saved fields, its links and its relink; the solver and the drawing come with the physics step.
+// A rod or rope between an anchor on each of two bodies, solved by position projection in the joint
+// passes of the physics step; optionally turns the bodies so that the anchors face each other, ramps
+// its strength up softly, wears out after a life time, and is saved with the node that keeps it.
 #pragma once
 
 #include "core/link.h"
@@ -9,10 +10,15 @@
 #include <string>
 
 class Body;
+class Node;
 
 class Joint : public ISerializable {
   public:
     static constexpr int CODE = 0x20000003;
+    static constexpr int ROPE = 1;     // pulls only when stretched
+    static constexpr int AIM_B = 2;    // B aims at A
+    static constexpr int FACE = 4;     // both anchors aim at each other
+    static constexpr int FUSE = 0x100; // burns down with A
     static constexpr float FOREVER = 1000000.0f;
 
     int m_state = 1; // 1 live, -1 dead (the node deletes dead joints at its next purge)
@@ -44,8 +50,20 @@ class Joint : public ISerializable {
     Joint& operator=(const Joint&) = delete;
 
     void declare_properties() override;
-    // Resolves A and B by id after a load or a copy.
     virtual bool relink();
-    // One relaxation pass; false when the joint is to be removed (a body is missing).
+
+    Body* body_a() const;
+    Body* body_b() const;
+
+    // One relaxation pass; false when the joint is to be removed.
     bool update();
+    // Satisfies the length at once, without giving the bodies speed.
+    void align(bool orient_b);
+    // Per-frame drawing and side effects (fuse, carried body, ghost sharing); false when a body is missing.
+    bool render();
 };
+
+// Moves two bodies at once so that their anchors lie `length` apart (optionally turning them so that the
+// anchors face each other, and B along the line), without giving them speed.
+void pull_bodies(Body* a, Body* b, float length, const Vec2& shift_a, const Vec2& shift_b, bool orient_b,
+                 bool turn);

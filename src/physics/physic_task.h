@@ -2,7 +2,27 @@
 // framing), timed by its own channel and one channel per heavy phase.
 #pragma once
 
+#include "core/maths.h"
 #include "core/task.h"
+
+#include <cstdint>
+
+class Body;
+
+// Pairs let through the collision filter's distance test in this step's collision phase.
+extern uint32_t g_collision_pairs;
+
+// Counters of the last step, for benchmarks and tests.
+struct PhysicsStepStats {
+    uint64_t pairs_considered = 0; // pairs handed to the collision filter
+    uint64_t contacts = 0;         // pairs that collided and were resolved
+    uint64_t joint_updates = 0;    // joint relaxation updates
+};
+extern PhysicsStepStats g_physics_stats;
+
+// Off: the collision phase walks every pair i < j of the body buffer; on (the default): a sort-and-sweep
+// hands the narrow phase the same pairs in the same order, skipping the pairs that are far apart.
+extern bool g_physics_broad_phase;
 
 class PhysicTask : public Task {
   public:
@@ -17,3 +37,11 @@ class PhysicTask : public Task {
     int m_joints_channel = -1;
     int m_update_channel = -1;
 };
+
+// One physics step over the frame's buffers, without the task's channels and traces.
+void physics_step();
+
+// When the segment from `from` to `to` passes right through other live bodies that share a collision
+// layer with `body` (not the body itself, nor what it owns), moves `to` back to where it enters the
+// first of them. A body that the segment only enters or leaves does not stop it.
+void cast_ray(Body* body, Vec2 from, Vec2& to);

@@ -23,6 +23,9 @@ struct EntryFixture : ::testing::Test {
     EntryFixture() {
         folder.write_shipped_strings();
         std::filesystem::copy_file(std::string(ZARVOLETH_DATA) + "/Config.ini", folder.dir() / "Config.ini");
+        // The first frame loads the first level.
+        std::filesystem::create_directories(folder.dir() / "Data");
+        std::filesystem::copy(std::string(ZARVOLETH_DATA) + "/Data/Levels", folder.dir() / "Data" / "Levels");
         engine_select_backend(EngineBackend::Headless);
         engine_options().frames = 20;
         config_reset_defaults();
@@ -106,7 +109,8 @@ TEST_F(EntryFixture, StartsRunsTheTasksInOrderAndShutsDown) {
     // Leaving wrote the configuration back and emptied the scene dump.
     EXPECT_TRUE(folder.exists("SG_out.txt"));
     EXPECT_EQ(folder.read("SG_out.txt"), "");
-    EXPECT_NE(folder.read("Config.ini").find("\nCORE_LOAD_LEVEL=LANGSELECT.seria"), std::string::npos);
+    // The level named at start was loaded, so no level is pending any more.
+    EXPECT_NE(folder.read("Config.ini").find("\nCORE_LOAD_LEVEL=\r\n"), std::string::npos);
     // Everything was taken down.
     EXPECT_EQ(APP::instance(), nullptr);
     EXPECT_EQ(Log::instance(), nullptr);

@@ -1,0 +1,398 @@
+// The physics step on four headless scenes at several sizes, beside Box2D on the same scenes:
+// (a) boxes raining onto a floor, (b) a pyramid settling, (c) hanging chains of 20 links, (d) bullets
+// fired at thin walls. Prints step times (mean, 95th percentile), work counts and quality figures.
+// It never fails: it only prints.
+#include "core/app.h"
+#include "core/config.h"
+#include "core/frame_buffers.h"
+#include "core/kernel.h"
+#include "core/log.h"
+#include "core/maths.h"
+#include "core/mesh.h"
+#include "core/node.h"
+#include "core/pre_task.h"
+#include "engine/engine.h"
+#include "physics/body.h"
+#include "physics/collide.h"
+#include "physics/joint.h"
+#include "physics/physic_task.h"
+#include "scene/sg.h"
+
+#ifdef ZARVOLETH_WITH_BOX2D
+#include <box2d/box2d.h>
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float DT = 0.02f;
+// Box2D works in metres: 20 game units are one metre. Both worlds keep y downward (gravity +y).
+constexpr float SCALE = 1.0f / 20.0f;
+
+enum SceneKind { RAIN, PYRAMID, CHAINS, BULLETS };
+const char* scene_name(SceneKind k) {
+    static const char* names[] = {"a rain", "b pyramid", "c chains", "d bullets"};
+    return names[k];
+}
+
+// A scene as both engines build it: polygons in local frames, poses, velocities and joints.
+struct Shape {
+    std::vector<Vec2> verts;
+    Vec2 pos;
+    Vec2 vel;
+    float density = 1;
+    bool is_static = false;
+    bool bullet = false;
+    bool collides = true;
+};
+struct Rod {
+    int a, b;
+    float length;
+};
+struct Scene {
+    std::vector<Shape> shapes;
+    std::vector<Rod> rods;
+    int steps = 250;
+    float wall_x = 0;         // bullets: the walls' x
+    std::vector<int> watched; // pyramid: top body; bullets: the bullets
+};
+
+std::vector<Vec2> box_verts(float w, float h) {
+    Mesh m;
+    m.make_ellipse(4, 0.707f * w, 0.707f * h);
+    return m.m_vertices;
+}
+
+uint32_t g_seed = 12345;
+float rnd(float lo, float hi) {
+    g_seed = g_seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * float(g_seed >> 8) / float(1u << 24);
+}
+
+Scene make_scene(SceneKind kind, int n) {
+    Scene s;
+    g_seed = 12345;
+    auto wall = [&](float x, float y, float w, float h) {
+        Shape f;
+        f.verts = box_verts(w, h);
+        f.pos = Vec2(x, y);
+        f.is_static = true;
+        f.density = 0;
+        s.shapes.push_back(f);
+    };
+    switch (kind) {
+    case RAIN: {
+        float width = std::max(800.0f, std::sqrt(float(n)) * 60);
+        wall(0, 1000, width + 200, 40);
+        for (int i = 0; i < n; ++i) {
+            Shape b;
+            b.verts = box_verts(rnd(12, 24), rnd(12, 24));
+            b.pos = Vec2(rnd(-width / 2, width / 2), rnd(-2000, 900));
+            b.vel = Vec2(0, rnd(0, 100));
+            s.shapes.push_back(b);
+        }
+        break;
+    }
+    case PYRAMID: {
+        int rows = 1;
+        while (rows * (rows + 1) / 2 < n) ++rows;
+        float size = 20;
+        wall(0, 1000, rows * size * 1.2f + 200, 40);
+        int made = 0;
+        for (int r = 0; r < rows && made < n; ++r) {
+            int count = rows - r;
+            for (int c = 0; c < count && made < n; ++c, ++made) {
+                Shape b;
+                b.verts = box_verts(size, size);
+                b.pos = Vec2((c - (count - 1) * 0.5f) * size * 1.05f, 1000 - 20 - size * 0.5f - r * size);
+                s.shapes.push_back(b);
+                s.watched = {int(s.shapes.size()) - 1};
+            }
+        }
+        s.steps = 500; // ten seconds
+        break;
+    }
+    case CHAINS: {
+        int chains = std::max(1, n / 20);
+        for (int c = 0; c < chains; ++c) {
+            float x = (c - chains / 2) * 30.0f;
+            wall(x, 0, 8, 8);
+            int prev = int(s.shapes.size()) - 1;
+            for (int l = 0; l < 20; ++l) {
+                Shape b;
+                b.verts = box_verts(6, 6);
+                b.pos = Vec2(x + 10.0f * (l + 1), 0); // laid out sideways: they fall and swing
+                b.collides = false;
+                s.shapes.push_back(b);
+                int cur = int(s.shapes.size()) - 1;
+                s.rods.push_back({prev, cur, 10});
+                prev = cur;
+            }
+        }
+        break;
+    }
+    case BULLETS: {
+        s.wall_x = 400;
+        float height = std::max(400.0f, n * 8.0f);
+        for (int w = 0; w < 4; ++w) wall(s.wall_x, -height / 2 + height * (w + 0.5f) / 4, 4, height / 4);
+        for (int i = 0; i < n; ++i) {
+            Shape b;
+            b.verts = box_verts(6, 6);
+            b.pos = Vec2(rnd(-400, 0), -height / 2 + height * (i + 0.5f) / n);
+            b.vel = Vec2(rnd(1500, 4000), 0);
+            b.density = 200;
+            b.bullet = true;
+            s.shapes.push_back(b);
+            s.watched.push_back(int(s.shapes.size()) - 1);
+        }
+        s.steps = 50;
+        break;
+    }
+    }
+    return s;
+}
+
+struct Pose {
+    Vec2 pos;
+    float angle;
+};
+
+struct Result {
+    double mean_ms = 0, p95_ms = 0;
+    double pairs = 0, contacts = 0, joint_updates = 0; // per step
+    float penetration = 0;
+    float drift = 0;
+    float stretch = 0;
+    int passed = 0;
+};
+
+void finish_times(std::vector<double>& t, Result& r) {
+    if (t.empty()) return;
+    double sum = 0;
+    for (double x : t) sum += x;
+    r.mean_ms = sum / t.size();
+    std::sort(t.begin(), t.end());
+    r.p95_ms = t[std::min(t.size() - 1, size_t(t.size() * 0.95))];
+}
+
+// Largest overlap of any two colliding shapes at their final poses, in game units.
+float max_penetration(const Scene& s, const std::vector<Pose>& poses) {
+    struct Item {
+        float lo, hi;
+        int i;
+    };
+    std::vector<Item> items;
+    std::vector<float> radius(s.shapes.size());
+    for (size_t i = 0; i < s.shapes.size(); ++i) {
+        if (!s.shapes[i].collides) continue;
+        float r = 0;
+        for (const Vec2& v : s.shapes[i].verts) r = std::max(r, std::sqrt(v.x * v.x + v.y * v.y));
+        radius[i] = r;
+        items.push_back({poses[i].pos.x - r, poses[i].pos.x + r, int(i)});
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.lo < b.lo; });
+    float worst = 0;
+    for (size_t a = 0; a < items.size(); ++a)
+        for (size_t b = a + 1; b < items.size() && items[b].lo <= items[a].hi; ++b) {
+            int i = items[a].i, j = items[b].i;
+            if (s.shapes[i].is_static && s.shapes[j].is_static) continue;
+            Vec2 d = poses[i].pos - poses[j].pos;
+            float rr = radius[i] + radius[j];
+            if (d.x * d.x + d.y * d.y > rr * rr) continue;
+            Vec2 normal;
+            float t = 0;
+            Mat22 ri = Mat22::from_angle(poses[i].angle), rj = Mat22::from_angle(poses[j].angle);
+            if (collide_polygons(s.shapes[i].verts.data(), int(s.shapes[i].verts.size()), poses[i].pos,
+                                 Vec2(), ri, s.shapes[j].verts.data(), int(s.shapes[j].verts.size()),
+                                 poses[j].pos, Vec2(), rj, normal, t) &&
+                t <= 0)
+                worst = std::max(worst, -t);
+        }
+    return worst;
+}
+
+void quality(const Scene& s, const std::vector<Pose>& start, const std::vector<Pose>& end, Result& r) {
+    r.penetration = max_penetration(s, end);
+    if (!s.watched.empty() && s.wall_x == 0) r.drift = end[s.watched[0]].pos.y - start[s.watched[0]].pos.y;
+    for (const Rod& rod : s.rods) {
+        Vec2 d = end[rod.b].pos - end[rod.a].pos;
+        r.stretch =
+            std::max(r.stretch, std::fabs(std::sqrt(d.x * d.x + d.y * d.y) - rod.length) / rod.length);
+    }
+    if (s.wall_x != 0)
+        for (int i : s.watched)
+            if (end[i].pos.x > s.wall_x) ++r.passed;
+}
+
+// ---- the game's engine ----
+
+Result run_game(const Scene& s) {
+    Result r;
+    auto sg = std::make_unique<SG>();
+    Node* world = new Node();
+    sg->add_to_root(world);
+    auto pre = std::make_unique<PreTask>();
+    auto physics = std::make_unique<PhysicTask>();
+    LOW_ATITUDE = 100000;
+    g_awake_count = 0;
+    std::vector<Body*> bodies;
+    for (const Shape& sh : s.shapes) {
+        Body* b = new Body();
+        b->setup(sh.pos.x, sh.pos.y, "");
+        for (const Vec2& v : sh.verts) b->m_mesh->add_vertex(v);
+        b->m_fDensity = sh.density;
+        b->post_load();
+        b->old_position() = sh.pos - sh.vel * DT;
+        if (!sh.collides) b->m_layer = 0;
+        sg->add(b, 0);
+        bodies.push_back(b);
+    }
+    for (const Rod& rod : s.rods)
+        bodies[rod.a]->create_joint(bodies[rod.a], bodies[rod.b], 0, rod.length, 0, 1.0f, 0, 0, 0, 0, 0, 0, 0,
+                                    999, true, Joint::FOREVER, false, "", false);
+    auto poses = [&] {
+        std::vector<Pose> p;
+        for (Body* b : bodies) p.push_back({b->position(), b->angle()});
+        return p;
+    };
+    std::vector<Pose> start = poses();
+    std::vector<double> times;
+    g_game_dt = g_prev_game_dt = DT;
+    for (int i = 0; i < s.steps; ++i) {
+        pre->update();
+        auto t0 = std::chrono::steady_clock::now();
+        physics->update();
+        auto t1 = std::chrono::steady_clock::now();
+        times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        r.pairs += g_physics_stats.pairs_considered;
+        r.contacts += g_physics_stats.contacts;
+        r.joint_updates += g_physics_stats.joint_updates;
+    }
+    r.pairs /= s.steps;
+    r.contacts /= s.steps;
+    r.joint_updates /= s.steps;
+    finish_times(times, r);
+    quality(s, start, poses(), r);
+    physics.reset();
+    pre.reset();
+    sg.reset();
+    g_physics_body_count = g_physics_joint_count = 0;
+    return r;
+}
+
+// ---- Box2D ----
+
+#ifdef ZARVOLETH_WITH_BOX2D
+Result run_box2d(const Scene& s) {
+    Result r;
+    b2World world(b2Vec2(0, PH_G * SCALE));
+    std::vector<b2Body*> bodies;
+    for (const Shape& sh : s.shapes) {
+        b2BodyDef bd;
+        bd.type = sh.is_static ? b2_staticBody : b2_dynamicBody;
+        bd.position.Set(sh.pos.x * SCALE, sh.pos.y * SCALE);
+        bd.linearVelocity.Set(sh.vel.x * SCALE, sh.vel.y * SCALE);
+        bd.bullet = sh.bullet;
+        b2Body* body = world.CreateBody(&bd);
+        b2PolygonShape shape;
+        std::vector<b2Vec2> pts;
+        for (const Vec2& v : sh.verts) pts.push_back(b2Vec2(v.x * SCALE, v.y * SCALE));
+        shape.Set(pts.data(), int32(pts.size()));
+        b2FixtureDef fd;
+        fd.shape = &shape;
+        fd.density = sh.is_static ? 0 : sh.density;
+        // Equal materials on both sides, so the two engines' mixing rules give the same values.
+        fd.friction = 0.2f;
+        fd.restitution = 0.3f;
+        if (!sh.collides) fd.filter.maskBits = 0;
+        body->CreateFixture(&fd);
+        bodies.push_back(body);
+    }
+    for (const Rod& rod : s.rods) {
+        b2DistanceJointDef jd;
+        jd.Initialize(bodies[rod.a], bodies[rod.b], bodies[rod.a]->GetPosition(),
+                      bodies[rod.b]->GetPosition());
+        jd.length = jd.minLength = jd.maxLength = rod.length * SCALE;
+        jd.collideConnected = false;
+        world.CreateJoint(&jd);
+    }
+    auto poses = [&] {
+        std::vector<Pose> p;
+        for (b2Body* b : bodies) {
+            // The game's angle turns the other way: its rotation is (cos, sin, -sin, cos).
+            p.push_back({Vec2(b->GetPosition().x / SCALE, b->GetPosition().y / SCALE), -b->GetAngle()});
+        }
+        return p;
+    };
+    std::vector<Pose> start = poses();
+    std::vector<double> times;
+    const int velocity_iterations = 8, position_iterations = 3;
+    for (int i = 0; i < s.steps; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        world.Step(DT, velocity_iterations, position_iterations);
+        auto t1 = std::chrono::steady_clock::now();
+        times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        int touching = 0;
+        for (b2Contact* c = world.GetContactList(); c; c = c->GetNext())
+            if (c->IsTouching()) ++touching;
+        r.pairs += world.GetContactCount(); // pairs whose boxes overlap, each tested every step
+        r.contacts += touching;
+        r.joint_updates += double(world.GetJointCount()) * (velocity_iterations + position_iterations);
+    }
+    r.pairs /= s.steps;
+    r.contacts /= s.steps;
+    r.joint_updates /= s.steps;
+    finish_times(times, r);
+    quality(s, start, poses(), r);
+    return r;
+}
+#endif
+
+void print_row(const char* engine, SceneKind kind, int n, const Result& r) {
+    std::printf("%-10s %-8s %5d | %8.3f %8.3f | %9.0f %8.0f %9.0f | %7.2f %7.2f %6.3f %5d\n",
+                scene_name(kind), engine, n, r.mean_ms, r.p95_ms, r.pairs, r.contacts, r.joint_updates,
+                r.penetration, r.drift, r.stretch, r.passed);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> sizes = {100, 500, 1000, 2000, 4000, 6000};
+    if (argc > 1) {
+        sizes.clear();
+        for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    }
+    sqrt_cash_create();
+    g_engine = engine_create(0x152);
+    if (g_engine) g_engine->random_seed(1);
+    DBG_LOG_DEPTH = -1; // keep the step's trace lines out of the timing
+
+    std::printf("%-10s %-8s %5s | %8s %8s | %9s %8s %9s | %7s %7s %6s %5s\n", "scene", "engine", "N",
+                "mean ms", "p95 ms", "pairs", "contacts", "joint upd", "pen", "drift", "stretch", "pass");
+    for (SceneKind kind : {RAIN, PYRAMID, CHAINS, BULLETS}) {
+        for (int n : sizes) {
+            Scene s = make_scene(kind, n);
+            print_row("game", kind, n, run_game(s));
+#ifdef ZARVOLETH_WITH_BOX2D
+            print_row("box2d", kind, n, run_box2d(s));
+#endif
+        }
+    }
+    std::printf(
+        "pen: largest overlap of two shapes at the end (units); drift: top of the pyramid after 10 s\n"
+        "(units, + is down); stretch: largest relative length error of a chain link; pass: bullets\n"
+        "beyond the wall. pairs: pairs tested by the narrow phase per step (Box2D: contacts kept by\n"
+        "its broad phase); joint upd: joint solver updates per step.\n");
+    if (g_engine) g_engine->release();
+    return 0;
+}

@@ -1,0 +1,32 @@
+// Changing the level: the level file is read into the scene graph in place of the old level.
+#include "core/app.h"
+
+#include "core/config.h"
+#include "core/factory.h"
+#include "core/frame_buffers.h"
+#include "core/log.h"
+#include "platform/game_path.h"
+#include "scene/sg.h"
+
+bool APP::reload_sg(const std::string& name) {
+    std::string path;
+    bool ok = g_sg && resolve_game_path("Data/Levels/" + name, path);
+    // The old level's bodies go with the old tree: nothing may walk them any more.
+    g_physics_body_count = 0;
+    g_physics_joint_count = 0;
+    if (ok) {
+        sg_reset_level_omissions();
+        ok = load_object(g_sg, path);
+    }
+    if (!ok) {
+        Log::write(0, 3, "ERROR: reload_sg failed, for %s", path.empty() ? name.c_str() : path.c_str());
+        CORE_LOAD_LEVEL.clear();
+        exit_game();
+        return false;
+    }
+    Log::write(1, 2, "SG reload successful with %s.", path.c_str());
+    g_sg->load();
+    Log::write(1, 2, "APP::reload_sg finished successfull with %s.", name.c_str());
+    Log::write(1, 2, "@");
+    return true;
+}

@@ -1,0 +1,138 @@
+#include "physics/replayer.h"
+
+#include "core/log.h"
+#include "core/seria.h"
+#include "core/kernel.h"
+#include "physics/body.h"
+#include "physics/scene_access.h"
+
+#include <cstdlib>
+#include <istream>
+#include <ostream>
+#include <string>
+
+Replayer::Replayer() {
+    declare_properties();
+}
+
+void Replayer::declare_properties() {
+    m_classname = "Replayer";
+    m_code = CODE;
+}
+
+void Replayer::clear() {
+    m_times.clear();
+    m_positions.clear();
+    m_angles.clear();
+    m_events.clear();
+    m_done.clear();
+    m_count = 0;
+}
+
+void Replayer::record(float dt, float x, float y, float angle) {
+    ++m_count;
+    m_times.push_back(m_clock);
+    m_clock += dt;
+    m_positions.push_back(Vec2(x, y));
+    m_angles.push_back(angle);
+    m_events.push_back(0);
+    m_done.push_back(false);
+}
+
+bool Replayer::Ser(std::ostream& out) {
+    if (!out) return false;
+    write_line(out, "{");
+    write_line(out, "m_classname=Replayer");
+    write_line(out, "m_size=" + std::to_string(m_count));
+    for (int i = 0; i < m_count && i < int(m_times.size()); ++i) {
+        write_line(out, format_float(m_times[i]));
+        write_line(out, format_float(m_positions[i].x));
+        write_line(out, format_float(m_positions[i].y));
+        write_line(out, format_float(m_angles[i]));
+        write_line(out, std::to_string(m_events[i]));
+    }
+    return write_line(out, "}");
+}
+
+bool Replayer::Deser(std::istream& in) {
+    const char* name = m_classname.c_str();
+    Log::write(2, 2, "Deser starts for object %s", name);
+    clear();
+    if (!in) return false;
+    std::string line, value;
+    if (read_line(in, line) != LineRead::Ok || line != "{") {
+        Log::write(0, 3, "Deser of %s failed, corrupted script.", name);
+        return false;
+    }
+    if (read_line(in, line) != LineRead::Ok || !split_key_value(line, '=', value) || line != "m_classname" ||
+        value != m_classname) {
+        Log::write(0, 3, "ERROR: Deser of %s failed, script suppose different classname.", name);
+        return false;
+    }
+    if (read_line(in, line) != LineRead::Ok || !split_key_value(line, '=', value) || line != "m_size") {
+        Log::write(0, 3, "ERROR: Deser of %s failed, incorrect data order.", name);
+        return false;
+    }
+    int size = std::atoi(value.c_str());
+    // The frames are read one by one, so a count larger than the text holds only ends the read.
+    for (int i = 0; i < size; ++i) {
+        std::string f[5];
+        for (auto& s : f) {
+            if (read_line(in, s) != LineRead::Ok || s == "}") {
+                Log::write(0, 3, "ERROR: Deser of %s failed, script ends incorrect.", name);
+                return false;
+            }
+        }
+        m_times.push_back(float(std::atof(f[0].c_str())));
+        m_positions.push_back(Vec2(float(std::atof(f[1].c_str())), float(std::atof(f[2].c_str()))));
+        m_angles.push_back(float(std::atof(f[3].c_str())));
+        m_events.push_back(std::atoi(f[4].c_str()));
+        m_done.push_back(false);
+        ++m_count;
+    }
+    if (read_line(in, line) != LineRead::Ok || line != "}") {
+        Log::write(0, 3, "ERROR: Deser of %s failed, script ends incorrect.", name);
+        return false;
+    }
+    Log::write(2, 2, "Deser successful for object %s", name);
+    return true;
+}
+
+void Body::replay_step() {
+    Replayer* r = m_replayer;
+    if (!r || r->m_frame < 0) return;
+    auto stop = [r] {
+        r->m_frame = -1;
+        r->m_clock = 0;
+        r->m_start = 0;
+    };
+    if (r->m_frame + 1 >= r->m_count) {
+        stop();
+        return;
+    }
+    int i = r->m_frame;
+    if (!r->m_done[i]) {
+        if ((r->m_events[i] & Replayer::EVENT_FIRE) && is_a(this, WEAPON_CODE)) {
+            Vec2 axis(m_rotation.m0, m_rotation.m2);
+            fire(axis, m_stvolshift_x, m_stvolshift_y);
+        }
+        r->m_done[i] = true;
+    }
+    old_position() = position();
+    position() = r->m_positions[i];
+    old_angle() = angle();
+    angle() = r->m_angles[i];
+    float radius = WORLD_RADIUS;
+    old_position().step_toward(position(), radius);
+    float elapsed = float(g_game_clock) - r->m_start;
+    if (elapsed < 0) elapsed = 0;
+    r->m_clock += elapsed;
+    r->m_start = float(g_game_clock);
+    for (int k = i + 1; k < r->m_count; ++k) {
+        if (r->m_times[k] > r->m_clock) {
+            r->m_frame = k - 1;
+            return;
+        }
+    }
+    stop();
+}

@@ -1,0 +1,38 @@
+// Replayer: a body's motion recorder. Records the pose of every integration step and plays it back
+// before the physics step, with the weapon events (flip, fire) of each frame; saved in its own block.
+#pragma once
+
+#include "core/maths.h"
+#include "core/serializable.h"
+
+#include <vector>
+
+class Replayer : public ISerializable {
+  public:
+    static constexpr int CODE = 0x4003;
+    static constexpr int EVENT_FLIP = 4;
+    static constexpr int EVENT_FIRE = 8;
+
+    Replayer();
+    ~Replayer() override = default;
+
+    void declare_properties() override;
+    bool Ser(std::ostream& out) override;
+    bool Deser(std::istream& in) override;
+
+    // Empties the frames (index and clocks stay).
+    void clear();
+    // Appends one frame at the current clock, then advances the clock by dt.
+    void record(float dt, float x, float y, float angle);
+
+    bool m_record = false;
+    int m_frame = -1;
+    float m_clock = 0;
+    float m_start = 0;
+    int m_count = 0;
+    std::vector<float> m_times;
+    std::vector<Vec2> m_positions;
+    std::vector<float> m_angles;
+    std::vector<int> m_events;
+    std::vector<bool> m_done;
+};

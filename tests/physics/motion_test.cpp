@@ -1,0 +1,214 @@
+// Forces, integration, sleep, contacts and joints of single bodies.
+#include "physics_world.h"
+
+#include "physics/contact.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using physics_test::World;
+
+namespace {
+class MotionTest : public ::testing::Test {
+  protected:
+    World world;
+};
+} // namespace
+
+TEST_F(MotionTest, VerletKeepsVelocityAcrossStepLengths) {
+    Body* b = world.add(0, 0, 10, 10, 1);
+    b->m_layer = 0;
+    b->old_position() = Vec2(-1, 0); // one unit per step
+    b->integrate(0.04f, 0.02f);      // no force: the step twice as long moves twice as far
+    EXPECT_NEAR(b->position().x, 2, 1e-5f);
+    EXPECT_NEAR(b->velocity().x, 50, 1e-3f);
+}
+
+TEST_F(MotionTest, StaticBodiesIgnoreForces) {
+    Body* b = world.add(0, 0, 10, 10, 0);
+    b->add_force(Vec2(1000, 0));
+    b->add_force_at(Vec2(0, 1000), Vec2(5, 5));
+    EXPECT_EQ(b->m_force.x, 0);
+    EXPECT_EQ(b->m_torque, 0);
+    b->old_position() = Vec2(-3, 0);
+    b->integrate(0.02f, 0.02f);
+    EXPECT_EQ(b->position().x, 0);
+    EXPECT_EQ(b->velocity().x, 0);
+}
+
+TEST_F(MotionTest, TheTurnOfAStepSurvivesTheAngleWrap) {
+    Body* b = world.add(0, 0, 10, 10, 1);
+    b->angle() = 6.3f;
+    b->old_angle() = 6.2f;
+    b->integrate(0.02f, 0.02f);
+    // wrapped to 0.0168, the previous angle to 0.0168 - 0.1, then one more step of 0.1
+    EXPECT_NEAR(b->old_angle(), 0.0168f, 1e-3f);
+    EXPECT_NEAR(b->angle(), 0.1168f, 1e-3f);
+}
+
+TEST_F(MotionTest, AngularAccelerationIsCapped) {
+    Body* b = world.add(0, 0, 10, 10, 1);
+    b->m_torque = 1e12f;
+    b->integrate(0.1f, 0.1f);
+    EXPECT_NEAR(b->angle(), 10 * 0.1f * 0.1f, 1e-5f);
+}
+
+TEST_F(MotionTest, StuckBodyStaysButTurns) {
+    Body* b = world.add(5, 5, 10, 10, 1);
+    b->m_stuck = true;
+    b->add_force(Vec2(1e6f, 0));
+    b->m_torque = 100;
+    b->integrate(0.02f, 0.02f);
+    EXPECT_EQ(b->position().x, 5);
+    EXPECT_NE(b->angle(), 0);
+}
+
+TEST_F(MotionTest, TimeToLiveFadesThenKills) {
+    Body* b = world.add(0, 0, 10, 10, 1);
+    b->m_ttl = 3;
+    b->set_active(1);
+    int frames = 0;
+    float opacity_at_1s = -1;
+    while (b->m_ttl > 0 && frames < 1000) {
+        b->apply_forces();
+        ++frames;
+        if (frames == 50) opacity_at_1s = b->m_opacity;
+    }
+    EXPECT_NEAR(opacity_at_1s, 1, 0.02f);
+    EXPECT_EQ(b->m_active, -1);
+    EXPECT_NEAR(frames, 150, 1);
+}
+
+TEST_F(MotionTest, LiftModeSettlesToAQuarterGravity) {
+    Body* b = world.add(0, 0, 20, 20, 1);
+    b->m_meta |= META_LIFT;
+    b->m_layer = 0;
+    world.step(300);
+    EXPECT_NEAR(b->velocity().y, PH_G / 4, 2);
+    EXPECT_NE(b->angular_velocity(), 0);
+}
+
+TEST_F(MotionTest, GravityPullsDown) {
+    Body* b = world.add(0, 0, 10, 10, 1);
+    b->m_layer = 0;
+    world.step(50); // one second
+    EXPECT_NEAR(b->velocity().y, PH_G, 1);
+    EXPECT_NEAR(b->position().y, 0.5f * PH_G, 5);
+}
+
+TEST(ContactTest, OverlapIsClosedByHalfShareOfInverseMass) {
+    World world;
+    Body* a = world.add(0, 0, 10, 10, 1);
+    Body* b = world.add(5, 0, 10, 10, 1);
+    Vec2 pa(0, 0), pb(2, 0);
+    Contact c(&pa, &pb, 1, Vec2(-1, 0), -2, a, b);
+    c.resolve_overlap();
+    EXPECT_NEAR(a->position().x, 0.5f, 1e-5f);
+    EXPECT_NEAR(b->position().x, 4.5f, 1e-5f);
+    EXPECT_EQ(a->velocity().x, 0); // the previous positions moved too
+
+    Body* floor = world.wall(100, 0, 10, 10);
+    Body* c2 = world.add(105, 0, 10, 10, 1);
+    Vec2 qa(100, 0), qb(102, 0);
+    Contact d(&qa, &qb, 1, Vec2(-1, 0), -2, floor, c2);
+    d.resolve_overlap();
+    EXPECT_EQ(floor->position().x, 100);
+    EXPECT_NEAR(c2->position().x, 104, 1e-5f);
+}
+
+TEST(ContactTest, FallingBodyBouncesWithRestitution) {
+    World world;
+    Body* floor = world.wall(0, 10, 100, 10);
+    Body* ball = world.add(0, 0, 10, 10, 1);
+    ball->velocity() = Vec2(0, 100);
+    Vec2 pa(0, 5), pb(0, 5);
+    // Normal from the floor (B) towards the ball (A): up.
+    Contact c(&pa, &pb, 1, Vec2(0, -1), 0, ball, floor);
+    c.resolve_collision();
+    EXPECT_NEAR(ball->velocity().y, -30, 1e-3f);
+    EXPECT_NEAR(ball->angular_velocity(), 0, 1e-6f);
+    EXPECT_EQ(floor->velocity().y, 0);
+    // The change is carried into the previous position for the next step.
+    EXPECT_NEAR(ball->old_position().y, -(-30 - 100) * 0.02f, 1e-3f);
+
+    ball->velocity() = Vec2(0, -50); // separating: nothing
+    c.resolve_collision();
+    EXPECT_EQ(ball->velocity().y, -50);
+}
+
+TEST(ContactTest, KeepsAtMostTwoPairs) {
+    Vec2 a[3] = {{0, 0}, {1, 0}, {2, 0}}, b[3] = {{0, 1}, {1, 1}, {2, 1}};
+    Contact c(a, b, 3, Vec2(0, 1), 0, nullptr, nullptr);
+    EXPECT_EQ(c.m_count, 2);
+    c.resolve(); // no bodies: nothing to do
+}
+
+TEST(JointTest, RopeOfTypeFiveByDistance) {
+    World world;
+    struct Case {
+        float distance;
+        bool moves;
+    } cases[] = {{8.5f, false}, {9.5f, false}, {12, true}};
+    for (const Case& k : cases) {
+        Body* a = world.add(0, 0, 10, 10, 1);
+        Body* b = world.add(k.distance, 0, 10, 10, 1);
+        Joint* j = world.join(a, b, 5, 10, Vec2(), Vec2());
+        j->m_strength = 0.5f;
+        ASSERT_TRUE(j->update());
+        if (k.moves) {
+            // the excess of 2 times the strength, shared by mass
+            EXPECT_NEAR(a->position().x, 0.5f, 1e-4f);
+            EXPECT_NEAR(b->position().x, k.distance - 0.5f, 1e-4f);
+        } else {
+            EXPECT_EQ(a->position().x, 0);
+            EXPECT_EQ(b->position().x, k.distance);
+        }
+    }
+}
+
+TEST(JointTest, StaticStuckAndFakeMoveOnlyTheOtherBody) {
+    World world;
+    for (int mode = 0; mode < 3; ++mode) {
+        Body* a = world.add(0, 0, 10, 10, mode == 0 ? 0 : 1);
+        Body* b = world.add(20, 0, 10, 10, 1);
+        Joint* j = world.join(a, b, 0, 10, Vec2(), Vec2());
+        j->m_strength = 1;
+        if (mode == 1) a->m_stuck = true;
+        if (mode == 2) j->m_fake = 1;
+        ASSERT_TRUE(j->update());
+        EXPECT_EQ(a->position().x, 0) << mode;
+        EXPECT_NEAR(b->position().x, 10, 1e-4f) << mode;
+    }
+}
+
+TEST(JointTest, LimitedLifeBreaksAfterItsTime) {
+    World world;
+    Body* a = world.add(0, 0, 10, 10, 1);
+    Body* b = world.add(10, 0, 10, 10, 1);
+    a->m_layer = b->m_layer = 0;
+    Joint* j = world.join(a, b, 0, 10, Vec2(), Vec2());
+    j->m_life = 1.0f;
+    j->m_necess = PH_JOINT_ITTERATIONS;
+    world.step(45);
+    EXPECT_EQ(a->m_joints.size(), 1u);
+    EXPECT_EQ(j->m_state, 1);
+    world.step(10);
+    EXPECT_TRUE(a->m_joints.empty());
+}
+
+TEST(JointTest, SoftStartRampsUpAndGivesBackItsPasses) {
+    World world;
+    Body* a = world.add(0, 0, 10, 10, 1);
+    Body* b = world.add(10, 0, 10, 10, 1);
+    a->m_layer = b->m_layer = 0;
+    Joint* j = world.join(a, b, 0, 10, Vec2(), Vec2());
+    j->m_softup = true;
+    j->m_strength = 0.2f;
+    world.step(1);
+    EXPECT_EQ(j->m_necess, 1);
+    EXPECT_NEAR(j->m_strength, 0.2f + 2 * 0.5f * 0.02f, 1e-5f);
+    world.step(40); // 0.8 s of game time, and the step that reaches full strength
+    EXPECT_EQ(j->m_strength, 1);
+    EXPECT_EQ(j->m_necess, 999);
+}

@@ -1,0 +1,312 @@
+// Whole scenes stepped headless: resting stacks, bounces, hanging chains, bullets and walls, the
+// collision filter, the broad phase against the plain all-pairs loop, and repeatability.
+#include "physics_world.h"
+
+#include "physics/contact.h"
+#include "scene/sg.h"
+#include "scene/sky.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+using physics_test::World;
+
+namespace {
+
+std::atomic<bool> g_count_allocations{false};
+std::atomic<int> g_allocations{0};
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    if (g_count_allocations) ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+// A picture makes the body react to hits (wake, damage) as a drawn body does.
+void give_picture(Body* b) {
+    b->m_sprite = reinterpret_cast<Sprite*>(b);
+}
+
+void drop_picture(Body* b) {
+    b->m_sprite = nullptr;
+}
+
+} // namespace
+
+TEST(SceneTest, StackOfBoxesRests) {
+    World world;
+    world.wall(0, 520, 600, 40);
+    // A box's mesh is a hair smaller than its nominal size: stack them at the mesh height.
+    std::vector<Body*> boxes;
+    float h = 0;
+    for (int i = 0; i < 3; ++i) {
+        boxes.push_back(world.add(0, 0, 40, 40, 1));
+        h = boxes.back()->m_mesh->m_height;
+        boxes.back()->position() = boxes.back()->old_position() = Vec2(0, 500 - h / 2 - h * i);
+    }
+    world.step(500); // ten seconds
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(boxes[i]->position().x, 0, 2) << i;
+        EXPECT_NEAR(boxes[i]->position().y, 500 - h / 2 - h * i, 8) << i;
+        EXPECT_TRUE(boxes[i]->is_static()) << i; // come to rest, the boxes sleep
+    }
+}
+
+TEST(SceneTest, TenSleepingBoxesHoldUntilWoken) {
+    World world;
+    world.wall(0, 520, 600, 40);
+    std::vector<Body*> boxes;
+    for (int i = 0; i < 10; ++i) {
+        Body* b = world.add(0, 480 - 40.0f * i, 40, 40, 0); // placed asleep, as levels place crates
+        b->m_fDensity2 = 1;
+        boxes.push_back(b);
+    }
+    world.step(500);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(boxes[i]->position().x, 0) << i;
+        EXPECT_EQ(boxes[i]->position().y, 480 - 40.0f * i) << i;
+    }
+    give_picture(boxes[9]);
+    boxes[9]->on_hit(1000, nullptr, nullptr, 0); // a hard hit wakes the top box only
+    drop_picture(boxes[9]);
+    EXPECT_FALSE(boxes[9]->is_static());
+    EXPECT_TRUE(boxes[8]->is_static());
+    world.step(100);
+    EXPECT_NEAR(boxes[9]->position().y, 480 - 40.0f * 9, 3);
+}
+
+TEST(SceneTest, BallBouncesToTheHeightItsRestitutionGives) {
+    World world;
+    Body* floor = world.wall(0, 500, 600, 40);
+    // Ten corners put one straight below the centre: the ball lands on a single point.
+    Body* ball = world.add(0, 280, 20, 20, 1, 10);
+    floor->m_fCoR = ball->m_fCoR = 0.8f;
+    floor->post_load();
+    ball->post_load();
+    float drop = 480 - 10 - 280; // from the ball's lowest point to the floor's top
+    float apex = 1e9f;
+    bool bounced = false;
+    for (int i = 0; i < 400; ++i) {
+        world.step();
+        if (ball->velocity().y < 0) bounced = true;
+        if (bounced) apex = std::min(apex, ball->position().y);
+        if (bounced && ball->velocity().y > 0) break;
+    }
+    ASSERT_TRUE(bounced);
+    float rise = 480 - 10 - apex;
+    EXPECT_NEAR(rise / drop, 0.8f * 0.8f, 0.05f);
+    // Falling straight down it gains neither sideways speed nor spin.
+    EXPECT_NEAR(ball->position().x, 0, 0.01f);
+    EXPECT_NEAR(ball->angular_velocity(), 0, 0.01f);
+}
+
+TEST(SceneTest, ChainHangsAndSwingsWithinItsLength) {
+    World world;
+    Body* anchor = world.wall(0, 0, 10, 10);
+    std::vector<Body*> links;
+    Body* prev = anchor;
+    for (int i = 0; i < 20; ++i) {
+        Body* link = world.add(0, 10.0f * (i + 1), 6, 6, 1);
+        link->m_layer = 0; // neighbours overlap at the joints; links do not collide
+        world.join(prev, link, 0, 10, Vec2(), Vec2());
+        links.push_back(link);
+        prev = link;
+    }
+    links.back()->old_position().x -= 4; // a push sideways
+    float worst = 0;
+    float min_x = 0, max_x = 0;
+    for (int f = 0; f < 250; ++f) {
+        world.step();
+        Body* a = anchor;
+        for (Body* l : links) {
+            Vec2 d = l->position() - a->position();
+            float len = std::sqrt(d.x * d.x + d.y * d.y);
+            worst = std::max(worst, std::fabs(len - 10) / 10);
+            a = l;
+        }
+        min_x = std::min(min_x, links.back()->position().x);
+        max_x = std::max(max_x, links.back()->position().x);
+    }
+    EXPECT_LT(worst, 0.05f);
+    EXPECT_LT(min_x, -5);
+    EXPECT_GT(max_x, 5);
+    EXPECT_GT(links.back()->position().y, 150);
+}
+
+TEST(SceneTest, BulletDoesNotPassAThinWall) {
+    World world;
+    Body* wall = world.wall(300, 0, 4, 400);
+    Body* bullet = world.add(0, 0, 7, 7, 200, 1); // a point, as the guns fire them
+    bullet->m_meta |= META_PROJECTILE;
+    bullet->old_position() = Vec2(-60, 0); // 3000 units per second: 60 a step
+    bool struck = false;
+    for (int i = 0; i < 20; ++i) {
+        world.step();
+        struck = struck || bullet->m_contact_strength != 0;
+    }
+    EXPECT_TRUE(struck);
+    EXPECT_LT(bullet->position().x, wall->position().x);
+    EXPECT_LT(bullet->velocity().x, 0); // it bounced back
+}
+
+TEST(SceneTest, CollisionFilterRules) {
+    World world;
+    auto pair = [&](float dx) {
+        Body* a = world.add(0, 0, 10, 10, 1);
+        Body* b = world.add(dx, 0, 10, 10, 1);
+        return std::make_pair(a, b);
+    };
+    struct Case {
+        const char* name;
+        void (*setup)(Body* a, Body* b, World& w);
+        float dx;
+        bool accepted;
+    } cases[] = {
+        {"touching", [](Body*, Body*, World&) {}, 8, true},
+        {"far apart", [](Body*, Body*, World&) {}, 40, false},
+        {"both items", [](Body* a, Body* b, World&) { a->m_meta |= META_ITEM, b->m_meta |= META_ITEM; }, 8,
+         false},
+        {"both static", [](Body* a, Body* b, World&) { a->set_density(0), b->set_density(0); }, 8, false},
+        {"no common layer", [](Body* a, Body* b, World&) { a->m_layer = 1, b->m_layer = 2; }, 8, false},
+        {"owner", [](Body* a, Body* b, World&) { a->m_owner.set(b); }, 8, false},
+        {"owned", [](Body* a, Body* b, World&) { b->m_owner.set(a); }, 8, false},
+        {"same owner",
+         [](Body* a, Body* b, World& w) {
+             Body* o = w.add(500, 0, 5, 5, 1);
+             a->m_owner.set(o);
+             b->m_owner.set(o);
+         },
+         8, false},
+        {"owner's owner",
+         [](Body* a, Body* b, World& w) {
+             Body* o = w.add(500, 0, 5, 5, 1);
+             a->m_owner.set(o);
+             o->m_owner.set(b);
+         },
+         8, false},
+        {"released for long",
+         [](Body* a, Body* b, World&) {
+             a->m_owner.set(b);
+             a->m_desowning_time = 3;
+             a->m_desowning_left = 1.5f;
+         },
+         8, true},
+        {"joined A to B", [](Body* a, Body* b, World& w) { w.join(a, b, 0, 10, Vec2(), Vec2()); }, 8, false},
+        {"joined B to A", [](Body* a, Body* b, World& w) { w.join(b, a, 0, 10, Vec2(), Vec2()); }, 8, false},
+    };
+    for (const Case& k : cases) {
+        auto [a, b] = pair(k.dx);
+        k.setup(a, b, world);
+        uint32_t before = g_collision_pairs;
+        EXPECT_EQ(a->collision_filter(b, 0.02f), k.accepted) << k.name;
+        if (k.accepted) {
+            EXPECT_EQ(g_collision_pairs, before + 1) << k.name;
+        }
+    }
+}
+
+TEST(SceneTest, ContactStaysOffTheHeap) {
+    World world;
+    Body* a = world.add(0, 0, 10, 10, 1);
+    Body* b = world.add(8, 0, 10, 10, 1);
+    world.step(); // buffers and velocities
+    g_allocations = 0;
+    g_count_allocations = true;
+    bool hit = b->collide(a, 0.02f);
+    g_count_allocations = false;
+    EXPECT_TRUE(hit);
+    EXPECT_EQ(g_allocations, 0);
+}
+
+TEST(SceneTest, AwakeCountStaysRightThroughSleepAndWake) {
+    World world;
+    world.wall(0, 520, 600, 40);
+    Body* box = world.add(0, 480, 40, 40, 1);
+    give_picture(box);
+    box->set_density(0); // asleep, as the sleep test leaves a body
+    box->m_fDensity2 = 1;
+    box->on_hit(1000, nullptr, nullptr, 0); // a hard hit wakes it and counts it
+    EXPECT_FALSE(box->is_static());
+    EXPECT_EQ(g_awake_count, 1);
+    world.step(100); // it settles and falls asleep again
+    EXPECT_TRUE(box->is_static());
+    EXPECT_EQ(g_awake_count, 0);
+    EXPECT_FALSE(box->m_awake_counted);
+    box->wake(true); // woken by other means: not counted
+    drop_picture(box);
+    world.world()->remove(box);
+    delete box;
+    EXPECT_EQ(g_awake_count, 0);
+}
+
+namespace {
+
+// Boxes raining onto a floor into a pile, some of them spinning: many overlapping contacts.
+std::vector<uint32_t> run_pile(bool broad, int steps) {
+    World world(7);
+    g_physics_broad_phase = broad;
+    world.wall(0, 600, 2000, 40);
+    world.wall(-600, 300, 40, 600);
+    world.wall(600, 300, 40, 600);
+    for (int i = 0; i < 240; ++i) {
+        float x = -500 + 1000.0f * ((i * 37) % 100) / 100;
+        float y = 500 - 30.0f * (i / 12);
+        Body* b = world.add(x, y, 16 + (i % 5) * 3, 14 + (i % 3) * 4, 1, (i % 7 == 0) ? 6 : -1);
+        b->old_position() = b->position() - Vec2(float(i % 5) - 2, 0);
+        b->old_angle() = b->angle() - 0.02f * float(i % 3);
+    }
+    std::vector<uint32_t> bits;
+    for (int s = 0; s < steps; ++s) {
+        world.step();
+        auto now = physics_test::state_bits();
+        bits.insert(bits.end(), now.begin(), now.end());
+    }
+    g_physics_broad_phase = true;
+    return bits;
+}
+
+} // namespace
+
+TEST(SceneTest, BroadPhaseAndAllPairsAgreeBitForBit) {
+    auto plain = run_pile(false, 150);
+    auto broad = run_pile(true, 150);
+    ASSERT_EQ(plain.size(), broad.size());
+    size_t first_difference = plain.size();
+    for (size_t i = 0; i < plain.size(); ++i)
+        if (plain[i] != broad[i]) {
+            first_difference = i;
+            break;
+        }
+    EXPECT_EQ(first_difference, plain.size());
+}
+
+TEST(SceneTest, SameSeedAndStepsGiveTheSameState) {
+    auto run = [](int seed) {
+        World world(seed);
+        g_wind = 50;
+        world.wall(0, 400, 1000, 40);
+        for (int i = 0; i < 30; ++i) {
+            Body* b = world.add(-300 + 20.0f * i, 100 - 5.0f * i, 12, 12, 1);
+            b->m_winded = 1000;
+        }
+        world.step(100);
+        g_wind = 0;
+        return physics_test::state_hash();
+    };
+    EXPECT_EQ(run(3), run(3));
+    EXPECT_NE(run(3), run(4));
+}
