@@ -327,3 +327,48 @@ TEST_F(VideoFixture, TextWithoutFontsIsSkipped) {
     EXPECT_LT(without, with_fonts);
     CORE_FONTS = fonts;
 }
+
+TEST_F(VideoFixture, NightShowsStarsAndTheMoon) {
+    VideoTask task;
+    DAY_TIME = 0;
+    DAY_SPEED = 0;
+    frame(task);
+    const float s = 1; // midnight: the night phase is full
+    EXPECT_NEAR(g_sky.moon_halo_scale, 0.5f + 0.4f * s, 1e-5);
+    EXPECT_NEAR(g_sky.moon_color.a, 1.0f, 1e-5);
+    for (const SkyStar& st : g_sky.stars) {
+        EXPECT_LE(st.alpha, 1 - st.y / 540 + 1e-6);
+        EXPECT_GE(st.alpha, (1 - st.y / 540) * 0.6f - 1e-6);
+    }
+    Sprite* star = g_sky.star;
+    ASSERT_NE(star, nullptr);
+    int stars = 0;
+    for (const EngineCall& q : only(engine_last_frame_calls(), EngineCall::Quad))
+        if (q.tex == star->texture() && q.v[0].tx == star->quad().v[0].tx &&
+            q.v[0].ty == star->quad().v[0].ty)
+            ++stars;
+    EXPECT_EQ(stars, SKY_STAR_COUNT);
+}
+
+TEST_F(VideoFixture, VictoryRaysTurnEvenlyAndKeepDepthOrder) {
+    VideoTask task;
+    g_sky.rays.clear();
+    spawn_rays(400, 300, 0, 1);
+    spawn_rays(400, 300, -3, 1);
+    EXPECT_TRUE(g_sky.rays.empty());
+    spawn_rays(400, 300, 4, 0.8f);
+    ASSERT_EQ(g_sky.rays.size(), 4u);
+    std::vector<float> angles;
+    for (size_t i = 0; i < g_sky.rays.size(); ++i) {
+        const SkyRecord& r = g_sky.rays[i];
+        if (i > 0) {
+            EXPECT_LE(g_sky.rays[i - 1].depth, r.depth);
+        }
+        EXPECT_NE(r.sprite, nullptr);
+        EXPECT_FLOAT_EQ(r.brightness, 0.8f);
+        angles.push_back(r.rotation);
+    }
+    std::sort(angles.begin(), angles.end());
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(angles[size_t(i)], float(i) * 2 * 3.14159265f / 4, 1e-5);
+    g_sky.rays.clear();
+}
