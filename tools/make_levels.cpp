@@ -95,6 +95,8 @@ bool write_level(const LevelSpec& spec, const std::filesystem::path& folder) {
         body->m_spritename = b.sprite;
         body->m_scale_x = b.width / b.sprite_w;
         body->m_scale_y = b.height / b.sprite_h;
+        // Lit by themselves until the scenes set the light of the day.
+        body->m_ambient = 0.8f;
         body->set_id(b.id);
         sg.add(body);
     }
