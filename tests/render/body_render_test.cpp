@@ -239,3 +239,45 @@ TEST_F(BodyDraw, JointsDrawLinesAndRopes) {
             found = true;
     EXPECT_TRUE(found);
 }
+
+TEST_F(BodyDraw, ALightDrawnAtItsOwnPointGetsNoBrokenGlare) {
+    // The direction from a light to itself does not exist; its glare must stay a number.
+    DBG_RENDER_BODY_LIGHT = true;
+    const bool glare = DBG_RENDER_BODY_GLARE;
+    DBG_RENDER_BODY_GLARE = true;
+    Body lamp;
+    lamp.set_shape(0, 0, 20, 20, 1, 0, 4);
+    lamp.m_spritename = "rem_metall_02";
+    lamp.m_spritename_glare = "glare";
+    lamp.load();
+    lamp.set_active(1);
+    ASSERT_NE(lamp.m_sprite_glare, nullptr);
+    lamp.m_brightness = 5000;
+    g_bright_bodies = {&lamp};
+    lamp.apply_lights(lamp.m_state->m_pos, Mat22::from_angle(0));
+    EXPECT_TRUE(std::isfinite(lamp.m_glare1));
+    EXPECT_TRUE(std::isfinite(lamp.m_received_light));
+    EXPECT_TRUE(std::isfinite(lamp.m_glare2));
+    DBG_RENDER_BODY_GLARE = glare;
+}
+
+TEST_F(BodyDraw, StrongLightInTheHelpViewSaturatesWithoutSpilling) {
+    // The help view raises bodies with help text without an upper cap: a colour channel above 1
+    // must stay full, not carry into the next channel of the colour word.
+    DBG_RENDER_BODY_LIGHT = true;
+    Body lamp, b;
+    make(lamp, 0, 0);
+    make(b, 5, 0);
+    lamp.m_brightness = 1e7f;
+    lamp.m_lightcolor = Color4{1, 0, 0, 1};
+    g_bright_bodies = {&lamp};
+    g_ambient_color = Color4{0.5f, 0.5f, 0.5f, 0.5f};
+    g_quit_requested = true;
+    b.m_help_index = 1;
+    b.m_opacity = 0.5f;
+    b.render();
+    const uint32_t c = b.m_sprite->color(0);
+    EXPECT_EQ((c >> 16) & 0xFF, 0xFFu);       // red saturates
+    EXPECT_EQ(c >> 24, uint32_t(0.5f * 255)); // the alpha is the opacity, untouched by red
+    EXPECT_GE((c >> 8) & 0xFF, uint32_t(0.8f * 255) - 1);
+}

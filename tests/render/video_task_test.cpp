@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/profiler.h"
 #include "scenario/font_table.h"
+#include "physics/body.h"
 #include "scene/camera.h"
 #include "scene/distortion_mesh.h"
 #include "scene/resource_manager.h"
@@ -310,6 +311,20 @@ TEST_F(VideoFixture, CameraStaysClampedAndFollowsWatchedBodies) {
     EXPECT_NEAR(g_camera_motion.y, 0.9f, 1e-3);
     LEVEL_HIGHT_X = hx;
     EXPECT_EQ(g_camera_translation, g_view_center - g_camera + g_shake);
+    // Two watched bodies: the camera moves 5 % of the way to their mean each frame.
+    Body a, b;
+    a.set_shape(1000, 0, 10, 10, 1, 0, 4);
+    b.set_shape(1000, 400, 10, 10, 1, 0, 4);
+    Node plain; // not a body: not watched
+    g_camera_watch[0].set(&a);
+    g_camera_watch[3].set(&b);
+    g_camera_watch[5].set(&plain);
+    g_camera = Vec2(0, 0);
+    task.track_camera();
+    EXPECT_EQ(g_camera, Vec2(50, 10));
+    camera_clear_watch();
+    task.track_camera();
+    EXPECT_EQ(g_camera, Vec2(50, 10)); // nobody watched: it stays
 }
 
 TEST_F(VideoFixture, TextWithoutFontsIsSkipped) {
