@@ -10,6 +10,7 @@
 #include "scene/camera.h"
 #include "scene/distortion_mesh.h"
 #include "scene/resource_manager.h"
+#include "scene/screen_effects.h"
 #include "scene/sg.h"
 #include "scene/sky.h"
 #include "scene/sprite.h"
@@ -386,4 +387,28 @@ TEST_F(VideoFixture, VictoryRaysTurnEvenlyAndKeepDepthOrder) {
     std::sort(angles.begin(), angles.end());
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(angles[size_t(i)], float(i) * 2 * 3.14159265f / 4, 1e-5);
     g_sky.rays.clear();
+}
+
+TEST_F(VideoFixture, ANewLevelResetsThePipeline) {
+    VideoTask task;
+    g_camera = Vec2(5, 6);
+    g_camera_motion = Vec2(1, 1);
+    g_view_center = Vec2(100, 100);
+    g_bloom_opacity = 0;
+    g_screen_effects.emplace_back();
+    spawn_rays(0, 0, 3, 1);
+    const int clouds = CLOUDS;
+    CLOUDS = 10;
+    render_level_reset();
+    EXPECT_EQ(g_camera, Vec2(0, 0));
+    EXPECT_EQ(g_camera_motion, Vec2(0, 0));
+    EXPECT_EQ(g_view_center, Vec2(400, 300));
+    EXPECT_FLOAT_EQ(g_bloom_opacity, GFX_BLOOM_OPACITY);
+    EXPECT_TRUE(g_screen_effects.empty());
+    EXPECT_TRUE(g_sky.rays.empty());
+    EXPECT_GE(g_sky.clouds.size(), 4u); // 0.4 to 0.65 of CLOUDS at full performance
+    EXPECT_LE(g_sky.clouds.size(), 7u);
+    CLOUDS = clouds;
+    g_sky.clouds.clear();
+    g_view_center = Vec2(400, 300);
 }
