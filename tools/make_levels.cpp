@@ -77,10 +77,10 @@ const LevelSpec LEVELS[] = {
      14.0f,
      true,
      true,
-     {1200, 600, -1200, -600},
-     {slab(101, 0, 560, 2400, 60), slab(102, -1180, 200, 40, 700), slab(103, 1180, 200, 40, 700),
-      crate(100, 0, 380), crate(104, -420, 420), crate(105, 420, 420), can(106, -160, 300),
-      can(107, 160, 300)}},
+     // The floor lies in view of the camera's start at (0, 0) until the scenes steer the camera.
+     {1200, 300, -1200, -900},
+     {slab(101, 0, 260, 2400, 60), slab(102, -1180, -100, 40, 700), slab(103, 1180, -100, 40, 700),
+      crate(100, 0, 80), crate(104, -420, 120), crate(105, 420, 120), can(106, -160, 0), can(107, 160, 0)}},
 };
 
 bool write_level(const LevelSpec& spec, const std::filesystem::path& folder) {
