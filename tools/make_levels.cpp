@@ -1,11 +1,12 @@
 // Writes the shipped level files with the game's own classes: each level is SG in .seria text, a
-// root (id 1) whose first child is the world layer (id 2) holding the level's bodies.
+// root (id 1) whose first child is the world layer (id 2) holding the level's bodies: fixed slabs for
+// floors and walls, and crates and cans that fall onto them.
 // Usage: tool_make_levels [output folder]   (default: data/Data/Levels)
 
 #include "core/factory.h"
 #include "core/log.h"
 #include "core/node.h"
-#include "scene/graphics.h"
+#include "physics/body.h"
 #include "scene/sg.h"
 
 #include <cstdio>
@@ -15,11 +16,14 @@
 
 namespace {
 
-// One body of a level: id, position and the sprite that shows it (empty: none yet).
+// One body of a level: id, centre, size, density (0: fixed in place) and the sprite stretched over it.
 struct BodySpec {
     int64_t id;
     float x, y;
+    float width, height;
+    float density;
     const char* sprite;
+    float sprite_w, sprite_h; // the sprite's own size, to scale it to the body
 };
 
 // One level: its file, id and environment, and its bodies.
@@ -33,7 +37,19 @@ struct LevelSpec {
     std::vector<BodySpec> bodies;
 };
 
-// The ids of the title scenes are below 10; arenas start at 10.
+// Level pieces: a metal slab for floors and walls, crates and cans that fall onto them.
+BodySpec slab(int64_t id, float x, float y, float w, float h) {
+    return {id, x, y, w, h, 0, "rem_metall_03", 40, 18};
+}
+BodySpec crate(int64_t id, float x, float y) {
+    return {id, x, y, 30, 30, 1, "wood_gross_01", 30, 30};
+}
+BodySpec can(int64_t id, float x, float y) {
+    return {id, x, y, 20, 28, 2, "oilcan_01", 20, 28};
+}
+
+// The title scenes have ids below 10; arenas start at 10. The object with id 100 is the flee point of
+// computer pilots in a fight.
 const LevelSpec LEVELS[] = {
     {"LANGSELECT.seria",
      1,
@@ -41,26 +57,30 @@ const LevelSpec LEVELS[] = {
      true,
      false,
      {0, 0, 0, 0},
-     {{100, 0, 0, ""}, {101, -200, 120, ""}, {102, 200, 120, ""}}},
-    {"PRESCREEN.seria", 2, 18.5f, true, true, {0, 0, 0, 0}, {{100, 0, 200, ""}, {101, -250, 150, ""}}},
+     {slab(101, 0, 260, 900, 40), crate(102, -220, 150), crate(103, 220, 150)}},
+    {"PRESCREEN.seria",
+     2,
+     18.5f,
+     true,
+     true,
+     {0, 0, 0, 0},
+     {slab(101, 0, 280, 1000, 40), crate(102, -260, 100), can(103, 240, 120)}},
     {"MENUE.seria",
      3,
      20.0f,
      true,
      true,
      {0, 0, 0, 0},
-     {{100, 0, 250, ""}, {101, -300, 200, ""}, {102, 300, 200, ""}}},
+     {slab(101, 0, 290, 1100, 40), crate(102, -320, 120), crate(103, -290, 60), can(104, 310, 150)}},
     {"ARIA.seria",
      10,
      14.0f,
      true,
      true,
-     {1200, 600, -1200, -600},
-     {{100, 0, 500, ""},
-      {101, -600, 300, ""},
-      {102, 600, 300, ""},
-      {103, -250, 420, ""},
-      {104, 250, 420, ""}}},
+     // The floor lies in view of the camera's start at (0, 0) until the scenes steer the camera.
+     {1200, 300, -1200, -900},
+     {slab(101, 0, 260, 2400, 60), slab(102, -1180, -100, 40, 700), slab(103, 1180, -100, 40, 700),
+      crate(100, 0, 80), crate(104, -420, 120), crate(105, 420, 120), can(106, -160, 0), can(107, 160, 0)}},
 };
 
 bool write_level(const LevelSpec& spec, const std::filesystem::path& folder) {
@@ -70,10 +90,15 @@ bool write_level(const LevelSpec& spec, const std::filesystem::path& folder) {
     world->set_id(2);
     sg.add_to_root(world);
     for (const BodySpec& b : spec.bodies) {
-        Graphics* g = new Graphics();
-        g->setup(b.x, b.y, b.sprite);
-        g->set_id(b.id);
-        sg.add(g);
+        Body* body = new Body();
+        body->set_shape(b.x, b.y, b.width, b.height, b.density, 0, -1);
+        body->m_spritename = b.sprite;
+        body->m_scale_x = b.width / b.sprite_w;
+        body->m_scale_y = b.height / b.sprite_h;
+        // Lit by themselves until the scenes set the light of the day.
+        body->m_ambient = 0.8f;
+        body->set_id(b.id);
+        sg.add(body);
     }
     LEVEL_ID = spec.level_id;
     DAY_TIME = spec.day_time;

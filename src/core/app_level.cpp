@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "platform/game_path.h"
 #include "scene/sg.h"
+#include "scene/video_task.h"
 
 bool APP::reload_sg(const std::string& name) {
     std::string path;
@@ -26,6 +27,7 @@ bool APP::reload_sg(const std::string& name) {
     }
     Log::write(1, 2, "SG reload successful with %s.", path.c_str());
     g_sg->load();
+    render_level_reset();
     Log::write(1, 2, "APP::reload_sg finished successfull with %s.", name.c_str());
     Log::write(1, 2, "@");
     return true;

@@ -170,6 +170,22 @@ class Body : public Graphics {
     // Launches the projectile of the body's weapon kind along dir.
     void fire(const Vec2& dir, float shift_x, float shift_y);
 
+    // ---- drawing (body_render.cpp) ----
+    // Once per frame from the scene walk: bomb, flicker, joints, lighting, the pictures, arrows, and
+    // at the end the status simulation. Always true.
+    bool render() override;
+    void render_graphics(const Vec2& s, float a);
+    void render_debug(const Vec2& s, const Mat22& R);
+    // Lights the image's corners from the frame's lights, casts shadows and sets the glare.
+    void apply_lights(const Vec2& p, const Mat22& R);
+    void cast_shadow(const Vec2& q, const Vec2& d, float strength, const Vec2& s, const Mat22& R);
+    void draw_glow(const Vec2& s, float f);
+    Color4 heat_color(float f);
+    void draw_heat(const Vec2& s, float a, float f);
+    void draw_outline_glow(const Vec2& s, float a, uint32_t colour, float strength);
+    void draw_motion_trail(const Vec2& s, float a, float f);
+    void draw_color_trail(const Vec2& s, float a, float f);
+
     // ===== saved properties, in file order =====
     int m_meta = 1;
     int m_scores = 0;

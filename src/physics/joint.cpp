@@ -5,6 +5,7 @@
 #include "core/property.h"
 #include "core/kernel.h"
 #include "physics/body.h"
+#include "physics/body_render.h"
 #include "physics/body_sounds.h"
 #include "physics/physic_task.h"
 #include "physics/body_sounds.h"
@@ -283,6 +284,7 @@ bool Joint::render() {
         b->m_ghost_time = mean;
     }
     if (m_carry) a->m_draw_once.set(b);
+    if (m_isoverlay) joint_draw_overlay(*this);
     if (m_type & FUSE) {
         if (a->health < 10) {
             a->destroy();
@@ -295,7 +297,7 @@ bool Joint::render() {
             }
         }
     }
-    // The line, rope and overlay pictures are drawn by the drawing of bodies.
+    joint_draw_line(*this);
     return true;
 }
 

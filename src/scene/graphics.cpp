@@ -12,6 +12,7 @@
 #include "scene/sg.h"
 #include "scene/sky.h"
 #include "scene/sprite.h"
+#include "scene/video_task.h"
 #include "ui/hud.h"
 
 #include <algorithm>
@@ -51,10 +52,8 @@ uint32_t with_alpha(uint32_t rgb, float alpha255) {
     return (uint32_t(clamp(alpha255, 0.0f, 255.0f)) << 24) | (rgb & 0xFFFFFFu);
 }
 
-// The frost sprite table: 0 "ice_fx", 1 "ice_fx_gl", 2 "ice_fx_gl2".
 Sprite* frost_sprite(int index) {
-    static const char* const names[3] = {"ice_fx", "ice_fx_gl", "ice_fx_gl2"};
-    return index >= 0 && index < 3 ? find_sprite(names[index]) : nullptr;
+    return index >= 0 && index < int(g_frost_sprites.size()) ? g_frost_sprites[size_t(index)] : nullptr;
 }
 
 float random_float(float lo, float hi) {
@@ -418,7 +417,7 @@ bool Graphics::draw(Vec2 p, float a) {
     // Halo of the HUD meter's object.
     const bool metered = !g_meter_target.is_null() && g_meter_target.id() == m_iId;
     if (metered && g_meter_flash != 0) {
-        if (Sprite* halo = find_sprite("monometer_glare")) {
+        if (Sprite* halo = g_render_sprites.monometer_glare) {
             halo->set_color(with_alpha(0xFFFFFF, 255.0f * clamp(g_meter_flash, 0, 1)), -1);
             const float T = now_seconds();
             for (int i = 0; i < 6; ++i) {
@@ -495,7 +494,7 @@ bool Graphics::draw(Vec2 p, float a) {
     // Wheel cap at the owner.
     Node* owner = m_owner.get();
     if (g_wheel_cap_on && m_wheelsprite && is_graphics(owner) && m_sprite) {
-        if (Sprite* cap = find_sprite("blade_wheel")) {
+        if (Sprite* cap = g_render_sprites.blade_wheel) {
             const Graphics* go = static_cast<Graphics*>(owner);
             Vec2 at = go->m_state->m_pos;
             go->world_to_screen(at);
@@ -505,7 +504,7 @@ bool Graphics::draw(Vec2 p, float a) {
     }
 
     // Speed streak toward the streak point.
-    Sprite* spark = find_sprite("spark");
+    Sprite* spark = g_render_sprites.spark;
     if (spark && !(m_streak.x == 0 && m_streak.y == 0)) {
         const Vec2 d = m_streak - m_state->m_pos;
         const float L = d.length();

@@ -132,6 +132,17 @@ VideoTask::~VideoTask() {
     if (m_engine) m_engine->release();
 }
 
+void render_level_reset() {
+    g_camera = g_camera_prev = g_camera_motion = Vec2(0, 0);
+    g_view_center = Vec2(FRAME_WIDTH * 0.5f, FRAME_HEIGHT * 0.5f);
+    g_bloom_opacity = GFX_BLOOM_OPACITY;
+    g_screen_effects.clear();
+    g_sky.rays.clear();
+    g_sky.clouds.clear();
+    g_sky.wind_clouds.clear();
+    spawn_clouds();
+}
+
 bool VideoTask::start() {
     g_camera = Vec2(2000, 0);
     return true;

@@ -26,6 +26,11 @@ struct EntryFixture : ::testing::Test {
         // The first frame loads the first level.
         std::filesystem::create_directories(folder.dir() / "Data");
         std::filesystem::copy(std::string(ZARVOLETH_DATA) + "/Data/Levels", folder.dir() / "Data" / "Levels");
+        // The levels' bodies are drawn with the shipped sprites.
+        std::filesystem::copy_file(std::string(ZARVOLETH_DATA) + "/media.script",
+                                   folder.dir() / "media.script");
+        std::filesystem::copy(std::string(ZARVOLETH_DATA) + "/Media", folder.dir() / "Media",
+                              std::filesystem::copy_options::recursive);
         engine_select_backend(EngineBackend::Headless);
         engine_options().frames = 20;
         config_reset_defaults();

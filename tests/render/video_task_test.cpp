@@ -6,9 +6,11 @@
 #include "core/log.h"
 #include "core/profiler.h"
 #include "scenario/font_table.h"
+#include "physics/body.h"
 #include "scene/camera.h"
 #include "scene/distortion_mesh.h"
 #include "scene/resource_manager.h"
+#include "scene/screen_effects.h"
 #include "scene/sg.h"
 #include "scene/sky.h"
 #include "scene/sprite.h"
@@ -310,6 +312,20 @@ TEST_F(VideoFixture, CameraStaysClampedAndFollowsWatchedBodies) {
     EXPECT_NEAR(g_camera_motion.y, 0.9f, 1e-3);
     LEVEL_HIGHT_X = hx;
     EXPECT_EQ(g_camera_translation, g_view_center - g_camera + g_shake);
+    // Two watched bodies: the camera moves 5 % of the way to their mean each frame.
+    Body a, b;
+    a.set_shape(1000, 0, 10, 10, 1, 0, 4);
+    b.set_shape(1000, 400, 10, 10, 1, 0, 4);
+    Node plain; // not a body: not watched
+    g_camera_watch[0].set(&a);
+    g_camera_watch[3].set(&b);
+    g_camera_watch[5].set(&plain);
+    g_camera = Vec2(0, 0);
+    task.track_camera();
+    EXPECT_EQ(g_camera, Vec2(50, 10));
+    camera_clear_watch();
+    task.track_camera();
+    EXPECT_EQ(g_camera, Vec2(50, 10)); // nobody watched: it stays
 }
 
 TEST_F(VideoFixture, TextWithoutFontsIsSkipped) {
@@ -326,4 +342,73 @@ TEST_F(VideoFixture, TextWithoutFontsIsSkipped) {
     const size_t without = only(engine_last_frame_calls(), EngineCall::Quad).size();
     EXPECT_LT(without, with_fonts);
     CORE_FONTS = fonts;
+}
+
+TEST_F(VideoFixture, NightShowsStarsAndTheMoon) {
+    VideoTask task;
+    DAY_TIME = 0;
+    DAY_SPEED = 0;
+    frame(task);
+    const float s = 1; // midnight: the night phase is full
+    EXPECT_NEAR(g_sky.moon_halo_scale, 0.5f + 0.4f * s, 1e-5);
+    EXPECT_NEAR(g_sky.moon_color.a, 1.0f, 1e-5);
+    for (const SkyStar& st : g_sky.stars) {
+        EXPECT_LE(st.alpha, 1 - st.y / 540 + 1e-6);
+        EXPECT_GE(st.alpha, (1 - st.y / 540) * 0.6f - 1e-6);
+    }
+    Sprite* star = g_sky.star;
+    ASSERT_NE(star, nullptr);
+    int stars = 0;
+    for (const EngineCall& q : only(engine_last_frame_calls(), EngineCall::Quad))
+        if (q.tex == star->texture() && q.v[0].tx == star->quad().v[0].tx &&
+            q.v[0].ty == star->quad().v[0].ty)
+            ++stars;
+    EXPECT_EQ(stars, SKY_STAR_COUNT);
+}
+
+TEST_F(VideoFixture, VictoryRaysTurnEvenlyAndKeepDepthOrder) {
+    VideoTask task;
+    g_sky.rays.clear();
+    spawn_rays(400, 300, 0, 1);
+    spawn_rays(400, 300, -3, 1);
+    EXPECT_TRUE(g_sky.rays.empty());
+    spawn_rays(400, 300, 4, 0.8f);
+    ASSERT_EQ(g_sky.rays.size(), 4u);
+    std::vector<float> angles;
+    for (size_t i = 0; i < g_sky.rays.size(); ++i) {
+        const SkyRecord& r = g_sky.rays[i];
+        if (i > 0) {
+            EXPECT_LE(g_sky.rays[i - 1].depth, r.depth);
+        }
+        EXPECT_NE(r.sprite, nullptr);
+        EXPECT_FLOAT_EQ(r.brightness, 0.8f);
+        angles.push_back(r.rotation);
+    }
+    std::sort(angles.begin(), angles.end());
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(angles[size_t(i)], float(i) * 2 * 3.14159265f / 4, 1e-5);
+    g_sky.rays.clear();
+}
+
+TEST_F(VideoFixture, ANewLevelResetsThePipeline) {
+    VideoTask task;
+    g_camera = Vec2(5, 6);
+    g_camera_motion = Vec2(1, 1);
+    g_view_center = Vec2(100, 100);
+    g_bloom_opacity = 0;
+    g_screen_effects.emplace_back();
+    spawn_rays(0, 0, 3, 1);
+    const int clouds = CLOUDS;
+    CLOUDS = 10;
+    render_level_reset();
+    EXPECT_EQ(g_camera, Vec2(0, 0));
+    EXPECT_EQ(g_camera_motion, Vec2(0, 0));
+    EXPECT_EQ(g_view_center, Vec2(400, 300));
+    EXPECT_FLOAT_EQ(g_bloom_opacity, GFX_BLOOM_OPACITY);
+    EXPECT_TRUE(g_screen_effects.empty());
+    EXPECT_TRUE(g_sky.rays.empty());
+    EXPECT_GE(g_sky.clouds.size(), 4u); // 0.4 to 0.65 of CLOUDS at full performance
+    EXPECT_LE(g_sky.clouds.size(), 7u);
+    CLOUDS = clouds;
+    g_sky.clouds.clear();
+    g_view_center = Vec2(400, 300);
 }

@@ -6,6 +6,8 @@
 #include "scene/resource_manager.h"
 #include "scene/sprite.h"
 #include "scene/sky.h"
+#include "scene/video_task.h"
+#include "ui/hud.h"
 
 #include <gtest/gtest.h>
 
@@ -406,4 +408,59 @@ TEST(GraphicsHelpers, WrapDownAndLongerThan) {
     EXPECT_LT(float_wrap_down(1e30f, 10), 10);
     EXPECT_TRUE(vector_longer_than(Vec2(3, 4), 4.9f));
     EXPECT_FALSE(vector_longer_than(Vec2(3, 4), 5));
+}
+
+TEST(GraphicsDraw, StreakFrostAndMeterHaloUseTheSharedSprites) {
+    HeadlessEngineScope engine;
+    SwitchScope switches;
+    Sprite hull(0, 0, 0, 32, 32), spark(0, 0, 0, 16, 4), ice(0, 0, 0, 8, 8), lit(0, 0, 0, 8, 8),
+        dark(0, 0, 0, 8, 8), halo(0, 0, 0, 64, 64);
+    const RenderSprites saved_sprites = g_render_sprites;
+    const std::vector<Sprite*> saved_frost = g_frost_sprites;
+    g_render_sprites.spark = &spark;
+    g_render_sprites.monometer_glare = &halo;
+    g_frost_sprites = {&ice, &lit, &dark};
+    Graphics g;
+    g.set_id(77);
+    g.m_notaproximate = true;
+    g.m_sprite = &hull;
+
+    // Speed streak: one spark quad, then the point and the brightness are cleared.
+    g.m_streak = Vec2(50, 0);
+    g.m_brightness = 3;
+    auto q = quads_of(engine.get(), g, Vec2(100, 100));
+    EXPECT_EQ(q.size(), 2u);
+    EXPECT_EQ(g.m_streak, Vec2(0, 0));
+    EXPECT_EQ(g.m_brightness, 0);
+
+    // A frost spot with a lit and a dark side: the spot, then the side facing the light.
+    FrostSpot spot;
+    spot.sprite = 0;
+    spot.lit_sprite = 1;
+    spot.dark_sprite = 2;
+    g.m_spots.push_back(spot);
+    g.m_light_dir = Vec2(0, -1); // c = v.y * l.x - v.x * l.y = 1 for the angle 0: lit
+    q = quads_of(engine.get(), g, Vec2(100, 100));
+    ASSERT_EQ(q.size(), 3u);
+    EXPECT_EQ(q[1].v[0].col, 0xFFFFFFFFu);
+    EXPECT_EQ(q[2].v[0].col, 0xFF000000u);
+    EXPECT_EQ(lit.color(), 0xFF000000u);
+    EXPECT_EQ(dark.color(), 0xFFFFFFFFu) << "the dark side is left alone";
+    CORE_FX = 0.4f; // below the frost threshold
+    EXPECT_EQ(quads_of(engine.get(), g, Vec2(100, 100)).size(), 1u);
+    CORE_FX = 1.0f;
+    g.m_spots.clear();
+
+    // The HUD meter's object gets six halo quads under its image while the flash lasts.
+    g_meter_target.set(&g);
+    g_meter_flash = 0.5f;
+    q = quads_of(engine.get(), g, Vec2(100, 100));
+    EXPECT_EQ(q.size(), 7u);
+    EXPECT_EQ(alpha_of(q[0]), 127u);
+    g_meter_flash = 0;
+    EXPECT_EQ(quads_of(engine.get(), g, Vec2(100, 100)).size(), 1u);
+    g_meter_target.set(nullptr);
+
+    g_render_sprites = saved_sprites;
+    g_frost_sprites = saved_frost;
 }

@@ -1,6 +1,7 @@
 #include "core/input_task.h"
 #include "core/pre_task.h"
 #include "editor/editor.h"
+#include "engine/engine_backend.h"
 #include "level_support.h"
 #include "physics/body.h"
 #include "physics/joint.h"
@@ -185,4 +186,34 @@ TEST(SceneGraphJoints, UpdateAppliesTheAccumulatedPosesOfActiveBodies) {
     EXPECT_EQ(a.m_angle_count, 0);
     EXPECT_EQ(b.m_pos_count, 1);
     g_physics_body_count = 0;
+}
+
+TEST(SceneGraphPick, PickAndSelectWalkTheWorldFromTheLastBody) {
+    HeadlessEngineScope engine;
+    TempGameDir dir;
+    SG sg;
+    Node* world = new Node();
+    world->set_id(2);
+    sg.add_to_root(world);
+    auto body = [&](int64_t id, float x, float y) {
+        Body* b = new Body();
+        b->set_shape(x, y, 20, 20, 1, 0, -1);
+        b->set_id(id);
+        sg.add(b);
+        return b;
+    };
+    Body* a = body(10, 0, 0);
+    Body* b = body(11, 100, 0);
+    Body* c = body(12, 5, 5); // overlaps a, added later
+    EXPECT_EQ(sg.pick(Vec2(100, 2), false, false), b);
+    EXPECT_EQ(sg.pick(Vec2(2, 2), false, false), c) << "the last body drawn is picked first";
+    EXPECT_EQ(sg.pick(Vec2(-8, -8), false, false), a);
+    EXPECT_EQ(sg.pick(Vec2(50, 50), false, false), nullptr);
+
+    std::vector<Node*> found;
+    sg.select_in_rect(Vec2(-20, -20), Vec2(20, 20), found);
+    EXPECT_EQ(found, (std::vector<Node*>{c, a}));
+    found.clear();
+    sg.select_in_rect(Vec2(-200, -200), Vec2(200, 200), found);
+    EXPECT_EQ(found, (std::vector<Node*>{c, b, a}));
 }

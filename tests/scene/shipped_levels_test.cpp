@@ -1,6 +1,12 @@
+#include "../core/game_folder.h"
+#include "core/config.h"
+#include "core/entry.h"
 #include "core/node.h"
+#include "engine/engine_backend.h"
 #include "level_support.h"
-#include "scene/graphics.h"
+#include "physics/body.h"
+#include "platform/instance_lock.h"
+#include "scene/resource_manager.h"
 #include "scene/sg.h"
 
 #include <gtest/gtest.h>
@@ -9,27 +15,74 @@
 
 using namespace level_test;
 
-// Each shipped level loads without an error line, has its id, a world layer and bodies in it, and
-// writes back to exactly the text it was read from.
+// Each shipped level loads with the shipped media without an error line, has its id, a world layer
+// and bodies in it, and writes back to exactly the text it was read from.
 TEST(ShippedLevels, LoadCleanlyAndWriteBackUnchanged) {
+    HeadlessEngineScope engine;
     TempGameDir dir;
-    const std::filesystem::path shipped = std::filesystem::path(ZARVOLETH_DATA) / "Data" / "Levels";
-    std::filesystem::create_directories("Data/Levels");
-    SG sg;
+    const std::filesystem::path data(ZARVOLETH_DATA);
+    std::filesystem::copy_file(data / "media.script", "media.script");
+    std::filesystem::copy(data / "Media", "Media", std::filesystem::copy_options::recursive);
+    ResourceManager resources("media.script");
+    ResourceManager* saved = g_resources;
+    g_resources = &resources;
+    {
+        SG sg;
+        for (const char* name : {"LANGSELECT.seria", "PRESCREEN.seria", "MENUE.seria", "ARIA.seria"}) {
+            SCOPED_TRACE(name);
+            const std::string text = TempGameDir::file_text(data / "Data" / "Levels" / name);
+            ASSERT_FALSE(text.empty());
+            TempGameDir::write_file(std::filesystem::path("Data/Levels") / name, text);
+            sg_reset_level_defaults();
+            ASSERT_TRUE(sg_read_level(name));
+            ASSERT_TRUE(sg.load());
+            const std::string errors = dir.errors();
+            EXPECT_EQ(errors.find("ERROR: "), std::string::npos) << errors;
+            EXPECT_NE(LEVEL_ID, 0);
+            ASSERT_NE(sg.world(), nullptr);
+            EXPECT_FALSE(sg.world()->m_children.empty());
+            for (const Node* n : sg.world()->m_children) {
+                ASSERT_TRUE(is_a(n, Body::CODE)) << n->m_classname;
+                EXPECT_NE(static_cast<const Body*>(n)->m_sprite, nullptr) << n->m_iId;
+            }
+            EXPECT_EQ(to_text(sg), text);
+        }
+    }
+    g_resources = saved;
+    sg_reset_level_defaults();
+}
+
+// Each shipped level runs in the whole game, headless, for three seconds of frames without an error
+// line: the bodies fall, collide and are drawn with every render switch of the shipped configuration.
+TEST(ShippedLevels, RunInTheGameForSomeSeconds) {
     for (const char* name : {"LANGSELECT.seria", "PRESCREEN.seria", "MENUE.seria", "ARIA.seria"}) {
         SCOPED_TRACE(name);
-        const std::string text = TempGameDir::file_text(shipped / name);
-        ASSERT_FALSE(text.empty());
-        TempGameDir::write_file(std::filesystem::path("Data/Levels") / name, text);
-        sg_reset_level_defaults();
-        ASSERT_TRUE(sg_read_level(name));
-        ASSERT_TRUE(sg.load());
-        EXPECT_EQ(dir.errors().find("ERROR: "), std::string::npos);
-        EXPECT_NE(LEVEL_ID, 0);
-        ASSERT_NE(sg.world(), nullptr);
-        EXPECT_FALSE(sg.world()->m_children.empty());
-        for (const Node* n : sg.world()->m_children) EXPECT_TRUE(is_a(n, 0xf)) << n->m_classname;
-        EXPECT_EQ(to_text(sg), text);
+        GameFolder folder;
+        const std::filesystem::path data(ZARVOLETH_DATA);
+        for (const char* file : {"strings.txt", "Config.ini", "media.script"})
+            std::filesystem::copy_file(data / file, folder.dir() / file);
+        std::filesystem::copy(data / "Media", folder.dir() / "Media",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(folder.dir() / "Data");
+        std::filesystem::copy(data / "Data", folder.dir() / "Data", std::filesystem::copy_options::recursive);
+        std::string config = folder.read("Config.ini");
+        const std::size_t at = config.find("\nCORE_LOAD_LEVEL=");
+        ASSERT_NE(at, std::string::npos);
+        config.replace(at + 1, config.find('\n', at + 1) - at - 1,
+                       std::string("CORE_LOAD_LEVEL=") + name + "\r");
+        folder.write("Config.ini", config);
+        engine_select_backend(EngineBackend::Headless);
+        engine_options().frames = 180;
+        config_reset_defaults();
+        EXPECT_EQ(zarvoleth_main(), 0);
+        engine_options().frames = 0;
+        instance_lock_release();
+        config_reset_defaults();
+        const std::string client = strip_stamps(folder.read("client.log"));
+        EXPECT_NE(client.find(std::string("APP::reload_sg finished successfull with ") + name),
+                  std::string::npos)
+            << client;
+        const std::string errors = strip_stamps(folder.read("error.log"));
+        EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;
     }
-    sg_reset_level_defaults();
 }

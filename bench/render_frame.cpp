@@ -1,0 +1,122 @@
+// One frame of the render pipeline with 1000 and with 6000 drawn bodies on the headless engine:
+// the CPU time of the scene walk (the bodies' drawing, lighting and status) and of the whole frame,
+// and the draw calls the frame makes.
+//
+//   bench_render_frame [frames per figure, default 50]
+#include "core/config.h"
+#include "core/frame_buffers.h"
+#include "core/kernel.h"
+#include "core/log.h"
+#include "core/maths.h"
+#include "core/mesh.h"
+#include "core/node.h"
+#include "engine/engine_backend.h"
+#include "physics/body.h"
+#include "scene/resource_manager.h"
+#include "scene/sg.h"
+#include "scene/video_task.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+struct Counts {
+    int quads = 0, triples = 0, lines = 0;
+};
+Counts count_calls() {
+    Counts c;
+    for (const EngineCall& call : engine_last_frame_calls()) {
+        if (call.kind == EngineCall::Quad) ++c.quads;
+        if (call.kind == EngineCall::Triple) ++c.triples;
+        if (call.kind == EngineCall::Line) ++c.lines;
+    }
+    return c;
+}
+
+// n bodies on a grid that fills the screen, every one drawn; a few of them are lights.
+void fill_scene(int n) {
+    static const char* sprites[] = {"rem_metall_02", "wood_gross_01", "rem_robot_06", "oilcan_01"};
+    const int columns = 100;
+    for (int i = 0; i < n; ++i) {
+        Body* b = new Body();
+        const float x = -380 + float(i % columns) * 7.6f,
+                    y = -280 + float(i / columns) * (560.0f / float(n / columns + 1));
+        b->set_shape(x, y, 20, 14, 1, 0, 4);
+        b->m_spritename = sprites[i % 4];
+        b->m_shadensity = 1;
+        if (i % 500 == 0) {
+            b->m_brightness = 20000;
+            b->m_lightcolor = Color4{1, 0.8f, 0.5f, 1};
+        }
+        g_sg->add(b);
+        b->load();
+        b->set_active(1);
+        physics_buffer_append(b);
+        if (b->m_brightness != 0) g_bright_bodies.push_back(b);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
+    engine_select_backend(EngineBackend::Headless);
+    HeadlessEngineScope engine;
+    DBG_LOG_DEPTH = 0;
+    std::filesystem::current_path(ZARVOLETH_DATA);
+    g_resources = new ResourceManager("media.script");
+    g_resources->precache(0);
+    sqrt_cash_create();
+    DBG_RENDER_GRAPHICS = DBG_RENDER_BODY = DBG_RENDER_BODY_LIGHT = DBG_RENDER_BODY_GLARE = true;
+    DBG_RENDER_BODY_ENERGY = DBG_RENDER_BODY_GLOW = DBG_RENDER_SG = DBG_RENDER_SKY = DBG_RENDER_SKY_UPDATE =
+        true;
+    GFX_FULLSCREEN_FX = GFX_BLOOM = true;
+    g_real_dt = g_game_dt = 1.0f / 60;
+
+    std::printf("render frame, headless, %d frames per figure\n", frames);
+    std::printf("%8s %14s %14s %8s %8s %8s\n", "bodies", "walk ms/frame", "frame ms/frame", "quads",
+                "triples", "lines");
+    for (int n : {1000, 6000}) {
+        new SG();
+        Node* world = new Node();
+        g_sg->add_to_root(world);
+        fill_scene(n);
+        {
+            VideoTask task;
+            task.start();
+            g_camera = Vec2(0, 0);
+            task.update(); // warm up
+            Counts calls = count_calls();
+            double walk = 0;
+            for (int f = 0; f < frames; ++f) {
+                engine->gfx_begin_scene(0);
+                const auto t0 = Clock::now();
+                g_sg->render();
+                walk += ms_since(t0);
+                engine->gfx_end_scene();
+            }
+            const auto t0 = Clock::now();
+            for (int f = 0; f < frames; ++f) task.update();
+            const double whole = ms_since(t0);
+            calls = count_calls();
+            std::printf("%8d %14.3f %14.3f %8d %8d %8d\n", n, walk / frames, whole / frames, calls.quads,
+                        calls.triples, calls.lines);
+        }
+        g_bright_bodies.clear();
+        g_physics_body_count = 0;
+        delete g_sg;
+    }
+    delete g_resources;
+    g_resources = nullptr;
+    return 0;
+}

@@ -1,0 +1,601 @@
+// The per-frame drawing of bodies: bomb countdown, glow and light flicker, joints, lighting with
+// shadows, glow, heat, trails, the slow-motion highlight, off-screen arrows and debug outlines, and
+// at the end the body's status simulation.
+#include "physics/body_render.h"
+
+#include "core/config.h"
+#include "core/frame_buffers.h"
+#include "core/kernel.h"
+#include "core/link.h"
+#include "core/quit_request.h"
+#include "engine/engine.h"
+#include "physics/body.h"
+#include "physics/joint.h"
+#include "scenario/font_table.h"
+#include "scenario/players.h"
+#include "scene/font.h"
+#include "scene/resource_manager.h"
+#include "scene/sg.h"
+#include "scene/sky.h"
+#include "scene/sprite.h"
+#include "scene/video_task.h"
+#include "ui/slowmo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <numbers>
+
+bool g_offscreen_markers = true;
+bool g_creature_debug = false;
+
+namespace {
+
+constexpr float SCREEN_W = 800, SCREEN_H = 600;
+
+// One engine reference for the length of a call.
+struct EngineRef {
+    Engine* e = engine_create(ENGINE_VERSION);
+    EngineRef() = default;
+    EngineRef(const EngineRef&) = delete;
+    EngineRef& operator=(const EngineRef&) = delete;
+    ~EngineRef() {
+        if (e) e->release();
+    }
+};
+
+uint32_t with_alpha(uint32_t rgb, float alpha255) {
+    return (uint32_t(std::clamp(alpha255, 0.0f, 255.0f)) << 24) | (rgb & 0xFFFFFFu);
+}
+
+// Colour words of four floats, each channel kept in 0..1 so that no channel spills into the next.
+uint32_t to_word(Color4 c) {
+    c.clamp();
+    return c.to_argb();
+}
+
+Body* body_of(Node* n) {
+    return is_a(n, 0x1f) ? static_cast<Body*>(n) : nullptr;
+}
+
+// The drawn image: the main animation, else the main sprite.
+Sprite* image_of(Graphics* g) {
+    return g->m_animation ? static_cast<Sprite*>(g->m_animation) : g->m_sprite;
+}
+
+Vec2 rotate(const Mat22& R, const Vec2& v) {
+    return Vec2(R.m0 * v.x + R.m1 * v.y, R.m2 * v.x + R.m3 * v.y);
+}
+
+float cross(const Vec2& a, const Vec2& b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+float length_of(const Vec2& v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+// The screen point of a drawable's position (through its master's frame when the master is a body).
+Vec2 screen_point(Graphics* g) {
+    Vec2 p = g->m_state->m_pos;
+    if (Node* master = g->m_master.get(); is_a(master, 0x1f)) master->local_to_world(p);
+    g->world_to_screen(p);
+    return p;
+}
+
+// The local player's creature, when there is one.
+Body* local_creature() {
+    return g_players.empty() ? nullptr : body_of(g_players.front().m_creature.get());
+}
+
+// Saves an image's vertex colours and blend mode and puts them back at the end of a scope.
+struct ImageState {
+    Sprite* img;
+    uint32_t col[4] = {};
+    int blend = BLEND_DEFAULT;
+    explicit ImageState(Sprite* s) : img(s) {
+        if (!img) return;
+        for (int i = 0; i < 4; ++i) col[i] = img->color(i);
+        blend = img->blend_mode();
+    }
+    ~ImageState() {
+        if (!img) return;
+        for (int i = 0; i < 4; ++i) img->set_color(col[i], i);
+        img->set_blend_mode(blend);
+    }
+};
+
+} // namespace
+
+bool Body::render() {
+    if (!DBG_RENDER_BODY || !is_active()) return true;
+    EngineRef eng;
+
+    // Bomb: counts down while drawn, and goes off at 0 even off screen.
+    if (m_explosive != 0) {
+        if (m_explosive_timer <= 0) {
+            m_explosive_timer = 0;
+            destroy();
+            return true;
+        }
+        m_explosive_timer -= g_game_dt;
+    }
+
+    if (m_glow_max != 0 && eng.e) {
+        const float r = eng.e->random_float(0, 1);
+        if (r > 0.95f) m_glow = (m_glow_max - m_glow_min) * (r - 0.95f) * 20 + m_glow_min;
+    }
+
+    if (m_brightness == 0) {
+        m_brightshift = 0;
+    } else if (m_lighttype & 1) {
+        if (m_brightshift == 0) {
+            m_brightshift = float(2 * (eng.e ? eng.e->random_int(1, 10) : 1));
+            m_flicker_step = 1;
+        } else {
+            if (m_flicker_step <= m_brightshift / 2)
+                m_brightness += m_effect_value * 250;
+            else
+                m_brightness -= m_effect_value * 250;
+            if (m_flicker_step == m_brightshift)
+                m_brightshift = 0;
+            else
+                m_flicker_step += 1;
+        }
+    } else if (m_brightshift != 0) {
+        m_brightness -= g_game_dt * m_brightshift;
+        if (m_brightness <= 0) {
+            m_brightness = 0;
+            m_brightshift = 0;
+        }
+    }
+
+    // A joint's render may destroy bodies (fuses); walk a copy of the list.
+    const std::vector<Joint*> joints(m_joints.begin(), m_joints.end());
+    for (Joint* j : joints)
+        if (j && j->m_state == 1) j->render();
+
+    Vec2 p = m_state->m_pos;
+    float a = m_state->m_angle;
+    Body* master = body_of(m_master.get());
+    if (master) {
+        master->local_to_world(p);
+        master->local_to_world_angle(a);
+    }
+    const Mat22 R = Mat22::from_angle(a);
+    Vec2 s = p;
+    world_to_screen(s);
+
+    const float r = mesh_radius() + 50;
+    m_on_screen = s.x + r > 0 && s.x - r < SCREEN_W && s.y + r > 0 && s.y - r < SCREEN_H;
+
+    if (m_on_screen) {
+        update_animation();
+        if (DBG_RENDER_BODY_LIGHT) apply_lights(p, R);
+        if (GFX_RENDER_MOTION && CORE_FX >= 0.75f && m_state->m_history_extra > 0) draw_motion_trail(s, a, 1);
+        if (DBG_RENDER_BODY_GLOW && m_glowsprite) draw_glow(s, 1);
+        render_graphics(s, a);
+        if (DBG_RENDER_BODY_ENERGY) draw_heat(s, a, 1);
+        if (DBG_RENDER_BODY_GLOW && !m_glowsprite) draw_glow(s, 1);
+        if (m_ghost_fade != 0) {
+            if (!master) draw_color_trail(s, a, 0.2f);
+        } else {
+            m_highlight = 0;
+            Body* pc = local_creature();
+            if (g_slowmo_timer != 0 && pc) {
+                if (master) {
+                    m_highlight = master->m_highlight;
+                    m_highlight_color = master->m_highlight_color;
+                }
+                if (m_highlight == 0) {
+                    if (is_a(this, 0xbf)) m_highlight = 0.4f;
+                    m_highlight *= std::clamp(g_slowmo_timer, 0.0f, 1.0f);
+                    m_highlight_color = 0xE33918;
+                    if (Body* owner = body_of(m_owner.get())) {
+                        if (is_a(owner, 0x1bf))
+                            m_highlight_color = 0xA8FF;
+                        else if (is_a(owner, 0x3f) && owner->is_friend(pc))
+                            m_highlight_color = 0x42D657;
+                    }
+                }
+            }
+            if (m_highlight != 0) draw_outline_glow(s, a, uint32_t(m_highlight_color), m_highlight);
+        }
+        if (!master) render_debug(s, R);
+        if (Node* once = m_draw_once.get()) {
+            if (Body* b = body_of(once)) {
+                b->render();
+                b->render_children();
+                b->render_decoys(1);
+            }
+            m_draw_once.set(nullptr);
+        }
+    } else if (g_offscreen_markers && m_marker) {
+        const RenderSprites& rs = g_render_sprites;
+        Body* pc = local_creature();
+        Sprite* arrow = is_a(this, 0x1bf)      ? rs.marker_blue
+                        : (pc && is_enemy(pc)) ? rs.marker_red
+                                               : rs.marker_yellow;
+        Vec2 d = s - g_screen_center;
+        const float len = length_of(d);
+        const float k = std::clamp(len > 0 ? 500 / len : 0.92f, 0.0f, 0.92f);
+        const float target = k * k * k * k;
+        const float m = 25 * m_marker_scale;
+        d.x = std::clamp(d.x, m - g_screen_center.x, g_screen_center.x - m);
+        d.y = std::clamp(d.y, m - g_screen_center.y, g_screen_center.y - m);
+        if (arrow) {
+            arrow->set_color(with_alpha(0xFFFFFF, m_marker_alpha * 255));
+            arrow->render_ex(g_screen_center.x + d.x, g_screen_center.y + d.y, std::atan2(d.y, d.x),
+                             m_marker_scale, m_marker_scale);
+        }
+        if (m_marker_alpha >= target)
+            m_marker_alpha = target;
+        else
+            m_marker_alpha = std::min(m_marker_alpha + g_game_dt, target);
+    }
+
+    if (m_marker_alpha > 0) m_marker_alpha = std::max(0.0f, m_marker_alpha - g_game_dt * 0.5f);
+    update_effects();
+    update_status();
+    return true;
+}
+
+void Body::render_graphics(const Vec2& s, float a) {
+    draw(s, a);
+}
+
+void Body::apply_lights(const Vec2& p, const Mat22& R) {
+    Sprite* img = image_of(this);
+    Vec2 sp = p;
+    world_to_screen(sp);
+    Vec2 corners[4];
+    int n = 1;
+    if (m_mesh && m_mesh->m_vertices.size() > 1) {
+        const float hw = m_mesh->m_width * 0.5f, hh = m_mesh->m_height * 0.5f;
+        const Vec2 box[4] = {Vec2(-hw, -hh), Vec2(hw, -hh), Vec2(hw, hh), Vec2(-hw, hh)};
+        for (int k = 0; k < 4; ++k) corners[k] = sp + rotate(R, box[k]);
+        n = 4;
+    } else {
+        corners[0] = sp;
+    }
+    Color4 sum[4] = {};
+    m_received_light = 0;
+
+    const bool glare_on = DBG_RENDER_BODY_GLARE && (m_sprite_glare || m_animation_glare) && CORE_FX > 0.3f;
+    const bool two_glares = m_sprite_glare2 || m_animation_glare2;
+    Body* nearest = nullptr;
+    float nearest_d = 0;
+    Vec2 nearest_off;
+    for (Body* L : g_bright_bodies) {
+        if (!L) continue;
+        const Vec2 q = screen_point(L);
+        const Vec2 off = sp - q;
+        const float dist = length_of(off);
+        if (!nearest || dist < nearest_d) {
+            nearest = L;
+            nearest_d = dist;
+            nearest_off = off;
+        }
+        // A light gives no glare to a body at its own point (no direction to take it from).
+        if (glare_on && dist > 0) {
+            const Vec2 axis = m_glare_axis == 1 ? Vec2(R.m1, R.m3) : Vec2(R.m0, R.m2);
+            const float axis_scale = m_glare_axis == 1 ? m_scale_y : m_scale_x;
+            float c = cross(axis, off * (1.0f / dist));
+            if (axis_scale > 0) c = -c;
+            const float g = std::fabs(c) * c / (dist * 0.01f);
+            if (two_glares) {
+                if (c > 0)
+                    m_glare1 += g;
+                else
+                    m_glare2 -= g;
+            } else {
+                m_glare1 += std::fabs(g);
+            }
+        }
+        float mean = 0;
+        for (int k = 0; k < n; ++k) {
+            const Vec2 dk = corners[k] - q;
+            const float ik =
+                std::clamp(L->m_brightness / std::max(dk.x * dk.x + dk.y * dk.y, 1.0f), 0.0f, 1.0f);
+            sum[k].r += ik * L->m_lightcolor.r;
+            sum[k].g += ik * L->m_lightcolor.g;
+            sum[k].b += ik * L->m_lightcolor.b;
+            mean += ik;
+        }
+        mean /= float(n);
+        m_received_light += mean;
+        if (mean >= 0.2f) cast_shadow(q, off, mean * m_shadensity, sp, R);
+    }
+    if (nearest) m_light_dir = nearest_off;
+
+    float A = m_ambient;
+    Body* master = body_of(m_master.get());
+    if (master) {
+        A += master->m_ambient;
+    } else if (Body* owner = body_of(m_owner.get()); owner && owner != this) {
+        A += owner->m_ambient;
+        if (Body* oo = body_of(owner->m_owner.get()); oo && oo != owner) A += oo->m_ambient;
+    }
+    m_lit_color.r = g_ambient_color.r + A + m_received_light;
+    m_lit_color.g = g_ambient_color.g + A + m_received_light;
+    m_lit_color.b = g_ambient_color.b + A + m_received_light;
+    m_received_light += m_ambient;
+
+    if (img) {
+        float alpha = m_opacity;
+        if (master) alpha *= master->m_opacity;
+        static const int MIRROR_X[4] = {1, 0, 3, 2}, MIRROR_Y[4] = {3, 2, 1, 0};
+        for (int k = 0; k < 4; ++k) {
+            const Color4& src = sum[n == 4 ? k : 0];
+            float ch[3] = {A + src.r + g_ambient_color.r, A + src.g + g_ambient_color.g,
+                           A + src.b + g_ambient_color.b};
+            for (float& c : ch) {
+                if (!g_quit_requested)
+                    c = std::min(c, m_shading);
+                else if (m_help_index == 0)
+                    c = std::min(c, 0.4f);
+                else
+                    c = std::max(c, 0.8f);
+            }
+            int v = k;
+            if (m_scale_x < 0) v = MIRROR_X[v];
+            if (m_scale_y < 0) v = MIRROR_Y[v];
+            img->set_color(to_word(Color4{ch[0], ch[1], ch[2], alpha}), v);
+        }
+    }
+
+    m_received_light = std::clamp(m_received_light, 0.0f, 1.0f);
+    if (m_glare1 != 0) m_received_light = std::clamp(m_received_light * m_glare1, 0.0f, 1.0f);
+}
+
+void Body::cast_shadow(const Vec2& q, const Vec2& d, float strength, const Vec2& s, const Mat22& R) {
+    if (strength == 0 || !m_mesh || m_mesh->m_vertices.empty() || m_layer == 0) return;
+    if (is_a(m_master.get(), 0x80001f)) return;
+    float best_pos = 0, best_neg = 0;
+    Vec2 vp, vn;
+    for (const Vec2& local : m_mesh->m_vertices) {
+        const Vec2 v = rotate(R, local);
+        const float c = cross(v, d);
+        if (c > best_pos) {
+            best_pos = c;
+            vp = v;
+        }
+        if (c < best_neg) {
+            best_neg = c;
+            vn = v;
+        }
+    }
+    if (best_pos == 0 || best_neg == 0) return;
+    EngineRef eng;
+    if (!eng.e) return;
+    const Vec2 a = s + vp, b = s + vn;
+    const Vec2 fa = q + (a - q).unit() * 300, fb = q + (b - q).unit() * 300;
+    const uint32_t col = with_alpha(0, strength * 255);
+    Engine::Triple t;
+    t.blend = BLEND_ALPHABLEND;
+    auto put = [&](int i, const Vec2& v) { t.v[i] = Engine::Vertex{v.x, v.y, 0.5f, col, 0, 0}; };
+    put(0, a), put(1, fa), put(2, fb);
+    eng.e->gfx_render_triple(&t);
+    put(0, a), put(1, fb), put(2, b);
+    eng.e->gfx_render_triple(&t);
+}
+
+void Body::draw_glow(const Vec2& s, float f) {
+    Sprite* img = m_glowsprite ? m_glowsprite : g_render_sprites.glare;
+    if (!(m_glowcounter > 0) || !img) return;
+    Color4 c = Color4::from_argb(uint32_t(m_glowcolor));
+    if (f != 1) c.a *= f;
+    img->set_color(to_word(c));
+    const float base = std::min(m_glowcounter, 1.0f) * m_glow * 0.01f;
+    for (int i = 1; i <= m_glowdensity; ++i) img->render_ex(s.x, s.y, 0, base / float(i), base / float(i));
+    m_glowcounter -= g_game_dt;
+}
+
+Color4 Body::heat_color(float f) {
+    const float k = (m_meta & 8) ? 0.0006f : 0.0003f;
+    const float strength = std::clamp(k * std::fabs(m_heat) * f, 0.0f, 1.0f);
+    Color4 c = Color4::from_argb(m_heat > 50 ? 0xFF9C1E06u : m_heat < -50 ? 0xFF00C0FFu : 0xFF000000u);
+    c.a = strength;
+    return c;
+}
+
+void Body::draw_heat(const Vec2& s, float a, float f) {
+    Sprite* img = image_of(this);
+    Sprite* glare = g_render_sprites.glare;
+    if (m_heat == 0 || !img || CORE_FX < 0.3f) return;
+    Color4 c = heat_color(f);
+    const float w = m_mesh ? m_mesh->m_width : 0, h = m_mesh ? m_mesh->m_height : 0;
+    if (m_heat > 50) {
+        if (m_meta & (1 | 4 | 8)) {
+            ImageState keep(img);
+            img->set_color(to_word(c));
+            img->set_blend_mode(BLEND_COLORADD);
+            render_graphics(s, a);
+        }
+        if (glare) {
+            glare->set_color(to_word(c));
+            for (int i = 0; i < 2; ++i)
+                glare->render_ex(s.x, s.y, -a, 0.05f * w + 0.5f * float(i), 0.05f * h + 0.5f * float(i));
+        }
+    } else if (m_heat < -50 && glare) {
+        c.a *= 0.1f;
+        glare->set_color(to_word(c));
+        for (int i = 1; i <= 2; ++i)
+            glare->render_ex(s.x, s.y, -a, 0.05f * w + 0.5f * float(i), 0.05f * h + 0.5f * float(i));
+    }
+}
+
+void Body::draw_outline_glow(const Vec2& s, float a, uint32_t colour, float strength) {
+    if (colour == 0 || strength == 0) return;
+    if (Sprite* img = image_of(this)) {
+        ImageState keep(img);
+        img->set_color(with_alpha(colour, strength * 255));
+        img->set_blend_mode(BLEND_COLORADD);
+        render_graphics(s, a);
+    }
+    if (Sprite* glare = g_render_sprites.glare) {
+        glare->set_color(with_alpha(colour, strength * 127.5f));
+        const float w = m_mesh ? m_mesh->m_width : 0, h = m_mesh ? m_mesh->m_height : 0;
+        for (int i = 0; i < 2; ++i)
+            glare->render_ex(s.x, s.y, -a, 0.05f * w + 0.3f * float(i), 0.05f * h + 0.3f * float(i));
+    }
+}
+
+void Body::draw_motion_trail(const Vec2& s, float a, float f) {
+    Sprite* img = image_of(this);
+    if (!img) return;
+    ImageState keep(img);
+    const float glare1 = m_glare1, glare2 = m_glare2, fxwidth = m_fxwidth;
+    const phState& st = *m_state;
+    for (int i = 1; i < PH_HISTORY_SIZE; ++i) {
+        const int idx = (st.m_history_index + i - 1) % PH_HISTORY_SIZE;
+        const float w = st.m_history_weight[idx];
+        if (!(w > 0)) continue;
+        Vec2 pt = st.m_history_pos[idx];
+        world_to_screen(pt);
+        m_glare1 = st.m_history_glare1[idx];
+        m_glare2 = st.m_history_glare2[idx];
+        m_fxwidth = 0;
+        const float k = float(i) / 30;
+        img->set_color(with_alpha(keep.col[0], k * m_opacity * w * f * 255));
+        render_graphics(pt, st.m_history_angle[idx]);
+        draw_heat(pt, st.m_history_angle[idx], k * 0.3f);
+        draw_glow(pt, k * 0.3f);
+    }
+    m_glare1 = glare1;
+    m_glare2 = glare2;
+    m_fxwidth = fxwidth;
+}
+
+void Body::draw_color_trail(const Vec2& s, float a, float f) {
+    Sprite* img = image_of(this);
+    if (!img) return;
+    ImageState keep(img);
+    const phState& st = *m_state;
+    Body* master = body_of(m_master.get());
+    for (int i = 1; i <= PH_HISTORY_SIZE; ++i) {
+        const int idx = (st.m_history_index + i - 1) % PH_HISTORY_SIZE;
+        Vec2 pt = st.m_history_pos[idx];
+        float ang = st.m_history_angle[idx];
+        if (master) {
+            master->local_to_world(pt);
+            master->local_to_world_angle(ang);
+        }
+        world_to_screen(pt);
+        const float k = float(i) / 30;
+        img->set_blend_mode(BLEND_ALPHABLEND);
+        img->set_color(with_alpha(uint32_t(m_ghost), k * f * 255));
+        render_graphics(pt, ang);
+        draw_glow(pt, k * 0.3f);
+    }
+}
+
+void Body::render_debug(const Vec2& s, const Mat22& R) {
+    if (!g_creature_debug || !m_mesh || m_mesh->m_vertices.empty()) return;
+    EngineRef eng;
+    Engine* e = eng.e;
+    if (!e) return;
+    static const uint32_t LAYER_COLOURS[4] = {0xFF117ABC, 0xFF00884D, 0xFF0AB601, 0xFF9CFF00};
+    uint32_t col = m_layer >= 0 && m_layer < 4 ? LAYER_COLOURS[m_layer] : 0xFF50FF50;
+    if (m_mass < 0.0001f) col = 0xFFBC3D11;
+    const std::vector<Vec2>& vs = m_mesh->m_vertices;
+    for (size_t i = 0; i < vs.size(); ++i) {
+        const Vec2 a = s + rotate(R, vs[i]), b = s + rotate(R, vs[(i + 1) % vs.size()]);
+        e->gfx_render_line(a.x, a.y, b.x, b.y, col, 0.5f);
+    }
+    float hw = m_mesh->m_width * 0.5f, hh = m_mesh->m_height * 0.5f;
+    if (hw == 0 && hh == 0) hw = hh = 3;
+    const Vec2 box[4] = {Vec2(-hw, -hh), Vec2(hw, -hh), Vec2(hw, hh), Vec2(-hw, hh)};
+    for (int k = 0; k < 4; ++k) {
+        const Vec2 a = s + rotate(R, box[k]), b = s + rotate(R, box[(k + 1) % 4]);
+        e->gfx_render_line(a.x, a.y, b.x, b.y, 0x773630FF, 0.5f);
+    }
+    e->gfx_render_line(s.x - 2, s.y, s.x + 2, s.y, 0xFFFFFFFF, 0.5f);
+    e->gfx_render_line(s.x, s.y - 2, s.x, s.y + 2, 0xFFFFFFFF, 0.5f);
+    const float radius = m_mesh->m_radius;
+    const int segments = int(radius * 0.5f);
+    if (segments > 0) {
+        const float step = 2 * std::numbers::pi_v<float> / float(segments);
+        Vec2 prev = s + Vec2(radius, 0);
+        for (int i = 1; i <= segments; ++i) {
+            const Vec2 next =
+                s + Vec2(radius * std::cos(step * float(i)), radius * std::sin(step * float(i)));
+            e->gfx_render_line(prev.x, prev.y, next.x, next.y, 0x55FF0000, 0.5f);
+            prev = next;
+        }
+    }
+    if (Font* font = get_font(2, 1.0f, 2, 0)) {
+        font->set_color(0xFF00FF00);
+        font->printf(s.x + radius + 5, s.y, "%i", m_layer);
+        font->set_color(0xFFFFFFFF);
+        font->printf(s.x + radius + 5, s.y + 10, "BURNING %f", double(m_burn.value));
+    }
+    for (size_t i = 0; i < m_routs.size(); ++i) {
+        SLink* route = m_routs[i];
+        Graphics* target =
+            route && is_a(route->m_link.get(), 0xf) ? static_cast<Graphics*>(route->m_link.get()) : nullptr;
+        if (!target) {
+            // The route's target is gone: it leaves the list, and the walk ends for this frame.
+            delete route;
+            m_routs.erase(m_routs.begin() + long(i));
+            break;
+        }
+        const Vec2 t = screen_point(target);
+        e->gfx_render_line(s.x, s.y, t.x, t.y, 0xAAAAAA00, 0.5f);
+        const Vec2 u = (t - s).unit();
+        if (Font* font = get_font(2, 1.0f, 2, 0)) {
+            font->set_color(0xFF5050FF);
+            const Vec2 at = s + u * (15.0f * float(i + 1));
+            font->printf(at.x, at.y, "r:%i", route->m_rout);
+        }
+    }
+}
+
+void joint_draw_overlay(Joint& j) {
+    Body* b = j.body_b();
+    if (!b || !j.m_isoverlay || !g_resources) return;
+    Sprite* overlay = g_resources->get_sprite(j.m_overlay_sprite.c_str());
+    if (!overlay) return;
+    if (Sprite* src = image_of(b))
+        for (int i = 0; i < 4; ++i) overlay->set_color(src->color(i), i);
+    Vec2 p = b->m_state->m_pos;
+    b->world_to_screen(p);
+    if (GFX_APROXIMATION || b->total_spin() < 0.05f) {
+        p.x = std::round(p.x);
+        p.y = std::round(p.y);
+    }
+    overlay->render_ex(p.x, p.y, -b->m_state->m_angle, b->m_scale_x, b->m_scale_y);
+}
+
+void joint_draw_line(Joint& j) {
+    Body* a = j.body_a();
+    Body* b = j.body_b();
+    if (!a || !b || !(j.m_renderable > 0)) return;
+    Vec2 pa = j.m_shift_a, pb = j.m_shift_b;
+    a->local_to_world(pa);
+    b->local_to_world(pb);
+    if (ROUND_WORLD && (std::fabs(pa.x - pb.x) >= WORLD_RADIUS || std::fabs(pa.y - pb.y) >= WORLD_RADIUS))
+        return;
+    a->world_to_screen(pa);
+    b->world_to_screen(pb);
+    if (j.m_renderable < 0.2f) {
+        Color4 base = Color4::from_argb(0xFF222222);
+        if (b->m_sprite)
+            base = Color4::from_argb(b->m_sprite->color());
+        else if (a->m_sprite)
+            base = Color4::from_argb(a->m_sprite->color());
+        const Color4 mean = color_mix(Color4::from_argb(0x99000000), base, 0.5f);
+        EngineRef eng;
+        if (eng.e) eng.e->gfx_render_line(pa.x, pa.y, pb.x, pb.y, to_word(mean), 0.5f);
+        return;
+    }
+    Sprite* rope = g_render_sprites.rope;
+    if (!rope) return;
+    const Vec2 d = pb - pa;
+    rope->set_texture_rect(rope->x(), rope->y(), std::clamp(length_of(d), 1.0f, 512.0f), rope->height());
+    // The rope starts at A's anchor and runs toward B.
+    rope->set_hotspot(0, rope->height() * 0.5f);
+    const uint32_t col = b->m_sprite ? b->m_sprite->color() : a->m_sprite ? a->m_sprite->color() : 0xFFFFFFFF;
+    rope->set_color(col);
+    rope->render_ex(pa.x, pa.y, std::atan2(d.y, d.x), 1, j.m_renderable);
+}

@@ -1,0 +1,283 @@
+#include "render_support.h"
+
+#include "core/config.h"
+#include "core/frame_buffers.h"
+#include "core/kernel.h"
+#include "core/mesh.h"
+#include "core/quit_request.h"
+#include "physics/body.h"
+#include "physics/body_render.h"
+#include "physics/frame.h"
+#include "physics/joint.h"
+#include "scene/resource_manager.h"
+#include "scene/sky.h"
+#include "scene/sprite.h"
+#include "scene/video_task.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+using namespace render_test;
+
+namespace {
+
+// A body that counts what the drawing calls of it.
+struct ProbeBody : Body {
+    int destroyed = 0, effects = 0, status = 0;
+    void destroy() override { ++destroyed; }
+    void update_effects() override { ++effects; }
+    void update_status() override { ++status; }
+};
+
+// Shipped media and the body switches on; what the tests change is put back.
+struct BodyDraw : ::testing::Test {
+    HeadlessEngineScope engine;
+    bool body = DBG_RENDER_BODY, light = DBG_RENDER_BODY_LIGHT, glow = DBG_RENDER_BODY_GLOW,
+         energy = DBG_RENDER_BODY_ENERGY, graphics = DBG_RENDER_GRAPHICS;
+    float game_dt = g_game_dt;
+    std::vector<Body*> lights = g_bright_bodies;
+    Color4 ambient = g_ambient_color;
+
+    BodyDraw() {
+        const auto old = std::filesystem::current_path();
+        std::filesystem::current_path(ZARVOLETH_DATA);
+        g_resources = new ResourceManager("media.script");
+        std::filesystem::current_path(old);
+        g_render_sprites.glare = g_resources->get_sprite("glare");
+        g_render_sprites.marker_red = g_resources->get_sprite("marker_red");
+        g_render_sprites.marker_yellow = g_resources->get_sprite("marker_yellow");
+        g_render_sprites.marker_blue = g_resources->get_sprite("marker_blue");
+        g_render_sprites.rope = g_resources->get_sprite("rope_01");
+        DBG_RENDER_BODY = DBG_RENDER_GRAPHICS = true;
+        DBG_RENDER_BODY_LIGHT = DBG_RENDER_BODY_GLOW = DBG_RENDER_BODY_ENERGY = false;
+        g_game_dt = 0.05f;
+        g_shake = Vec2();
+        g_view_center = Vec2(400, 300);
+        g_camera = Vec2();
+        g_bright_bodies.clear();
+    }
+    ~BodyDraw() override {
+        g_render_sprites = RenderSprites{};
+        delete g_resources;
+        g_resources = nullptr;
+        DBG_RENDER_BODY = body, DBG_RENDER_BODY_LIGHT = light, DBG_RENDER_BODY_GLOW = glow;
+        DBG_RENDER_BODY_ENERGY = energy, DBG_RENDER_GRAPHICS = graphics;
+        g_game_dt = game_dt;
+        g_bright_bodies = lights;
+        g_ambient_color = ambient;
+        g_quit_requested = false;
+    }
+
+    // A box body at a world point (the screen point is the world point + (400, 300) without a master).
+    static void make(Body& b, float x, float y, float w = 20, float h = 20) {
+        b.set_shape(x, y, w, h, 1, 0, 4);
+        b.m_spritename = "rem_metall_02";
+        b.load();
+        b.set_active(1);
+    }
+};
+
+} // namespace
+
+TEST_F(BodyDraw, SwitchedOffOrIdleBodiesDoNothing) {
+    ProbeBody b;
+    make(b, 0, 0);
+    b.m_explosive = 1;
+    b.m_explosive_timer = 0.1f;
+    DBG_RENDER_BODY = false;
+    EXPECT_TRUE(b.render());
+    EXPECT_EQ(b.status, 0);
+    EXPECT_FLOAT_EQ(b.m_explosive_timer, 0.1f); // the bomb does not count down
+    DBG_RENDER_BODY = true;
+    b.set_active(0);
+    EXPECT_TRUE(b.render());
+    EXPECT_EQ(b.effects, 0);
+    b.set_active(1);
+    EXPECT_TRUE(b.render());
+    EXPECT_EQ(b.effects, 1);
+    EXPECT_EQ(b.status, 1);
+}
+
+TEST_F(BodyDraw, BombGoesOffOnceItsTimerIsUpEvenOffScreen) {
+    ProbeBody b;
+    make(b, 5000, 5000);
+    b.m_explosive = 1;
+    b.m_explosive_timer = 0.1f;
+    g_game_dt = 0.06f;
+    b.render();
+    b.render();
+    EXPECT_EQ(b.destroyed, 0);
+    EXPECT_LE(b.m_explosive_timer, 0.0f);
+    const int status = b.status;
+    b.render();
+    EXPECT_EQ(b.destroyed, 1);
+    EXPECT_EQ(b.m_explosive_timer, 0.0f);
+    EXPECT_EQ(b.status, status); // the render ends with the blast
+}
+
+TEST_F(BodyDraw, FlickerCyclesAreEvenAndBrightnessReturns) {
+    Body b;
+    make(b, 0, 0);
+    b.m_brightness = 1000;
+    b.m_lighttype = 1;
+    b.m_effect_value = 1;
+    for (int run = 0; run < 20; ++run) {
+        b.m_brightshift = 0;
+        b.render();
+        const int len = int(b.m_brightshift);
+        EXPECT_EQ(len % 2, 0);
+        EXPECT_GE(len, 2);
+        EXPECT_LE(len, 20);
+        EXPECT_EQ(b.m_flicker_step, 1);
+        for (int i = 0; i < len && b.m_brightshift != 0; ++i) b.render();
+        EXPECT_EQ(b.m_brightshift, 0);
+        EXPECT_FLOAT_EQ(b.m_brightness, 1000); // up half the cycle, down the other half
+    }
+    // Without the flicker bit the brightness runs down by brightshift per second.
+    b.m_lighttype = 0;
+    b.m_brightness = 1;
+    b.m_brightshift = 10;
+    b.render();
+    EXPECT_FLOAT_EQ(b.m_brightness, 0.5f);
+    b.render();
+    EXPECT_EQ(b.m_brightness, 0);
+    EXPECT_EQ(b.m_brightshift, 0);
+}
+
+TEST_F(BodyDraw, VisibilityUsesTheRadiusAndFiftyMore) {
+    Body b;
+    make(b, 0, 0, 40, 40); // corners at radius 20
+    const float r = b.mesh_radius();
+    ASSERT_NEAR(r, 20, 0.05);
+    for (auto [sx, on] :
+         {std::pair{-r - 50 + 1, true}, {-r - 50, false}, {800 + r + 49, true}, {850 + r, false}}) {
+        b.m_state->m_pos = Vec2(sx - 400, 0);
+        b.render();
+        EXPECT_EQ(b.m_on_screen, on) << sx;
+    }
+}
+
+TEST_F(BodyDraw, OffScreenArrowStaysInsideTheEdgeAndFades) {
+    Body b;
+    make(b, 3000, 0);
+    b.m_marker = true;
+    b.m_marker_scale = 1;
+    g_offscreen_markers = true;
+    Sprite* yellow = g_render_sprites.marker_yellow;
+    ASSERT_NE(yellow, nullptr);
+    std::vector<EngineCall> quads;
+    for (int i = 0; i < 3; ++i) quads = only(draw_calls(engine.get(), [&] { b.render(); }), EngineCall::Quad);
+    ASSERT_EQ(quads.size(), 1u);
+    // Pointing right, centred 25 inside the right edge.
+    const float cx = (quads[0].v[0].x + quads[0].v[2].x) / 2, cy = (quads[0].v[0].y + quads[0].v[2].y) / 2;
+    EXPECT_NEAR(cx, 775, 1e-3);
+    EXPECT_NEAR(cy, 300, 1e-3);
+    // Target alpha (500 / 3000)^4; reached at once from above, then the constant fade of 0.5 a second.
+    const float target = std::pow(500.0f / 3000.0f, 4.0f);
+    EXPECT_NEAR(b.m_marker_alpha, std::max(0.0f, target - 0.05f * 0.5f), 1e-6);
+    g_offscreen_markers = false;
+    EXPECT_TRUE(only(draw_calls(engine.get(), [&] { b.render(); }), EngineCall::Quad).empty());
+    g_offscreen_markers = true;
+}
+
+TEST_F(BodyDraw, HelpViewDimsBodiesWithoutHelp) {
+    DBG_RENDER_BODY_LIGHT = true;
+    Body lamp, b;
+    make(lamp, 0, 0);
+    make(b, 10, 0);
+    lamp.m_brightness = 1e6f;
+    lamp.m_lightcolor = Color4{1, 1, 1, 1};
+    g_bright_bodies = {&lamp};
+    g_quit_requested = true;
+    b.render();
+    const Color4 c = Color4::from_argb(b.m_sprite->color(0));
+    EXPECT_LE(c.r, 0.4f + 1e-2);
+    b.m_help_index = 3;
+    b.render();
+    EXPECT_GE(Color4::from_argb(b.m_sprite->color(0)).g, 0.8f - 1e-2);
+    g_quit_requested = false;
+    b.m_shading = 0.7f;
+    b.render();
+    EXPECT_LE(Color4::from_argb(b.m_sprite->color(0)).r, 0.7f + 1e-2); // capped by the shading
+}
+
+TEST_F(BodyDraw, ShadowsOfNearLightsButNotUnderAFrame) {
+    DBG_RENDER_BODY_LIGHT = true;
+    Body lamp, b;
+    make(lamp, 0, 0);
+    make(b, 40, 0);
+    lamp.m_brightness = 1e6f;
+    b.m_shadensity = 1;
+    b.m_layer = 1;
+    g_bright_bodies = {&lamp};
+    auto triples = only(draw_calls(engine.get(), [&] { b.render(); }), EngineCall::Triple);
+    EXPECT_EQ(triples.size(), 2u);
+    for (const EngineCall& t : triples) EXPECT_EQ(t.v[0].col >> 24, 255u);
+    b.m_layer = 0; // no collision layer: no shadow
+    EXPECT_TRUE(only(draw_calls(engine.get(), [&] { b.render(); }), EngineCall::Triple).empty());
+}
+
+TEST_F(BodyDraw, JointsDrawLinesAndRopes) {
+    Body a, b;
+    make(a, -100, 0);
+    make(b, 100, 0);
+    a.create_joint(&a, &b, 5, 200, 0, 1, 0, 0, 0, 0, 0, 0, 0.1f, 999, true, 1000000, false, nullptr, false);
+    auto lines = only(draw_calls(engine.get(), [&] { a.render(); }), EngineCall::Line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_FLOAT_EQ(lines[0].v[0].x, 300);
+    EXPECT_FLOAT_EQ(lines[0].v[1].x, 500);
+    a.m_joints.front()->m_renderable = 1.0f; // a rope, cut to the distance
+    auto quads = only(draw_calls(engine.get(), [&] { a.render(); }), EngineCall::Quad);
+    Sprite* rope = g_render_sprites.rope;
+    ASSERT_NE(rope, nullptr);
+    EXPECT_FLOAT_EQ(rope->width(), 200);
+    bool found = false;
+    for (const EngineCall& q : quads)
+        if (q.tex == rope->texture() && std::fabs(q.v[0].x - 300) < 1e-3 && std::fabs(q.v[1].x - 500) < 1e-3)
+            found = true;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(BodyDraw, ALightDrawnAtItsOwnPointGetsNoBrokenGlare) {
+    // The direction from a light to itself does not exist; its glare must stay a number.
+    DBG_RENDER_BODY_LIGHT = true;
+    const bool glare = DBG_RENDER_BODY_GLARE;
+    DBG_RENDER_BODY_GLARE = true;
+    Body lamp;
+    lamp.set_shape(0, 0, 20, 20, 1, 0, 4);
+    lamp.m_spritename = "rem_metall_02";
+    lamp.m_spritename_glare = "glare";
+    lamp.load();
+    lamp.set_active(1);
+    ASSERT_NE(lamp.m_sprite_glare, nullptr);
+    lamp.m_brightness = 5000;
+    g_bright_bodies = {&lamp};
+    lamp.apply_lights(lamp.m_state->m_pos, Mat22::from_angle(0));
+    EXPECT_TRUE(std::isfinite(lamp.m_glare1));
+    EXPECT_TRUE(std::isfinite(lamp.m_received_light));
+    EXPECT_TRUE(std::isfinite(lamp.m_glare2));
+    DBG_RENDER_BODY_GLARE = glare;
+}
+
+TEST_F(BodyDraw, StrongLightInTheHelpViewSaturatesWithoutSpilling) {
+    // The help view raises bodies with help text without an upper cap: a colour channel above 1
+    // must stay full, not carry into the next channel of the colour word.
+    DBG_RENDER_BODY_LIGHT = true;
+    Body lamp, b;
+    make(lamp, 0, 0);
+    make(b, 5, 0);
+    lamp.m_brightness = 1e7f;
+    lamp.m_lightcolor = Color4{1, 0, 0, 1};
+    g_bright_bodies = {&lamp};
+    g_ambient_color = Color4{0.5f, 0.5f, 0.5f, 0.5f};
+    g_quit_requested = true;
+    b.m_help_index = 1;
+    b.m_opacity = 0.5f;
+    b.render();
+    const uint32_t c = b.m_sprite->color(0);
+    EXPECT_EQ((c >> 16) & 0xFF, 0xFFu);       // red saturates
+    EXPECT_EQ(c >> 24, uint32_t(0.5f * 255)); // the alpha is the opacity, untouched by red
+    EXPECT_GE((c >> 8) & 0xFF, uint32_t(0.8f * 255) - 1);
+}

@@ -1,0 +1,127 @@
+// Runs the game on the arena level through the sdl-gl backend on SDL's offscreen driver and checks
+// the screenshot it writes: the screen's size, a real picture (not one flat colour) and the sky
+// stretched to every corner. The picture is kept at $ZARVOLETH_SCREENSHOT when that is set.
+// Skipped where no offscreen OpenGL context can be made.
+#include "engine/engine_backend.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+struct Folder {
+    std::filesystem::path path;
+    Folder() {
+        char pattern[] = "/tmp/zarvoleth_shot_XXXXXX";
+        path = mkdtemp(pattern);
+    }
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+bool offscreen_gl_available() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const EngineBackend saved = engine_selected_backend();
+    engine_select_backend(EngineBackend::SdlGl);
+    Engine* e = engine_create(ENGINE_VERSION);
+    const bool ok = e && e->system_initiate();
+    if (e) {
+        e->system_shutdown();
+        e->release();
+    }
+    engine_select_backend(saved);
+    return ok;
+}
+
+// The shipped data with some configuration keys replaced.
+void lay_out(const std::filesystem::path& dir, const std::vector<std::pair<std::string, std::string>>& keys) {
+    std::filesystem::copy(ZARVOLETH_DATA, dir, std::filesystem::copy_options::recursive);
+    std::ifstream in(dir / "Config.ini");
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string text = s.str();
+    for (const auto& [key, value] : keys)
+        text = std::regex_replace(text, std::regex("\n" + key + "=[^\n]*"), "\n" + key + "=" + value);
+    std::ofstream(dir / "Config.ini", std::ios::binary) << text;
+}
+
+int run_game(const std::filesystem::path& dir, std::vector<std::string> args) {
+    const std::string program = std::string(ZARVOLETH_BINARY_DIR) + "/zarvoleth";
+    args.insert(args.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    std::filesystem::current_path(old);
+    if (spawned != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px; // RGBA bytes packed
+    uint32_t at(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
+};
+
+bool load(const std::filesystem::path& file, Picture& out) {
+    int n = 0;
+    unsigned char* data = stbi_load(file.c_str(), &out.w, &out.h, &n, 4);
+    if (!data) return false;
+    out.px.resize(size_t(out.w) * size_t(out.h));
+    for (size_t i = 0; i < out.px.size(); ++i)
+        out.px[i] = uint32_t(data[i * 4]) << 16 | uint32_t(data[i * 4 + 1]) << 8 | uint32_t(data[i * 4 + 2]);
+    stbi_image_free(data);
+    return true;
+}
+
+} // namespace
+
+TEST(Screenshot, ArenaThroughTheWholePipeline) {
+    if (!offscreen_gl_available()) GTEST_SKIP() << "no offscreen OpenGL context here";
+    for (auto [w, h] : {std::pair{800, 600}, {640, 480}}) {
+        Folder dir;
+        lay_out(dir.path, {{"CORE_LOAD_LEVEL", "ARIA.seria"},
+                           {"GFX_SCREEN_WIDTH", std::to_string(w)},
+                           {"GFX_SCREEN_HEIGHT", std::to_string(h)}});
+        ASSERT_EQ(run_game(dir.path, {"--frames", "90", "--screenshot", "shot.png"}), 0);
+        Picture pic;
+        ASSERT_TRUE(load(dir.path / "shot.png", pic)) << w;
+        if (const char* keep = std::getenv("ZARVOLETH_SCREENSHOT"); keep && w == 800)
+            std::filesystem::copy_file(dir.path / "shot.png", keep,
+                                       std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(pic.w, w);
+        EXPECT_EQ(pic.h, h);
+        std::set<uint32_t> colours;
+        for (int y = 0; y < pic.h; y += 7)
+            for (int x = 0; x < pic.w; x += 7) colours.insert(pic.at(x, y));
+        EXPECT_GT(colours.size(), 50u) << "a flat picture";
+        // The flip mesh stretches the 800 x 600 frame over the whole screen: no corner is left black.
+        for (auto [x, y] : {std::pair{0, 0}, {pic.w - 1, 0}, {0, pic.h - 1}, {pic.w - 1, pic.h - 1}})
+            EXPECT_NE(pic.at(x, y), 0u) << x << "," << y;
+        std::ifstream err(dir.path / "error.log");
+        std::stringstream s;
+        s << err.rdbuf();
+        EXPECT_EQ(s.str().find("ERROR"), std::string::npos) << s.str();
+    }
+}
