@@ -53,6 +53,7 @@ struct Shape {
     bool is_static = false;
     bool bullet = false;
     bool collides = true;
+    bool point = false; // one vertex: the game's bullets
 };
 struct Rod {
     int a, b;
@@ -146,7 +147,8 @@ Scene make_scene(SceneKind kind, int n) {
         for (int w = 0; w < 4; ++w) wall(s.wall_x, -height / 2 + height * (w + 0.5f) / 4, 4, height / 4);
         for (int i = 0; i < n; ++i) {
             Shape b;
-            b.verts = box_verts(6, 6);
+            b.verts = {Vec2(0, 0)}; // the guns fire points
+            b.point = true;
             b.pos = Vec2(rnd(-400, 0), -height / 2 + height * (i + 0.5f) / n);
             b.vel = Vec2(rnd(1500, 4000), 0);
             b.density = 200;
@@ -235,8 +237,9 @@ void quality(const Scene& s, const std::vector<Pose>& start, const std::vector<P
 
 // ---- the game's engine ----
 
-Result run_game(const Scene& s) {
+Result run_game(const Scene& s, bool broad_phase = true) {
     Result r;
+    g_physics_broad_phase = broad_phase;
     auto sg = std::make_unique<SG>();
     Node* world = new Node();
     sg->add_to_root(world);
@@ -286,6 +289,7 @@ Result run_game(const Scene& s) {
     pre.reset();
     sg.reset();
     g_physics_body_count = g_physics_joint_count = 0;
+    g_physics_broad_phase = true;
     return r;
 }
 
@@ -304,11 +308,17 @@ Result run_box2d(const Scene& s) {
         bd.bullet = sh.bullet;
         b2Body* body = world.CreateBody(&bd);
         b2PolygonShape shape;
-        std::vector<b2Vec2> pts;
-        for (const Vec2& v : sh.verts) pts.push_back(b2Vec2(v.x * SCALE, v.y * SCALE));
-        shape.Set(pts.data(), int32(pts.size()));
+        b2CircleShape dot; // Box2D has no point shapes: the smallest circle it keeps stable
+        dot.m_radius = 1.0f * SCALE;
         b2FixtureDef fd;
-        fd.shape = &shape;
+        if (sh.point) {
+            fd.shape = &dot;
+        } else {
+            std::vector<b2Vec2> pts;
+            for (const Vec2& v : sh.verts) pts.push_back(b2Vec2(v.x * SCALE, v.y * SCALE));
+            shape.Set(pts.data(), int32(pts.size()));
+            fd.shape = &shape;
+        }
         fd.density = sh.is_static ? 0 : sh.density;
         // Equal materials on both sides, so the two engines' mixing rules give the same values.
         fd.friction = 0.2f;
@@ -383,6 +393,9 @@ int main(int argc, char** argv) {
         for (int n : sizes) {
             Scene s = make_scene(kind, n);
             print_row("game", kind, n, run_game(s));
+            // The plain all-pairs loop, for scale, where it still finishes in reasonable time.
+            if (n <= 2000 && (kind == RAIN || kind == BULLETS))
+                print_row("all-pair", kind, n, run_game(s, false));
 #ifdef ZARVOLETH_WITH_BOX2D
             print_row("box2d", kind, n, run_box2d(s));
 #endif

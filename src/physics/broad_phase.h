@@ -15,7 +15,7 @@ class BroadPhase {
   public:
     // Room for drift: a body that moves less than this from where it was when the pairs were built keeps
     // its pairs; one that moves further, or grows, is tested against every later body from then on.
-    static constexpr float MARGIN = 4.0f;
+    static constexpr float MARGIN = 8.0f;
 
     // Builds the candidate pairs of bodies[0..count). Every pair that the collision filter could let
     // through (centre distance within both radii + 10) is among them.

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <vector>
 
 uint32_t g_collision_pairs = 0;
 PhysicsStepStats g_physics_stats;
@@ -52,6 +54,51 @@ void phase_integrate(float dt, float dt_prev) {
     }
 }
 
+// The bodies that rays can hit this step, sorted by the left end of their reach along x, so that a ray
+// looks only at the bodies near it. Very wide bodies (floors, long walls) are always looked at.
+struct RayIndex {
+    struct Entry {
+        float lo, hi, lo_y, hi_y;
+        int index;
+    };
+    std::vector<Entry> narrow;
+    std::vector<int> wide;
+    float max_width = 0;
+
+    void build() {
+        narrow.clear();
+        wide.clear();
+        max_width = 0;
+        for (int i = 0; i < g_physics_body_count; ++i) {
+            Body* b = g_physics_bodies[i];
+            if (!b || b->m_layer == 0) continue;
+            float r = b->mesh_radius() + 1;
+            float x = b->position().x, y = b->position().y;
+            if (!(r < 500) || !std::isfinite(x) || !std::isfinite(y)) {
+                wide.push_back(i);
+                continue;
+            }
+            narrow.push_back({x - r, x + r, y - r, y + r, i});
+            max_width = std::max(max_width, 2 * r);
+        }
+        std::sort(narrow.begin(), narrow.end(), [](const Entry& a, const Entry& b) { return a.lo < b.lo; });
+    }
+    // The indices of the bodies whose reach overlaps the box lo..hi, lo_y..hi_y (and the wide ones).
+    void query(float lo, float hi, float lo_y, float hi_y, std::vector<int>& out) const {
+        out.assign(wide.begin(), wide.end());
+        auto first = std::lower_bound(narrow.begin(), narrow.end(), lo - max_width,
+                                      [](const Entry& e, float v) { return e.lo < v; });
+        for (auto it = first; it != narrow.end() && it->lo <= hi; ++it)
+            if (it->hi >= lo && it->hi_y >= lo_y && it->lo_y <= hi_y) out.push_back(it->index);
+    }
+};
+
+RayIndex g_ray_index;
+// The index is used only by the anti-tunnelling pass, which builds it once; a body that pass moves is
+// looked at by every later ray.
+bool g_ray_index_in_use = false;
+bool g_ray_index_ready = false;
+
 void phase_joints(float dt) {
     for (int pass = 0; pass < PH_JOINT_ITTERATIONS; ++pass) {
         if (g_sg) g_sg->update_joints(pass);
@@ -62,13 +109,21 @@ void phase_joints(float dt) {
     }
     // A body so fast that it would pass right through a thin wall in one step is put back where its
     // path leaves the wall, so that this step's collision phase finds the blow.
+    g_ray_index_ready = false;
+    g_ray_index_in_use = g_physics_broad_phase && g_physics_body_count > 64;
     for (int i = 0; i < g_physics_body_count; ++i) {
         Body* b = g_physics_bodies[i];
         if (!b || !b->is_active() || b->m_layer == 0 || !b->m_mesh) continue;
         float limit = clamp(2 * b->m_mesh->m_radius, 22, 999);
         Vec2 step = b->velocity() * dt;
-        if (step.x * step.x + step.y * step.y > limit * limit) cast_ray(b, b->old_position(), b->position());
+        if (step.x * step.x + step.y * step.y > limit * limit) {
+            Vec2 before = b->position();
+            cast_ray(b, b->old_position(), b->position());
+            if (g_ray_index_ready && !(b->position() == before)) g_ray_index.wide.push_back(i);
+        }
     }
+    g_ray_index_in_use = false;
+    g_ray_index_ready = false;
 }
 
 // One pair of the collision phase, as the all-pairs loop hands it over: false when body i is no longer
@@ -102,7 +157,16 @@ BroadPhase g_broad_phase;
 void collide_broad_phase(float dt) {
     BroadPhase& bp = g_broad_phase;
     bp.build(g_physics_bodies, g_physics_body_count);
+    int built_at = 0;
     for (int i = 0; i < g_physics_body_count; ++i) {
+        // Bodies pushed far by earlier contacts are tested against every later body; when many are,
+        // the pairs are made again from where the bodies are now (rows already done stay done), at
+        // most once per eighth of the rows.
+        int loose = int(bp.loose().size()) + (g_physics_body_count - bp.built_count());
+        if (loose > 32 && loose * 16 > g_physics_body_count && (i - built_at) * 8 > g_physics_body_count) {
+            bp.build(g_physics_bodies, g_physics_body_count);
+            built_at = i;
+        }
         Body* a = g_physics_bodies[i];
         if (!a || !a->is_active() || a->m_layer == 0) continue;
         int j = i;
@@ -202,22 +266,42 @@ void physics_step() {
 void cast_ray(Body* body, Vec2 from, Vec2& to) {
     // Among the bodies that the path passes right through, the one it enters first stops it: the body
     // is put where its path enters that body, so the collision phase finds the blow on the near side.
-    // (Put where the path leaves, it would be pushed out on the far side: through the wall.)
+    // (Put where the path leaves, it would be pushed out on the far side: through the wall.) Of two
+    // bodies entered at the same point, the earlier in the buffer stops it.
     float best = 1.0f;
     Body* hit = nullptr;
-    for (int i = 0; i < g_physics_body_count; ++i) {
-        Body* b = g_physics_bodies[i];
-        if (!b || !b->is_active() || !is_body(b)) continue;
-        if (b->m_iId == body->m_iId || b->m_owner.id() == body->m_iId) continue;
-        if ((body->m_layer & b->m_layer) == 0) continue;
+    float lo_x = std::min(from.x, to.x), hi_x = std::max(from.x, to.x);
+    float lo_y = std::min(from.y, to.y), hi_y = std::max(from.y, to.y);
+    auto consider = [&](Body* b) {
+        if (!b || !b->is_active() || !is_body(b)) return;
+        if (b->m_iId == body->m_iId || b->m_owner.id() == body->m_iId) return;
+        if ((body->m_layer & b->m_layer) == 0) return;
+        // A body whose circle lies off the segment's box cannot be passed through.
+        const Vec2& p = b->position();
+        float r = b->mesh_radius() + 1;
+        if (p.x + r < lo_x || p.x - r > hi_x || p.y + r < lo_y || p.y - r > hi_y) return;
         Vec2 normal;
         float leave = 0;
-        if (!b->raycast(from, to, 1.0f, &normal, &leave, 1)) continue;
+        if (!b->raycast(from, to, 1.0f, &normal, &leave, 1)) return;
         float enter = b->ray_entry(from, to);
         if (enter < best) {
             best = enter;
             hit = b;
         }
+    };
+    if (g_ray_index_in_use) {
+        // Many bodies: only those near the ray, in buffer order.
+        if (!g_ray_index_ready) {
+            g_ray_index.build();
+            g_ray_index_ready = true;
+        }
+        static std::vector<int> near;
+        g_ray_index.query(lo_x, hi_x, lo_y, hi_y, near);
+        std::sort(near.begin(), near.end());
+        near.erase(std::unique(near.begin(), near.end()), near.end());
+        for (int i : near) consider(g_physics_bodies[i]);
+    } else {
+        for (int i = 0; i < g_physics_body_count; ++i) consider(g_physics_bodies[i]);
     }
     if (hit) to = from + (to - from) * best;
 }

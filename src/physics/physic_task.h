@@ -20,8 +20,9 @@ struct PhysicsStepStats {
 };
 extern PhysicsStepStats g_physics_stats;
 
-// Off: the collision phase walks every pair i < j of the body buffer; on (the default): a sort-and-sweep
-// hands the narrow phase the same pairs in the same order, skipping the pairs that are far apart.
+// Off: the collision phase walks every pair i < j of the body buffer and the anti-tunnelling rays look at
+// every body; on (the default): a sort-and-sweep hands the narrow phase the same pairs in the same order,
+// skipping the pairs that are far apart, and the rays look only at the bodies near them.
 extern bool g_physics_broad_phase;
 
 class PhysicTask : public Task {

@@ -269,6 +269,11 @@ std::vector<uint32_t> run_pile(bool broad, int steps) {
         b->old_position() = b->position() - Vec2(float(i % 5) - 2, 0);
         b->old_angle() = b->angle() - 0.02f * float(i % 3);
     }
+    // Shots across the pile: fast enough for the anti-tunnelling rays.
+    for (int i = 0; i < 20; ++i) {
+        Body* shot = world.add(-560, 100 + 20.0f * i, 7, 7, 200, 1);
+        shot->old_position() = shot->position() - Vec2(40 + 3.0f * i, 0);
+    }
     std::vector<uint32_t> bits;
     for (int s = 0; s < steps; ++s) {
         world.step();
