@@ -153,7 +153,7 @@ bool Body::render() {
     // A joint's render may destroy bodies (fuses); walk a copy of the list.
     const std::vector<Joint*> joints(m_joints.begin(), m_joints.end());
     for (Joint* j : joints)
-        if (j && j->m_state == 1) j->render();
+        if (j) j->render();
 
     Vec2 p = m_state->m_pos;
     float a = m_state->m_angle;

@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/profiler.h"
 #include "editor/editor.h"
+#include "physics/body_render.h"
 #include "scenario/font_table.h"
 #include "scene/camera.h"
 #include "scene/distortion_mesh.h"
@@ -136,6 +137,7 @@ void render_level_reset() {
     g_camera = g_camera_prev = g_camera_motion = Vec2(0, 0);
     g_view_center = Vec2(FRAME_WIDTH * 0.5f, FRAME_HEIGHT * 0.5f);
     g_bloom_opacity = GFX_BLOOM_OPACITY;
+    g_offscreen_markers = true;
     g_screen_effects.clear();
     g_sky.rays.clear();
     g_sky.clouds.clear();

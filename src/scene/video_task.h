@@ -101,6 +101,7 @@ class VideoTask : public Task {
 extern VideoTask* g_video_task;
 
 // The pipeline's level-scoped state for a new level: the camera and its motion at 0, the view centre
-// on the screen centre, the bloom at GFX_BLOOM_OPACITY, no screen effects, victory rays or clouds.
+// on the screen centre, the bloom at GFX_BLOOM_OPACITY, off-screen arrows on, no screen effects,
+// victory rays or clouds.
 // The scenario spawns the clouds of each scene; until it runs, every level starts with a fresh sky.
 void render_level_reset();

@@ -217,6 +217,13 @@ TEST_F(BodyDraw, ShadowsOfNearLightsButNotUnderAFrame) {
     for (const EngineCall& t : triples) EXPECT_EQ(t.v[0].col >> 24, 255u);
     b.m_layer = 0; // no collision layer: no shadow
     EXPECT_TRUE(only(draw_calls(engine.get(), [&] { b.render(); }), EngineCall::Triple).empty());
+    b.m_layer = 1;
+    Frame frame; // held in a frame: no shadow either
+    frame.set_shape(0, 0, 10, 10, 0, 0, 4);
+    b.m_master.set(&frame);
+    b.m_state->m_pos = Vec2(40, 0);
+    EXPECT_TRUE(only(draw_calls(engine.get(), [&] { b.render(); }), EngineCall::Triple).empty());
+    b.m_master.set(nullptr);
 }
 
 TEST_F(BodyDraw, JointsDrawLinesAndRopes) {

@@ -7,6 +7,7 @@
 #include "core/profiler.h"
 #include "scenario/font_table.h"
 #include "physics/body.h"
+#include "physics/body_render.h"
 #include "scene/camera.h"
 #include "scene/distortion_mesh.h"
 #include "scene/resource_manager.h"
@@ -395,6 +396,7 @@ TEST_F(VideoFixture, ANewLevelResetsThePipeline) {
     g_camera_motion = Vec2(1, 1);
     g_view_center = Vec2(100, 100);
     g_bloom_opacity = 0;
+    g_offscreen_markers = false;
     g_screen_effects.emplace_back();
     spawn_rays(0, 0, 3, 1);
     const int clouds = CLOUDS;
@@ -404,6 +406,7 @@ TEST_F(VideoFixture, ANewLevelResetsThePipeline) {
     EXPECT_EQ(g_camera_motion, Vec2(0, 0));
     EXPECT_EQ(g_view_center, Vec2(400, 300));
     EXPECT_FLOAT_EQ(g_bloom_opacity, GFX_BLOOM_OPACITY);
+    EXPECT_TRUE(g_offscreen_markers);
     EXPECT_TRUE(g_screen_effects.empty());
     EXPECT_TRUE(g_sky.rays.empty());
     EXPECT_GE(g_sky.clouds.size(), 4u); // 0.4 to 0.65 of CLOUDS at full performance
