@@ -2,7 +2,10 @@
 // the CPU time of the scene walk (the bodies' drawing, lighting and status) and of the whole frame,
 // and the draw calls the frame makes.
 //
-//   bench_render_frame [frames per figure, default 50]
+//   bench_render_frame [frames per figure, default 50] [--gl]
+//
+// With --gl the frames go through the sdl-gl backend on SDL's offscreen driver (software OpenGL), and
+// the GPU draw calls (batches) per frame are printed as well.
 #include "core/config.h"
 #include "core/frame_buffers.h"
 #include "core/kernel.h"
@@ -20,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -69,9 +73,21 @@ void fill_scene(int n) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
-    engine_select_backend(EngineBackend::Headless);
-    HeadlessEngineScope engine;
+    int frames = 50;
+    bool gl = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--gl")
+            gl = true;
+        else
+            frames = std::max(1, std::atoi(argv[i]));
+    }
+    if (gl) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine_select_backend(gl ? EngineBackend::SdlGl : EngineBackend::Headless);
+    Engine* engine = engine_create(ENGINE_VERSION);
+    if (!engine || !engine->system_initiate()) {
+        std::printf("render frame: the %s engine cannot start here\n", gl ? "sdl-gl" : "headless");
+        return 0;
+    }
     DBG_LOG_DEPTH = 0;
     std::filesystem::current_path(ZARVOLETH_DATA);
     g_resources = new ResourceManager("media.script");
@@ -83,9 +99,9 @@ int main(int argc, char** argv) {
     GFX_FULLSCREEN_FX = GFX_BLOOM = true;
     g_real_dt = g_game_dt = 1.0f / 60;
 
-    std::printf("render frame, headless, %d frames per figure\n", frames);
-    std::printf("%8s %14s %14s %8s %8s %8s\n", "bodies", "walk ms/frame", "frame ms/frame", "quads",
-                "triples", "lines");
+    std::printf("render frame, %s, %d frames per figure\n", gl ? "sdl-gl offscreen" : "headless", frames);
+    std::printf("%8s %14s %14s %8s %8s %8s %10s\n", "bodies", "walk ms/frame", "frame ms/frame", "quads",
+                "triples", "lines", "gl batches");
     for (int n : {1000, 6000}) {
         new SG();
         Node* world = new Node();
@@ -105,12 +121,14 @@ int main(int argc, char** argv) {
                 walk += ms_since(t0);
                 engine->gfx_end_scene();
             }
+            const uint64_t batches0 = engine_stats().batches;
             const auto t0 = Clock::now();
             for (int f = 0; f < frames; ++f) task.update();
             const double whole = ms_since(t0);
+            const double batches = double(engine_stats().batches - batches0) / frames;
             calls = count_calls();
-            std::printf("%8d %14.3f %14.3f %8d %8d %8d\n", n, walk / frames, whole / frames, calls.quads,
-                        calls.triples, calls.lines);
+            std::printf("%8d %14.3f %14.3f %8d %8d %8d %10.0f\n", n, walk / frames, whole / frames,
+                        calls.quads, calls.triples, calls.lines, batches);
         }
         g_bright_bodies.clear();
         g_physics_body_count = 0;
@@ -118,5 +136,7 @@ int main(int argc, char** argv) {
     }
     delete g_resources;
     g_resources = nullptr;
+    engine->system_shutdown();
+    engine->release();
     return 0;
 }
