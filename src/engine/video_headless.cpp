@@ -1,11 +1,10 @@
-// The headless video driver: no window and no pixels. The engine records the drawing calls;
-// the mouse position is only remembered.
+// The headless video driver: no window and no pixels. The engine records the drawing calls.
 #include "engine/engine_impl.h"
 
 namespace {
 class HeadlessVideo final : public VideoDriver {
   public:
-    explicit HeadlessVideo(EngineImpl& e) : m_engine(e) {}
+    explicit HeadlessVideo(EngineImpl&) {}
     bool init() override { return true; }
     void shutdown() override {}
     bool begin_scene(HTARGET) override { return true; }
@@ -14,9 +13,6 @@ class HeadlessVideo final : public VideoDriver {
     void line(float, float, float, float, uint32_t, float) override {}
     void triple(const Engine::Triple&) override {}
     void quad(const Engine::Quad&) override {}
-
-  private:
-    EngineImpl& m_engine;
 };
 } // namespace
 
