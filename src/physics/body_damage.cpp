@@ -1,28 +1,8 @@
-// The damage road of a blow: impact, hit, health and destruction, as far as the physics step needs
-// them; the material effects, reactions and debris arrive with the damage and effects work.
+// Damage and health of a blow, as far as the physics step needs them: waking a sleeping body, the damage
+// and the health. Poison, splashes, coins, shock and reactions arrive with the damage work.
 #include "physics/body.h"
 
 #include "core/config.h"
-#include "physics/contact.h"
-#include "physics/scene_access.h"
-
-Vec2 g_impact_point;
-
-bool Body::on_impact(Body* other, const Contact& contact, float strength, bool with_effects) {
-    if (!is_active()) return true;
-    g_impact_point = Vec2();
-    if (contact.m_count > 0) {
-        g_impact_point = contact.m_pairs[0][0];
-        world_to_local(g_impact_point);
-    }
-    on_hit(strength, other, &contact.m_normal, 1.0f);
-    if (m_collisions > 0) {
-        --m_collisions;
-        if (m_collisions == 0) m_layer &= 8;
-    }
-    g_impact_point = Vec2();
-    return true;
-}
 
 void Body::on_hit(float power, Body* attacker, const Vec2* direction, float factor) {
     if (!m_sprite && !m_animation) return;
@@ -44,12 +24,3 @@ void Body::set_health(float value) {
     health = value;
     if (health <= 0) destroy();
 }
-
-void Body::destroy() {
-    m_fx_host_state = 2;
-    sg_kill(this);
-}
-
-void Body::spasm() {}
-
-void Body::fire(const Vec2&, float, float) {}

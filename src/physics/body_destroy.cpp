@@ -1,0 +1,13 @@
+// Destruction of a body, as far as the physics step needs it: the body is marked dying and leaves the
+// scene. Debris, explosions and remains arrive with the destruction work; the limb behaviours with
+// the spasm work.
+#include "physics/body.h"
+
+#include "physics/scene_access.h"
+
+void Body::destroy() {
+    m_fx_host_state = 2;
+    sg_kill(this);
+}
+
+void Body::spasm() {}
