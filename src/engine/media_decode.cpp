@@ -3,10 +3,11 @@
 #include <SDL2/SDL.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,8 +23,8 @@ bool decode_image(const uint8_t* data, size_t size, bool header_only, TextureRec
         return false;
     }
     // A picture larger than any texture the game could use is a broken or hostile file.
-    if (w > 16384 || h > 16384) {
-        err = "image larger than 16384 pixels";
+    if (w > 8192 || h > 8192 || int64_t(w) * h > 16 * 1024 * 1024) {
+        err = "image larger than 16 million pixels or 8192 on a side";
         return false;
     }
     out.width = w;
@@ -42,8 +43,27 @@ bool decode_image(const uint8_t* data, size_t size, bool header_only, TextureRec
 }
 
 namespace {
+// A chunk that claims more bytes than the file holds is cut to what is there, so the reader
+// never reserves memory for data that does not exist.
+std::vector<uint8_t> clamp_riff_chunks(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> copy(data, data + size);
+    size_t at = 12;
+    while (at + 8 <= size) {
+        uint32_t len = uint32_t(copy[at + 4]) | uint32_t(copy[at + 5]) << 8 | uint32_t(copy[at + 6]) << 16 |
+                       uint32_t(copy[at + 7]) << 24;
+        size_t room = size - at - 8;
+        if (len > room) {
+            len = uint32_t(room);
+            for (int i = 0; i < 4; ++i) copy[at + 4 + size_t(i)] = uint8_t(len >> (8 * i));
+        }
+        at += 8 + size_t(len) + (len & 1);
+    }
+    return copy;
+}
+
 bool decode_wav(const uint8_t* data, size_t size, SoundRec& out, std::string& err) {
-    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+    std::vector<uint8_t> file = clamp_riff_chunks(data, size);
+    SDL_RWops* rw = SDL_RWFromConstMem(file.data(), int(file.size()));
     SDL_AudioSpec spec;
     Uint8* buf = nullptr;
     Uint32 len = 0;
@@ -77,41 +97,93 @@ bool decode_wav(const uint8_t* data, size_t size, SoundRec& out, std::string& er
     return true;
 }
 
+// The Ogg file held in memory, read through libvorbisfile's callbacks.
+struct MemoryFile {
+    const uint8_t* data;
+    size_t size, pos;
+};
+
+size_t mem_read(void* ptr, size_t size, size_t nmemb, void* src) {
+    auto* m = static_cast<MemoryFile*>(src);
+    if (size == 0) return 0;
+    size_t n = std::min(nmemb, (m->size - m->pos) / size);
+    std::memcpy(ptr, m->data + m->pos, n * size);
+    m->pos += n * size;
+    return n;
+}
+
+int mem_seek(void* src, ogg_int64_t offset, int whence) {
+    auto* m = static_cast<MemoryFile*>(src);
+    ogg_int64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? ogg_int64_t(m->pos)
+                                            : ogg_int64_t(m->size);
+    ogg_int64_t to = base + offset;
+    if (to < 0 || to > ogg_int64_t(m->size)) return -1;
+    m->pos = size_t(to);
+    return 0;
+}
+
+long mem_tell(void* src) {
+    return long(static_cast<MemoryFile*>(src)->pos);
+}
+
 bool decode_ogg(const uint8_t* data, size_t size, SoundRec& out, std::string& err) {
-    int error = 0;
-    stb_vorbis* v = stb_vorbis_open_memory(data, int(size), &error, nullptr);
-    if (!v) {
+    MemoryFile file{data, size, 0};
+    ov_callbacks callbacks{mem_read, mem_seek, nullptr, mem_tell};
+    OggVorbis_File vf;
+    if (ov_open_callbacks(&file, &vf, nullptr, 0, callbacks) != 0) {
         err = "broken Ogg Vorbis stream";
         return false;
     }
-    stb_vorbis_info info = stb_vorbis_get_info(v);
-    int channels = info.channels >= 2 ? 2 : 1;
-    if (info.sample_rate < 1000 || info.sample_rate > 192000) {
-        stb_vorbis_close(v);
-        err = "Ogg Vorbis sample rate out of range";
+    vorbis_info* info = ov_info(&vf, -1);
+    if (!info || info->channels < 1 || info->rate < 1000 || info->rate > 192000) {
+        ov_clear(&vf);
+        err = "Ogg Vorbis stream with a bad channel count or sample rate";
         return false;
     }
-    out.channels = channels;
-    out.rate = int(info.sample_rate);
+    int in_channels = info->channels;
+    out.channels = in_channels >= 2 ? 2 : 1;
+    out.rate = int(info->rate);
     out.samples.clear();
-    short chunk[4096 * 2];
+    std::vector<int16_t> chunk(4096 * size_t(in_channels));
+    int section = 0, first_section = -1;
+    bool ok = true;
     for (;;) {
-        int n = stb_vorbis_get_samples_short_interleaved(v, channels, chunk, 4096 * channels);
-        if (n <= 0) break;
-        out.samples.insert(out.samples.end(), chunk, chunk + size_t(n) * size_t(channels));
-        // Ten minutes of sound is more than any effect or music loop needs.
-        if (out.samples.size() > size_t(out.rate) * 600 * size_t(channels)) {
-            stb_vorbis_close(v);
-            err = "Ogg Vorbis stream longer than ten minutes";
-            return false;
+        long bytes =
+            ov_read(&vf, reinterpret_cast<char*>(chunk.data()), int(chunk.size() * 2), 0, 2, 1, &section);
+        if (bytes == 0) break;
+        if (bytes == OV_HOLE) continue; // a gap in the data: carry on after it
+        if (bytes < 0) {
+            err = "broken Ogg Vorbis data";
+            ok = false;
+            break;
+        }
+        if (first_section < 0) first_section = section;
+        vorbis_info* now = ov_info(&vf, section);
+        if (section != first_section && (!now || now->channels != in_channels || now->rate != info->rate)) {
+            err = "chained Ogg Vorbis streams of different formats";
+            ok = false;
+            break;
+        }
+        size_t frames = size_t(bytes) / 2 / size_t(in_channels);
+        // Beyond stereo only the front pair is kept.
+        for (size_t f = 0; f < frames; ++f)
+            for (int c = 0; c < out.channels; ++c)
+                out.samples.push_back(chunk[f * size_t(in_channels) + size_t(c)]);
+        // 64 million samples (over ten minutes of stereo at 48 kHz) is more than any effect or
+        // music loop needs.
+        if (out.samples.size() > (size_t(1) << 26)) {
+            err = "Ogg Vorbis stream too long";
+            ok = false;
+            break;
         }
     }
-    stb_vorbis_close(v);
-    if (out.samples.empty()) {
+    ov_clear(&vf);
+    if (ok && out.samples.empty()) {
         err = "Ogg Vorbis stream without samples";
-        return false;
+        ok = false;
     }
-    return true;
+    return ok;
 }
 } // namespace
 

@@ -1,4 +1,4 @@
-/* The one place the image, image-writing and Vorbis decoders are compiled. */
+/* The one place the image decoder and the image writer are compiled. */
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO_WARNINGS
 #include <stb_image.h>
@@ -6,4 +6,3 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-#include <stb_vorbis.h>

@@ -353,3 +353,30 @@ TEST(EngineOptions, ParsesTheProgramsSwitches) {
     EXPECT_FALSE(engine_parse_options(2, const_cast<char**>(bad2)));
     engine_options() = saved;
 }
+
+TEST(EngineMedia, BrokenSoundFilesLoadWhatIsThereOrNothing) {
+    TempDir dir;
+    HeadlessEngineScope e;
+    // A WAV whose data chunk claims 3 GB while 0.25 s of samples follow.
+    ASSERT_TRUE(write_wav(dir.file("liar.wav"), 8000, 1, constant(8000, 0.25, 100)));
+    {
+        std::fstream f(dir.file("liar.wav"), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(40);
+        const char huge[4] = {char(0x50), 0, 0, char(0xB4)};
+        f.write(huge, 4);
+    }
+    ASSERT_NE(e->effect_load(dir.file("liar.wav").c_str(), 0), 0u);
+
+    // Ogg streams cut short or with a damaged header.
+    std::ifstream in(ZARVOLETH_FIXTURES "/engine/tone_441hz_0.5s.ogg", std::ios::binary);
+    std::string ogg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(ogg.size(), 200u);
+    ASSERT_TRUE(write_bytes(dir.file("cut.ogg"), ogg.substr(0, 100)));
+    EXPECT_EQ(e->stream_load(dir.file("cut.ogg").c_str(), 0), 0u);
+    std::string damaged = ogg;
+    for (size_t i = 60; i < 120; ++i) damaged[i] = char(0xFF);
+    ASSERT_TRUE(write_bytes(dir.file("damaged.ogg"), damaged));
+    EXPECT_EQ(e->music_load(dir.file("damaged.ogg").c_str(), 0), 0u);
+    ASSERT_TRUE(write_bytes(dir.file("whole.ogg"), ogg));
+    EXPECT_NE(e->music_load(dir.file("whole.ogg").c_str(), 0), 0u);
+}
