@@ -391,21 +391,31 @@ int main(int argc, char** argv) {
                 "mean ms", "p95 ms", "pairs", "contacts", "joint upd", "pen", "drift", "stretch", "pass");
     for (SceneKind kind : {RAIN, PYRAMID, CHAINS, BULLETS}) {
         for (int n : sizes) {
-            Scene s = make_scene(kind, n);
-            print_row("game", kind, n, run_game(s));
+            // The frame's buffer holds 6000 bodies: floors, walls and anchors count too.
+            int dynamic = n;
+            Scene s = make_scene(kind, dynamic);
+            while (int(s.shapes.size()) > PHYSICS_BODY_CAPACITY && dynamic > 0) {
+                dynamic -= int(s.shapes.size()) - PHYSICS_BODY_CAPACITY;
+                if (kind == CHAINS) dynamic -= dynamic % 20;
+                s = make_scene(kind, dynamic);
+            }
+            int total = int(s.shapes.size());
+            print_row("game", kind, total, run_game(s));
             // The plain all-pairs loop, for scale, where it still finishes in reasonable time.
             if (n <= 2000 && (kind == RAIN || kind == BULLETS))
-                print_row("all-pair", kind, n, run_game(s, false));
+                print_row("all-pair", kind, total, run_game(s, false));
 #ifdef ZARVOLETH_WITH_BOX2D
-            print_row("box2d", kind, n, run_box2d(s));
+            print_row("box2d", kind, total, run_box2d(s));
 #endif
         }
     }
     std::printf(
         "pen: largest overlap of two shapes at the end (units); drift: top of the pyramid after 10 s\n"
         "(units, + is down); stretch: largest relative length error of a chain link; pass: bullets\n"
-        "beyond the wall. pairs: pairs tested by the narrow phase per step (Box2D: contacts kept by\n"
-        "its broad phase); joint upd: joint solver updates per step.\n");
+        "beyond the wall. pairs: pairs handed to the collision filter per step (Box2D: contacts kept\n"
+        "by its broad phase); joint upd: joint solver updates per step. all-pair: the game's step with\n"
+        "the plain all-pairs loop instead of the sort-and-sweep (same results bit for bit). N counts\n"
+        "every body, static ones included, up to the frame buffer's 6000.\n");
     if (g_engine) g_engine->release();
     return 0;
 }

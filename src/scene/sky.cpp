@@ -1,6 +1,7 @@
 #include "scene/sky.h"
 
 #include "core/config.h"
+#include "core/log.h"
 #include "core/profiler.h"
 #include "engine/engine.h"
 #include "platform/clock.h"
@@ -203,6 +204,7 @@ void sky_render() {
 }
 
 bool make_cloud(float x, bool wind) {
+    if ((wind ? g_sky.wind_clouds : g_sky.clouds).size() >= size_t(SKY_CLOUD_LIMIT)) return true;
     EngineRef eng;
     SkyRecord c;
     c.x = x;
@@ -229,10 +231,16 @@ bool make_cloud(float x, bool wind) {
 void spawn_clouds() {
     EngineRef eng;
     const float p = g_perf_factor;
+    // A level may ask for any number; more than the sky can hold would only exhaust the memory.
+    if (CLOUDS > SKY_CLOUD_LIMIT || CLOUDS_WIND > SKY_CLOUD_LIMIT)
+        Log::write(0, 3, "ERROR: CLOUDS = %i, CLOUDS_WIND = %i: at most %i clouds of each kind are made.",
+                   CLOUDS, CLOUDS_WIND, SKY_CLOUD_LIMIT);
     const float n = eng.rnd(0.4f * float(CLOUDS), 0.65f * float(CLOUDS)) * p * p;
-    for (int made = 0; float(made) < n; ++made) make_cloud(eng.rnd(-500, 500), false);
+    for (int made = 0; float(made) < n && made < SKY_CLOUD_LIMIT; ++made)
+        make_cloud(eng.rnd(-500, 500), false);
     const float m = eng.rnd(0.4f * float(CLOUDS_WIND), 0.65f * float(CLOUDS_WIND)) * p * p * p;
-    for (int made = 0; float(made) < m; ++made) make_cloud(eng.rnd(-500, 500), true);
+    for (int made = 0; float(made) < m && made < SKY_CLOUD_LIMIT; ++made)
+        make_cloud(eng.rnd(-500, 500), true);
 }
 
 bool make_ray(float x, float y, float angle, float brightness) {

@@ -42,6 +42,8 @@ struct SkyStar {
 };
 
 constexpr int SKY_STAR_COUNT = 100;
+// The most clouds of each kind the sky holds, whatever a level asks for.
+constexpr int SKY_CLOUD_LIMIT = 1000;
 
 struct SkyState {
     Sprite* gradient = nullptr; // the sky quad, without texture

@@ -415,3 +415,24 @@ TEST_F(VideoFixture, ANewLevelResetsThePipeline) {
     g_sky.clouds.clear();
     g_view_center = Vec2(400, 300);
 }
+
+TEST_F(VideoFixture, AHugeCloudCountFromALevelIsCapped) {
+    VideoTask task;
+    const int clouds = CLOUDS, wind = CLOUDS_WIND;
+    CLOUDS = 2000000000;
+    CLOUDS_WIND = 2000000000;
+    g_sky.clouds.clear();
+    g_sky.wind_clouds.clear();
+    spawn_clouds();
+    for (int i = 0; i < 5; ++i) task.update_sky();
+    EXPECT_LE(g_sky.clouds.size(), size_t(SKY_CLOUD_LIMIT));
+    EXPECT_LE(g_sky.wind_clouds.size(), size_t(SKY_CLOUD_LIMIT));
+    EXPECT_GT(g_sky.clouds.size(), 100u);
+    std::ifstream in(dir / "error.log");
+    std::stringstream s;
+    s << in.rdbuf();
+    EXPECT_NE(s.str().find("ERROR: CLOUDS = 2000000000"), std::string::npos);
+    CLOUDS = clouds, CLOUDS_WIND = wind;
+    g_sky.clouds.clear();
+    g_sky.wind_clouds.clear();
+}
