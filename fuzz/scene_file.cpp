@@ -74,8 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (ISerializable* r : tree->m_records)
         if (auto* s = dynamic_cast<SLink*>(r)) s->relink();
     tear_down(tree);
+    // The scene refuses to kill anything that carries the root's id 1; a file may give it.
+    const bool killable = tree->m_iId != 1;
     sg->kill(tree);
     sg->root()->purge_dead();
+    if (!killable) {
+        sg->root()->remove(tree);
+        delete tree;
+    }
     if (!sg->root()->m_children.empty()) __builtin_trap();
     return 0;
 }
