@@ -1,23 +1,10 @@
 // Writes the shipped "Config.ini" (default: data/Config.ini): every key at its built-in value, except
 // that the render switches and the sound are on. Run from the repository root after a key changes.
 #include "core/config.h"
+#include "core/config_file.h"
 #include "core/factory.h"
-#include "core/serializable.h"
 
 #include <cstdio>
-
-namespace {
-// The application object's configuration part: the name APP, code 3 and the 92 keys.
-class ConfigFile : public ISerializable {
-  public:
-    ConfigFile() { declare_properties(); }
-    void declare_properties() override {
-        m_classname = "APP";
-        m_code = 3;
-        declare_config_properties(*this);
-    }
-};
-} // namespace
 
 int main(int argc, char** argv) {
     const char* path = argc > 1 ? argv[1] : "data/Config.ini";

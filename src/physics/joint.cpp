@@ -29,6 +29,31 @@ void mass_shares(const Body* a, const Body* b, float& wa, float& wb) {
     wb = sum > 0 ? a->m_mass / sum : 0.5f;
 }
 
+// A joint's shares: by mass, leaning towards b by the fake factor, and all on the other body when
+// one is static or stuck.
+void joint_shares(const Body* a, bool static_a, const Body* b, bool static_b, float fake, float& wa,
+                  float& wb) {
+    mass_shares(a, b, wa, wb);
+    if (fake != 0) {
+        wa = (1 - fake) * wa;
+        wb = 1 - wa;
+    }
+    if (static_a) {
+        wa = 0;
+        wb = 1;
+    } else if (static_b) {
+        wa = 1;
+        wb = 0;
+    }
+    if (a->m_stuck) {
+        wa = 0;
+        wb = 1;
+    } else if (b->m_stuck) {
+        wa = 1;
+        wb = 0;
+    }
+}
+
 Vec2 anchor(Body* b, const Vec2& shift) {
     Vec2 p = shift;
     b->local_to_world(p);
@@ -145,25 +170,7 @@ bool Joint::update() {
     if (static_a && static_b) return true;
 
     float wa, wb;
-    mass_shares(a, b, wa, wb);
-    if (m_fake != 0) {
-        wa = (1 - m_fake) * wa;
-        wb = 1 - wa;
-    }
-    if (static_a) {
-        wa = 0;
-        wb = 1;
-    } else if (static_b) {
-        wa = 1;
-        wb = 0;
-    }
-    if (a->m_stuck) {
-        wa = 0;
-        wb = 1;
-    } else if (b->m_stuck) {
-        wa = 1;
-        wb = 0;
-    }
+    joint_shares(a, static_a, b, static_b, m_fake, wa, wb);
 
     Vec2 pa = anchor(a, m_shift_a);
     Vec2 pb = anchor(b, m_shift_b);
@@ -226,25 +233,7 @@ void Joint::align(bool orient_b) {
     bool static_a = is_static_body(a), static_b = is_static_body(b);
     if (static_a && static_b) return;
     float wa, wb;
-    mass_shares(a, b, wa, wb);
-    if (m_fake != 0) {
-        wa = (1 - m_fake) * wa;
-        wb = 1 - wa;
-    }
-    if (static_a) {
-        wa = 0;
-        wb = 1;
-    } else if (static_b) {
-        wa = 1;
-        wb = 0;
-    }
-    if (a->m_stuck) {
-        wa = 0;
-        wb = 1;
-    } else if (b->m_stuck) {
-        wa = 1;
-        wb = 0;
-    }
+    joint_shares(a, static_a, b, static_b, m_fake, wa, wb);
     if (static_a) {
         wa = 0;
         wb = 1;

@@ -1,4 +1,5 @@
 #include "core/config.h"
+#include "core/config_file.h"
 #include "seria_support.h"
 
 #include <gtest/gtest.h>
@@ -6,17 +7,6 @@
 #include <algorithm>
 
 namespace {
-// The configuration part of the application object, as the game writes it.
-class ConfigFile : public ISerializable {
-  public:
-    ConfigFile() { declare_properties(); }
-    void declare_properties() override {
-        m_classname = "APP";
-        m_code = 3;
-        declare_config_properties(*this);
-    }
-};
-
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;

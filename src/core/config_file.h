@@ -1,0 +1,16 @@
+// The configuration part of the application object on its own: named "APP", code 3, with the 92 keys,
+// so "Config.ini" can be written or read without making the whole application.
+#pragma once
+
+#include "core/config.h"
+#include "core/serializable.h"
+
+class ConfigFile : public ISerializable {
+  public:
+    ConfigFile() { declare_properties(); }
+    void declare_properties() override {
+        m_classname = "APP";
+        m_code = 3;
+        declare_config_properties(*this);
+    }
+};
