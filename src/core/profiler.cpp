@@ -61,6 +61,11 @@ int Profiler::register_channel(const char* name) {
     return g_next_id;
 }
 
+void Profiler::clear_channels() {
+    channels().clear();
+    g_next_id = -1;
+}
+
 Profiler_Channel* Profiler::find_channel(int id) {
     for (Profiler_Channel& c : channels())
         if (c.m_id == id) return &c;

@@ -31,6 +31,8 @@ class Profiler : public Singleton<Profiler> {
 
     static int register_channel(const char* name);
     static Profiler_Channel* find_channel(int id);
+    // Drops every channel so numbering starts over; for a fresh start in the same process.
+    static void clear_channels();
 
     // The kernel's three frame calls.
     static void frame_begin();

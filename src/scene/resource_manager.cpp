@@ -22,6 +22,15 @@ template <class Fields> class FieldEntry : public ResourceEntry {
     void copy_fields(const ResourceEntry& base) override { f = static_cast<const FieldEntry&>(base).f; }
 };
 
+// Entries that own a game object made from their fields; the handle is the object's address.
+template <class Object, class Fields> class ObjectEntry : public FieldEntry<Fields> {
+  public:
+    void free() override {
+        delete reinterpret_cast<Object*>(uintptr_t(this->handle));
+        this->handle = 0;
+    }
+};
+
 struct FileFields {
     std::string filename;
 };
@@ -47,61 +56,26 @@ class RawResource : public FieldEntry<FileFields> {
     }
 };
 
-class TextureResource : public FieldEntry<FileFields> {
+// A file the engine loads into a handle of its own: a texture, a sound, music or a stream.
+template <uint64_t (Engine::*Load)(const char*, uint32_t), void (Engine::*Free)(uint64_t)>
+class EngineFileResource : public FieldEntry<FileFields> {
   public:
     uint64_t get(ResourceManager&) override {
         std::string path;
         if (!handle && resource_game_path(f.filename.c_str(), path))
-            handle = m_engine->texture_load(path.c_str(), 0);
+            handle = (m_engine->*Load)(path.c_str(), 0);
         return handle;
     }
     void free() override {
-        if (handle) m_engine->texture_free(handle);
+        if (handle) (m_engine->*Free)(handle);
         handle = 0;
     }
 };
 
-class EffectResource : public FieldEntry<FileFields> {
-  public:
-    uint64_t get(ResourceManager&) override {
-        std::string path;
-        if (!handle && resource_game_path(f.filename.c_str(), path))
-            handle = m_engine->effect_load(path.c_str(), 0);
-        return handle;
-    }
-    void free() override {
-        if (handle) m_engine->effect_free(handle);
-        handle = 0;
-    }
-};
-
-class MusicResource : public FieldEntry<FileFields> {
-  public:
-    uint64_t get(ResourceManager&) override {
-        std::string path;
-        if (!handle && resource_game_path(f.filename.c_str(), path))
-            handle = m_engine->music_load(path.c_str(), 0);
-        return handle;
-    }
-    void free() override {
-        if (handle) m_engine->music_free(handle);
-        handle = 0;
-    }
-};
-
-class StreamResource : public FieldEntry<FileFields> {
-  public:
-    uint64_t get(ResourceManager&) override {
-        std::string path;
-        if (!handle && resource_game_path(f.filename.c_str(), path))
-            handle = m_engine->stream_load(path.c_str(), 0);
-        return handle;
-    }
-    void free() override {
-        if (handle) m_engine->stream_free(handle);
-        handle = 0;
-    }
-};
+using TextureResource = EngineFileResource<&Engine::texture_load, &Engine::texture_free>;
+using EffectResource = EngineFileResource<&Engine::effect_load, &Engine::effect_free>;
+using MusicResource = EngineFileResource<&Engine::music_load, &Engine::music_free>;
+using StreamResource = EngineFileResource<&Engine::stream_load, &Engine::stream_free>;
 
 struct TargetFields {
     int width = 256, height = 256;
@@ -142,7 +116,7 @@ void apply_sprite_fields(Sprite* s, const SpriteFields& f) {
     s->set_flip(f.flip_x, f.flip_y);
 }
 
-class SpriteResource : public FieldEntry<SpriteFields> {
+class SpriteResource : public ObjectEntry<Sprite, SpriteFields> {
   public:
     uint64_t get(ResourceManager& rm) override {
         if (!handle) {
@@ -152,13 +126,9 @@ class SpriteResource : public FieldEntry<SpriteFields> {
         }
         return handle;
     }
-    void free() override {
-        delete reinterpret_cast<Sprite*>(uintptr_t(handle));
-        handle = 0;
-    }
 };
 
-class AnimationResource : public FieldEntry<SpriteFields> {
+class AnimationResource : public ObjectEntry<Animation, SpriteFields> {
   public:
     uint64_t get(ResourceManager& rm) override {
         if (!handle) {
@@ -170,10 +140,6 @@ class AnimationResource : public FieldEntry<SpriteFields> {
         }
         return handle;
     }
-    void free() override {
-        delete reinterpret_cast<Animation*>(uintptr_t(handle));
-        handle = 0;
-    }
 };
 
 struct FontFields {
@@ -183,7 +149,7 @@ struct FontFields {
     float z = 0.5f, scale = 1.0f, tracking = 0, rotation = 0;
 };
 
-class FontResource : public FieldEntry<FontFields> {
+class FontResource : public ObjectEntry<Font, FontFields> {
   public:
     uint64_t get(ResourceManager&) override {
         if (!handle) {
@@ -198,10 +164,6 @@ class FontResource : public FieldEntry<FontFields> {
         }
         return handle;
     }
-    void free() override {
-        delete reinterpret_cast<Font*>(uintptr_t(handle));
-        handle = 0;
-    }
 };
 
 struct ParticleFields {
@@ -210,7 +172,7 @@ struct ParticleFields {
     float fps = 50.0f;
 };
 
-class ParticleResource : public FieldEntry<ParticleFields> {
+class ParticleResource : public ObjectEntry<ParticleSystem, ParticleFields> {
   public:
     uint64_t get(ResourceManager& rm) override {
         std::string path;
@@ -223,10 +185,6 @@ class ParticleResource : public FieldEntry<ParticleFields> {
         }
         return handle;
     }
-    void free() override {
-        delete reinterpret_cast<ParticleSystem*>(uintptr_t(handle));
-        handle = 0;
-    }
 };
 
 struct DistortionFields {
@@ -238,7 +196,7 @@ struct DistortionFields {
     float z = 0.5f;
 };
 
-class DistortionResource : public FieldEntry<DistortionFields> {
+class DistortionResource : public ObjectEntry<DistortionMesh, DistortionFields> {
   public:
     uint64_t get(ResourceManager& rm) override {
         if (!handle) {
@@ -250,10 +208,6 @@ class DistortionResource : public FieldEntry<DistortionFields> {
             handle = uint64_t(uintptr_t(m));
         }
         return handle;
-    }
-    void free() override {
-        delete reinterpret_cast<DistortionMesh*>(uintptr_t(handle));
-        handle = 0;
     }
 };
 
@@ -288,34 +242,30 @@ ResourceEntry* make_entry(int kind) {
 }
 
 // Reading of parameter values: each value follows one separating token, which is not checked.
+ScriptTokenizer& next_value(ScriptTokenizer& tz) {
+    tz.get_token();
+    tz.get_token();
+    return tz;
+}
+
 std::string read_text(ScriptTokenizer& tz) {
-    tz.get_token();
-    tz.get_token();
-    return tz.tkn_string();
+    return next_value(tz).tkn_string();
 }
 
 int read_int(ScriptTokenizer& tz) {
-    tz.get_token();
-    tz.get_token();
-    return tz.tkn_int();
+    return next_value(tz).tkn_int();
 }
 
 float read_float(ScriptTokenizer& tz) {
-    tz.get_token();
-    tz.get_token();
-    return tz.tkn_float();
+    return next_value(tz).tkn_float();
 }
 
 bool read_bool(ScriptTokenizer& tz) {
-    tz.get_token();
-    tz.get_token();
-    return tz.tkn_bool();
+    return next_value(tz).tkn_bool();
 }
 
 uint32_t read_hex(ScriptTokenizer& tz) {
-    tz.get_token();
-    tz.get_token();
-    return tz.tkn_hex();
+    return next_value(tz).tkn_hex();
 }
 
 // Flags: pairs of a separator ("=" or ",") and a flag value, on the current value.
@@ -356,6 +306,31 @@ int read_flags(ScriptTokenizer& tz, int value, bool blend) {
     }
 }
 
+// The blend mode, colour and z order that sprites, fonts and meshes all take; false for any
+// other parameter.
+template <class Fields> bool read_look(ScriptTokenizer& tz, int p, Fields& f) {
+    switch (p) {
+    case TTPAR_BLENDMODE:
+        f.blend = read_flags(tz, f.blend, true);
+        return true;
+    case TTPAR_COLOR:
+        f.color = read_hex(tz);
+        return true;
+    case TTPAR_ZORDER:
+        f.z = read_float(tz);
+        return true;
+    }
+    return false;
+}
+
+// The source rectangle of a texture: x, y, width, height.
+template <class Fields> void read_rect(ScriptTokenizer& tz, Fields& f) {
+    f.x = read_float(tz);
+    f.y = read_float(tz);
+    f.w = read_float(tz);
+    f.h = read_float(tz);
+}
+
 // Reads the value of one parameter keyword (the current token) into the entry of the kind;
 // false when the kind has no such parameter.
 bool read_parameter(ScriptTokenizer& tz, int kind, ResourceEntry* e) {
@@ -393,29 +368,18 @@ bool read_parameter(ScriptTokenizer& tz, int kind, ResourceEntry* e) {
             f.texture = read_text(tz);
             return true;
         case TTPAR_RECT:
-            f.x = read_float(tz);
-            f.y = read_float(tz);
-            f.w = read_float(tz);
-            f.h = read_float(tz);
+            read_rect(tz, f);
             return true;
         case TTPAR_HOTSPOT:
             f.hot_x = read_float(tz);
             f.hot_y = read_float(tz);
-            return true;
-        case TTPAR_BLENDMODE:
-            f.blend = read_flags(tz, f.blend, true);
-            return true;
-        case TTPAR_COLOR:
-            f.color = read_hex(tz);
-            return true;
-        case TTPAR_ZORDER:
-            f.z = read_float(tz);
             return true;
         case TTPAR_FLIP:
             f.flip_x = read_bool(tz);
             f.flip_y = read_bool(tz);
             return true;
         }
+        if (read_look(tz, p, f)) return true;
         if (kind != RES_ANIMATION) return false;
         switch (p) {
         case TTPAR_FRAMES:
@@ -436,15 +400,6 @@ bool read_parameter(ScriptTokenizer& tz, int kind, ResourceEntry* e) {
         case TTPAR_FILENAME:
             f.filename = read_text(tz);
             return true;
-        case TTPAR_BLENDMODE:
-            f.blend = read_flags(tz, f.blend, true);
-            return true;
-        case TTPAR_COLOR:
-            f.color = read_hex(tz);
-            return true;
-        case TTPAR_ZORDER:
-            f.z = read_float(tz);
-            return true;
         case TTPAR_SCALE:
             f.scale = read_float(tz);
             return true;
@@ -455,7 +410,7 @@ bool read_parameter(ScriptTokenizer& tz, int kind, ResourceEntry* e) {
             f.tracking = read_float(tz);
             return true;
         }
-        return false;
+        return read_look(tz, p, f);
     }
     case RES_PARTICLE: {
         ParticleFields& f = static_cast<ParticleResource*>(e)->f;
@@ -479,32 +434,45 @@ bool read_parameter(ScriptTokenizer& tz, int kind, ResourceEntry* e) {
             f.texture = read_text(tz);
             return true;
         case TTPAR_RECT:
-            f.x = read_float(tz);
-            f.y = read_float(tz);
-            f.w = read_float(tz);
-            f.h = read_float(tz);
-            return true;
-        case TTPAR_BLENDMODE:
-            f.blend = read_flags(tz, f.blend, true);
-            return true;
-        case TTPAR_COLOR:
-            f.color = read_hex(tz);
-            return true;
-        case TTPAR_ZORDER:
-            f.z = read_float(tz);
+            read_rect(tz, f);
             return true;
         case TTPAR_MESH:
             f.columns = read_int(tz);
             f.rows = read_int(tz);
             return true;
         }
-        return false;
+        return read_look(tz, p, f);
     }
     }
     return false;
 }
 
 int include_depth = 0;
+
+// A declared entry's handle, else the game file of that name loaded by the engine and kept as a
+// new entry; 0 when neither gives one.
+template <class Entry>
+uint64_t declared_or_file(ResourceManager& rm, Engine* engine, int kind, const char* name,
+                          uint64_t (Engine::*load)(const char*, uint32_t)) {
+    if (!name) return 0;
+    if (ResourceEntry* e = rm.find(kind, name)) return e->get(rm);
+    std::string path;
+    if (!resource_game_path(name, path)) return 0;
+    uint64_t handle = (engine->*load)(path.c_str(), 0);
+    if (!handle) return 0;
+    Entry* e = new Entry;
+    e->name = name;
+    e->f.filename = name;
+    e->handle = handle;
+    rm.add(kind, e);
+    return handle;
+}
+
+// The object of a declared entry, made on first use; null when none is declared or it failed.
+template <class Object> Object* declared_object(ResourceManager& rm, int kind, const char* name) {
+    ResourceEntry* e = rm.find(kind, name);
+    return e ? reinterpret_cast<Object*>(uintptr_t(e->get(rm))) : nullptr;
+}
 } // namespace
 
 ResourceEntry::ResourceEntry() {
@@ -566,58 +534,31 @@ bool ResourceManager::precache(int group) {
 }
 
 HTEXTURE ResourceManager::get_texture(const char* name) {
-    if (!name) return 0;
-    if (ResourceEntry* e = find(RES_TEXTURE, name)) return e->get(*this);
-    std::string path;
-    if (!resource_game_path(name, path)) return 0;
-    HTEXTURE tex = m_engine->texture_load(path.c_str(), 0);
-    if (!tex) return 0;
-    TextureResource* e = new TextureResource;
-    e->name = name;
-    e->f.filename = name;
-    e->handle = tex;
-    add(RES_TEXTURE, e);
-    return tex;
+    return declared_or_file<TextureResource>(*this, m_engine, RES_TEXTURE, name, &Engine::texture_load);
 }
 
 HEFFECT ResourceManager::get_effect(const char* name) {
-    if (!name) return 0;
-    if (ResourceEntry* e = find(RES_EFFECT, name)) return e->get(*this);
-    std::string path;
-    if (!resource_game_path(name, path)) return 0;
-    HEFFECT eff = m_engine->effect_load(path.c_str(), 0);
-    if (!eff) return 0;
-    EffectResource* e = new EffectResource;
-    e->name = name;
-    e->f.filename = name;
-    e->handle = eff;
-    add(RES_EFFECT, e);
-    return eff;
+    return declared_or_file<EffectResource>(*this, m_engine, RES_EFFECT, name, &Engine::effect_load);
 }
 
 Sprite* ResourceManager::get_sprite(const char* name) {
-    ResourceEntry* e = find(RES_SPRITE, name);
-    return e ? reinterpret_cast<Sprite*>(uintptr_t(e->get(*this))) : nullptr;
+    return declared_object<Sprite>(*this, RES_SPRITE, name);
 }
 
 Animation* ResourceManager::get_animation(const char* name) {
-    ResourceEntry* e = find(RES_ANIMATION, name);
-    return e ? reinterpret_cast<Animation*>(uintptr_t(e->get(*this))) : nullptr;
+    return declared_object<Animation>(*this, RES_ANIMATION, name);
 }
 
 Font* ResourceManager::get_font(const char* name) {
-    ResourceEntry* e = find(RES_FONT, name);
-    return e ? reinterpret_cast<Font*>(uintptr_t(e->get(*this))) : nullptr;
+    return declared_object<Font>(*this, RES_FONT, name);
 }
 
 DistortionMesh* ResourceManager::get_distortion_mesh(const char* name) {
-    ResourceEntry* e = find(RES_DISTORTION, name);
-    return e ? reinterpret_cast<DistortionMesh*>(uintptr_t(e->get(*this))) : nullptr;
+    return declared_object<DistortionMesh>(*this, RES_DISTORTION, name);
 }
 
 ParticleSystem* ResourceManager::get_particle_system(const char* name) {
-    ResourceEntry* e = find(RES_PARTICLE, name);
-    return e ? reinterpret_cast<ParticleSystem*>(uintptr_t(e->get(*this))) : nullptr;
+    return declared_object<ParticleSystem>(*this, RES_PARTICLE, name);
 }
 
 HTARGET ResourceManager::get_target(const char* name) {

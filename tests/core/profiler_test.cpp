@@ -16,6 +16,8 @@ void settle_at(double fps, double from = -1) {
 }
 
 struct ProfilerFixture : ::testing::Test {
+    // Channels outlive every profiler object, so earlier tests in this process leave theirs behind.
+    ProfilerFixture() { Profiler::clear_channels(); }
     ~ProfilerFixture() override {
         GFX_FRAMERATE = saved_rate;
         CORE_FX = saved_fx;
