@@ -475,30 +475,26 @@ bool Node::has_joint_to(int64_t id) {
 }
 
 void Node::purge_dead() {
-    for (auto it = m_children.begin(); it != m_children.end();) {
-        Node* c = *it;
-        if (c->m_active == -1) {
-            it = m_children.erase(it);
-            c->m_holder = nullptr;
-            c->m_place_list = nullptr;
-            delete c;
-        } else {
-            c->purge_dead();
-            c->purge_dead_joints();
-            ++it;
+    // Takes the dead nodes out of one list and deletes them; each living one goes to `keep`.
+    auto purge = [](NodeList& list, auto keep) {
+        for (auto it = list.begin(); it != list.end();) {
+            Node* n = *it;
+            if (n->m_active == -1) {
+                it = list.erase(it);
+                n->m_holder = nullptr;
+                n->m_place_list = nullptr;
+                delete n;
+            } else {
+                keep(n);
+                ++it;
+            }
         }
-    }
-    for (auto it = m_decoyes.begin(); it != m_decoyes.end();) {
-        Node* d = *it;
-        if (d->m_active == -1) {
-            it = m_decoyes.erase(it);
-            d->m_holder = nullptr;
-            d->m_place_list = nullptr;
-            delete d;
-        } else {
-            ++it;
-        }
-    }
+    };
+    purge(m_children, [](Node* c) {
+        c->purge_dead();
+        c->purge_dead_joints();
+    });
+    purge(m_decoyes, [](Node*) {});
 }
 
 void Node::purge_dead_joints() {

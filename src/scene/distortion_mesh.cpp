@@ -88,16 +88,24 @@ void DistortionMesh::set_color(int column, int row, uint32_t color) {
     if (inside(column, row)) m_vertices[row * m_columns + column].col = color;
 }
 
-void DistortionMesh::set_displacement(int column, int row, float dx, float dy, int reference) {
-    if (!inside(column, row)) return;
-    float rx = 0, ry = 0;
+bool DistortionMesh::reference_point(int column, int row, int reference, float& rx, float& ry) const {
+    rx = ry = 0;
     if (reference == DISP_NODE) {
         rx = float(column) * m_cell_w;
         ry = float(row) * m_cell_h;
     } else if (reference == DISP_CENTER) {
         rx = float(m_columns - 1) * m_cell_w * 0.5f;
         ry = float(m_rows - 1) * m_cell_h * 0.5f;
+    } else if (reference != DISP_TOPLEFT) {
+        return false;
     }
+    return true;
+}
+
+void DistortionMesh::set_displacement(int column, int row, float dx, float dy, int reference) {
+    if (!inside(column, row)) return;
+    float rx = 0, ry = 0;
+    reference_point(column, row, reference, rx, ry); // an unknown reference counts from the top left
     Engine::Vertex& v = m_vertices[row * m_columns + column];
     v.x = rx + dx;
     v.y = ry + dy;
@@ -106,15 +114,7 @@ void DistortionMesh::set_displacement(int column, int row, float dx, float dy, i
 void DistortionMesh::get_displacement(int column, int row, float* dx, float* dy, int reference) const {
     if (!inside(column, row) || !dx || !dy) return;
     float rx = 0, ry = 0;
-    if (reference == DISP_NODE) {
-        rx = float(column) * m_cell_w;
-        ry = float(row) * m_cell_h;
-    } else if (reference == DISP_CENTER) {
-        rx = float(m_columns - 1) * m_cell_w * 0.5f;
-        ry = float(m_rows - 1) * m_cell_h * 0.5f;
-    } else if (reference != DISP_TOPLEFT) {
-        return;
-    }
+    if (!reference_point(column, row, reference, rx, ry)) return;
     const Engine::Vertex& v = m_vertices[row * m_columns + column];
     *dx = v.x - rx;
     *dy = v.y - ry;

@@ -40,6 +40,9 @@ class DistortionMesh {
     bool inside(int column, int row) const {
         return column >= 0 && row >= 0 && column < m_columns && row < m_rows;
     }
+    // The point a displacement is measured from (the top left, 0 0, for an unknown
+    // reference, which gives false).
+    bool reference_point(int column, int row, int reference, float& rx, float& ry) const;
 
     Engine* m_engine = nullptr;
     Engine::Vertex* m_vertices = nullptr;

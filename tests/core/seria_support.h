@@ -2,6 +2,7 @@
 // back, and small serialisable classes covering every property kind.
 #pragma once
 
+#include "../support/temp_game_dir.h"
 #include "core/factory.h"
 #include "core/log.h"
 #include "core/property.h"
@@ -17,44 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
-// Runs the test in a fresh temporary folder with the game's log open there.
-class TempLog {
-  public:
-    TempLog() {
-        char pattern[] = "/tmp/zarvoleth_seria_XXXXXX";
-        m_dir = mkdtemp(pattern);
-        m_old = std::filesystem::current_path();
-        std::filesystem::current_path(m_dir);
-        std::ofstream("strings.txt") << "\n";
-        m_log = std::make_unique<Log>();
-        m_log->init();
-        m_start = file_text("error.log").size();
-    }
-    ~TempLog() {
-        m_log.reset();
-        std::filesystem::current_path(m_old);
-        std::filesystem::remove_all(m_dir);
-    }
-    const std::filesystem::path& dir() const { return m_dir; }
-    // The error log written since the start, or since the last call.
-    std::string errors() {
-        std::string all = file_text("error.log");
-        std::string fresh = all.substr(m_start);
-        m_start = all.size();
-        return fresh;
-    }
-    static std::string file_text(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-  private:
-    std::filesystem::path m_dir, m_old;
-    std::unique_ptr<Log> m_log;
-    std::size_t m_start = 0;
-};
+using TempLog = test_support::TempGameDir;
 
 // Every scalar kind.
 class Scalars : public ISerializable {
@@ -131,13 +95,5 @@ inline void register_test_classes() {
     register_object_class(TreeNode::CODE, [] { return static_cast<ISerializable*>(new TreeNode); });
 }
 
-inline std::string to_text(ISerializable& object) {
-    std::ostringstream out(std::ios::binary);
-    object.Ser(out);
-    return out.str();
-}
-
-inline bool from_text(ISerializable& object, const std::string& text) {
-    std::istringstream in(text, std::ios::binary);
-    return object.Deser(in);
-}
+using test_support::from_text;
+using test_support::to_text;
