@@ -10,6 +10,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
@@ -144,7 +145,8 @@ class GlVideo final : public VideoDriver {
         Prim prim;
         GLuint tex;
         int blend;
-        uint32_t first, count; // indices (triangles) or vertices (lines)
+        uint32_t first, count;             // indices (triangles) or vertices (lines)
+        uint32_t first_vertex, end_vertex; // the vertices the indices name
     };
     // Draws everything batched so far; needed before anything else touches the frame buffer.
     void flush();
@@ -153,6 +155,9 @@ class GlVideo final : public VideoDriver {
     GLuint texture_name(HTEXTURE tex);
     void bind_target(HTARGET target);
     void present();
+    // Forgets which program, texture, blend and depth mask the GL context holds, after code
+    // that sets them directly; the next batch sets them all again.
+    void forget_draw_state() { m_gl_program = m_gl_tex = m_gl_blend_func = m_gl_depth_mask = ~0u; }
     void translate(const SDL_Event& ev);
     int key_flags(bool repeat) const;
     void open_controller(int index);
@@ -169,7 +174,7 @@ class GlVideo final : public VideoDriver {
     std::vector<GlVertex> m_vertices;
     std::vector<uint32_t> m_indices;
     std::vector<Batch> m_batches;
-    uint32_t m_batch_first = 0;
+    uint32_t m_batch_first = 0, m_batch_first_vertex = 0;
     Prim m_prim = Triangles;
     HTEXTURE m_tex = 0;
     int m_blend = -1;
@@ -178,6 +183,8 @@ class GlVideo final : public VideoDriver {
     bool m_target_z = false;
     bool m_in_scene = false;
     int m_frame_batches = 0;
+    // What the context holds, so a flush sets only what changes between batches.
+    GLuint m_gl_program = ~0u, m_gl_tex = ~0u, m_gl_blend_func = ~0u, m_gl_depth_mask = ~0u;
     float m_mouse_x = 0, m_mouse_y = 0;
     bool m_relative = false;
     std::vector<SDL_GameController*> m_pads;
@@ -281,7 +288,7 @@ bool GlVideo::init() {
 
     glGenTextures(1, &m_screen_tex);
     glBindTexture(GL_TEXTURE_2D, m_screen_tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glGenFramebuffers(1, &m_screen_fbo);
@@ -481,8 +488,10 @@ GLuint GlVideo::texture_name(HTEXTURE tex) {
 void GlVideo::close_batch() {
     uint32_t end = uint32_t(m_prim == Lines ? m_vertices.size() : m_indices.size());
     if (m_blend >= 0 && end > m_batch_first)
-        m_batches.push_back({m_prim, texture_name(m_tex), m_blend, m_batch_first, end - m_batch_first});
+        m_batches.push_back({m_prim, texture_name(m_tex), m_blend, m_batch_first, end - m_batch_first,
+                             m_batch_first_vertex, uint32_t(m_vertices.size())});
     m_batch_first = end;
+    m_batch_first_vertex = uint32_t(m_vertices.size());
 }
 
 void GlVideo::flush() {
@@ -498,18 +507,26 @@ void GlVideo::flush() {
                          m_indices.data(), GL_STREAM_DRAW);
         glActiveTexture(GL_TEXTURE0);
         for (const Batch& b : m_batches) {
-            glBindTexture(GL_TEXTURE_2D, b.tex);
-            glUseProgram(m_program[(b.blend & BLEND_COLORADD) ? 1 : 0]);
-            if (b.blend & BLEND_ALPHABLEND)
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            else
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            glDepthMask((b.blend & BLEND_ZWRITE) ? GL_TRUE : GL_FALSE);
+            // Every state change makes the GL driver check its state again (and llvmpipe look up
+            // its compiled shaders), so only changes are passed on.
+            if (b.tex != m_gl_tex) glBindTexture(GL_TEXTURE_2D, m_gl_tex = b.tex);
+            GLuint program = m_program[(b.blend & BLEND_COLORADD) ? 1 : 0];
+            if (program != m_gl_program) glUseProgram(m_gl_program = program);
+            GLuint alpha_blend = (b.blend & BLEND_ALPHABLEND) ? 1 : 0;
+            if (alpha_blend != m_gl_blend_func) {
+                m_gl_blend_func = alpha_blend;
+                glBlendFunc(GL_SRC_ALPHA, alpha_blend ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
+            }
+            GLuint depth_mask = (b.blend & BLEND_ZWRITE) ? 1 : 0;
+            if (depth_mask != m_gl_depth_mask)
+                glDepthMask((m_gl_depth_mask = depth_mask) ? GL_TRUE : GL_FALSE);
             if (b.prim == Lines)
                 glDrawArrays(GL_LINES, GLint(b.first), GLsizei(b.count));
             else
-                glDrawElements(GL_TRIANGLES, GLsizei(b.count), GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(uintptr_t(b.first) * sizeof(uint32_t)));
+                // The range spares the driver a pass over the indices to find the vertices used.
+                glDrawRangeElements(GL_TRIANGLES, b.first_vertex, b.end_vertex - 1, GLsizei(b.count),
+                                    GL_UNSIGNED_INT,
+                                    reinterpret_cast<void*>(uintptr_t(b.first) * sizeof(uint32_t)));
         }
         m_engine.m_stats.batches += m_batches.size();
         m_frame_batches += int(m_batches.size());
@@ -517,7 +534,7 @@ void GlVideo::flush() {
     }
     m_vertices.clear();
     m_indices.clear();
-    m_batch_first = 0;
+    m_batch_first = m_batch_first_vertex = 0;
 }
 
 void GlVideo::set_state(Prim prim, HTEXTURE tex, int blend) {
@@ -528,6 +545,7 @@ void GlVideo::set_state(Prim prim, HTEXTURE tex, int blend) {
         m_tex = tex;
         m_blend = blend;
         m_batch_first = uint32_t(prim == Lines ? m_vertices.size() : m_indices.size());
+        m_batch_first_vertex = uint32_t(m_vertices.size());
     }
 }
 
@@ -545,6 +563,7 @@ void GlVideo::bind_target(HTARGET target) {
         m_target_z = false;
     }
     glViewport(0, 0, m_target_w, m_target_h);
+    forget_draw_state();
     for (int i = 0; i < 2; ++i) {
         glUseProgram(m_program[i]);
         glUniform2f(m_u_size[i], float(m_target_w), float(m_target_h));
@@ -596,6 +615,7 @@ void GlVideo::clear(uint32_t color) {
         glClearDepth(1.0);
         bits |= GL_DEPTH_BUFFER_BIT;
         m_blend = -1; // the depth mask is set again by the next batch
+        forget_draw_state();
     }
     glClear(bits);
 }
@@ -625,11 +645,14 @@ void GlVideo::quad(const Engine::Quad& q) {
 
 void GlVideo::texture_added(HTEXTURE h, TextureRec& t) {
     if (t.gl || t.target) return;
+    forget_draw_state();
     glGenTextures(1, &t.gl);
     glBindTexture(GL_TEXTURE_2D, t.gl);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     bool have = t.pixels.size() == size_t(t.width) * size_t(t.height) * 4;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+    if (have)
+        for (size_t i = 0; i < t.pixels.size(); i += 4) std::swap(t.pixels[i], t.pixels[i + 2]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                  have ? t.pixels.data() : nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -643,13 +666,15 @@ void GlVideo::texture_removed(TextureRec& t) {
     flush();
     if (t.gl && !t.target) glDeleteTextures(1, &t.gl);
     t.gl = 0;
+    forget_draw_state();
 }
 
 bool GlVideo::target_added(HTARGET h, TargetRec& t, TextureRec& tex) {
     flush();
+    forget_draw_state();
     glGenTextures(1, &tex.gl);
     glBindTexture(GL_TEXTURE_2D, tex.gl);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -692,6 +717,7 @@ void GlVideo::target_removed(TargetRec& t) {
         tex->gl = 0;
     }
     t.fbo = t.depth = 0;
+    forget_draw_state();
 }
 
 bool GlVideo::read_pixels(HTARGET target, std::vector<uint32_t>& argb, int& w, int& h) {
@@ -706,19 +732,16 @@ bool GlVideo::read_pixels(HTARGET target, std::vector<uint32_t>& argb, int& w, i
         w = t->width;
         h = t->height;
     }
-    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+    // B, G, R, A bytes are the ARGB words of a little-endian machine.
+    static_assert(std::endian::native == std::endian::little);
+    argb.resize(size_t(w) * size_t(h));
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
     if (m_in_scene)
         bind_target(m_target);
     else
         glBindFramebuffer(GL_FRAMEBUFFER, m_screen_fbo);
-    argb.resize(size_t(w) * size_t(h));
-    for (size_t i = 0; i < argb.size(); ++i) {
-        const uint8_t* p = &rgba[i * 4];
-        argb[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[2]);
-    }
     return true;
 }
 

@@ -1,0 +1,145 @@
+// Batching in the sdl-gl backend: many quads whose texture and blend mode change from one to the
+// next, with a read-back in the middle of a scene, still come out in the order drawn, each with
+// its own texture (colour channels in place) and its own blend mode.
+#include "engine/engine_backend.h"
+#include "test_media.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+
+using namespace test_media;
+
+namespace {
+constexpr int W = 64, H = 64, kCell = 8, kCells = (W / kCell) * (H / kCell);
+
+struct Rgb {
+    double r, g, b;
+};
+
+class GlBatch : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        saved = engine_options();
+        engine_select_backend(EngineBackend::SdlGl);
+        e = engine_create(ENGINE_VERSION);
+        e->system_set_state(ENGINE_SCREENWIDTH, W);
+        e->system_set_state(ENGINE_SCREENHEIGHT, H);
+        if (!e->system_initiate()) {
+            e->release();
+            e = nullptr;
+            GTEST_SKIP() << "no OpenGL 3.3 context through the offscreen video driver";
+        }
+    }
+    void TearDown() override {
+        if (e) {
+            e->system_shutdown();
+            e->release();
+        }
+        engine_options() = saved;
+    }
+    HTEXTURE solid(const char* name, uint32_t argb) {
+        EXPECT_TRUE(write_png(dir.file(name), 4, 4, argb));
+        return e->texture_load(dir.file(name).c_str(), 0);
+    }
+    static Engine::Quad cell(int k, uint32_t col, int blend, HTEXTURE tex) {
+        float x = float((k % (W / kCell)) * kCell), y = float((k / (W / kCell)) * kCell), s = kCell;
+        Engine::Quad q;
+        q.v[0] = {x, y, 0.5f, col, 0, 0};
+        q.v[1] = {x + s, y, 0.5f, col, 1, 0};
+        q.v[2] = {x + s, y + s, 0.5f, col, 1, 1};
+        q.v[3] = {x, y + s, 0.5f, col, 0, 1};
+        q.blend = blend;
+        q.tex = tex;
+        return q;
+    }
+
+    TempDir dir;
+    Engine* e = nullptr;
+    EngineOptions saved;
+};
+} // namespace
+
+TEST_F(GlBatch, ChangingTexturesAndBlendModesKeepOrderAndChannels) {
+    const Rgb ca{32, 96, 192}, cb{200, 64, 16};
+    HTEXTURE ta = solid("a.png", 0xFF2060C0), tb = solid("b.png", 0xFFC84010);
+    ASSERT_NE(ta, 0u);
+    ASSERT_NE(tb, 0u);
+    auto under = [&](int k) { return (k / 2) % 2 ? ca : cb; };
+    auto over = [&](int k) { return k % 2 ? ca : cb; };
+
+    ASSERT_TRUE(e->gfx_begin_scene(0));
+    e->gfx_clear(0xFF000000);
+    // An opaque layer whose texture changes every second quad...
+    for (int k = 0; k < kCells; ++k) {
+        Engine::Quad q = cell(k, 0xFFFFFFFF, BLEND_ALPHABLEND, (k / 2) % 2 ? ta : tb);
+        e->gfx_render_quad(&q);
+    }
+    // ...then a half-transparent one over it whose texture and blend mode change every quad;
+    // reading the picture halfway makes the backend flush and set its state again.
+    const int modes[3] = {BLEND_ALPHABLEND, 0, BLEND_COLORADD | BLEND_ALPHABLEND};
+    for (int k = 0; k < kCells; ++k) {
+        if (k == kCells / 2) {
+            std::vector<uint32_t> mid;
+            int w = 0, h = 0;
+            ASSERT_TRUE(engine_read_pixels(0, mid, w, h));
+        }
+        uint32_t col = k % 3 == 2 ? 0x80202020 : 0x80FFFFFF;
+        Engine::Quad q = cell(k, col, modes[k % 3], k % 2 ? ta : tb);
+        e->gfx_render_quad(&q);
+    }
+    e->gfx_end_scene();
+
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(engine_read_pixels(0, px, w, h));
+    const double a = 128.0 / 255.0;
+    for (int k = 0; k < kCells; ++k) {
+        Rgb d = under(k), s = over(k), want;
+        auto mix = [&](double src, double dst) {
+            switch (k % 3) {
+            case 0:
+                return src * a + dst * (1 - a);
+            case 1:
+                return std::min(255.0, dst + src * a);
+            default:
+                return std::min(255.0, src + 32) * a + dst * (1 - a);
+            }
+        };
+        want = {mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b)};
+        int x = (k % (W / kCell)) * kCell + kCell / 2, y = (k / (W / kCell)) * kCell + kCell / 2;
+        uint32_t got = px[size_t(y) * size_t(w) + size_t(x)];
+        EXPECT_NEAR(int((got >> 16) & 255), want.r, 2) << "cell " << k;
+        EXPECT_NEAR(int((got >> 8) & 255), want.g, 2) << "cell " << k;
+        EXPECT_NEAR(int(got & 255), want.b, 2) << "cell " << k;
+    }
+}
+
+TEST_F(GlBatch, QuadsAndTriplesInOneBatch) {
+    // Same texture and blend mode: one draw call over quads and triples alike.
+    HTEXTURE t = solid("c.png", 0xFF10C080);
+    ASSERT_TRUE(e->gfx_begin_scene(0));
+    e->gfx_clear(0xFF000000);
+    Engine::Quad q1 = cell(0, 0xFFFFFFFF, BLEND_ALPHABLEND, t), q2 = cell(2, 0xFFFFFFFF, BLEND_ALPHABLEND, t);
+    Engine::Triple tri;
+    tri.v[0] = {8, 0, 0.5f, 0xFFFFFFFF, 0, 0};
+    tri.v[1] = {16, 0, 0.5f, 0xFFFFFFFF, 1, 0};
+    tri.v[2] = {8, 8, 0.5f, 0xFFFFFFFF, 0, 1};
+    tri.tex = t;
+    tri.blend = BLEND_ALPHABLEND;
+    e->gfx_render_quad(&q1);
+    e->gfx_render_triple(&tri);
+    e->gfx_render_quad(&q2);
+    e->gfx_end_scene();
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(engine_read_pixels(0, px, w, h));
+    for (auto [x, y, lit] :
+         {std::tuple{4, 4, true}, {9, 1, true}, {14, 6, false}, {20, 4, true}, {28, 4, false}}) {
+        uint32_t got = px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF;
+        EXPECT_EQ(got, lit ? 0x10C080u : 0u) << x << "," << y;
+    }
+}
