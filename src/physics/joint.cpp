@@ -29,6 +29,17 @@ void mass_shares(const Body* a, const Body* b, float& wa, float& wb) {
     wb = sum > 0 ? a->m_mass / sum : 0.5f;
 }
 
+// All the correction on the other body when one is static.
+void static_shares(bool static_a, bool static_b, float& wa, float& wb) {
+    if (static_a) {
+        wa = 0;
+        wb = 1;
+    } else if (static_b) {
+        wa = 1;
+        wb = 0;
+    }
+}
+
 // A joint's shares: by mass, leaning towards b by the fake factor, and all on the other body when
 // one is static or stuck.
 void joint_shares(const Body* a, bool static_a, const Body* b, bool static_b, float fake, float& wa,
@@ -38,13 +49,7 @@ void joint_shares(const Body* a, bool static_a, const Body* b, bool static_b, fl
         wa = (1 - fake) * wa;
         wb = 1 - wa;
     }
-    if (static_a) {
-        wa = 0;
-        wb = 1;
-    } else if (static_b) {
-        wa = 1;
-        wb = 0;
-    }
+    static_shares(static_a, static_b, wa, wb);
     if (a->m_stuck) {
         wa = 0;
         wb = 1;
@@ -58,6 +63,22 @@ Vec2 anchor(Body* b, const Vec2& shift) {
     Vec2 p = shift;
     b->local_to_world(p);
     return p;
+}
+
+// The line from a's anchor to b's (wrapped round the world when asked), its unit direction and its
+// length, which is never 0.
+struct AnchorLine {
+    Vec2 d, u;
+    float len;
+};
+
+AnchorLine anchor_line(Body* a, const Vec2& shift_a, Body* b, const Vec2& shift_b, bool wrap) {
+    Vec2 pa = anchor(a, shift_a);
+    Vec2 d = anchor(b, shift_b) - pa;
+    if (wrap) d.wrap(WORLD_RADIUS);
+    float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len == 0) len = 0.01f;
+    return {d, d * (1.0f / len), len};
 }
 
 // Signed angle from v to w, wrapped into -pi..pi.
@@ -172,13 +193,7 @@ bool Joint::update() {
     float wa, wb;
     joint_shares(a, static_a, b, static_b, m_fake, wa, wb);
 
-    Vec2 pa = anchor(a, m_shift_a);
-    Vec2 pb = anchor(b, m_shift_b);
-    Vec2 d = pb - pa;
-    if (ROUND_WORLD) d.wrap(WORLD_RADIUS);
-    float len = std::sqrt(d.x * d.x + d.y * d.y);
-    if (len == 0) len = 0.01f;
-    Vec2 u = d * (1.0f / len);
+    auto [d, u, len] = anchor_line(a, m_shift_a, b, m_shift_b, ROUND_WORLD);
 
     float k = 1;
     if (m_type & ROPE) {
@@ -234,19 +249,8 @@ void Joint::align(bool orient_b) {
     if (static_a && static_b) return;
     float wa, wb;
     joint_shares(a, static_a, b, static_b, m_fake, wa, wb);
-    if (static_a) {
-        wa = 0;
-        wb = 1;
-    } else if (static_b) {
-        wa = 1;
-        wb = 0;
-    }
-    Vec2 pa = anchor(a, m_shift_a);
-    Vec2 pb = anchor(b, m_shift_b);
-    Vec2 d = pb - pa;
-    float len = std::sqrt(d.x * d.x + d.y * d.y);
-    if (len == 0) len = 0.01f;
-    Vec2 u = d * (1.0f / len);
+    static_shares(static_a, static_b, wa, wb);
+    auto [d, u, len] = anchor_line(a, m_shift_a, b, m_shift_b, false);
     Vec2 c = d * (1 - m_radius / len);
     a->position() += c * wa;
     a->old_position() += c * wa;
@@ -297,19 +301,8 @@ void pull_bodies(Body* a, Body* b, float length, const Vec2& shift_a, const Vec2
     if (static_a && static_b) return;
     float wa, wb;
     mass_shares(a, b, wa, wb);
-    if (static_a) {
-        wa = 0;
-        wb = 1;
-    } else if (static_b) {
-        wa = 1;
-        wb = 0;
-    }
-    Vec2 pa = anchor(a, shift_a);
-    Vec2 pb = anchor(b, shift_b);
-    Vec2 d = pb - pa;
-    float len = std::sqrt(d.x * d.x + d.y * d.y);
-    if (len == 0) len = 0.01f;
-    Vec2 u = d * (1.0f / len);
+    static_shares(static_a, static_b, wa, wb);
+    auto [d, u, len] = anchor_line(a, shift_a, b, shift_b, false);
     if (turn) {
         if (!static_a && !(shift_a.x == 0 && shift_a.y == 0)) {
             float t = turn_toward(a, shift_a, u, wa * 0.3f);
