@@ -2,7 +2,7 @@
 // next, with a read-back in the middle of a scene, still come out in the order drawn, each with
 // its own texture (colour channels in place) and its own blend mode.
 #include "engine/engine_backend.h"
-#include "test_media.h"
+#include "offscreen_gl.h"
 
 #include <gtest/gtest.h>
 
@@ -19,28 +19,8 @@ struct Rgb {
     double r, g, b;
 };
 
-class GlBatch : public ::testing::Test {
+class GlBatch : public OffscreenGlTest<W, H> {
   protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        saved = engine_options();
-        engine_select_backend(EngineBackend::SdlGl);
-        e = engine_create(ENGINE_VERSION);
-        e->system_set_state(ENGINE_SCREENWIDTH, W);
-        e->system_set_state(ENGINE_SCREENHEIGHT, H);
-        if (!e->system_initiate()) {
-            e->release();
-            e = nullptr;
-            GTEST_SKIP() << "no OpenGL 3.3 context through the offscreen video driver";
-        }
-    }
-    void TearDown() override {
-        if (e) {
-            e->system_shutdown();
-            e->release();
-        }
-        engine_options() = saved;
-    }
     HTEXTURE solid(const char* name, uint32_t argb) {
         EXPECT_TRUE(write_png(dir.file(name), 4, 4, argb));
         return e->texture_load(dir.file(name).c_str(), 0);
@@ -56,10 +36,6 @@ class GlBatch : public ::testing::Test {
         q.tex = tex;
         return q;
     }
-
-    TempDir dir;
-    Engine* e = nullptr;
-    EngineOptions saved;
 };
 } // namespace
 

@@ -2,7 +2,7 @@
 // renderer): every blend mode gives the colour it must, targets keep their pictures, and the
 // screen picture can be read back and written as a PNG.
 #include "engine/engine_backend.h"
-#include "test_media.h"
+#include "offscreen_gl.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -15,30 +15,12 @@ using namespace test_media;
 namespace {
 constexpr int W = 64, H = 64;
 
-class GlRender : public ::testing::Test {
+class GlRender : public OffscreenGlTest<W, H> {
   protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        saved = engine_options();
-        engine_select_backend(EngineBackend::SdlGl);
-        e = engine_create(ENGINE_VERSION);
-        e->system_set_state(ENGINE_SCREENWIDTH, W);
-        e->system_set_state(ENGINE_SCREENHEIGHT, H);
-        // Textures may be loaded before the window exists.
+    // Textures may be loaded before the window exists.
+    void before_window() override {
         ASSERT_TRUE(write_png(dir.file("grey.png"), 3, 5, 0xFF303030));
         grey = e->texture_load(dir.file("grey.png").c_str(), 0);
-        if (!e->system_initiate()) {
-            e->release();
-            e = nullptr;
-            GTEST_SKIP() << "no OpenGL 3.3 context through the offscreen video driver";
-        }
-    }
-    void TearDown() override {
-        if (e) {
-            e->system_shutdown();
-            e->release();
-        }
-        engine_options() = saved;
     }
 
     static Engine::Quad rect(float x, float y, float w, float h, uint32_t col, int blend, HTEXTURE tex = 0) {
@@ -63,10 +45,7 @@ class GlRender : public ::testing::Test {
         EXPECT_NEAR(gb, b, 2) << what;
     }
 
-    TempDir dir;
-    Engine* e = nullptr;
     HTEXTURE grey = 0;
-    EngineOptions saved;
 };
 
 int g_focus_gained = 0, g_focus_lost = 0;
