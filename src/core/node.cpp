@@ -202,6 +202,13 @@ static void detach_for_add(Node* child) {
     }
 }
 
+void Node::adopt(Node* child) {
+    if (child->m_iId == 0) child->set_id(0);
+    detach_for_add(child);
+    if (child->m_holder) unlink_from_holder(child);
+    child->m_master.set(this);
+}
+
 bool Node::add(Node* child, int where) {
     if (!child) return false;
     if (where != 0 && where != 1) {
@@ -213,10 +220,7 @@ bool Node::add(Node* child, int where) {
         log_add_failure(child);
         return false;
     }
-    if (child->m_iId == 0) child->set_id(0);
-    detach_for_add(child);
-    if (child->m_holder) unlink_from_holder(child);
-    child->m_master.set(this);
+    adopt(child);
     NodeList& list = list_for(child);
     place(child, list, where == 0 ? list.end() : list.begin());
     return true;
@@ -230,10 +234,7 @@ bool Node::add(Node* child, Node* sibling, bool after) {
         log_add_failure(child);
         return false;
     }
-    if (child->m_iId == 0) child->set_id(0);
-    detach_for_add(child);
-    if (child->m_holder) unlink_from_holder(child);
-    child->m_master.set(this);
+    adopt(child);
     NodeList::iterator at = sibling->m_place;
     if (after) ++at;
     place(child, *sibling->m_place_list, at);

@@ -120,6 +120,9 @@ class Node : public ISerializable {
     NodeList& list_for(const Node* child) { return child->m_decoy == 1 ? m_decoyes : m_children; }
     // Takes the child out of whatever list holds it, without asking its holder.
     static void unlink_from_holder(Node* child);
+    // Gives the child an id if it has none, takes it from its present parent and makes this its master;
+    // the caller then places it in one of this node's lists.
+    void adopt(Node* child);
     void place(Node* child, NodeList& list, NodeList::iterator at);
     void kill_connected_from(std::unordered_set<Node*>& visited, bool recursive);
     void index_self();
