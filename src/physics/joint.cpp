@@ -81,6 +81,24 @@ AnchorLine anchor_line(Body* a, const Vec2& shift_a, Body* b, const Vec2& shift_
     return {d, d * (1.0f / len), len};
 }
 
+// Moves both bodies (and their last positions) along the line by their shares until the anchors are
+// the length apart; b then faces back along the line when asked.
+void pull_to_length(Body* a, Body* b, const AnchorLine& line, float length, float wa, float wb,
+                    bool orient_b) {
+    Vec2 c = line.d * (1 - length / line.len);
+    a->position() += c * wa;
+    a->old_position() += c * wa;
+    b->position() -= c * wb;
+    b->old_position() -= c * wb;
+    if (orient_b) {
+        float na = std::atan2(-line.u.y, line.u.x);
+        float delta = na - b->angle();
+        b->angle() = na;
+        b->old_angle() += delta;
+        b->reset_rotation();
+    }
+}
+
 // Signed angle from v to w, wrapped into -pi..pi.
 float signed_angle(const Vec2& v, const Vec2& w) {
     float a = std::atan2(v.x * w.y - v.y * w.x, v.x * w.x + v.y * w.y);
@@ -250,19 +268,7 @@ void Joint::align(bool orient_b) {
     float wa, wb;
     joint_shares(a, static_a, b, static_b, m_fake, wa, wb);
     static_shares(static_a, static_b, wa, wb);
-    auto [d, u, len] = anchor_line(a, m_shift_a, b, m_shift_b, false);
-    Vec2 c = d * (1 - m_radius / len);
-    a->position() += c * wa;
-    a->old_position() += c * wa;
-    b->position() -= c * wb;
-    b->old_position() -= c * wb;
-    if (orient_b) {
-        float na = std::atan2(-u.y, u.x);
-        float delta = na - b->angle();
-        b->angle() = na;
-        b->old_angle() += delta;
-        b->reset_rotation();
-    }
+    pull_to_length(a, b, anchor_line(a, m_shift_a, b, m_shift_b, false), m_radius, wa, wb, orient_b);
 }
 
 bool Joint::render() {
@@ -317,16 +323,5 @@ void pull_bodies(Body* a, Body* b, float length, const Vec2& shift_a, const Vec2
             b->reset_rotation();
         }
     }
-    Vec2 c = d * (1 - length / len);
-    a->position() += c * wa;
-    a->old_position() += c * wa;
-    b->position() -= c * wb;
-    b->old_position() -= c * wb;
-    if (orient_b) {
-        float na = std::atan2(-u.y, u.x);
-        float delta = na - b->angle();
-        b->angle() = na;
-        b->old_angle() += delta;
-        b->reset_rotation();
-    }
+    pull_to_length(a, b, AnchorLine{d, u, len}, length, wa, wb, orient_b);
 }
