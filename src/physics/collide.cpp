@@ -227,13 +227,17 @@ int support_points(const Vec2& normal, float t, const Vec2* verts, int n, const 
         float d = dot(local, verts[i]);
         if (d < dmin) dmin = d;
     }
+    // Overlapping bodies touch at every vertex that lies as deep as the overlap: a box sunk into the
+    // floor and turned a hair rests on both corners, not only on the one rounding left lowest, which
+    // would rock it from corner to corner, one step each.
+    float tolerance = t < 0 ? std::max(SUPPORT_TOLERANCE, -t) : SUPPORT_TOLERANCE;
     // The face runs across the world normal; its extremes are taken along that direction.
     const Vec2 tangent(-normal.y, normal.x);
     int count = 0;
     float s_lo = 0, s_hi = 0; // tangent coordinates of the stored points
     int lo = 0, hi = 0;       // which stored point is the low and the high one
     for (int i = 0; i < n; ++i) {
-        if (!(dot(local, verts[i]) < dmin + SUPPORT_TOLERANCE)) continue;
+        if (!(dot(local, verts[i]) < dmin + tolerance)) continue;
         Vec2 w;
         mat22_mul_vec(rot, verts[i], w);
         w += pos;

@@ -3,6 +3,7 @@
 #include "core/kernel.h"
 #include "physics/body.h"
 
+#include <algorithm>
 #include <cmath>
 
 Contact::Contact(const Vec2* points_a, const Vec2* points_b, int count, const Vec2& normal, float time,
@@ -16,6 +17,7 @@ Contact::Contact(const Vec2* points_a, const Vec2* points_b, int count, const Ve
 }
 
 void Contact::resolve() {
+    if (g_contact_settling.is_open()) g_contact_settling.record(*this);
     if (m_time < 0) resolve_overlap();
     resolve_collision();
 }
@@ -99,4 +101,173 @@ void solve_impact(const Vec2& n, float time, float mu, float e, const Vec2& poin
         solve_impact(that * -1.0f, 0, 0, 0.4f, point1, pos1, vel1, w1, inv_mass1, inv_inertia1, point2, pos2,
                      vel2, w2, inv_mass2, inv_inertia2);
     }
+}
+
+ContactSettling g_contact_settling;
+
+namespace {
+
+// Turning effect of a push along d at r from a body's centre: the push P on a body turns it by
+// -(r x P), with r x P = r.x P.y - r.y P.x.
+inline float lever(const Vec2& r, const Vec2& d) {
+    return r.y * d.x - r.x * d.y;
+}
+
+} // namespace
+
+void ContactSettling::open() {
+    m_contacts.clear();
+    m_open = true;
+}
+
+void ContactSettling::close() {
+    m_open = false;
+}
+
+void ContactSettling::record(const Contact& c) {
+    if (!c.m_a || !c.m_b || c.m_count == 0) return;
+    Entry e{};
+    e.a = c.m_a;
+    e.b = c.m_b;
+    e.normal = c.m_normal;
+    e.count = c.m_count;
+    float t = c.m_time > 0 ? c.m_time : 0.0f;
+    Vec2 at_a = c.m_a->position() + c.m_a->velocity() * t;
+    Vec2 at_b = c.m_b->position() + c.m_b->velocity() * t;
+    for (int i = 0; i < c.m_count; ++i) {
+        e.arm_a[i] = c.m_pairs[i][0] - at_a;
+        e.arm_b[i] = c.m_pairs[i][1] - at_b;
+    }
+    m_contacts.push_back(e);
+}
+
+bool ContactSettling::movable(const Entry& e) {
+    if (!e.a->is_active() || !e.b->is_active()) return false;
+    return e.a->m_inv_mass > 0 || e.b->m_inv_mass > 0;
+}
+
+void ContactSettling::push(Entry& e, int i, const Vec2& p) {
+    Body* a = e.a;
+    Body* b = e.b;
+    float h = g_game_dt != 0 ? g_game_dt : 0.02f;
+    // The velocity change goes into the previous pose too, so that the next integration carries it.
+    if (a->m_inv_mass > 0) {
+        Vec2 dv = p * a->m_inv_mass;
+        float dw = a->m_inv_inertia * lever(e.arm_a[i], p);
+        a->velocity() += dv;
+        a->angular_velocity() += dw;
+        a->old_position() -= dv * h;
+        a->old_angle() -= dw * h;
+    }
+    if (b->m_inv_mass > 0) {
+        Vec2 dv = p * -b->m_inv_mass;
+        float dw = -b->m_inv_inertia * lever(e.arm_b[i], p);
+        b->velocity() += dv;
+        b->angular_velocity() += dw;
+        b->old_position() -= dv * h;
+        b->old_angle() -= dw * h;
+    }
+}
+
+void ContactSettling::settle_one(Entry& e) {
+    if (!movable(e)) return;
+    Body* a = e.a;
+    Body* b = e.b;
+    float ma = a->m_inv_mass > 0 ? a->m_inv_mass : 0, mb = b->m_inv_mass > 0 ? b->m_inv_mass : 0;
+    float ia = ma > 0 ? a->m_inv_inertia : 0, ib = mb > 0 ? b->m_inv_inertia : 0;
+    const Vec2 n = e.normal; // from B towards A
+    const Vec2 t(-n.y, n.x);
+    float mu = (a->m_cur_fCoF + b->m_cur_fCoF) * 0.5f;
+    for (int i = 0; i < e.count; ++i) {
+        const Vec2& ra = e.arm_a[i];
+        const Vec2& rb = e.arm_b[i];
+        const Vec2& va = a->velocity();
+        const Vec2& vb = b->velocity();
+        float wa = a->angular_velocity(), wb = b->angular_velocity();
+        // A point r of a body turning with w moves with (w r.y, -w r.x).
+        Vec2 rel(va.x + wa * ra.y - vb.x - wb * rb.y, va.y - wa * ra.x - vb.y + wb * rb.x);
+        float vn = rel.x * n.x + rel.y * n.y;
+        float la = lever(ra, n), lb = lever(rb, n);
+        float kn = ma + mb + la * la * ia + lb * lb * ib;
+        if (kn <= 0) continue;
+        // Pushes add up over the passes and may be taken back, but their sum never pulls.
+        float total = std::max(e.push[i] - vn / kn, 0.0f);
+        float jn = total - e.push[i];
+        e.push[i] = total;
+        float vt = rel.x * t.x + rel.y * t.y;
+        float lta = lever(ra, t), ltb = lever(rb, t);
+        float kt = ma + mb + lta * lta * ia + ltb * ltb * ib;
+        // Friction stops the sliding, up to mu times the push.
+        float limit = mu * total;
+        float rub = clamp(e.rub[i] + (kt > 0 ? -vt / kt : 0), -limit, limit);
+        float jt = rub - e.rub[i];
+        e.rub[i] = rub;
+        push(e, i, n * jn + t * jt);
+    }
+}
+
+void ContactSettling::separate_one(Entry& e) {
+    if (!movable(e)) return;
+    Body* a = e.a;
+    Body* b = e.b;
+    float ma = a->m_inv_mass > 0 ? a->m_inv_mass : 0, mb = b->m_inv_mass > 0 ? b->m_inv_mass : 0;
+    float sum = ma + mb;
+    for (int i = 0; i < e.count; ++i) {
+        // Bodies do not turn in the collision phase, so the points keep their arms.
+        Vec2 gap = (a->position() + e.arm_a[i]) - (b->position() + e.arm_b[i]);
+        float depth = -(gap.x * e.normal.x + gap.y * e.normal.y) - kContactSlop;
+        if (depth <= 0) continue;
+        // Like the first overlap correction: half the depth, shared by inverse mass, moving both the
+        // position and the previous position so that no speed is made.
+        Vec2 d = e.normal * (depth * 0.5f);
+        if (ma > 0) {
+            Vec2 s = d * (ma / sum);
+            a->position() += s;
+            a->old_position() += s;
+        }
+        if (mb > 0) {
+            Vec2 s = d * (-mb / sum);
+            b->position() += s;
+            b->old_position() += s;
+        }
+    }
+}
+
+void ContactSettling::settle(int passes) {
+    // Start from what held each pair last step: a stack needs as many passes as it is tall to carry
+    // its weight from a standing start, but only a few to follow it from one step to the next.
+    for (Entry& e : m_contacts) {
+        if (e.a->m_iId == 0 || e.b->m_iId == 0) continue; // bodies outside the scene have no name
+        Key key{e.a->m_iId, e.b->m_iId};
+        auto it = std::lower_bound(m_held.begin(), m_held.end(), key,
+                                   [](const Held& h, const Key& k) { return h.key < k; });
+        if (it == m_held.end() || !(it->key == key) || it->count != e.count) continue;
+        if (it->normal.x * e.normal.x + it->normal.y * e.normal.y < 0.95f) continue;
+        if (!movable(e)) continue;
+        const Vec2 t(-e.normal.y, e.normal.x);
+        for (int i = 0; i < e.count; ++i) {
+            e.push[i] = it->push[i];
+            e.rub[i] = it->rub[i];
+            push(e, i, e.normal * e.push[i] + t * e.rub[i]);
+        }
+    }
+    // Alternately backwards and forwards, so that no end of a pile is always served last.
+    auto sweep = [this](int count, void (ContactSettling::*one)(Entry&)) {
+        int n = int(m_contacts.size());
+        for (int pass = 0; pass < count; ++pass) {
+            if (pass % 2 == 0) {
+                for (int i = n - 1; i >= 0; --i) (this->*one)(m_contacts[size_t(i)]);
+            } else {
+                for (int i = 0; i < n; ++i) (this->*one)(m_contacts[size_t(i)]);
+            }
+        }
+    };
+    sweep(passes, &ContactSettling::settle_one);
+    sweep(kContactSeparatePasses, &ContactSettling::separate_one);
+    m_held.clear();
+    for (const Entry& e : m_contacts) {
+        Held h{{e.a->m_iId, e.b->m_iId}, e.normal, e.count, {e.push[0], e.push[1]}, {e.rub[0], e.rub[1]}};
+        m_held.push_back(h);
+    }
+    std::sort(m_held.begin(), m_held.end(), [](const Held& x, const Held& y) { return x.key < y.key; });
 }

@@ -4,6 +4,9 @@
 
 #include "core/maths.h"
 
+#include <cstdint>
+#include <vector>
+
 class Body;
 
 class Contact {
@@ -31,6 +34,64 @@ class Contact {
     void separate_point(const Vec2& pa, const Vec2& pb);
     void collide_point(const Vec2& pa, const Vec2& pb);
 };
+
+// The contacts resolved during one collision phase, settled again together once every pair has had its
+// blow. A single pass, one pair after another, cannot carry weight down a stack: the push that stops a
+// box sends the box below it into the floor, which is stopped only the next step, so stacks sink and
+// topple. Further passes take out what approach speed the later pairs left at the earlier ones (no new
+// bounce, no impact effects), each pair starting from the pushes that held it in the last step; then a
+// few passes close what overlap the first correction left under the weight above.
+class ContactSettling {
+  public:
+    // Recording starts empty; `Contact::resolve` adds every contact while it is open.
+    void open();
+    void close();
+    bool is_open() const { return m_open; }
+    void record(const Contact& c);
+    // The extra passes, alternately backwards and forwards over the recorded contacts; bodies no
+    // longer active are left alone.
+    void settle(int passes);
+    int count() const { return int(m_contacts.size()); }
+
+  private:
+    struct Entry {
+        Body* a = nullptr;
+        Body* b = nullptr;
+        Vec2 arm_a[2], arm_b[2]; // contact points from each body's centre at the moment of impact
+        Vec2 normal;             // from B towards A
+        int count = 0;
+        float push[2] = {0, 0}; // normal push given at each point by the passes
+        float rub[2] = {0, 0};  // and the friction, along the normal turned a quarter
+    };
+    struct Key {
+        int64_t a, b;
+        bool operator<(const Key& o) const { return a != o.a ? a < o.a : b < o.b; }
+        bool operator==(const Key& o) const { return a == o.a && b == o.b; }
+    };
+    struct Held {
+        Key key;
+        Vec2 normal;
+        int count;
+        float push[2];
+        float rub[2];
+    };
+    static bool movable(const Entry& e);
+    static void push(Entry& e, int i, const Vec2& p);
+    void settle_one(Entry& e);
+    void separate_one(Entry& e);
+    // Both kept between steps so that a settled scene allocates nothing.
+    std::vector<Entry> m_contacts;
+    std::vector<Held> m_held; // sorted by key
+    bool m_open = false;
+};
+
+extern ContactSettling g_contact_settling;
+
+// Settling passes after each collision phase.
+constexpr int kContactSettlePasses = 16;
+// Overlap passes after them; overlaps below the slop are left, so that resting bodies stay in touch.
+constexpr int kContactSeparatePasses = 4;
+constexpr float kContactSlop = 0.05f;
 
 // The velocity change of one contact point between two bodies; velocities and angular velocities are
 // changed in place. Body 1 gets +I, body 2 gets -I, each only when its inverse mass is above 0.

@@ -7,6 +7,7 @@
 #include "core/profiler.h"
 #include "physics/body.h"
 #include "physics/broad_phase.h"
+#include "physics/contact.h"
 #include "physics/frame.h"
 #include "scene/sg.h"
 
@@ -232,10 +233,13 @@ void run_step(int update_channel, int joints_channel, int collide_channel) {
     Log::write(3, 2, "\t4.Collisions");
     {
         ChannelScope collide(collide_channel);
+        g_contact_settling.open();
         if (g_physics_broad_phase)
             collide_broad_phase(dt);
         else
             collide_all_pairs(dt);
+        g_contact_settling.close();
+        g_contact_settling.settle(kContactSettlePasses);
     }
     Log::write(3, 2, "\t5.Framing");
     phase_framing();

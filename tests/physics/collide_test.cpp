@@ -333,6 +333,14 @@ TEST(FindContacts, FacesAndCorners) {
         EXPECT_NEAR(pb[i].y, want_b[i].y, 1e-5f);
     }
 
+    // Sunk 0.1 and turned a hair, it still rests on both corners: both lie inside the wide box.
+    Pose tilted{{0.5f, 1.9f}, {}, Mat22::from_angle(0.01f)};
+    h = collide(small, tilted, wide, Pose{}, 0.02f);
+    ASSERT_TRUE(h.hit);
+    ASSERT_TRUE(find_contacts(small.data(), 4, tilted.pos, {}, tilted.rot, wide.data(), 4, {}, {}, {},
+                              h.normal, h.time, pa, pb, count));
+    EXPECT_EQ(count, 2);
+
     // The same box stood on a corner: one pair.
     Pose corner{{0, 1 + std::sqrt(2.0f) - 0.05f}, {}, Mat22::from_angle(float(M_PI) / 4)};
     h = collide(small, corner, wide, Pose{}, 0.02f);

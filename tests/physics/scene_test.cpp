@@ -2,6 +2,8 @@
 // collision filter, the broad phase against the plain all-pairs loop, and repeatability.
 #include "physics_world.h"
 
+#include "core/config.h"
+
 #include "physics/contact.h"
 #include "scene/sg.h"
 #include "scene/sky.h"
@@ -22,15 +24,20 @@ std::atomic<int> g_allocations{0};
 
 } // namespace
 
-void* operator new(std::size_t size) {
+// Kept out of line: inlined into a caller, the pairing of malloc and free is taken for a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     if (g_count_allocations) ++g_allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (g_count_allocations) ++g_allocations;
+    return std::malloc(size ? size : 1);
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 
@@ -47,22 +54,56 @@ void drop_picture(Body* b) {
 
 } // namespace
 
-TEST(SceneTest, StackOfBoxesRests) {
+namespace {
+
+// Ten free boxes stacked on a floor, each at its mesh height (a hair below its nominal size).
+struct Stack {
     World world;
-    world.wall(0, 520, 600, 40);
-    // A box's mesh is a hair smaller than its nominal size: stack them at the mesh height.
     std::vector<Body*> boxes;
     float h = 0;
-    for (int i = 0; i < 3; ++i) {
-        boxes.push_back(world.add(0, 0, 40, 40, 1));
-        h = boxes.back()->m_mesh->m_height;
-        boxes.back()->position() = boxes.back()->old_position() = Vec2(0, 500 - h / 2 - h * i);
+
+    Stack() {
+        world.wall(0, 520, 600, 40);
+        for (int i = 0; i < 10; ++i) {
+            boxes.push_back(world.add(0, 0, 40, 40, 1));
+            h = boxes.back()->m_mesh->m_height;
+            boxes.back()->position() = boxes.back()->old_position() = Vec2(0, 500 - h / 2 - h * i);
+        }
     }
-    world.step(500); // ten seconds
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(boxes[i]->position().x, 0, 2) << i;
-        EXPECT_NEAR(boxes[i]->position().y, 500 - h / 2 - h * i, 8) << i;
-        EXPECT_TRUE(boxes[i]->is_static()) << i; // come to rest, the boxes sleep
+    float sink(int i) { return boxes[size_t(i)]->position().y - (500 - h / 2 - h * float(i)); }
+};
+
+} // namespace
+
+TEST(SceneTest, StackOfTenBoxesRests) {
+    Stack stack;
+    stack.world.step(500); // ten seconds
+    for (int i = 0; i < 10; ++i) {
+        Body* b = stack.boxes[size_t(i)];
+        EXPECT_NEAR(b->position().x, 0, 2) << i;
+        EXPECT_GT(stack.sink(i), -0.5f) << i;
+        EXPECT_LT(stack.sink(i), 4) << i;
+        EXPECT_NEAR(std::remainder(b->angle(), 2 * float(M_PI)), 0, 0.02f) << i;
+        EXPECT_TRUE(b->is_static()) << i; // come to rest, the boxes sleep
+    }
+}
+
+TEST(SceneTest, StackOfTenBoxesHoldsWhileAwake) {
+    float drate = CORE_DRATE;
+    CORE_DRATE = 0; // nothing ever falls asleep: the contacts alone carry the weight
+    Stack stack;
+    stack.world.step(250);
+    std::vector<Vec2> half_time;
+    for (Body* b : stack.boxes) half_time.push_back(b->position());
+    stack.world.step(250);
+    CORE_DRATE = drate;
+    for (int i = 0; i < 10; ++i) {
+        Body* b = stack.boxes[size_t(i)];
+        EXPECT_FALSE(b->is_static()) << i;
+        EXPECT_NEAR(b->position().x, 0, 3) << i;
+        EXPECT_LT(stack.sink(i), 5) << i;
+        // No creeping down: the second five seconds move no box by more than a trace.
+        EXPECT_NEAR(b->position().y, half_time[size_t(i)].y, 0.5f) << i;
     }
 }
 
