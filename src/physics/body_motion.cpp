@@ -188,6 +188,12 @@ void Body::sleep_check() {
     if (m_sleep_shift.x * m_sleep_shift.x + m_sleep_shift.y * m_sleep_shift.y < CORE_DRATE) {
         m_fDensity2 = m_fDensity;
         set_density(0);
+        // Asleep is at rest: left with the last step's move, the body would go on showing that speed
+        // (its speed is taken from where it was), and what lies on it would be pushed as if it moved.
+        old_position() = position();
+        old_angle() = angle();
+        velocity() = Vec2();
+        angular_velocity() = 0;
         if (m_awake_counted) {
             --g_awake_count;
             // Cleared with the count, so that the body is counted again only when a hit wakes it.

@@ -85,6 +85,10 @@ TEST(SceneTest, StackOfTenBoxesRests) {
         EXPECT_LT(stack.sink(i), 4) << i;
         EXPECT_NEAR(std::remainder(b->angle(), 2 * float(M_PI)), 0, 0.02f) << i;
         EXPECT_TRUE(b->is_static()) << i; // come to rest, the boxes sleep
+        // and asleep they stand still, not keeping the speed of their last move
+        EXPECT_EQ(b->velocity().x, 0) << i;
+        EXPECT_EQ(b->velocity().y, 0) << i;
+        EXPECT_EQ(b->angular_velocity(), 0) << i;
     }
 }
 
