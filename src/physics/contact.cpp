@@ -2,6 +2,7 @@
 
 #include "core/kernel.h"
 #include "physics/body.h"
+#include "scene/sg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -234,6 +235,10 @@ void ContactSettling::separate_one(Entry& e) {
 }
 
 void ContactSettling::settle(int passes) {
+    if (m_generation != g_sg_generation) {
+        m_held.clear();
+        m_generation = g_sg_generation;
+    }
     // Start from what held each pair last step: a stack needs as many passes as it is tall to carry
     // its weight from a standing start, but only a few to follow it from one step to the next.
     for (Entry& e : m_contacts) {

@@ -81,7 +81,8 @@ class ContactSettling {
     void separate_one(Entry& e);
     // Both kept between steps so that a settled scene allocates nothing.
     std::vector<Entry> m_contacts;
-    std::vector<Held> m_held; // sorted by key
+    std::vector<Held> m_held;  // sorted by key
+    uint32_t m_generation = 0; // of the level scene the held pushes belong to
     bool m_open = false;
 };
 

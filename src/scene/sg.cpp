@@ -162,8 +162,11 @@ Sprite* load_background(int n, const std::string& name) {
 
 } // namespace
 
+uint32_t g_sg_generation = 0;
+
 SG::SG() {
     g_sg = this;
+    ++g_sg_generation;
     m_classname = "SG";
     m_root = new Node();
     m_root->set_id(1);
@@ -212,6 +215,7 @@ SG::SG() {
 }
 
 SG::~SG() {
+    ++g_sg_generation;
     delete m_root;
     m_root = nullptr;
     if (g_sg == this) g_sg = nullptr;
@@ -223,6 +227,7 @@ bool SG::post_load() {
 }
 
 bool SG::load() {
+    ++g_sg_generation;
     g_background1 = load_background(1, LEVEL_BACKFILENAME1);
     g_background2 = load_background(2, LEVEL_BACKFILENAME2);
     g_background3 = load_background(3, LEVEL_BACKFILENAME3);

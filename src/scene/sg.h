@@ -140,3 +140,6 @@ class SG : public Singleton<SG> {
 
 // The one SG, set by its constructor and cleared by its destructor.
 extern SG* g_sg;
+// Raised whenever a level scene is made, loaded or dropped: what was learnt about the bodies of the old
+// scene does not carry over, even where a reloaded level gives its bodies the same ids.
+extern uint32_t g_sg_generation;

@@ -111,6 +111,24 @@ TEST(SceneTest, StackOfTenBoxesHoldsWhileAwake) {
     }
 }
 
+TEST(SceneTest, ANewSceneStartsWithoutThePushesOfTheLast) {
+    // The same stack built twice with the same seed gets the same ids: its first step must not lean
+    // on what held the boxes of the first one.
+    std::vector<uint32_t> first_step;
+    std::vector<int64_t> ids;
+    {
+        Stack stack;
+        stack.world.step();
+        first_step = physics_test::state_bits();
+        for (Body* b : stack.boxes) ids.push_back(b->m_iId);
+        stack.world.step(5); // still awake, held up by their contacts
+    }
+    Stack again;
+    for (size_t i = 0; i < ids.size(); ++i) ASSERT_EQ(again.boxes[i]->m_iId, ids[i]);
+    again.world.step();
+    EXPECT_EQ(physics_test::state_bits(), first_step);
+}
+
 TEST(SceneTest, TenSleepingBoxesHoldUntilWoken) {
     World world;
     world.wall(0, 520, 600, 40);
