@@ -33,21 +33,30 @@ void Contact::resolve_collision() {
     for (int i = 0; i < m_count; ++i) collide_point(m_pairs[i][0], m_pairs[i][1]);
 }
 
-void Contact::separate_point(const Vec2& pa, const Vec2& pb) {
-    Vec2 d = (pb - pa) * m_overlap_fraction;
-    float ma = m_a->m_inv_mass;
-    float mb = m_b->m_inv_mass;
+namespace {
+
+// Moves A by d and B by -d, shared by inverse mass (a static body stays), position and previous
+// position alike, so that no speed is made.
+void move_apart(Body* a, Body* b, const Vec2& d) {
+    float ma = a->m_inv_mass;
+    float mb = b->m_inv_mass;
     float sum = ma + mb;
     if (ma > 0) {
         Vec2 s = d * (ma / sum);
-        m_a->position() += s;
-        m_a->old_position() += s;
+        a->position() += s;
+        a->old_position() += s;
     }
     if (mb > 0) {
         Vec2 s = d * (-mb / sum);
-        m_b->position() += s;
-        m_b->old_position() += s;
+        b->position() += s;
+        b->old_position() += s;
     }
+}
+
+} // namespace
+
+void Contact::separate_point(const Vec2& pa, const Vec2& pb) {
+    move_apart(m_a, m_b, (pb - pa) * m_overlap_fraction);
 }
 
 void Contact::collide_point(const Vec2& pa, const Vec2& pb) {
@@ -209,28 +218,12 @@ void ContactSettling::settle_one(Entry& e) {
 
 void ContactSettling::separate_one(Entry& e) {
     if (!movable(e)) return;
-    Body* a = e.a;
-    Body* b = e.b;
-    float ma = a->m_inv_mass > 0 ? a->m_inv_mass : 0, mb = b->m_inv_mass > 0 ? b->m_inv_mass : 0;
-    float sum = ma + mb;
     for (int i = 0; i < e.count; ++i) {
         // Bodies do not turn in the collision phase, so the points keep their arms.
-        Vec2 gap = (a->position() + e.arm_a[i]) - (b->position() + e.arm_b[i]);
+        Vec2 gap = (e.a->position() + e.arm_a[i]) - (e.b->position() + e.arm_b[i]);
         float depth = -(gap.x * e.normal.x + gap.y * e.normal.y) - kContactSlop;
-        if (depth <= 0) continue;
-        // Like the first overlap correction: half the depth, shared by inverse mass, moving both the
-        // position and the previous position so that no speed is made.
-        Vec2 d = e.normal * (depth * 0.5f);
-        if (ma > 0) {
-            Vec2 s = d * (ma / sum);
-            a->position() += s;
-            a->old_position() += s;
-        }
-        if (mb > 0) {
-            Vec2 s = d * (-mb / sum);
-            b->position() += s;
-            b->old_position() += s;
-        }
+        // Like the first overlap correction: half the depth.
+        if (depth > 0) move_apart(e.a, e.b, e.normal * (depth * 0.5f));
     }
 }
 
