@@ -10,11 +10,47 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+namespace {
+
+uint32_t big_endian32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// A PNG data chunk of length 0 carries nothing, but the reader adds its offset to a buffer it has not
+// made yet when such a chunk comes first: the copy leaves them out. False when there are none.
+bool without_empty_png_data(const uint8_t* data, size_t size, std::vector<uint8_t>& copy) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 8 || std::memcmp(data, signature, 8) != 0) return false;
+    bool found = false;
+    size_t at = 8;
+    copy.assign(data, data + 8);
+    while (at + 12 <= size) {
+        uint32_t len = big_endian32(data + at);
+        if (len > size - at - 12) break; // cut short: the rest goes over as it is
+        bool empty_data = len == 0 && std::memcmp(data + at + 4, "IDAT", 4) == 0;
+        if (empty_data)
+            found = true;
+        else
+            copy.insert(copy.end(), data + at, data + at + 12 + len);
+        at += 12 + size_t(len);
+    }
+    copy.insert(copy.end(), data + at, data + size);
+    return found;
+}
+
+} // namespace
 
 bool decode_image(const uint8_t* data, size_t size, bool header_only, TextureRec& out, std::string& err) {
     if (!data || size == 0 || size > size_t(INT_MAX)) {
         err = "empty or oversized file";
         return false;
+    }
+    std::vector<uint8_t> filtered;
+    if (without_empty_png_data(data, size, filtered)) {
+        data = filtered.data();
+        size = filtered.size();
     }
     int w = 0, h = 0, comp = 0;
     if (!stbi_info_from_memory(data, int(size), &w, &h, &comp) || w <= 0 || h <= 0) {

@@ -1,4 +1,5 @@
 #include "engine/engine_backend.h"
+#include "engine/media_decode.h"
 #include "test_media.h"
 
 #include <gtest/gtest.h>
@@ -379,4 +380,28 @@ TEST(EngineMedia, BrokenSoundFilesLoadWhatIsThereOrNothing) {
     EXPECT_EQ(e->music_load(dir.file("damaged.ogg").c_str(), 0), 0u);
     ASSERT_TRUE(write_bytes(dir.file("whole.ogg"), ogg));
     EXPECT_NE(e->music_load(dir.file("whole.ogg").c_str(), 0), 0u);
+}
+
+TEST(EngineMedia, EmptyImageDataChunksChangeNothing) {
+    TempDir dir;
+    ASSERT_TRUE(write_png(dir.file("plain.png"), 2, 2, 0xFF336699));
+    std::ifstream in(dir.file("plain.png"), std::ios::binary);
+    std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(png.size(), 33u);
+    // An empty data chunk right after the header, before any data: legal, and nothing to decode.
+    std::string padded = png;
+    padded.insert(33, std::string("\0\0\0\0IDAT\0\0\0\0", 12));
+    TextureRec plain, with_empty;
+    std::string err;
+    ASSERT_TRUE(decode_image(reinterpret_cast<const uint8_t*>(png.data()), png.size(), false, plain, err));
+    ASSERT_TRUE(
+        decode_image(reinterpret_cast<const uint8_t*>(padded.data()), padded.size(), false, with_empty, err))
+        << err;
+    EXPECT_EQ(with_empty.width, 2);
+    EXPECT_EQ(with_empty.pixels, plain.pixels);
+    // Only empty data with nothing after it: refused, not read through.
+    std::string hollow = png.substr(0, 33) + std::string("\0\0\0\0IDAT\0\0\0\0", 12) +
+                         std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+    EXPECT_FALSE(
+        decode_image(reinterpret_cast<const uint8_t*>(hollow.data()), hollow.size(), false, with_empty, err));
 }
