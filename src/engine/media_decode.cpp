@@ -18,26 +18,32 @@ uint32_t big_endian32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
-// A PNG data chunk of length 0 carries nothing, but the reader adds its offset to a buffer it has not
-// made yet when such a chunk comes first: the copy leaves them out. False when there are none.
-bool without_empty_png_data(const uint8_t* data, size_t size, std::vector<uint8_t>& copy) {
+// PNG chunks that the reader mishandles are left out of a copy: a data chunk of length 0 carries
+// nothing, but the reader adds its offset to a buffer it has not made yet when such a chunk comes first
+// (a last chunk cut short can be read as one, so it goes too); and a chunk claiming more bytes than the
+// file still holds makes the reader reserve that much, up to gigabytes, before it finds the end, so the
+// file is cut before it, which leaves a broken file broken without the waste. False when nothing is
+// left out.
+bool without_bad_png_chunks(const uint8_t* data, size_t size, std::vector<uint8_t>& copy) {
     static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (size < 8 || std::memcmp(data, signature, 8) != 0) return false;
-    bool found = false;
+    bool dropped = false;
     size_t at = 8;
     copy.assign(data, data + 8);
     while (at + 12 <= size) {
         uint32_t len = big_endian32(data + at);
-        if (len > size - at - 12) break; // cut short: the rest goes over as it is
-        bool empty_data = len == 0 && std::memcmp(data + at + 4, "IDAT", 4) == 0;
-        if (empty_data)
-            found = true;
+        if (len > size - at - 12) {
+            dropped = true;
+            at = size;
+            break;
+        }
+        if (len == 0 && std::memcmp(data + at + 4, "IDAT", 4) == 0)
+            dropped = true;
         else
             copy.insert(copy.end(), data + at, data + at + 12 + len);
         at += 12 + size_t(len);
     }
-    copy.insert(copy.end(), data + at, data + size);
-    return found;
+    return dropped || at < size;
 }
 
 } // namespace
@@ -48,7 +54,7 @@ bool decode_image(const uint8_t* data, size_t size, bool header_only, TextureRec
         return false;
     }
     std::vector<uint8_t> filtered;
-    if (without_empty_png_data(data, size, filtered)) {
+    if (without_bad_png_chunks(data, size, filtered)) {
         data = filtered.data();
         size = filtered.size();
     }
@@ -117,7 +123,7 @@ bool decode_wav(const uint8_t* data, size_t size, SoundRec& out, std::string& er
         return false;
     }
     std::vector<uint8_t> work(size_t(len) * size_t(cvt.len_mult) + 16);
-    std::memcpy(work.data(), buf, len);
+    if (len > 0) std::memcpy(work.data(), buf, len); // an empty data chunk may come with no buffer
     SDL_FreeWAV(buf);
     cvt.buf = work.data();
     cvt.len = int(len);
@@ -129,7 +135,7 @@ bool decode_wav(const uint8_t* data, size_t size, SoundRec& out, std::string& er
     out.channels = channels;
     out.rate = spec.freq;
     out.samples.resize(bytes / 2);
-    std::memcpy(out.samples.data(), work.data(), out.samples.size() * 2);
+    if (!out.samples.empty()) std::memcpy(out.samples.data(), work.data(), out.samples.size() * 2);
     return true;
 }
 

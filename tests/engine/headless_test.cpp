@@ -404,4 +404,23 @@ TEST(EngineMedia, EmptyImageDataChunksChangeNothing) {
                          std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12);
     EXPECT_FALSE(
         decode_image(reinterpret_cast<const uint8_t*>(hollow.data()), hollow.size(), false, with_empty, err));
+    // The same cut short before the checksum: refused.
+    std::string cut = png.substr(0, 33) + std::string("\0\0\0\0IDAT", 8);
+    EXPECT_FALSE(
+        decode_image(reinterpret_cast<const uint8_t*>(cut.data()), cut.size(), false, with_empty, err));
+    // A data chunk claiming two gigabytes in a file of a hundred bytes: refused.
+    std::string liar = png.substr(0, 33) + std::string("\x7f\xff\xff\xf0IDAT", 8) + std::string(40, 'x');
+    EXPECT_FALSE(
+        decode_image(reinterpret_cast<const uint8_t*>(liar.data()), liar.size(), false, with_empty, err));
+}
+
+TEST(EngineMedia, SoundWithoutSamplesDecodesEmpty) {
+    TempDir dir;
+    ASSERT_TRUE(write_wav(dir.file("silent.wav"), 8000, 1, {}));
+    std::ifstream in(dir.file("silent.wav"), std::ios::binary);
+    std::string wav((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SoundRec out;
+    std::string err;
+    if (decode_sound(reinterpret_cast<const uint8_t*>(wav.data()), wav.size(), out, err))
+        EXPECT_TRUE(out.samples.empty());
 }
