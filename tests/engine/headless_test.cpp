@@ -421,6 +421,7 @@ TEST(EngineMedia, SoundWithoutSamplesDecodesEmpty) {
     std::string wav((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     SoundRec out;
     std::string err;
-    if (decode_sound(reinterpret_cast<const uint8_t*>(wav.data()), wav.size(), out, err))
+    if (decode_sound(reinterpret_cast<const uint8_t*>(wav.data()), wav.size(), out, err)) {
         EXPECT_TRUE(out.samples.empty());
+    }
 }
