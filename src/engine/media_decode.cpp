@@ -1,77 +1,165 @@
 #include "engine/media_decode.h"
 
 #include <SDL2/SDL.h>
+#include <png.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <climits>
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include <jpeglib.h> // after <cstdio>: it needs FILE
+#include <jerror.h>
+
 namespace {
 
-uint32_t big_endian32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+// The largest picture a texture can come from; anything bigger is a broken or hostile file.
+bool too_large(int64_t w, int64_t h) {
+    return w > 8192 || h > 8192 || w * h > 16 * 1024 * 1024;
 }
 
-// PNG chunks that the reader mishandles are left out of a copy: a data chunk of length 0 carries
-// nothing, but the reader adds its offset to a buffer it has not made yet when such a chunk comes first
-// (a last chunk cut short can be read as one, so it goes too); and a chunk claiming more bytes than the
-// file still holds makes the reader reserve that much, up to gigabytes, before it finds the end, so the
-// file is cut before it, which leaves a broken file broken without the waste. False when nothing is
-// left out.
-bool without_bad_png_chunks(const uint8_t* data, size_t size, std::vector<uint8_t>& copy) {
-    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (size < 8 || std::memcmp(data, signature, 8) != 0) return false;
-    bool dropped = false;
-    size_t at = 8;
-    copy.assign(data, data + 8);
-    while (at + 12 <= size) {
-        uint32_t len = big_endian32(data + at);
-        if (len > size - at - 12) {
-            dropped = true;
-            at = size;
-            break;
-        }
-        if (len == 0 && std::memcmp(data + at + 4, "IDAT", 4) == 0)
-            dropped = true;
-        else
-            copy.insert(copy.end(), data + at, data + at + 12 + len);
-        at += 12 + size_t(len);
-    }
-    return dropped || at < size;
-}
+const char* const kTooLarge = "image larger than 16 million pixels or 8192 on a side";
 
-} // namespace
-
-bool decode_image(const uint8_t* data, size_t size, bool header_only, TextureRec& out, std::string& err) {
-    if (!data || size == 0 || size > size_t(INT_MAX)) {
-        err = "empty or oversized file";
+bool decode_png(const uint8_t* data, size_t size, bool header_only, TextureRec& out, std::string& err) {
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&img, data, size)) {
+        err = img.message;
+        png_image_free(&img);
         return false;
     }
-    std::vector<uint8_t> filtered;
-    if (without_bad_png_chunks(data, size, filtered)) {
-        data = filtered.data();
-        size = filtered.size();
+    if (too_large(img.width, img.height) || img.width == 0 || img.height == 0) {
+        err = kTooLarge;
+        png_image_free(&img);
+        return false;
     }
+    out.width = int(img.width);
+    out.height = int(img.height);
+    if (header_only) {
+        png_image_free(&img);
+        return true;
+    }
+    img.format = PNG_FORMAT_RGBA;
+    out.pixels.resize(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, out.pixels.data(), 0, nullptr)) {
+        err = img.message;
+        out.pixels.clear();
+        png_image_free(&img);
+        return false;
+    }
+    return true;
+}
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    jmp_buf jump;
+    char* message;
+};
+
+void on_jpeg_error(j_common_ptr c) {
+    JpegError* e = reinterpret_cast<JpegError*>(c->err);
+    (*c->err->format_message)(c, e->message);
+    longjmp(e->jump, 1);
+}
+
+// Warnings about damaged data would go to the standard error stream; the result says enough. A file
+// that ends early is an error, though: the decoder would make up the rest, a whole large picture of
+// grey from a few bytes.
+void on_jpeg_message(j_common_ptr) {}
+
+void on_jpeg_warning(j_common_ptr c, int level) {
+    if (level < 0 && c->err->msg_code == JWRN_JPEG_EOF) (*c->err->error_exit)(c);
+}
+
+// The decoder leaves on an error with longjmp, so no C++ object lives in this frame: the pixels are a
+// plain allocation that the caller copies and frees. Returns 0 on an error (message in `message`).
+int read_jpeg(const unsigned char* data, unsigned long size, int header_only, int* width, int* height,
+              unsigned char** pixels, char* message) {
+    jpeg_decompress_struct info;
+    JpegError error;
+    unsigned char* volatile rows = nullptr;
+    info.err = jpeg_std_error(&error.mgr);
+    error.mgr.error_exit = on_jpeg_error;
+    error.mgr.output_message = on_jpeg_message;
+    error.mgr.emit_message = on_jpeg_warning;
+    error.message = message;
+    jpeg_create_decompress(&info);
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        std::free(rows);
+        return 0;
+    }
+    jpeg_mem_src(&info, data, size);
+    jpeg_read_header(&info, TRUE);
+    *width = int(info.image_width);
+    *height = int(info.image_height);
+    if (header_only || too_large(info.image_width, info.image_height) || info.image_width == 0 ||
+        info.image_height == 0) {
+        jpeg_destroy_decompress(&info);
+        return 1;
+    }
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    size_t stride = size_t(info.output_width) * 4;
+    rows = static_cast<unsigned char*>(std::malloc(stride * info.output_height));
+    if (!rows) {
+        std::snprintf(message, JMSG_LENGTH_MAX, "out of memory");
+        jpeg_destroy_decompress(&info);
+        return 0;
+    }
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = rows + stride * info.output_scanline;
+        if (jpeg_read_scanlines(&info, &row, 1) != 1) break;
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    *pixels = rows;
+    return 1;
+}
+
+bool decode_jpeg(const uint8_t* data, size_t size, bool header_only, TextureRec& out, std::string& err) {
+    char message[JMSG_LENGTH_MAX] = "";
+    int w = 0, h = 0;
+    unsigned char* px = nullptr;
+    if (!read_jpeg(data, static_cast<unsigned long>(size), header_only, &w, &h, &px, message)) {
+        err = message[0] ? message : "image could not be decoded";
+        return false;
+    }
+    if (w <= 0 || h <= 0 || too_large(w, h)) {
+        std::free(px);
+        err = kTooLarge;
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    if (px) {
+        out.pixels.assign(px, px + size_t(w) * size_t(h) * 4);
+        std::free(px);
+    }
+    return true;
+}
+
+// BMP and TGA, the formats without a library of their own here.
+bool decode_other(const uint8_t* data, size_t size, bool header_only, TextureRec& out, std::string& err) {
     int w = 0, h = 0, comp = 0;
     if (!stbi_info_from_memory(data, int(size), &w, &h, &comp) || w <= 0 || h <= 0) {
         const char* why = stbi_failure_reason();
         err = why ? why : "unknown image format";
         return false;
     }
-    // A picture larger than any texture the game could use is a broken or hostile file.
-    if (w > 8192 || h > 8192 || int64_t(w) * h > 16 * 1024 * 1024) {
-        err = "image larger than 16 million pixels or 8192 on a side";
+    if (too_large(w, h)) {
+        err = kTooLarge;
         return false;
     }
     out.width = w;
     out.height = h;
-    out.pixels.clear();
     if (header_only) return true;
     stbi_uc* px = stbi_load_from_memory(data, int(size), &w, &h, &comp, 4);
     if (!px) {
@@ -82,6 +170,27 @@ bool decode_image(const uint8_t* data, size_t size, bool header_only, TextureRec
     out.pixels.assign(px, px + size_t(w) * size_t(h) * 4);
     stbi_image_free(px);
     return true;
+}
+
+} // namespace
+
+bool decode_image(const uint8_t* data, size_t size, bool header_only, TextureRec& out, std::string& err) {
+    if (!data || size == 0 || size > size_t(INT_MAX)) {
+        err = "empty or oversized file";
+        return false;
+    }
+    out.width = out.height = 0;
+    out.pixels.clear();
+    static const uint8_t png_signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    bool ok;
+    if (size >= 8 && std::memcmp(data, png_signature, 8) == 0)
+        ok = decode_png(data, size, header_only, out, err);
+    else if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
+        ok = decode_jpeg(data, size, header_only, out, err);
+    else
+        ok = decode_other(data, size, header_only, out, err);
+    if (!ok) out.width = out.height = 0;
+    return ok;
 }
 
 namespace {

@@ -3,10 +3,10 @@
 // screen picture can be read back and written as a PNG.
 #include "engine/engine_backend.h"
 #include "offscreen_gl.h"
+#include "../support/read_png.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 
@@ -205,9 +205,9 @@ TEST_F(GlRender, FrameLimitAndScreenshot) {
     ASSERT_TRUE(e->system_start());
     EXPECT_EQ(engine_stats().frames - before, 3u);
     EXPECT_EQ(engine_stats().last_frame_batches, 1) << "one quad, one draw call";
-    int w = 0, h = 0, comp = 0;
-    stbi_uc* png = stbi_load(dir.file("shot.png").c_str(), &w, &h, &comp, 4);
-    ASSERT_NE(png, nullptr);
+    int w = 0, h = 0;
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(test_support::read_png(dir.file("shot.png"), w, h, png));
     EXPECT_EQ(w, W);
     EXPECT_EQ(h, H);
     auto rgb = [&](int x, int y) {
@@ -215,5 +215,4 @@ TEST_F(GlRender, FrameLimitAndScreenshot) {
     };
     EXPECT_EQ(rgb(4, 4), (std::vector<int>{255, 128, 0})) << "the quad at the top left";
     EXPECT_EQ(rgb(40, 40), (std::vector<int>{16, 32, 48})) << "the clear colour";
-    stbi_image_free(png);
 }

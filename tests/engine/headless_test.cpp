@@ -390,7 +390,7 @@ TEST(EngineMedia, EmptyImageDataChunksChangeNothing) {
     ASSERT_GT(png.size(), 33u);
     // An empty data chunk right after the header, before any data: legal, and nothing to decode.
     std::string padded = png;
-    padded.insert(33, std::string("\0\0\0\0IDAT\0\0\0\0", 12));
+    padded.insert(33, std::string("\0\0\0\0IDAT\x35\xaf\x06\x1e", 12));
     TextureRec plain, with_empty;
     std::string err;
     ASSERT_TRUE(decode_image(reinterpret_cast<const uint8_t*>(png.data()), png.size(), false, plain, err));
@@ -400,7 +400,7 @@ TEST(EngineMedia, EmptyImageDataChunksChangeNothing) {
     EXPECT_EQ(with_empty.width, 2);
     EXPECT_EQ(with_empty.pixels, plain.pixels);
     // Only empty data with nothing after it: refused, not read through.
-    std::string hollow = png.substr(0, 33) + std::string("\0\0\0\0IDAT\0\0\0\0", 12) +
+    std::string hollow = png.substr(0, 33) + std::string("\0\0\0\0IDAT\x35\xaf\x06\x1e", 12) +
                          std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12);
     EXPECT_FALSE(
         decode_image(reinterpret_cast<const uint8_t*>(hollow.data()), hollow.size(), false, with_empty, err));
@@ -423,5 +423,51 @@ TEST(EngineMedia, SoundWithoutSamplesDecodesEmpty) {
     std::string err;
     if (decode_sound(reinterpret_cast<const uint8_t*>(wav.data()), wav.size(), out, err)) {
         EXPECT_TRUE(out.samples.empty());
+    }
+}
+
+TEST(EngineMedia, EveryImageFormatDecodesAndCutFilesFailCleanly) {
+    TempDir dir;
+    const int w = 4, h = 3;
+    std::vector<uint8_t> px(size_t(w) * h * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = 200;
+        px[i + 1] = 100;
+        px[i + 2] = 50;
+        px[i + 3] = 255;
+    }
+    struct Format {
+        const char* name;
+        int (*write)(const char*, int, int, const void*);
+        int tolerance; // JPEG is lossy
+    };
+    const Format formats[] = {
+        {"a.png",
+         [](const char* f, int x, int y, const void* d) { return stbi_write_png(f, x, y, 4, d, x * 4); }, 0},
+        {"a.jpg", [](const char* f, int x, int y, const void* d) { return write_jpg(f, x, y, d, 95); }, 8},
+        {"a.bmp", [](const char* f, int x, int y, const void* d) { return stbi_write_bmp(f, x, y, 4, d); },
+         0},
+        {"a.tga", [](const char* f, int x, int y, const void* d) { return stbi_write_tga(f, x, y, 4, d); },
+         0},
+    };
+    for (const Format& f : formats) {
+        ASSERT_TRUE(f.write(dir.file(f.name).c_str(), w, h, px.data())) << f.name;
+        std::ifstream in(dir.file(f.name), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        TextureRec image;
+        std::string err;
+        ASSERT_TRUE(
+            decode_image(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), false, image, err))
+            << f.name << ": " << err;
+        EXPECT_EQ(image.width, w) << f.name;
+        EXPECT_EQ(image.height, h) << f.name;
+        ASSERT_EQ(image.pixels.size(), px.size()) << f.name;
+        for (size_t i = 0; i < px.size(); ++i)
+            EXPECT_NEAR(int(image.pixels[i]), int(px[i]), f.tolerance) << f.name << " byte " << i;
+        // Cut in half: either what is there or nothing, never a crash or a read past the end.
+        TextureRec cut;
+        if (decode_image(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size() / 2, false, cut, err)) {
+            EXPECT_EQ(cut.pixels.size(), size_t(cut.width) * size_t(cut.height) * 4) << f.name;
+        }
     }
 }

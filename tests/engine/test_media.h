@@ -9,6 +9,8 @@
 
 #include <stb_image_write.h>
 
+#include <jpeglib.h> // after <cstdio>: it needs FILE
+
 namespace test_media {
 
 // A fresh temporary folder, removed by the destructor.
@@ -72,6 +74,32 @@ inline bool write_png(const std::string& file, int w, int h, uint32_t argb) {
         px[i + 3] = uint8_t(argb >> 24);
     }
     return stbi_write_png(file.c_str(), w, h, 4, px.data(), w * 4) != 0;
+}
+
+// RGBA rows as a JPEG of the given quality (libjpeg's own writer: stb's shifts signed numbers).
+inline int write_jpg(const char* file, int w, int h, const void* rgba, int quality) {
+    FILE* f = std::fopen(file, "wb");
+    if (!f) return 0;
+    jpeg_compress_struct info;
+    jpeg_error_mgr err;
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, f);
+    info.image_width = JDIMENSION(w);
+    info.image_height = JDIMENSION(h);
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_RGBA;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    const uint8_t* rows = static_cast<const uint8_t*>(rgba);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<uint8_t*>(rows + size_t(info.next_scanline) * size_t(w) * 4);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return std::fclose(f) == 0;
 }
 
 inline bool write_bytes(const std::string& file, const std::string& bytes) {

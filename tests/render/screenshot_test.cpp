@@ -3,9 +3,9 @@
 // stretched to every corner. The picture is kept at $ZARVOLETH_SCREENSHOT when that is set.
 // Skipped where no offscreen OpenGL context can be made.
 #include "engine/engine_backend.h"
+#include "../support/read_png.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -85,13 +85,11 @@ struct Picture {
 };
 
 bool load(const std::filesystem::path& file, Picture& out) {
-    int n = 0;
-    unsigned char* data = stbi_load(file.c_str(), &out.w, &out.h, &n, 4);
-    if (!data) return false;
+    std::vector<uint8_t> data;
+    if (!test_support::read_png(file.string(), out.w, out.h, data)) return false;
     out.px.resize(size_t(out.w) * size_t(out.h));
     for (size_t i = 0; i < out.px.size(); ++i)
         out.px[i] = uint32_t(data[i * 4]) << 16 | uint32_t(data[i * 4 + 1]) << 8 | uint32_t(data[i * 4 + 2]);
-    stbi_image_free(data);
     return true;
 }
 
