@@ -1,18 +1,19 @@
 #include "core/node.h"
 
+#include "core/class_codes.h"
 #include "core/factory.h"
 #include "core/log.h"
 #include "core/property.h"
 #include "engine/engine.h"
 #include "physics/body.h"
 #include "physics/joint.h"
-#include "scene/sg.h"
 
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
 bool (*g_body_in_sim_rect)(Body* body) = nullptr;
+SceneGraphHooks g_scene_graph_hooks;
 
 namespace {
 
@@ -35,10 +36,7 @@ constexpr int MAX_OWNED_DEPTH = 32;
 int g_take_owned_depth = 0;
 
 void kill_node(Node* node) {
-    if (SG* sg = SG::instance())
-        sg->kill(node);
-    else
-        node->disable();
+    if (!g_scene_graph_hooks.kill || !g_scene_graph_hooks.kill(node)) node->disable();
 }
 
 } // namespace
@@ -98,7 +96,7 @@ Node::~Node() {
 
 void Node::declare_properties() {
     m_classname = "Node";
-    m_code = 7;
+    m_code = NODE_CODE;
     add_property(new Int64Property("m_iId", &m_iId));
     add_property(new IntProperty("m_active", &m_active));
     add_property(new Int64Property("m_master_id", m_master.id_field()));
@@ -194,11 +192,8 @@ void log_add_failure(const Node* child) {
 // Takes a child out of its present parent before it is added elsewhere.
 static void detach_for_add(Node* child) {
     if (!child->m_master.is_null()) {
-        if (SG* sg = SG::instance()) {
-            sg->remove(child, true);
-        } else if (child->m_master->remove(child)) {
-            child->take_active();
-        }
+        if (g_scene_graph_hooks.remove && g_scene_graph_hooks.remove(child)) return;
+        if (child->m_master->remove(child)) child->take_active();
     }
 }
 
@@ -259,12 +254,11 @@ void Node::take_owned(int64_t owner_id, std::vector<Node*>& out) {
         if (c->m_desowning_left != 0 || c->m_owner.id() != owner_id) continue;
         // A weapon's own belongings come with it; a weapon that owns itself, or a ring of weapons
         // owning each other, is followed only so far.
-        if (is_a(c, 0x281f) && c->m_iId != owner_id && g_take_owned_depth < MAX_OWNED_DEPTH) {
-            if (SG* sg = SG::instance()) {
-                ++g_take_owned_depth;
-                sg->take_owned(c->m_iId, out);
-                --g_take_owned_depth;
-            }
+        if (is_a(c, WEAPON_CODE) && c->m_iId != owner_id && g_take_owned_depth < MAX_OWNED_DEPTH &&
+            g_scene_graph_hooks.take_owned) {
+            ++g_take_owned_depth;
+            g_scene_graph_hooks.take_owned(c->m_iId, out);
+            --g_take_owned_depth;
         }
         out.push_back(c);
     }
@@ -399,14 +393,13 @@ void Node::set_id(int64_t id) {
         m_iId = id;
     } else {
         int64_t drawn = 0;
-        if (Engine* engine = engine_create(ENGINE_VERSION)) {
+        if (Engine* engine = g_engine) {
             // 0 means "no id": draw again in the unlikely case that both halves come out 0.
             for (int tries = 0; drawn == 0 && tries < 8; ++tries) {
                 uint32_t low = static_cast<uint32_t>(engine->random_int(-2000000000, 2000000000));
                 uint32_t high = static_cast<uint32_t>(engine->random_int(-2000000000, 2000000000));
                 drawn = static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
             }
-            engine->release();
         } else {
             Log::write(0, 3, "ERROR: Node::set_id failed, no engine for a random id.");
         }
@@ -447,8 +440,7 @@ bool Node::remove_joints_to(int64_t id) {
         }
     }
     if (found) return true;
-    SG* sg = SG::instance();
-    return sg ? sg->remove_joints(m_iId, id) : false;
+    return g_scene_graph_hooks.remove_joints && g_scene_graph_hooks.remove_joints(m_iId, id);
 }
 
 void Node::kill_connected(bool recursive) {
@@ -515,7 +507,7 @@ int Node::fill_bodies_buffer(Body** out, int capacity, bool only_in_view) {
     int n = 0;
     for (auto it = m_children.begin(); it != m_children.end() && n < limit; ++it) {
         Node* c = *it;
-        if (!is_a(c, 0x1f)) continue;
+        if (!is_a(c, BODY_CODE)) continue;
         Body* body = static_cast<Body*>(c);
         if (only_in_view && g_body_in_sim_rect && !g_body_in_sim_rect(body)) continue;
         body->set_active(1);

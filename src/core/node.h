@@ -138,8 +138,26 @@ class Node : public ISerializable {
     int64_t m_indexed_id = 0;
 };
 
-// Decides whether a body lies in the simulated rectangle; set by the body module (null: every body).
+// Decides whether a body lies in the simulated rectangle; installed by the physics at start-up (null:
+// every body).
 extern bool (*g_body_in_sim_rect)(Body* body);
+
+// What nodes and links need of the level's scene graph above them; the scene installs these at
+// start-up. While no level exists each answers false (or null), and so does a null hook: nodes then
+// act on their own.
+struct SceneGraphHooks {
+    // The level's node with this id (the root for 1), or null.
+    Node* (*find)(int64_t id) = nullptr;
+    // The level marks the node dead for its next purge; true when a level took the node.
+    bool (*kill)(Node* node) = nullptr;
+    // The level takes the node out of its parent and leaves it idle; true when a level took the node.
+    bool (*remove)(Node* node) = nullptr;
+    // Appends the world layer's objects owned by the id (and what owned weapons own).
+    bool (*take_owned)(int64_t owner_id, std::vector<Node*>& out) = nullptr;
+    // Drops the frame's buffered joints between the two ids; true when one was dropped.
+    bool (*remove_joints)(int64_t id_a, int64_t id_b) = nullptr;
+};
+extern SceneGraphHooks g_scene_graph_hooks;
 
 // The capacity of the frame's body and joint buffers.
 constexpr int PHYSICS_BUFFER_SIZE = 6000;

@@ -57,11 +57,7 @@ Sprite* frost_sprite(int index) {
 }
 
 float random_float(float lo, float hi) {
-    Engine* engine = engine_create(ENGINE_VERSION);
-    if (!engine) return lo;
-    float r = engine->random_float(lo, hi);
-    engine->release();
-    return r;
+    return g_engine ? g_engine->random_float(lo, hi) : lo;
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "app/app.h"
 #include "core/config.h"
 #include "core/log.h"
 #include "core/profiler.h"
@@ -73,7 +74,7 @@ TEST_F(ProfilerFixture, ChannelsAndTheReport) {
     GameFolder folder;
     folder.write_shipped_strings();
     Log log;
-    ASSERT_TRUE(log.init());
+    ASSERT_TRUE(log.init(build_title()));
     Profiler profiler;
     int first = Profiler::register_channel("first_channel");
     int second = Profiler::register_channel("second_channel");

@@ -2,6 +2,7 @@
 // open in it, whose error lines can be read back, and the text of an object in .seria form.
 #pragma once
 
+#include "app/app.h"
 #include "core/log.h"
 #include "core/serializable.h"
 
@@ -25,7 +26,7 @@ class TempGameDir {
         std::filesystem::current_path(m_dir);
         std::ofstream("strings.txt") << "\n";
         m_log = std::make_unique<Log>();
-        m_log->init();
+        m_log->init(build_title());
         m_start = file_text("error.log").size();
     }
     ~TempGameDir() {
