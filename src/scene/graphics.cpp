@@ -1,5 +1,6 @@
 #include "scene/graphics.h"
 
+#include "core/class_codes.h"
 #include "core/config.h"
 #include "core/kernel.h"
 #include "core/log.h"
@@ -35,7 +36,7 @@ float float_wrap_down(float v, float period) {
 namespace {
 
 bool is_body(const Node* n) {
-    return is_a(n, 0x1f);
+    return is_a(n, BODY_CODE);
 }
 bool is_graphics(const Node* n) {
     return is_a(n, GRAPHICS_CODE);

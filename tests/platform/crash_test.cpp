@@ -130,7 +130,7 @@ TEST(CrashHandler, ListedPlayerIsDumped) {
         new SG();
         Node* creature = new Node();
         creature->set_id(42);
-        SG::instance()->add_to_root(creature);
+        g_sg->add_to_root(creature);
         g_players.push_back(PlayerRow{Link(creature)});
     });
     EXPECT_EQ(signal, SIGSEGV);
