@@ -16,6 +16,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
+#include <malloc.h>
 #include <utility>
 
 // The GL driver libraries keep some allocations of their own until the process ends. Once a
@@ -52,6 +53,7 @@ struct GlVertex {
 
 constexpr size_t kMaxQuads = 131072;
 constexpr size_t kMaxVertices = kMaxQuads * 4;
+constexpr size_t kMaxIndices = kMaxQuads * 6;
 
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 a_pos;
@@ -182,6 +184,7 @@ class GlVideo final : public VideoDriver {
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
     bool m_sdl_started = false;
+    bool m_offscreen = false;     // SDL's offscreen video driver: the window is never shown
     GLuint m_program[2] = {0, 0}; // colour multiply, colour add
     GLint m_u_size[2] = {-1, -1};
     GLuint m_vao = 0, m_vbo = 0, m_ibo = 0;
@@ -206,13 +209,19 @@ class GlVideo final : public VideoDriver {
 };
 
 bool GlVideo::init() {
+    // A software GL driver takes large blocks for every frame's vertices and bins and gives them
+    // back at once; returned to the system each time, their pages fault in again on the next
+    // frame, which costs more than the drawing of small sprites. The allocator keeps them.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TOP_PAD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         m_engine.system_log("sdl-gl: SDL video could not start: %s", SDL_GetError());
         return false;
     }
     m_sdl_started = true;
     const char* driver = SDL_GetCurrentVideoDriver();
-    bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
+    bool offscreen = m_offscreen = driver && std::strcmp(driver, "offscreen") == 0;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -288,7 +297,10 @@ bool GlVideo::init() {
     glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GlVertex),
                           reinterpret_cast<void*>(offsetof(GlVertex, plain)));
     m_vertices.reserve(kMaxVertices);
-    m_indices.reserve(kMaxQuads * 6);
+    m_indices.reserve(kMaxIndices);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kMaxVertices * sizeof(GlVertex)), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(kMaxIndices * sizeof(uint32_t)), nullptr,
+                 GL_STREAM_DRAW);
 
     // Bound for batches of plain primitives only, and for textures the driver never got.
     const uint32_t white = 0xFFFFFFFFu;
@@ -510,10 +522,12 @@ void GlVideo::flush() {
         // One upload for every batch since the last flush, then one draw call per batch.
         glBindVertexArray(m_vao);
         glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(GlVertex)), m_vertices.data(),
-                     GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_indices.size() * sizeof(uint32_t)),
-                     m_indices.data(), GL_STREAM_DRAW);
+        // The buffers keep their storage: the software renderer has taken the vertices in by the
+        // time a draw call returns, and fresh storage every flush costs page faults on every frame.
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(m_vertices.size() * sizeof(GlVertex)),
+                        m_vertices.data());
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(m_indices.size() * sizeof(uint32_t)),
+                        m_indices.data());
         glActiveTexture(GL_TEXTURE0);
         for (const Batch& b : m_batches) {
             // Every state change makes the GL driver check its state again (and llvmpipe look up
@@ -545,7 +559,7 @@ void GlVideo::flush() {
 }
 
 uint8_t GlVideo::set_state(HTEXTURE tex, int blend, size_t vertices) {
-    if (m_vertices.size() + vertices > kMaxVertices) flush();
+    if (m_vertices.size() + vertices > kMaxVertices || m_indices.size() + 6 > kMaxIndices) flush();
     // Without a depth buffer the z-write bit changes nothing, so it does not split batches.
     if (!m_target_z) blend &= ~BLEND_ZWRITE;
     if (blend != m_blend) {
@@ -604,6 +618,9 @@ void GlVideo::end_scene() {
 }
 
 void GlVideo::present() {
+    // Nobody sees an offscreen window: the screen picture stays in its frame buffer, where
+    // screenshots and read-backs take it from.
+    if (m_offscreen) return;
     int ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(m_window, &ww, &wh);
     int sw = m_engine.screen_width(), sh = m_engine.screen_height();
