@@ -174,3 +174,31 @@ TEST_F(GlBatch, OneTexturePlainAndLinesMakeOneDrawCall) {
     e->gfx_end_scene();
     EXPECT_EQ(engine_stats().batches - before, 1u);
 }
+
+TEST_F(GlBatch, ALoneTextureRepeatsPastItsEdges) {
+    // Red on the left half, blue on the right; the quad asks for the texture twice across.
+    uint8_t px[8 * 4] = {};
+    for (int x = 0; x < 8; ++x) {
+        px[x * 4] = x < 4 ? 255 : 0;
+        px[x * 4 + 2] = x < 4 ? 0 : 255;
+        px[x * 4 + 3] = 255;
+    }
+    ASSERT_NE(stbi_write_png(dir.file("halves.png").c_str(), 8, 1, 4, px, 8 * 4), 0);
+    HTEXTURE t = e->texture_load(dir.file("halves.png").c_str(), 0);
+    ASSERT_NE(t, 0u);
+    ASSERT_TRUE(e->gfx_begin_scene(0));
+    e->gfx_clear(0xFF000000);
+    Engine::Quad q;
+    q.v[0] = {0, 0, 0.5f, 0xFFFFFFFF, 0, 0};
+    q.v[1] = {32, 0, 0.5f, 0xFFFFFFFF, 2, 0};
+    q.v[2] = {32, 8, 0.5f, 0xFFFFFFFF, 2, 1};
+    q.v[3] = {0, 8, 0.5f, 0xFFFFFFFF, 0, 1};
+    q.tex = t;
+    e->gfx_render_quad(&q);
+    e->gfx_end_scene();
+    std::vector<uint32_t> got;
+    int w = 0, h = 0;
+    ASSERT_TRUE(engine_read_pixels(0, got, w, h));
+    for (auto [x, want] : {std::pair{4, 0xFF0000u}, {12, 0x0000FFu}, {20, 0xFF0000u}, {28, 0x0000FFu}})
+        EXPECT_EQ(got[size_t(4) * size_t(w) + size_t(x)] & 0xFFFFFF, want) << x;
+}
