@@ -57,7 +57,7 @@ TEST(ShippedMedia, ParsesAndEveryEntryLoads) {
 // and no two rings overlap, so filtering at an edge never reaches a neighbour.
 TEST(ShippedMedia, SpritesShareOnePageWithClearGaps) {
     HeadlessEngineScope engine;
-    GameDir logs;
+    TempGameDir logs{TempGameDir::without_game_log};
     std::filesystem::current_path(ZARVOLETH_DATA);
     int w = 0, h = 0;
     std::vector<uint8_t> page;
@@ -95,14 +95,15 @@ TEST(ShippedMedia, SpritesShareOnePageWithClearGaps) {
                     ASSERT_EQ(page[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3], 0)
                         << b.name << " at " << x << "," << y;
                 }
-            for (const Box& o : boxes)
-                if (&o != &b)
-                    EXPECT_FALSE(b.x0 + 1 < o.x1 - 1 && o.x0 + 1 < b.x1 - 1 && b.y0 + 1 < o.y1 - 1 &&
-                                 o.y0 + 1 < b.y1 - 1)
-                        << b.name << " overlaps " << o.name;
+            for (const Box& o : boxes) {
+                if (&o == &b) continue;
+                EXPECT_FALSE(b.x0 + 1 < o.x1 - 1 && o.x0 + 1 < b.x1 - 1 && b.y0 + 1 < o.y1 - 1 &&
+                             o.y0 + 1 < b.y1 - 1)
+                    << b.name << " overlaps " << o.name;
+            }
         }
     }
-    std::filesystem::current_path(logs.path);
+    std::filesystem::current_path(logs.dir());
 }
 
 // Every particle file of the effect channels is there and reads as an emitter info.
