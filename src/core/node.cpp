@@ -45,7 +45,7 @@ void kill_node(Node* node) {
 
 Node::Node() {
     live_nodes().insert(this);
-    Node::declare_properties();
+    declare_class(this);
 }
 
 Node::Node(const Node& other) : Node() {
