@@ -1,6 +1,6 @@
 #include "../core/game_folder.h"
 #include "core/config.h"
-#include "core/entry.h"
+#include "app/entry.h"
 #include "core/node.h"
 #include "engine/engine_backend.h"
 #include "level_support.h"
