@@ -35,6 +35,16 @@ PropertyTable::~PropertyTable() {
     for (Property* p : m_own) delete p;
 }
 
+void PropertyTable::append(const Property* property) {
+    m_entries.push_back(property);
+    m_by_key.emplace(property->key(), property);
+}
+
+const Property* PropertyTable::find(std::string_view key) const {
+    auto it = m_by_key.find(key);
+    return it == m_by_key.end() ? nullptr : it->second;
+}
+
 ISerializable::ISerializable() {
     m_classname = "ISerializable";
     m_code = 3;
@@ -77,7 +87,8 @@ void ISerializable::take_table(const PropertyTable& table) {
 }
 
 void ISerializable::begin_table(PropertyTable& table, const void* object, std::size_t size) {
-    table.m_entries = m_table->entries();
+    table.m_entries = m_table->m_entries;
+    table.m_by_key = m_table->m_by_key;
     table.m_first_own = table.m_entries.size();
     g_build = TableBuild{&table, this, object, size};
 }
@@ -93,9 +104,9 @@ void ISerializable::end_table(PropertyTable& table) {
 
 void ISerializable::refresh_instance() {
     if (!m_instance) return;
-    std::vector<const Property*> entries = m_table->entries();
-    for (const Property* p : m_instance->m_own) entries.push_back(p);
-    m_instance->m_entries = std::move(entries);
+    m_instance->m_entries = m_table->m_entries;
+    m_instance->m_by_key = m_table->m_by_key;
+    for (const Property* p : m_instance->m_own) m_instance->append(p);
 }
 
 void ISerializable::on_attach(ISerializable*) {}
@@ -114,17 +125,18 @@ bool ISerializable::add_property(Property* property) {
     if (g_build.table && g_build.owner == this) {
         property->bind_to_class(g_build.object, g_build.size, this);
         g_build.table->m_own.push_back(property);
-        g_build.table->m_entries.push_back(property);
+        g_build.table->append(property);
         return true;
     }
     // A descriptor of this object alone keeps the address it was made with.
     if (!m_instance) {
         m_instance = std::make_unique<PropertyTable>();
-        m_instance->m_entries = m_table->entries();
+        m_instance->m_entries = m_table->m_entries;
+        m_instance->m_by_key = m_table->m_by_key;
         m_instance->m_first_own = m_instance->m_entries.size();
     }
     m_instance->m_own.push_back(property);
-    m_instance->m_entries.push_back(property);
+    m_instance->append(property);
     return true;
 }
 
@@ -133,9 +145,7 @@ const std::vector<const Property*>& ISerializable::properties() const {
 }
 
 const Property* ISerializable::find_property(std::string_view key) const {
-    for (const Property* p : properties())
-        if (p->key() == key) return p;
-    return nullptr;
+    return m_instance ? m_instance->find(key) : m_table->find(key);
 }
 
 void ISerializable::reset_properties() {

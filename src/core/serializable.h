@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class Property;
@@ -24,13 +25,19 @@ class PropertyTable {
     ~PropertyTable();
 
     const std::vector<const Property*>& entries() const { return m_entries; }
+    // The first descriptor with exactly this key, or null.
+    const Property* find(std::string_view key) const;
     // Where the class's own descriptors start in entries().
     std::size_t first_own() const { return m_first_own; }
     bool ready() const { return m_ready; }
 
   private:
     friend class ISerializable;
+    void append(const Property* property);
+
     std::vector<const Property*> m_entries;
+    // Each key's first descriptor, so a read finds a key's descriptor without walking the list.
+    std::unordered_map<std::string_view, const Property*> m_by_key;
     std::vector<Property*> m_own;
     std::size_t m_first_own = 0;
     bool m_ready = false;
