@@ -1,5 +1,6 @@
 #include "core/serializable.h"
 
+#include "core/class_codes.h"
 #include "core/log.h"
 #include "core/property.h"
 #include "core/seria.h"
@@ -47,7 +48,7 @@ const Property* PropertyTable::find(std::string_view key) const {
 
 ISerializable::ISerializable() {
     m_classname = "ISerializable";
-    m_code = 3;
+    m_code = SERIALIZABLE_CODE;
     take_identity();
 }
 
@@ -72,7 +73,7 @@ void ISerializable::take_identity() {
         add_property(new ClassCodeProperty("m_code", &m_code));
         table->m_first_own = 0;
         table->m_classname = "ISerializable";
-        table->m_code = 3;
+        table->m_code = SERIALIZABLE_CODE;
         table->m_ready = true;
         g_build = TableBuild{};
     }
