@@ -1,6 +1,6 @@
-#include "core/app.h"
+#include "app/app.h"
 #include "core/config.h"
-#include "core/entry.h"
+#include "app/entry.h"
 #include "core/kernel.h"
 #include "core/log.h"
 #include "core/managed.h"

@@ -1,5 +1,5 @@
 #include "core/input_task.h"
-#include "core/pre_task.h"
+#include "app/pre_task.h"
 #include "editor/editor.h"
 #include "engine/engine_backend.h"
 #include "scene_support.h"

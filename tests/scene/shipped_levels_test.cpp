@@ -1,5 +1,5 @@
 #include "core/config.h"
-#include "core/entry.h"
+#include "app/entry.h"
 #include "core/node.h"
 #include "engine/engine_backend.h"
 #include "scene_support.h"
