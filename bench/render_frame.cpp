@@ -8,6 +8,7 @@
 // the GPU draw calls (batches) per frame are printed as well.
 #include "core/config.h"
 #include "core/frame_buffers.h"
+#include "physics/physics_world.h"
 #include "core/kernel.h"
 #include "core/log.h"
 #include "core/maths.h"

@@ -13,6 +13,7 @@
 class Contact;
 class FXEmitter;
 class Replayer;
+struct StepContext;
 
 // Class codes tested by the bodies.
 constexpr int BODY_CODE = 0x1f;
@@ -43,8 +44,8 @@ constexpr float STATIC_MASS = 0.0001f;
 // The faction table is 8 × 8.
 constexpr int FACTION_COUNT = 8;
 
-// Bodies woken from sleep by a hit and still counted (capped by GFX_MAXMOVABLE).
-extern int g_awake_count;
+// Bodies woken from sleep by a hit and still counted (capped by GFX_MAXMOVABLE); kept by the world.
+extern int& g_awake_count;
 // The point of the current impact in the struck body's frame; (0, 0) outside an impact.
 extern Vec2 g_impact_point;
 
@@ -77,8 +78,8 @@ class Body : public Graphics {
     void world_to_local(Vec2& point) override;
 
     // ---- physics step ----
-    virtual void apply_forces();
-    virtual bool collide(Body* other, float dt);
+    virtual void apply_forces(const StepContext& step);
+    virtual bool collide(Body* other, const StepContext& step);
     virtual bool raycast(const Vec2& from, const Vec2& to, float t_max, Vec2* normal_out, float* t_out,
                          int flag);
     // Where the segment from-to enters the body's polygon (0..1; 1 when it does not).
@@ -153,7 +154,7 @@ class Body : public Graphics {
     bool collision_filter(Body* other, float dt);
     // Fills `out` and returns true when the two meet within dt.
     bool find_contact(Body* other, float dt, Contact& out);
-    Vec2 contact_impulse(Body* other, const Contact& c);
+    Vec2 contact_impulse(Body* other, const Contact& c, const StepContext& step);
     float blade_factor(Body* other, const Contact* c, float strength);
 
     // ---- small services ----
