@@ -3,13 +3,13 @@
 // empty and is emptied whole at the end, so nothing a test stepped is left for the next one.
 #pragma once
 
-#include "core/app.h"
+#include "app/app.h"
 #include "core/config.h"
 #include "core/frame_buffers.h"
 #include "core/kernel.h"
 #include "core/maths.h"
 #include "core/node.h"
-#include "core/pre_task.h"
+#include "app/pre_task.h"
 #include "engine/engine.h"
 #include "physics/body.h"
 #include "physics/joint.h"
