@@ -31,10 +31,10 @@ void physics_step() {
 }
 
 void cast_ray(Body* body, Vec2 from, Vec2& to) {
-    // Among the bodies that the path passes right through, the one it enters first stops it: the body
-    // is put where its path enters that body, so the collision phase finds the blow on the near side.
-    // (Put where the path leaves, it would be pushed out on the far side: through the wall.) Of two
-    // bodies entered at the same point, the earlier in the buffer stops it.
+    // Among the bodies that the path passes right through, the one it leaves first stops it: the body
+    // is put where its path leaves that body, on its far face, so that the collision phase of this
+    // step finds the two touching and resolves the blow (a hard projectile then flies on). Of two
+    // bodies left at the same point, the earlier in the buffer stops it.
     float best = 1.0f;
     Body* hit = nullptr;
     float lo_x = std::min(from.x, to.x), hi_x = std::max(from.x, to.x);
@@ -49,12 +49,9 @@ void cast_ray(Body* body, Vec2 from, Vec2& to) {
         if (p.x + r < lo_x || p.x - r > hi_x || p.y + r < lo_y || p.y - r > hi_y) return;
         Vec2 normal;
         float leave = 0;
-        if (!b->raycast(from, to, 1.0f, &normal, &leave, 1)) return;
-        float enter = b->ray_entry(from, to);
-        if (enter < best) {
-            best = enter;
-            hit = b;
-        }
+        if (!b->raycast(from, to, best, &normal, &leave, 1)) return;
+        best = leave;
+        hit = b;
     };
     RayIndex& index = g_physics_world.m_ray_index;
     if (index.in_use) {

@@ -33,6 +33,6 @@ class PhysicTask : public Task {
 void physics_step();
 
 // When the segment from `from` to `to` passes right through other live bodies that share a collision
-// layer with `body` (not the body itself, nor what it owns), moves `to` back to where it enters the
-// first of them. A body that the segment only enters or leaves does not stop it.
+// layer with `body` (not the body itself, nor what it owns), moves `to` back to the earliest point where
+// it leaves one of them. A body that the segment only enters does not stop it.
 void cast_ray(Body* body, Vec2 from, Vec2& to);

@@ -275,13 +275,13 @@ void PhysicsWorld::step(const StepContext& step, int update_channel, int joints_
     Log::write(3, 2, "\t4.Collisions");
     {
         ChannelScope collide(collide_channel);
-        m_settling.open();
+        if (m_settle) m_settling.open();
         if (g_physics_broad_phase)
             collide_broad_phase(step);
         else
             collide_all_pairs(step);
         m_settling.close();
-        m_settling.settle(kContactSettlePasses, step);
+        if (m_settle) m_settling.settle(kContactSettlePasses, step);
     }
     Log::write(3, 2, "\t5.Framing");
     phase_framing();

@@ -76,6 +76,8 @@ class PhysicsWorld {
     BroadPhase m_broad_phase;
     RayIndex m_ray_index;
     ContactSettling m_settling;
+    // Off: the collision phase's one pass over the pairs alone resolves the contacts (for comparisons).
+    bool m_settle = true;
 
     // Pairs let through the collision filter's distance test in this step's collision phase.
     uint32_t m_collision_pairs = 0;
