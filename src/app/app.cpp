@@ -16,6 +16,7 @@
 #include "scene/fx.h"
 #include "scene/resource_manager.h"
 #include "scene/sg.h"
+#include "scene/sound_levels.h"
 #include "scene/sound_task.h"
 #include "scene/sx.h"
 #include "scene/video_task.h"
@@ -24,12 +25,7 @@
 #include <cstdio>
 #include <fstream>
 
-Engine* g_engine = nullptr;
-ResourceManager* g_resources = nullptr;
 ClipRect g_saved_clip;
-float g_effect_volume = 1.0f;
-float g_effect_volume2 = 1.0f;
-float g_music_volume = 1.0f;
 int g_phrase_counter = 0;
 const int g_phrase_wrap = 8;
 int g_language = 1;
@@ -128,10 +124,10 @@ void APP::run() {
     Log::write(0, 2, "Have a good day!");
     delete g_resources;
     g_resources = nullptr;
-    if (g_engine) {
-        g_engine->system_shutdown();
-        g_engine->release();
-        g_engine = nullptr;
+    // APP's own reference goes last; the engine clears g_engine when nobody holds it any more.
+    if (Engine* engine = g_engine) {
+        engine->system_shutdown();
+        engine->release();
     }
 }
 

@@ -4,14 +4,14 @@
 #include "core/config.h"
 #include "core/factory.h"
 #include "core/log.h"
+#include "core/game_file.h"
 #include "physics/physics_world.h"
-#include "platform/game_path.h"
 #include "scene/sg.h"
 #include "scene/video_task.h"
 
 bool APP::reload_sg(const std::string& name) {
     std::string path;
-    bool ok = g_sg && resolve_game_path("Data/Levels/" + name, path);
+    bool ok = g_sg && resolve_game_file("Data/Levels/" + name, path);
     // The old level's bodies go with the old tree: nothing may walk them any more, and what the world
     // kept of them goes too.
     g_physics_world.clear();

@@ -28,10 +28,7 @@ class World {
   public:
     explicit World(int seed = 1) {
         sqrt_cash_create();
-        if (!g_engine) {
-            g_engine = engine_create(0x152);
-            m_own_engine = true;
-        }
+        if (!g_engine) m_own_engine = engine_create(0x152) != nullptr;
         g_engine->random_seed(seed);
         g_physics_world.clear();
         m_sg = std::make_unique<SG>();
@@ -46,10 +43,7 @@ class World {
         m_physics.reset();
         m_sg.reset();
         g_physics_world.clear();
-        if (m_own_engine && g_engine) {
-            g_engine->release();
-            g_engine = nullptr;
-        }
+        if (m_own_engine && g_engine) g_engine->release();
     }
 
     // A body shaped as a box (n = -1) or an n-gon, added to the world layer.
