@@ -34,6 +34,8 @@ struct SteppedLevel {
         box = add(0, 80, 20, 20, 1);
         box->set_id(11);
         Body* other = add(30, 80, 20, 20, 1);
+        other->set_id(
+            12); // no engine here to draw a random id, and the joint is saved by the ids of its ends
         box->create_joint(box, other, 0, 30, 0, 1.0f, 0, 0, 0, 0, 0, 0, 0, 999, true, Joint::FOREVER, false,
                           "", false);
         g_game_dt = g_prev_game_dt = 0.02f;
@@ -92,5 +94,6 @@ TEST(PhysicsWorld, ReadingALevelEmptiesTheWorldAndFindsTheNewBodiesById) {
     EXPECT_EQ(box->m_master.get(), level.sg->world());
     level.pre.update();
     EXPECT_EQ(g_physics_body_count, 3);
+    EXPECT_EQ(g_physics_joint_count, 1) << "the joint read with the level holds its two ends";
     level.physics.update();
 }
