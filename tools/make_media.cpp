@@ -613,6 +613,7 @@ int main(int argc, char** argv) {
     std::fprintf(f, "\n; Level sprites: debris, splinters, vines, projectiles.\n");
     std::fprintf(f, "Texture \"level\" { filename = \"Media/Sprites/level.png\" resgroup = 1 }\n");
     write_items(f, "level", level);
+    std::fprintf(f, "\n; Sounds (tools/make_sounds.cpp).\nInclude \"Media/Sounds/sounds.script\"\n");
     std::fclose(f);
     std::printf("media.script: %zu sprites and animations, 4 fonts\n", shared.size() + level.size());
     return 0;

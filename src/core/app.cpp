@@ -11,8 +11,10 @@
 #include "core/profiler.h"
 #include "editor/editor.h"
 #include "engine/engine.h"
+#include "physics/fx_hooks.h"
 #include "physics/physic_task.h"
 #include "scenario/game_task.h"
+#include "scenario/players.h"
 #include "scene/fx.h"
 #include "scene/resource_manager.h"
 #include "scene/sg.h"
@@ -83,6 +85,8 @@ void APP::run() {
             if (DM::instance()->load() && PM::instance()->load()) {
                 new Kernel();
                 new SG();
+                install_body_effect_hooks();
+                g_sound_listener_hook = player_listener;
                 new FX();
                 new SX();
                 new Profiler();

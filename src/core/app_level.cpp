@@ -6,7 +6,9 @@
 #include "core/frame_buffers.h"
 #include "core/log.h"
 #include "platform/game_path.h"
+#include "scene/fx.h"
 #include "scene/sg.h"
+#include "scene/sx.h"
 #include "scene/video_task.h"
 
 bool APP::reload_sg(const std::string& name) {
@@ -15,6 +17,10 @@ bool APP::reload_sg(const std::string& name) {
     // The old level's bodies go with the old tree: nothing may walk them any more.
     g_physics_body_count = 0;
     g_physics_joint_count = 0;
+    // No effect or sound outlives its level.
+    g_blast_time = 0;
+    if (FX* fx = FX::instance()) fx->unlock_all();
+    if (SX* sx = SX::instance()) sx->unlock_all();
     if (ok) {
         sg_reset_level_omissions();
         ok = load_object(g_sg, path);
