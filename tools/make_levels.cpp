@@ -45,11 +45,12 @@ struct LevelSpec {
 BodySpec slab(int64_t id, float x, float y, float w, float h) {
     return {id, x, y, w, h, 0, "rem_metall_03", 40, 18};
 }
+// Heavy enough that a fall onto the floor raises dust and sparks and is heard.
 BodySpec crate(int64_t id, float x, float y) {
-    return {id, x, y, 30, 30, 1, "wood_gross_01", 30, 30, 2};
+    return {id, x, y, 30, 30, 20, "wood_gross_01", 30, 30, 2};
 }
 BodySpec can(int64_t id, float x, float y) {
-    return {id, x, y, 20, 28, 2, "oilcan_01", 20, 28, 4};
+    return {id, x, y, 20, 28, 40, "oilcan_01", 20, 28, 4};
 }
 
 // The title scenes have ids below 10; arenas start at 10. The object with id 100 is the flee point of

@@ -141,7 +141,6 @@ FXEmitter::FXEmitter(const std::string& path, Sprite* sprite, Graphics* object, 
     if (direction != 0) info.direction = direction;
 
     m_object.set(object);
-    m_followed = object != nullptr;
     if (object) {
         m_depth = object->m_z;
         m_gui = object->m_gui;

@@ -49,7 +49,6 @@ class FXEmitter {
     ParticleSystem* m_system = nullptr;
     std::string m_path;
     Link m_object;
-    bool m_followed = false; // made with an object to follow
     float m_depth = 1.0f;
     bool m_gui = false;
     Vec2 m_position;
