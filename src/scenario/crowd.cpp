@@ -1,6 +1,6 @@
 #include "scenario/crowd.h"
 
-#include "core/app.h"
+#include "app/app.h"
 #include "core/config.h"
 #include "core/kernel.h"
 #include "scene/sg.h"

@@ -1,6 +1,6 @@
 #include "scene/sound_task.h"
 
-#include "core/app.h"
+#include "app/app.h"
 #include "core/config.h"
 #include "core/kernel.h"
 #include "core/log.h"

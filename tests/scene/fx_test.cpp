@@ -44,7 +44,7 @@ struct EffectWorld {
         std::filesystem::copy_file(data / "media.script", "media.script");
         sound.resources->parse_resource_script(nullptr, "media.script");
         sound.dir.errors();
-        level_test::TempGameDir::write_file("test.psi", long_lived_psi());
+        scene_test::TempGameDir::write_file("test.psi", long_lived_psi());
         install_body_effect_hooks();
         DBG_RENDER_FX = true;
         g_view_center = Vec2(400, 300);

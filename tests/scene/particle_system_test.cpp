@@ -29,7 +29,7 @@ std::string psi(int emission, float lifetime, float radial = 0, float tangential
 
 struct ParticleFixture : ::testing::Test {
     HeadlessEngineScope engine;
-    GameDir dir;
+    TempGameDir dir{TempGameDir::without_game_log};
 };
 } // namespace
 
@@ -219,7 +219,7 @@ TEST_F(ParticleFixture, ColourChannelsAreClampedNotCarried) {
 TEST(ParticleRun, ASeededRunRepeatsExactly) {
     auto run = [](uint32_t seed) {
         HeadlessEngineScope engine(seed);
-        GameDir dir;
+        TempGameDir dir{TempGameDir::without_game_log};
         dir.write("a.psi", psi(200, 3, 20, 10, 1.5f));
         ParticleSystem ps("a.psi", nullptr, 50);
         ps.info.speed_min = 0.5f;

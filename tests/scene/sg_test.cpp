@@ -1,5 +1,5 @@
 #include "core/node.h"
-#include "level_support.h"
+#include "scene_support.h"
 #include "scene/graphics.h"
 #include "scene/sg.h"
 #include "scene/sound_levels.h"
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace level_test;
+using namespace scene_test;
 
 namespace {
 

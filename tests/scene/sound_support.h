@@ -3,13 +3,13 @@
 // advance the headless clock (channels end by that clock).
 #pragma once
 
-#include "core/app.h"
+#include "app/app.h"
 #include "core/config.h"
 #include "core/kernel.h"
 #include "core/maths.h"
 #include "core/profiler.h"
 #include "engine/engine_backend.h"
-#include "level_support.h"
+#include "scene_support.h"
 #include "scene/resource_manager.h"
 #include "scene/sky.h"
 #include "scene/sx.h"
@@ -72,7 +72,7 @@ inline void run_frames(Engine* e, int n, std::function<void()> work) {
 // the configuration's defaults; the camera (the listener) is at the origin.
 struct SoundWorld {
     HeadlessEngineScope engine;
-    level_test::TempGameDir dir;
+    scene_test::TempGameDir dir;
     std::unique_ptr<ResourceManager> resources;
     ResourceManager* saved_resources = g_resources;
     std::unique_ptr<SX> sx;
@@ -86,9 +86,9 @@ struct SoundWorld {
         g_camera = Vec2();
         g_music_intensity = 0;
         g_blast_time = 0;
-        level_test::TempGameDir::write_file("long.wav", wav(2.0f));
-        level_test::TempGameDir::write_file("short.wav", wav(0.1f));
-        level_test::TempGameDir::write_file("sounds.script", script);
+        scene_test::TempGameDir::write_file("long.wav", wav(2.0f));
+        scene_test::TempGameDir::write_file("short.wav", wav(0.1f));
+        scene_test::TempGameDir::write_file("sounds.script", script);
         resources = std::make_unique<ResourceManager>("sounds.script");
         g_resources = resources.get();
         sx = std::make_unique<SX>();

@@ -1,14 +1,14 @@
 // The sound manager through OpenAL Soft's loopback device: what it sets on its channels is heard in the
 // mix (distance, pan, level slot), and a level of the shipped data with its ambience and crowd is not
 // silent.
-#include "core/app.h"
+#include "app/app.h"
 #include "core/config.h"
 #include "core/kernel.h"
 #include "core/maths.h"
 #include "core/node.h"
 #include "core/profiler.h"
 #include "engine/engine_backend.h"
-#include "level_support.h"
+#include "scene_support.h"
 #include "physics/body.h"
 #include "scenario/crowd.h"
 #include "scene/resource_manager.h"
@@ -64,7 +64,7 @@ class SoundLoopback : public ::testing::Test {
         g_perf_factor = 1;
         g_camera = Vec2();
         g_real_dt = g_game_dt = 1.0f / 60;
-        dir = std::make_unique<level_test::TempGameDir>();
+        dir = std::make_unique<scene_test::TempGameDir>();
     }
     void TearDown() override {
         sx.reset();
@@ -97,7 +97,7 @@ class SoundLoopback : public ::testing::Test {
     }
 
     Engine* e = nullptr;
-    std::unique_ptr<level_test::TempGameDir> dir;
+    std::unique_ptr<scene_test::TempGameDir> dir;
     std::unique_ptr<ResourceManager> resources;
     ResourceManager* saved = g_resources;
     std::unique_ptr<SX> sx;
@@ -105,8 +105,8 @@ class SoundLoopback : public ::testing::Test {
 } // namespace
 
 TEST_F(SoundLoopback, DistancePanAndLevelSlotAreHeard) {
-    level_test::TempGameDir::write_file("tone.wav", sound_test::wav(3.0f, kRate));
-    level_test::TempGameDir::write_file("none.script", "");
+    scene_test::TempGameDir::write_file("tone.wav", sound_test::wav(3.0f, kRate));
+    scene_test::TempGameDir::write_file("none.script", "");
     open("none.script");
     Body body;
     float level = 1;

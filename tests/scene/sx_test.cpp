@@ -151,7 +151,7 @@ TEST(Sound, LevelSlotsFollowTheSourceAndOneShotsOutliveIt) {
 
 TEST(Sound, MusicFadesWhenTheStageIntensityDrops) {
     SoundWorld w;
-    level_test::TempGameDir::write_file("music.wav", wav(6.0f, 8000));
+    scene_test::TempGameDir::write_file("music.wav", wav(6.0f, 8000));
     w.sx->play_music("music.wav", 80, 1);
     ASSERT_TRUE(w.sx->is_music_playing());
     EXPECT_EQ(w.sx->channel_count(), 0) << "the music is not counted";
@@ -308,7 +308,7 @@ TEST(Sound, MissingSoundsSwitchesAndUnlocking) {
               -1.0f);
     EXPECT_EQ(w.sx->play_at(1, "nothing_here", &source, 50, 1, nullptr, nullptr, nullptr, false, false),
               -1.0f);
-    EXPECT_EQ(level_test::count_of(w.dir.errors(), "ERROR: SX::play failed to get effect = nothing_here"), 1)
+    EXPECT_EQ(scene_test::count_of(w.dir.errors(), "ERROR: SX::play failed to get effect = nothing_here"), 1)
         << "once per name";
     EXPECT_EQ(w.sx->channel_count(), 0);
     EXPECT_EQ(w.sx->play_at(1, "long.wav", nullptr, 50, 1, nullptr, nullptr, nullptr, false, false), -1.0f)
@@ -325,6 +325,6 @@ TEST(Sound, MissingSoundsSwitchesAndUnlocking) {
     EXPECT_EQ(w.sx->channel_count(), 0);
     EXPECT_FALSE(w.sx->is_music_playing());
     EXPECT_EQ(level, -1.0f) << "the source lives";
-    EXPECT_NE(level_test::TempGameDir::file_text("client.log").find("SX::unlock_all successful."),
+    EXPECT_NE(scene_test::TempGameDir::file_text("client.log").find("SX::unlock_all successful."),
               std::string::npos);
 }
