@@ -11,13 +11,12 @@
 #include "core/profiler.h"
 #include "editor/editor.h"
 #include "engine/engine.h"
-#include "physics/fx_hooks.h"
 #include "physics/physic_task.h"
 #include "scenario/game_task.h"
-#include "scenario/players.h"
 #include "scene/fx.h"
 #include "scene/resource_manager.h"
 #include "scene/sg.h"
+#include "scene/sound_levels.h"
 #include "scene/sound_task.h"
 #include "scene/sx.h"
 #include "scene/video_task.h"
@@ -26,12 +25,7 @@
 #include <cstdio>
 #include <fstream>
 
-Engine* g_engine = nullptr;
-ResourceManager* g_resources = nullptr;
 ClipRect g_saved_clip;
-float g_effect_volume = 1.0f;
-float g_effect_volume2 = 1.0f;
-float g_music_volume = 1.0f;
 int g_phrase_counter = 0;
 const int g_phrase_wrap = 8;
 int g_language = 1;
@@ -85,8 +79,6 @@ void APP::run() {
             if (DM::instance()->load() && PM::instance()->load()) {
                 new Kernel();
                 new SG();
-                install_body_effect_hooks();
-                g_sound_listener_hook = player_listener;
                 new FX();
                 new SX();
                 new Profiler();
@@ -132,10 +124,10 @@ void APP::run() {
     Log::write(0, 2, "Have a good day!");
     delete g_resources;
     g_resources = nullptr;
-    if (g_engine) {
-        g_engine->system_shutdown();
-        g_engine->release();
-        g_engine = nullptr;
+    // APP's own reference goes last; the engine clears g_engine when nobody holds it any more.
+    if (Engine* engine = g_engine) {
+        engine->system_shutdown();
+        engine->release();
     }
 }
 

@@ -1,6 +1,6 @@
 #include "physics/body_sounds.h"
 
-#include "app/app.h"
+#include "scene/sound_levels.h"
 #include "core/profiler.h"
 #include "physics/body.h"
 #include "physics/body_random.h"

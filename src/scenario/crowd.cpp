@@ -1,6 +1,6 @@
 #include "scenario/crowd.h"
 
-#include "app/app.h"
+#include "scene/sound_levels.h"
 #include "core/config.h"
 #include "core/kernel.h"
 #include "scene/sg.h"

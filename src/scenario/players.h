@@ -13,10 +13,6 @@ struct PlayerRow {
 
 extern std::vector<PlayerRow> g_players;
 
-// Saves the first player's creature and every body joined to it to the file, positions relative
-// to its root; false (nothing written) when there is no such player.
-bool dump_first_player(const char* path);
-
 // The sound listener: with exactly one player, the world position of its creature (false otherwise,
 // and the camera listens).
 bool player_listener(Vec2& position);

@@ -1,5 +1,6 @@
 #include "scene/fx.h"
 
+#include "core/class_codes.h"
 #include "core/config.h"
 #include "core/kernel.h"
 #include "core/log.h"
@@ -19,7 +20,6 @@
 FXBodyHooks g_fx_body_hooks;
 
 namespace {
-constexpr int BODY_MASK = 0x1f;
 
 struct ChannelRow {
     int id;
@@ -106,7 +106,7 @@ Vec2 by_depth(const Vec2& p, float depth) {
 }
 
 Color4 body_color(Graphics* object) {
-    if (is_a(object, BODY_MASK) && g_fx_body_hooks.color) return g_fx_body_hooks.color(object);
+    if (is_a(object, BODY_CODE) && g_fx_body_hooks.color) return g_fx_body_hooks.color(object);
     return Color4{1, 1, 1, 1};
 }
 
@@ -209,7 +209,7 @@ bool FXEmitter::update(const Vec2&) {
         m_gui = reference->m_gui;
         Vec2 point;
         if (anchor)
-            point = g_fx_body_hooks.random_point && is_a(anchor, BODY_MASK)
+            point = g_fx_body_hooks.random_point && is_a(anchor, BODY_CODE)
                         ? g_fx_body_hooks.random_point(anchor, m_anchor_scale)
                         : world_origin(anchor);
         else
@@ -228,7 +228,7 @@ bool FXEmitter::update(const Vec2&) {
     if (m_alpha_fade != 0) info.color_start[3] *= clamp01((T - a * m_alpha_fade) / T);
 
     if (m_color.a != 0 && info.sprite && (info.sprite->blend_mode() & 2)) {
-        if (m_color_mode == 2 && object && is_a(object, BODY_MASK) && T > 10) m_color = body_color(object);
+        if (m_color_mode == 2 && object && is_a(object, BODY_CODE) && T > 10) m_color = body_color(object);
         const float stored[3] = {m_color.r, m_color.g, m_color.b};
         for (int c = 0; c < 3; ++c)
             info.color_start[c] = std::min(info.color_start[c], (info.color_start[c] + stored[c]) * 0.5f);
@@ -339,7 +339,7 @@ bool FX::fire(Graphics* object, int id, float x, float y, int count, float lifet
               float size_fade, float alpha_fade, bool exact, bool move_particles) {
     if (!DBG_RENDER_FX) return false;
     if (!exact) {
-        if (object && is_a(object, BODY_MASK) && g_fx_body_hooks.on_screen &&
+        if (object && is_a(object, BODY_CODE) && g_fx_body_hooks.on_screen &&
             !g_fx_body_hooks.on_screen(object) && lifetime < 10)
             return false;
         if (g_perf_factor < 0.75f) {

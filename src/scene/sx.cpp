@@ -1,6 +1,7 @@
 #include "scene/sx.h"
 
-#include "app/app.h"
+#include "scene/sound_levels.h"
+#include "core/class_codes.h"
 #include "core/config.h"
 #include "core/kernel.h"
 #include "core/log.h"
@@ -20,8 +21,6 @@ int g_music_intensity = 0;
 bool (*g_sound_listener_hook)(Vec2& position) = nullptr;
 
 namespace {
-constexpr int BODY_MASK = 0x1f;
-constexpr int PC_MASK = 0x1bf;
 
 // A source's world position: its local origin taken to the world.
 Vec2 world_origin(Node* n) {
@@ -73,10 +72,10 @@ bool SoundChannel::update() {
     float p = CORE_TIMEWRAP * m_pitch;
     float pan = 0;
     m_volume = v;
-    if (source && is_a(source, BODY_MASK)) {
+    if (source && is_a(source, BODY_CODE)) {
         Vec2 d = world_origin(source) - SX::listener();
         v = SX::attenuation(m_category, v, d.length());
-        m_volume = is_a(source, PC_MASK) ? v * 3 : v;
+        m_volume = is_a(source, PC_CODE) ? v * 3 : v;
         pan = std::clamp(d.x * 0.3f, -100.0f, 100.0f);
     }
     if (slots_readable()) {
@@ -120,10 +119,10 @@ float SX::play_at(int category, const char* name, Node* source, float volume, fl
     float base = volume * 0.5f;
     float weight = (volume_scale ? *volume_scale : 1.0f) * base;
     float pan = 0;
-    if (is_a(source, BODY_MASK)) {
+    if (is_a(source, BODY_CODE)) {
         Vec2 d = world_origin(source) - listener();
         weight = attenuation(category, weight, d.length());
-        if (is_a(source, PC_MASK)) weight *= 3;
+        if (is_a(source, PC_CODE)) weight *= 3;
         pan = std::clamp(d.x * 0.3f, -100.0f, 100.0f);
     }
     int slot = choose_slot(category, weight, force);

@@ -3,7 +3,7 @@
 // advance the headless clock (channels end by that clock).
 #pragma once
 
-#include "app/app.h"
+#include "scene/sound_levels.h"
 #include "core/config.h"
 #include "core/kernel.h"
 #include "core/maths.h"

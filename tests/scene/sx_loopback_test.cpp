@@ -1,7 +1,7 @@
 // The sound manager through OpenAL Soft's loopback device: what it sets on its channels is heard in the
 // mix (distance, pan, level slot), and a level of the shipped data with its ambience and crowd is not
 // silent.
-#include "app/app.h"
+#include "scene/sound_levels.h"
 #include "core/config.h"
 #include "core/kernel.h"
 #include "core/maths.h"
