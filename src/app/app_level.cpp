@@ -7,7 +7,9 @@
 #include "core/game_file.h"
 #include "core/log.h"
 #include "physics/physics_world.h"
+#include "scene/fx.h"
 #include "scene/sg.h"
+#include "scene/sx.h"
 #include "scene/video_task.h"
 
 bool APP::reload_sg(const std::string& name) {
@@ -16,6 +18,10 @@ bool APP::reload_sg(const std::string& name) {
     // The old level's bodies go with the old tree: nothing may walk them any more, and what the world
     // kept of them goes too.
     g_physics_world.clear();
+    // No effect or sound outlives its level.
+    g_blast_time = 0;
+    if (FX* fx = FX::instance()) fx->unlock_all();
+    if (SX* sx = SX::instance()) sx->unlock_all();
     if (ok) {
         sg_reset_level_omissions();
         ok = load_object(g_sg, path);

@@ -27,7 +27,6 @@ Sprite* g_background1 = nullptr;
 Sprite* g_background2 = nullptr;
 Sprite* g_background3 = nullptr;
 Link g_flee_point;
-float g_ring_volume = -1;
 
 SG* g_sg = nullptr;
 
@@ -77,7 +76,7 @@ void play_loop(int category, const std::string& name, Node* source, float volume
     if (name.empty() || !safe_resource_name(name)) return;
     SX* sx = SX::instance();
     if (!sx) return;
-    sx->play_at(category, name.c_str(), source, volume, 1.0f, slot, nullptr, g_effect_volume, true, false);
+    sx->play_at(category, name.c_str(), source, volume, 1.0f, slot, nullptr, &g_effect_volume, true, false);
 }
 
 Sprite* load_background(int n, const std::string& name) {
@@ -141,8 +140,8 @@ bool SG::load() {
     g_arena_bounds[2] = LEVEL_LOW_X;
     g_arena_bounds[3] = LEVEL_LOW_Y;
 
-    g_ring_volume = 0;
-    play_loop(0, "post_explo", layer, 25, &g_ring_volume);
+    g_ring_level = 0;
+    play_loop(0, "post_explo", layer, 25, &g_ring_level);
 
     g_flee_point.set(m_root->find(100));
     Log::write(1, 2, "SG::load finished successful.");
