@@ -2,6 +2,7 @@
 
 #include "actors/ai_task.h"
 #include "core/config.h"
+#include "core/input_device.h"
 #include "core/input_task.h"
 #include "core/kernel.h"
 #include "core/log.h"
@@ -10,16 +11,21 @@
 #include "core/pre_task.h"
 #include "core/profiler.h"
 #include "editor/editor.h"
+#include "editor/editor_input.h"
 #include "engine/engine.h"
 #include "physics/physic_task.h"
+#include "physics/physics_input.h"
 #include "scenario/game_task.h"
+#include "scenario/scenario_input.h"
 #include "scene/fx.h"
 #include "scene/resource_manager.h"
+#include "scene/scene_input.h"
 #include "scene/sg.h"
 #include "scene/sound_task.h"
 #include "scene/sx.h"
 #include "scene/video_task.h"
 #include "ui/dm.h"
+#include "ui/ui_input.h"
 
 #include <cstdio>
 #include <fstream>
@@ -66,6 +72,18 @@ template <class T> T* make_task(ManagedPtr<Task>& slot, int priority) {
 template <class T> void delete_singleton() {
     delete T::instance();
 }
+
+// What the input reaches above the core, each folder its own entries.
+void install_input_hooks() {
+    install_scene_input_hooks();
+    install_physics_input_hooks();
+    install_ui_input_hooks();
+    install_scenario_input_hooks();
+    install_editor_input_hooks();
+    // Stand-in until the mouse calibration is built: every mouse counts as calibrated.
+    g_input_hooks.set_calibration = [](InputDevice*) { return true; };
+    g_input_hooks.current_level = [] { return g_current_level.c_str(); };
+}
 } // namespace
 
 void APP::run() {
@@ -86,6 +104,7 @@ void APP::run() {
                 new FX();
                 new SX();
                 new Profiler();
+                install_input_hooks();
                 make_task<PreTask>(m_pre_task, 0);
                 make_task<InputTask>(m_input_task, 20);
                 make_task<GameTask>(m_game_task, 30);

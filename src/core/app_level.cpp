@@ -4,10 +4,13 @@
 #include "core/config.h"
 #include "core/factory.h"
 #include "core/frame_buffers.h"
+#include "core/input_task.h"
 #include "core/log.h"
 #include "platform/game_path.h"
 #include "scene/sg.h"
 #include "scene/video_task.h"
+
+std::string g_current_level;
 
 bool APP::reload_sg(const std::string& name) {
     std::string path;
@@ -15,6 +18,7 @@ bool APP::reload_sg(const std::string& name) {
     // The old level's bodies go with the old tree: nothing may walk them any more.
     g_physics_body_count = 0;
     g_physics_joint_count = 0;
+    input_reset_level();
     if (ok) {
         sg_reset_level_omissions();
         ok = load_object(g_sg, path);
@@ -28,6 +32,7 @@ bool APP::reload_sg(const std::string& name) {
     Log::write(1, 2, "SG reload successful with %s.", path.c_str());
     g_sg->load();
     render_level_reset();
+    g_current_level = name;
     Log::write(1, 2, "APP::reload_sg finished successfull with %s.", name.c_str());
     Log::write(1, 2, "@");
     return true;
