@@ -1,6 +1,6 @@
 #include "core/input_device.h"
 
-#include "core/app.h"
+#include "app/app.h"
 #include "core/calibration.h"
 #include "core/config.h"
 #include "core/input_task.h"

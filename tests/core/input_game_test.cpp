@@ -2,10 +2,9 @@
 // the editor's own hooks: a click joins device 0 and gives it its pointer body, the pointer moves,
 // a widget under it takes the focus and the click, and the pointer pushes the camera; the same with
 // a gamepad. The game itself, started headless without readable mice, runs on the engine's mouse.
-#include "game_folder.h"
 #include "input_support.h"
 
-#include "core/entry.h"
+#include "app/entry.h"
 #include "editor/editor_input.h"
 #include "physics/physics_input.h"
 #include "platform/instance_lock.h"
@@ -19,6 +18,7 @@
 #include "ui/ui_input.h"
 
 #include <SDL2/SDL.h>
+#include <array>
 #include <filesystem>
 
 using namespace input_test;
@@ -59,6 +59,7 @@ class InputInTheMenu : public InputTest {
         // The scenario lets devices join once the menu stands.
         g_device_lock = false;
         CORE_MOUSE_OVERALL = 1;
+        m_saved_view = {g_camera, g_shake, g_view_center, g_camera_translation};
         g_camera = Vec2();
         g_shake = Vec2();
         g_view_center = g_screen_center;
@@ -80,7 +81,10 @@ class InputInTheMenu : public InputTest {
         m_resources.reset();
         sg_reset_level_defaults();
         g_current_level.clear();
-        g_camera = Vec2();
+        g_camera = m_saved_view[0];
+        g_shake = m_saved_view[1];
+        g_view_center = m_saved_view[2];
+        g_camera_translation = m_saved_view[3];
         InputTest::TearDown();
     }
     // The pointer of a device, its sprite name and position.
@@ -92,6 +96,7 @@ class InputInTheMenu : public InputTest {
     InputTask* m_task = nullptr;
     ManagedPtr<Task> m_hold;
     StubWidget* m_widget = nullptr;
+    std::array<Vec2, 4> m_saved_view;
 };
 } // namespace
 
@@ -164,7 +169,7 @@ TEST_F(InputInTheMenu, AGamepadJoinsMovesAndClicksTheWidget) {
 }
 
 TEST(InputInTheGame, WithoutReadableMiceTheGameRunsOnTheEngineMouseAndSaysWhyOnce) {
-    GameFolder folder;
+    test_support::TempGameDir folder{test_support::TempGameDir::without_game_log};
     const std::filesystem::path data(ZARVOLETH_DATA);
     for (const char* file : {"strings.txt", "Config.ini", "media.script"})
         std::filesystem::copy_file(data / file, folder.dir() / file);
@@ -186,10 +191,10 @@ TEST(InputInTheGame, WithoutReadableMiceTheGameRunsOnTheEngineMouseAndSaysWhyOnc
     config_reset_defaults();
     const std::string expected = "InputTask: not using RI. Mice cannot be read apart: " + g_evdev_folder;
     g_evdev_folder = saved_folder;
-    const std::string client = strip_stamps(folder.read("client.log"));
+    const std::string client = test_support::strip_stamps(folder.read("client.log"));
     EXPECT_EQ(level_count(client, "InputTask: not using RI."), 1) << client;
     EXPECT_NE(client.find(expected), std::string::npos) << client;
     EXPECT_EQ(level_count(client, "InputTask created successful."), 1);
-    const std::string errors = strip_stamps(folder.read("error.log"));
+    const std::string errors = test_support::strip_stamps(folder.read("error.log"));
     EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "../support/temp_game_dir.h"
-#include "core/app.h"
+#include "app/app.h"
 #include "core/calibration.h"
 #include "core/config.h"
 #include "core/input_device.h"

@@ -1,4 +1,4 @@
-#include "core/app.h"
+#include "app/app.h"
 
 #include "actors/ai_task.h"
 #include "core/config.h"
@@ -8,7 +8,7 @@
 #include "core/log.h"
 #include "core/maths.h"
 #include "core/pm.h"
-#include "core/pre_task.h"
+#include "app/pre_task.h"
 #include "core/profiler.h"
 #include "editor/editor.h"
 #include "editor/editor_input.h"

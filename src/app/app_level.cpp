@@ -1,5 +1,5 @@
 // Changing the level: the level file is read into the scene graph in place of the old level.
-#include "core/app.h"
+#include "app/app.h"
 
 #include "core/config.h"
 #include "core/factory.h"
