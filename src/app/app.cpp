@@ -2,7 +2,6 @@
 
 #include "actors/ai_task.h"
 #include "core/config.h"
-#include "core/input_device.h"
 #include "core/input_task.h"
 #include "core/kernel.h"
 #include "core/log.h"
@@ -11,31 +10,22 @@
 #include "app/pre_task.h"
 #include "core/profiler.h"
 #include "editor/editor.h"
-#include "editor/editor_input.h"
 #include "engine/engine.h"
 #include "physics/physic_task.h"
-#include "physics/physics_input.h"
 #include "scenario/game_task.h"
-#include "scenario/scenario_input.h"
 #include "scene/fx.h"
 #include "scene/resource_manager.h"
-#include "scene/scene_input.h"
 #include "scene/sg.h"
+#include "scene/sound_levels.h"
 #include "scene/sound_task.h"
 #include "scene/sx.h"
 #include "scene/video_task.h"
 #include "ui/dm.h"
-#include "ui/ui_input.h"
 
 #include <cstdio>
 #include <fstream>
 
-Engine* g_engine = nullptr;
-ResourceManager* g_resources = nullptr;
 ClipRect g_saved_clip;
-float g_effect_volume = 1.0f;
-float g_effect_volume2 = 1.0f;
-float g_music_volume = 1.0f;
 int g_phrase_counter = 0;
 const int g_phrase_wrap = 8;
 int g_language = 1;
@@ -72,18 +62,6 @@ template <class T> T* make_task(ManagedPtr<Task>& slot, int priority) {
 template <class T> void delete_singleton() {
     delete T::instance();
 }
-
-// What the input reaches above the core, each folder its own entries.
-void install_input_hooks() {
-    install_scene_input_hooks();
-    install_physics_input_hooks();
-    install_ui_input_hooks();
-    install_scenario_input_hooks();
-    install_editor_input_hooks();
-    // Stand-in until the mouse calibration is built: every mouse counts as calibrated.
-    g_input_hooks.set_calibration = [](InputDevice*) { return true; };
-    g_input_hooks.current_level = [] { return g_current_level.c_str(); };
-}
 } // namespace
 
 void APP::run() {
@@ -104,7 +82,6 @@ void APP::run() {
                 new FX();
                 new SX();
                 new Profiler();
-                install_input_hooks();
                 make_task<PreTask>(m_pre_task, 0);
                 make_task<InputTask>(m_input_task, 20);
                 make_task<GameTask>(m_game_task, 30);
@@ -147,10 +124,10 @@ void APP::run() {
     Log::write(0, 2, "Have a good day!");
     delete g_resources;
     g_resources = nullptr;
-    if (g_engine) {
-        g_engine->system_shutdown();
-        g_engine->release();
-        g_engine = nullptr;
+    // APP's own reference goes last; the engine clears g_engine when nobody holds it any more.
+    if (Engine* engine = g_engine) {
+        engine->system_shutdown();
+        engine->release();
     }
 }
 

@@ -6,7 +6,7 @@
 #include "core/frame_buffers.h"
 #include "core/input_task.h"
 #include "core/log.h"
-#include "platform/game_path.h"
+#include "core/game_file.h"
 #include "scene/sg.h"
 #include "scene/video_task.h"
 
@@ -14,7 +14,7 @@ std::string g_current_level;
 
 bool APP::reload_sg(const std::string& name) {
     std::string path;
-    bool ok = g_sg && resolve_game_path("Data/Levels/" + name, path);
+    bool ok = g_sg && resolve_game_file("Data/Levels/" + name, path);
     // The old level's bodies go with the old tree: nothing may walk them any more.
     g_physics_body_count = 0;
     g_physics_joint_count = 0;

@@ -1,6 +1,5 @@
 #include "core/input_device.h"
 
-#include "app/app.h"
 #include "core/calibration.h"
 #include "core/config.h"
 #include "core/input_task.h"
@@ -85,7 +84,7 @@ void InputDevice::move() {
         }
     }
     Node* hover = m_hover.get();
-    if (m_left_down && is_a(hover, INPUT_BUTTON_CODE) && g_input_hooks.apply_value)
+    if (m_left_down && is_a(hover, BUTTON_CODE) && g_input_hooks.apply_value)
         g_input_hooks.apply_value(hover, m_pos, this);
 }
 
@@ -135,7 +134,7 @@ void InputDevice::button_up(int button) {
     }
     if (input_editor_on() && g_input_hooks.editor_mouse_up) g_input_hooks.editor_mouse_up(button);
     Node* hover = m_hover.get();
-    if (is_a(hover, INPUT_BUTTON_CODE)) hover->click(true, this);
+    if (is_a(hover, BUTTON_CODE)) hover->click(true, this);
 }
 
 void InputDevice::scroll() {

@@ -2,6 +2,7 @@
 // bound profile slot, pointer body, motion and buttons, and what it does with them.
 #pragma once
 
+#include "core/class_codes.h"
 #include "core/link.h"
 #include "core/maths.h"
 
@@ -71,9 +72,6 @@ void clamp_pointer(InputDevice* device);
 void scroll_view_by_cursors();
 // Seconds of the system millisecond timer, the time stamp of button presses.
 float input_time();
-
-// The class code of the widgets that take focus, clicks and drags.
-constexpr int INPUT_BUTTON_CODE = 0x2001f;
 
 // What the input needs of the folders above the core; each folder fills its entries when it
 // registers. A null entry is skipped (the widget, box or service is not there).

@@ -1,6 +1,5 @@
 #include "core/input_task.h"
 
-#include "app/app.h"
 #include "core/calibration.h"
 #include "core/config.h"
 #include "core/kernel.h"
@@ -36,7 +35,7 @@ enum : int { VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28 };
 // The widget that holds the keyboard, when it is one.
 Node* edit_widget() {
     Node* n = g_input_hooks.edit_focus ? g_input_hooks.edit_focus() : nullptr;
-    return is_a(n, INPUT_BUTTON_CODE) ? n : nullptr;
+    return is_a(n, BUTTON_CODE) ? n : nullptr;
 }
 
 bool main_menu() {

@@ -10,7 +10,7 @@
 namespace {
 Node* pick(const Vec2& pointer, bool only_with_help) {
     // The pointer's screen point: the world position moved by the camera translation.
-    SG* sg = SG::instance();
+    SG* sg = g_sg;
     return sg ? sg->pick(pointer + g_camera_translation, true, only_with_help) : nullptr;
 }
 
@@ -23,7 +23,7 @@ void place_pointer(Node* pointer, const Vec2& position) {
 }
 
 void kill(Node* node) {
-    if (SG* sg = SG::instance()) sg->kill(node);
+    if (SG* sg = g_sg) sg->kill(node);
 }
 } // namespace
 

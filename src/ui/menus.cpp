@@ -9,7 +9,7 @@
 
 // Stand-in until the menus are built: plain pointer bodies without trail or sound.
 void set_cursor(int, float ambient, bool, const char* sprite, const char*) {
-    SG* sg = SG::instance();
+    SG* sg = g_sg;
     if (!sg || !sprite) return;
     for (size_t i = 0; i < g_active_devices.size(); ++i) {
         InputDevice* d = g_active_devices[i];

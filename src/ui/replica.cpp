@@ -23,5 +23,5 @@ void Replica::attach(Body* speaker, int font, const char* text, float lifetime) 
 }
 
 void Replica::close(bool) {
-    if (SG* sg = SG::instance()) sg->kill(this);
+    if (SG* sg = g_sg) sg->kill(this);
 }

@@ -107,7 +107,7 @@ TEST_F(KeyboardTest, AnEditBoxTakesEveryKeyAndTheEditorTakesTheReleases) {
     static std::vector<std::string>* log = nullptr;
     log = &calls;
     Node box;
-    box.m_code = INPUT_BUTTON_CODE;
+    box.m_code = BUTTON_CODE;
     edit = &box;
     g_input_hooks.edit_focus = [] { return edit; };
     g_input_hooks.edit_char = [](Node*, const InputEvent& e) {

@@ -1,0 +1,9 @@
+#include "scenario/registration.h"
+
+#include "scenario/scenario_input.h"
+
+void register_scenario_classes() {
+    // Stand-in: nothing of this folder is made by class code yet; Character, Biography and Improvement join
+    // here as they are built.
+    install_scenario_input_hooks();
+}
