@@ -6,7 +6,7 @@ Link g_speech_bubble;
 
 Replica::Replica() {
     m_savable = false;
-    Replica::declare_properties();
+    declare_class(this);
 }
 
 void Replica::declare_properties() {

@@ -78,8 +78,6 @@ class InputTest : public ::testing::Test {
         config_reset_defaults();
         reset_input_state();
         m_engine = std::make_unique<HeadlessEngineScope>();
-        m_saved_engine = g_engine;
-        g_engine = m_engine->get();
         InputEvent e;
         while (g_engine->input_get_event(&e)) {
         }
@@ -88,7 +86,6 @@ class InputTest : public ::testing::Test {
     void TearDown() override {
         m_pm.reset();
         reset_input_state();
-        g_engine = m_saved_engine;
         m_engine.reset();
         config_reset_defaults();
     }
@@ -110,7 +107,6 @@ class InputTest : public ::testing::Test {
 
     test_support::TempGameDir m_dir;
     std::unique_ptr<HeadlessEngineScope> m_engine;
-    Engine* m_saved_engine = nullptr;
     std::unique_ptr<PM> m_pm;
     std::vector<std::string> calls;
 };
