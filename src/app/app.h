@@ -43,6 +43,9 @@ class APP : public Singleton<APP> {
     ManagedPtr<Task> m_pre_task;
 };
 
+// The file name (without folder) of the level last loaded.
+extern std::string g_current_level;
+
 // The window title and first log line: "ZARVOLETH v.1.004".
 const char* build_title();
 // The name with "_eng" appended when the language is 2 (English art).

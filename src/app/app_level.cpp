@@ -5,12 +5,15 @@
 #include "core/factory.h"
 #include "core/frame_buffers.h"
 #include "core/game_file.h"
+#include "core/input_task.h"
 #include "core/log.h"
 #include "physics/physics_world.h"
 #include "scene/fx.h"
 #include "scene/sg.h"
 #include "scene/sx.h"
 #include "scene/video_task.h"
+
+std::string g_current_level;
 
 bool APP::reload_sg(const std::string& name) {
     std::string path;
@@ -22,6 +25,7 @@ bool APP::reload_sg(const std::string& name) {
     g_blast_time = 0;
     if (FX* fx = FX::instance()) fx->unlock_all();
     if (SX* sx = SX::instance()) sx->unlock_all();
+    input_reset_level();
     if (ok) {
         sg_reset_level_omissions();
         ok = load_object(g_sg, path);
@@ -36,6 +40,7 @@ bool APP::reload_sg(const std::string& name) {
     Log::write(1, 2, "SG reload successful with %s.", path.c_str());
     g_sg->load();
     render_level_reset();
+    g_current_level = name;
     Log::write(1, 2, "APP::reload_sg finished successfull with %s.", name.c_str());
     Log::write(1, 2, "@");
     return true;

@@ -3,6 +3,7 @@
 #include "actors/registration.h"
 #include "app/app.h"
 #include "app/assembly.h"
+#include "core/input_device.h"
 #include "core/input_task.h"
 #include "core/kernel.h"
 #include "core/registration.h"
@@ -93,4 +94,8 @@ void register_game() {
     g_assembly_hooks.move_to_rest = move_body_to_rest;
     g_assembly_hooks.savable = body_savable;
     g_assembly_hooks.stage = stage_part;
+
+    // Stand-in until the mouse calibration is built: every mouse counts as calibrated.
+    g_input_hooks.set_calibration = [](InputDevice*) { return true; };
+    g_input_hooks.current_level = [] { return g_current_level.c_str(); };
 }

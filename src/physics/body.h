@@ -152,8 +152,9 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
     virtual void spasm();
     virtual float get_level() { return m_level; }
     virtual void show_help(int index, bool force);
-    virtual void focus(int arg);
-    virtual void unfocus(int arg);
+    // The pointer of an input device entered or left the body.
+    virtual void focus(InputDevice* device);
+    virtual void unfocus(InputDevice* device);
     virtual void set_attacker(Body* attacker, Body* victim, float damage);
     virtual void say(const char* text, float lifetime, bool force);
     virtual void set_health(float value);
