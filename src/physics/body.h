@@ -116,6 +116,8 @@ class Body : public Graphics {
     void wake(bool keep);
     void set_max_health(float value);
     float health_fraction(float value) const;
+    // Room for one more attacker when n may attack at once: (n - attackers this frame) / n in 0..1.
+    float attack_room(float n) const;
     bool is_critically_shocked();
     float mesh_radius() const { return m_mesh ? m_mesh->m_radius : 0.0f; }
 

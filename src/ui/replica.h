@@ -18,4 +18,7 @@ class Replica : public Body {
     float m_lifetime = 0;
     int m_maxlength = 0;
     bool m_close_on_click = false;
+    bool m_centered = false;
+    int m_portray = 0;
+    int m_background = 0;
 };
