@@ -26,9 +26,6 @@ extern AIScratch g_ai_scratch;
 // Orders every creature gives itself in the coming think; emptied by the AI task each frame.
 extern std::vector<Order> g_ai_events;
 
-// When set, creatures draw their steering and avoidance.
-extern bool g_creature_debug;
-
 // The stage's rally target (the scenario installs it); null: no rally target.
 extern Node* (*g_rally_target)();
 // Whether a body stands inside the arena, with the computer pilot's margin (the scenario installs it);

@@ -11,7 +11,6 @@
 
 AIScratch g_ai_scratch;
 std::vector<Order> g_ai_events;
-bool g_creature_debug = false;
 Node* (*g_rally_target)() = nullptr;
 bool (*g_in_arena)(const Body* body, float npc_margin) = nullptr;
 
@@ -247,7 +246,8 @@ bool Creature::can_see(Body* t, int mask) {
         if (b->m_iId == m_iId || b->m_iId == t->m_iId) continue;
         int64_t owner = b->m_owner.id();
         if (owner != 0 && (owner == m_iId || owner == t->m_iId)) continue;
-        if (b->m_layer == 0 || is_a(b, BONUS_CODE) || is_a(b, CREATURE_CODE) || !(b->m_layer & mask)) continue;
+        if (b->m_layer == 0 || is_a(b, BONUS_CODE) || is_a(b, CREATURE_CODE) || !(b->m_layer & mask))
+            continue;
         // Only bodies near the line of sight can cut it: no ray for the rest.
         float r = b->mesh_radius() + 1;
         if (segment_distance2(from, to, b->position()) > r * r) continue;
