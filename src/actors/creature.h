@@ -121,6 +121,8 @@ class Creature : public Body {
     void destroy() override;
     float get_level() override;
     void say(const char* text, float duration, bool force) override;
+    // With the creature debug switch on: the steering, the avoidance and its radius, then the outline.
+    void render_debug(const Vec2& s, const Mat22& R) override;
 
     Character* character = nullptr;
     int m_type = 0;

@@ -4,6 +4,7 @@
 #include "core/frame_buffers.h"
 #include "core/kernel.h"
 #include "core/serializable.h"
+#include "physics/body_render.h"
 #include "physics/frame.h"
 
 #include <algorithm>
@@ -441,4 +442,19 @@ bool Creature::avoid(float radius) {
     float len = std::sqrt(avoidance.x * avoidance.x + avoidance.y * avoidance.y);
     if (len > 1) avoidance = avoidance * (1 / len);
     return true;
+}
+
+void Creature::render_debug(const Vec2& s, const Mat22& R) {
+    if (g_creature_debug) {
+        gfx_render_line(s.x, s.y, s.x + steering.x * 50, s.y + steering.y * 50, 0xaace1a1a, 0.5f);
+        gfx_render_line(s.x, s.y, s.x + avoidance.x * 50, s.y + avoidance.y * 50, 0xaabffd00, 0.5f);
+        constexpr int SEGMENTS = 16;
+        for (int i = 0; i < SEGMENTS; ++i) {
+            float a0 = 2 * float(M_PI) * float(i) / SEGMENTS, a1 = 2 * float(M_PI) * float(i + 1) / SEGMENTS;
+            gfx_render_line(s.x + std::cos(a0) * avoidance_radius, s.y + std::sin(a0) * avoidance_radius,
+                            s.x + std::cos(a1) * avoidance_radius, s.y + std::sin(a1) * avoidance_radius,
+                            0x99bffd00, 0.5f);
+        }
+    }
+    Body::render_debug(s, R);
 }

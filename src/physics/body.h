@@ -165,7 +165,7 @@ class Body : public Graphics {
     // at the end the status simulation. Always true.
     bool render() override;
     void render_graphics(const Vec2& s, float a);
-    void render_debug(const Vec2& s, const Mat22& R);
+    virtual void render_debug(const Vec2& s, const Mat22& R);
     // Lights the image's corners from the frame's lights, casts shadows and sets the glare.
     void apply_lights(const Vec2& p, const Mat22& R);
     void cast_shadow(const Vec2& q, const Vec2& d, float strength, const Vec2& s, const Mat22& R);

@@ -5,7 +5,9 @@
 #include "core/config.h"
 #include "core/link.h"
 #include "scene/sg.h"
+#include "physics/body_render.h"
 #include "ui/replica.h"
+#include "../support/frame_calls.h"
 
 #include <gtest/gtest.h>
 
@@ -245,4 +247,29 @@ TEST_F(ThinkTest, SayShowsABubbleDressedForTheCreature) {
     a->say("Now", 2, true);
     ASSERT_NE(a->m_bubble.get(), nullptr);
     EXPECT_EQ(static_cast<Replica*>(a->m_bubble.get())->m_text, "Now");
+}
+
+TEST_F(ThinkTest, TheDebugViewDrawsSteeringAvoidanceAndItsRadiusOnlyWhenSwitchedOn) {
+    HeadlessEngineScope engine;
+    Creature* a = world.creature(0, 0);
+    a->steering = Vec2(1, 0);
+    a->avoidance = Vec2(0, -1);
+    a->avoidance_radius = 30;
+    auto lines = [&] {
+        return test_support::only(
+            test_support::draw_calls(engine.get(), [&] { a->render_debug(Vec2(100, 100), Mat22()); }),
+            EngineCall::Line);
+    };
+    EXPECT_TRUE(lines().empty());
+    g_creature_debug = true;
+    std::vector<EngineCall> drawn = lines();
+    g_creature_debug = false;
+    ASSERT_GE(drawn.size(), 18u);
+    EXPECT_EQ(drawn[0].color, 0xaace1a1au);
+    EXPECT_FLOAT_EQ(drawn[0].v[1].x, 150);
+    EXPECT_FLOAT_EQ(drawn[0].v[0].z, 0.5f);
+    EXPECT_EQ(drawn[1].color, 0xaabffd00u);
+    EXPECT_FLOAT_EQ(drawn[1].v[1].y, 50);
+    for (int i = 2; i < 18; ++i) EXPECT_EQ(drawn[size_t(i)].color, 0x99bffd00u);
+    EXPECT_FLOAT_EQ(drawn[2].v[0].x, 130);
 }
