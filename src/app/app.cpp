@@ -1,13 +1,13 @@
 #include "app/app.h"
 
 #include "actors/ai_task.h"
+#include "app/pre_task.h"
 #include "core/config.h"
 #include "core/input_task.h"
 #include "core/kernel.h"
 #include "core/log.h"
 #include "core/maths.h"
 #include "core/pm.h"
-#include "app/pre_task.h"
 #include "core/profiler.h"
 #include "editor/editor.h"
 #include "engine/engine.h"
@@ -132,8 +132,8 @@ void APP::run() {
 }
 
 bool APP::init_engine() {
-    g_engine = engine_create(ENGINE_VERSION);
-    if (!g_engine) return false;
+    // APP's own reference, held to the end of run; the engine sets g_engine while it exists.
+    if (!engine_create(ENGINE_VERSION)) return false;
     g_engine->system_set_state(ENGINE_FRAMEFUNC, frame_func);
     g_engine->system_set_state(ENGINE_FOCUSGAINFUNC, focus_gained_func);
     g_engine->system_set_state(ENGINE_FOCUSLOSTFUNC, focus_lost_func);

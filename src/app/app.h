@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-class Engine;
 class Node;
-class ResourceManager;
 
 class APP : public Singleton<APP> {
   public:

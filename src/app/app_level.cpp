@@ -4,8 +4,8 @@
 #include "core/config.h"
 #include "core/factory.h"
 #include "core/frame_buffers.h"
-#include "core/log.h"
 #include "core/game_file.h"
+#include "core/log.h"
 #include "scene/sg.h"
 #include "scene/video_task.h"
 
