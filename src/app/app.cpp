@@ -32,7 +32,7 @@ int g_language = 1;
 bool (*g_sqrt_cash_create)() = sqrt_cash_create;
 
 APP::APP() {
-    declare_properties();
+    declare_class(this);
 }
 
 APP::~APP() {

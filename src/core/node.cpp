@@ -36,7 +36,7 @@ int g_take_owned_depth = 0;
 
 Node::Node() {
     live_nodes().insert(this);
-    Node::declare_properties();
+    declare_class(this);
 }
 
 Node::Node(const Node& other) : Node() {
@@ -310,6 +310,10 @@ Node* Node::find_depth_first(int64_t id) {
 void Node::reindex_all() {
     g_index_stale = false;
     for (Node* n : live_nodes()) n->index_self();
+}
+
+void Node::mark_index_stale() {
+    g_index_stale = true;
 }
 
 Node* Node::find(int64_t id) {
