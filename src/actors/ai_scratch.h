@@ -30,4 +30,4 @@ extern std::vector<Order> g_ai_events;
 extern Node* (*g_rally_target)();
 // Whether a body stands inside the arena, with the computer pilot's margin (the scenario installs it);
 // null: everything is inside.
-extern bool (*g_in_arena)(const Body* body, float npc_margin);
+extern bool (*g_in_arena)(const Body* body, bool npc_margin);

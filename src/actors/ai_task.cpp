@@ -3,6 +3,7 @@
 #include "actors/ai_scratch.h"
 #include "actors/creature.h"
 #include "core/frame_buffers.h"
+#include "physics/physics_world.h"
 #include "core/log.h"
 #include "core/profiler.h"
 

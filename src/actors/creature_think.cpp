@@ -2,6 +2,7 @@
 #include "actors/creature.h"
 #include "actors/engine_services.h"
 #include "core/frame_buffers.h"
+#include "physics/physics_world.h"
 #include "core/kernel.h"
 #include "core/serializable.h"
 #include "physics/body_render.h"
@@ -13,7 +14,7 @@
 AIScratch g_ai_scratch;
 std::vector<Order> g_ai_events;
 Node* (*g_rally_target)() = nullptr;
-bool (*g_in_arena)(const Body* body, float npc_margin) = nullptr;
+bool (*g_in_arena)(const Body* body, bool npc_margin) = nullptr;
 
 namespace {
 
@@ -82,7 +83,7 @@ void Creature::think() {
     // Knocked out: no thinking (the computer pilot's knocked-out talk joins here with the pilot).
     if (m_shock > m_mass * 0.00008f) return;
     float dt = g_game_dt;
-    if (!g_in_arena || g_in_arena(this, 1))
+    if (!g_in_arena || g_in_arena(this, true))
         outside_time = 0;
     else
         outside_time += dt;
