@@ -1,6 +1,13 @@
 #include "actors/registration.h"
 
+#include "actors/character.h"
+#include "actors/creature.h"
+#include "core/class_codes.h"
+#include "core/factory.h"
+
 void register_actors_classes() {
-    // Stand-in: nothing of this folder is made by class code yet; Creature, Polypod, Floater, PC, NPC, Human,
-    // Bonus, Weapon and Flag join here as they are built.
+    // Polypod, Floater, PC, NPC, Human, Bonus, Weapon and Flag join here as they are built.
+    register_copyable_class<Creature>(CREATURE_CODE);
+    register_class<Character>(CHARACTER_CODE);
+    register_class<Biography>(BIOGRAPHY_CODE);
 }

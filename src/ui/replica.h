@@ -20,6 +20,9 @@ class Replica : public Body {
     float m_lifetime = 0;
     int m_maxlength = 0;
     bool m_close_on_click = false;
+    bool m_centered = false;
+    int m_portray = 0;
+    int m_background = 0;
 };
 
 // The speech bubble being shown; while it holds one every mouse-button release goes to it.
