@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 AIScratch g_ai_scratch;
 std::vector<Order> g_ai_events;
@@ -40,6 +41,51 @@ float segment_distance2(const Vec2& a, const Vec2& b, const Vec2& p) {
     float t = len2 > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / len2, 0.0f, 1.0f) : 0.0f;
     Vec2 q = a + ab * t - p;
     return q.x * q.x + q.y * q.y;
+}
+
+// Room left around a box query for rounding: the box may only grow what it returns.
+constexpr float BOX_MARGIN = 1;
+
+// The buffer indices of the compound frames, kept while the body buffer holds the same bodies: the
+// table is looked through once after it changes rather than by every creature that avoids.
+const std::vector<int>& frames_in_buffer() {
+    static std::vector<Body*> seen;
+    static std::vector<int> frames;
+    size_t n = size_t(std::max(g_physics_body_count, 0));
+    if (seen.size() != n || !std::equal(seen.begin(), seen.end(), g_physics_bodies)) {
+        seen.assign(g_physics_bodies, g_physics_bodies + n);
+        frames.clear();
+        for (size_t i = 0; i < n; ++i)
+            if (seen[i] && is_a(seen[i], FRAME_CODE)) frames.push_back(int(i));
+    }
+    return frames;
+}
+
+// What driving a legged creature's chain of parts costs, 0 when none of it is alive.
+// Stand-in until bodies take spasm requests: then Body::spasm(0x110, 0, &goal, nullptr) of the creature.
+float flare_chain(Creature& c) {
+    (void)c;
+    return 1.0f;
+}
+
+// Length of the pieces in which a line of sight asks for the bodies around it.
+constexpr float SIGHT_PIECE = 96;
+constexpr int MAX_SIGHT_PIECES = 256;
+
+// Whether the body stands between the looker and its target on the line from..to. Creatures and items
+// never block the sight, nor what the two own, nor bodies on layers the mask does not name.
+bool cuts_sight(Body* b, Creature* looker, Body* t, int mask, const Vec2& from, const Vec2& to) {
+    if (!b || !b->is_active() || b == looker || b == t) return false;
+    if (b->m_iId == looker->m_iId || b->m_iId == t->m_iId) return false;
+    int64_t owner = b->m_owner.id();
+    if (owner != 0 && (owner == looker->m_iId || owner == t->m_iId)) return false;
+    if (b->m_layer == 0 || is_a(b, BONUS_CODE) || is_a(b, CREATURE_CODE) || !(b->m_layer & mask))
+        return false;
+    // A ray only for the bodies whose reach meets the line.
+    float r = b->mesh_radius() + 1;
+    if (segment_distance2(from, to, b->position()) > r * r) return false;
+    float t_hit = 1;
+    return b->raycast(from, to, 1.0f, nullptr, &t_hit, 0);
 }
 
 void fill_goal_scratch(Creature* c) {
@@ -80,8 +126,19 @@ void Creature::think() {
         steering = Vec2(0, 1);
         return;
     }
-    // Knocked out: no thinking (the computer pilot's knocked-out talk joins here with the pilot).
-    if (m_shock > m_mass * 0.00008f) return;
+    // Knocked out: no thinking; a beaten computer pilot talks instead, unless its kind forbids it.
+    if (m_shock > m_mass * 0.00008f) {
+        if (health <= health_low && is_a(this, NPC_CODE) && !(m_type & 0x100)) knocked_out_talk();
+        return;
+    }
+    // A legged creature drives its chain of parts; when nothing of the chain is left alive, it dies.
+    if (is_a(this, POLYPOD_CODE)) {
+        m_spasm = flare_chain(*this);
+        if (m_spasm == 0) {
+            destroy();
+            return;
+        }
+    }
     float dt = g_game_dt;
     if (!g_in_arena || g_in_arena(this, true))
         outside_time = 0;
@@ -242,19 +299,26 @@ bool Creature::can_see(Body* t, int mask) {
     if (!t) return false;
     if (mask == 0) mask = m_layer;
     Vec2 from = position(), to = t->position();
-    for (int i = 0; i < g_physics_body_count; ++i) {
-        Body* b = g_physics_bodies[i];
-        if (!b || !b->is_active() || b == this || b == t) continue;
-        if (b->m_iId == m_iId || b->m_iId == t->m_iId) continue;
-        int64_t owner = b->m_owner.id();
-        if (owner != 0 && (owner == m_iId || owner == t->m_iId)) continue;
-        if (b->m_layer == 0 || is_a(b, BONUS_CODE) || is_a(b, CREATURE_CODE) || !(b->m_layer & mask))
-            continue;
-        // Only bodies near the line of sight can cut it: no ray for the rest.
-        float r = b->mesh_radius() + 1;
-        if (segment_distance2(from, to, b->position()) > r * r) continue;
-        float t_hit = 1;
-        if (b->raycast(from, to, 1.0f, nullptr, &t_hit, 0)) return false;
+    // Only bodies whose reach meets the line of sight can cut it, and the rest get no ray: the line is
+    // walked from the creature in short pieces, each asking the world for the bodies around it, so that
+    // a near wall ends the search early and a long line does not gather half the level at once.
+    Vec2 span = to - from;
+    float length = std::sqrt(span.x * span.x + span.y * span.y);
+    if (!std::isfinite(length)) {
+        // No box holds a line without an end: every body is asked.
+        for (int i = 0; i < g_physics_body_count; ++i)
+            if (cuts_sight(g_physics_bodies[i], this, t, mask, from, to)) return false;
+        return true;
+    }
+    int pieces = std::clamp(int(length / SIGHT_PIECE) + 1, 1, MAX_SIGHT_PIECES);
+    static std::vector<int> near;
+    for (int piece = 0; piece < pieces; ++piece) {
+        Vec2 a = from + span * (float(piece) / float(pieces));
+        Vec2 b = piece + 1 == pieces ? to : from + span * (float(piece + 1) / float(pieces));
+        g_physics_world.bodies_in_box(std::min(a.x, b.x) - BOX_MARGIN, std::max(a.x, b.x) + BOX_MARGIN,
+                                      std::min(a.y, b.y) - BOX_MARGIN, std::max(a.y, b.y) + BOX_MARGIN, near);
+        for (int i : near)
+            if (cuts_sight(g_physics_bodies[i], this, t, mask, from, to)) return false;
     }
     return true;
 }
@@ -419,12 +483,21 @@ bool Creature::avoid(float radius) {
         Vec2 v = own_centre - its_centre;
         float reach = b->mesh_radius() + own_r + radius;
         float d2 = v.x * v.x + v.y * v.y;
-        if (d2 > reach * reach) return;
+        if (reach < 0 || d2 > reach * reach) return;
         float d = std::max(std::sqrt(d2), 1.0f);
         float w = radius != 0 ? std::clamp(1 - d / radius, 0.0f, 1.0f) : 0.0f;
         if (w != 0) avoidance += v * (w / d);
     };
-    for (int i = 0; i < g_physics_body_count; ++i) {
+    // The bodies whose reach meets the box around the creature, and every compound frame (its held
+    // bodies may stand beyond its own reach), in table order so that the sum is made in the same order.
+    static std::vector<int> near, walk;
+    Vec2 c = position();
+    float half = std::max(own_r + radius, 0.0f) + BOX_MARGIN;
+    g_physics_world.bodies_in_box(c.x - half, c.x + half, c.y - half, c.y + half, near);
+    const std::vector<int>& frames = frames_in_buffer();
+    walk.clear();
+    std::set_union(near.begin(), near.end(), frames.begin(), frames.end(), std::back_inserter(walk));
+    for (int i : walk) {
         Body* b = g_physics_bodies[i];
         if (!b || !b->is_active() || is_a(b, BONUS_CODE) || is_a(b, HUMAN_CODE)) continue;
         if (is_a(b, FRAME_CODE)) {
