@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 AIScratch g_ai_scratch;
 std::vector<Order> g_ai_events;
@@ -45,21 +44,6 @@ float segment_distance2(const Vec2& a, const Vec2& b, const Vec2& p) {
 
 // Room left around a box query for rounding: the box may only grow what it returns.
 constexpr float BOX_MARGIN = 1;
-
-// The buffer indices of the compound frames, kept while the body buffer holds the same bodies: the
-// table is looked through once after it changes rather than by every creature that avoids.
-const std::vector<int>& frames_in_buffer() {
-    static std::vector<Body*> seen;
-    static std::vector<int> frames;
-    size_t n = size_t(std::max(g_physics_body_count, 0));
-    if (seen.size() != n || !std::equal(seen.begin(), seen.end(), g_physics_bodies)) {
-        seen.assign(g_physics_bodies, g_physics_bodies + n);
-        frames.clear();
-        for (size_t i = 0; i < n; ++i)
-            if (seen[i] && is_a(seen[i], FRAME_CODE)) frames.push_back(int(i));
-    }
-    return frames;
-}
 
 // What driving a legged creature's chain of parts costs, 0 when none of it is alive.
 // Stand-in until bodies take spasm requests: then Body::spasm(0x110, 0, &goal, nullptr) of the creature.
@@ -478,39 +462,45 @@ bool Creature::avoid(float radius) {
     avoidance = Vec2();
     avoidance_radius = radius;
     float own_r = mesh_radius();
-    auto consider = [&](Body* b, const Vec2& own_centre, const Vec2& its_centre) {
-        if (b == this || b->m_owner.get() == this || !(b->m_layer & m_layer) || b == target.get()) return;
-        Vec2 v = own_centre - its_centre;
+    // Whether the body counts and is within reach: v is the push direction, d2 its squared length.
+    auto within_reach = [&](Body* b, const Vec2& own_centre, const Vec2& its_centre, Vec2& v, float& d2) {
+        if (b == this || b->m_owner.get() == this || !(b->m_layer & m_layer) || b == target.get())
+            return false;
+        v = own_centre - its_centre;
         float reach = b->mesh_radius() + own_r + radius;
-        float d2 = v.x * v.x + v.y * v.y;
-        if (reach < 0 || d2 > reach * reach) return;
+        d2 = v.x * v.x + v.y * v.y;
+        return reach >= 0 && d2 <= reach * reach;
+    };
+    auto push = [&](const Vec2& v, float d2) {
         float d = std::max(std::sqrt(d2), 1.0f);
         float w = radius != 0 ? std::clamp(1 - d / radius, 0.0f, 1.0f) : 0.0f;
         if (w != 0) avoidance += v * (w / d);
     };
-    // The bodies whose reach meets the box around the creature, and every compound frame (its held
-    // bodies may stand beyond its own reach), in table order so that the sum is made in the same order.
-    static std::vector<int> near, walk;
+    // Only the bodies whose reach meets the box around the creature can be within reach; they come in
+    // table order, so the sum is made in the same order as over the whole table.
+    static std::vector<int> near;
     Vec2 c = position();
     float half = std::max(own_r + radius, 0.0f) + BOX_MARGIN;
     g_physics_world.bodies_in_box(c.x - half, c.x + half, c.y - half, c.y + half, near);
-    const std::vector<int>& frames = frames_in_buffer();
-    walk.clear();
-    std::set_union(near.begin(), near.end(), frames.begin(), frames.end(), std::back_inserter(walk));
-    for (int i : walk) {
+    for (int i : near) {
         Body* b = g_physics_bodies[i];
         if (!b || !b->is_active() || is_a(b, BONUS_CODE) || is_a(b, HUMAN_CODE)) continue;
+        Vec2 v;
+        float d2 = 0;
+        if (!within_reach(b, c, b->position(), v, d2)) continue;
         if (is_a(b, FRAME_CODE)) {
-            Vec2 local = position();
+            // A compound frame within reach: the bodies it holds, in its own coordinates.
+            Vec2 local = c;
             b->world_to_local(local);
             for (Node* n : b->m_children) {
                 Body* child = as_body(n);
-                if (child && !is_a(child, BONUS_CODE) && !is_a(child, HUMAN_CODE))
-                    consider(child, local, child->position());
+                if (child && !is_a(child, BONUS_CODE) && !is_a(child, HUMAN_CODE) &&
+                    within_reach(child, local, child->position(), v, d2))
+                    push(v, d2);
             }
             continue;
         }
-        consider(b, position(), b->position());
+        push(v, d2);
     }
     if (avoidance.x == 0 && avoidance.y == 0) return false;
     float len = std::sqrt(avoidance.x * avoidance.x + avoidance.y * avoidance.y);

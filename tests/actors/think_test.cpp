@@ -221,9 +221,26 @@ TEST_F(ThinkTest, RallyHeadsForTheRallyTargetFromTheSideAwayFromTheOrdersBody) {
 
 TEST_F(ThinkTest, AvoidancePushesAwayFromNearBodiesOnly) {
     Creature* a = world.creature(0, 0);
+    // A compound frame out of reach is not looked into, whatever it holds.
+    Frame* frame = new Frame();
+    frame->set_shape(600, 0, 10, 10, 0, 0, -1);
+    sg_add(frame, 0);
+    frame->add(world.add(0, 30, 10, 10, 0), 0);
     world.think();
     EXPECT_FALSE(a->avoid(100));
     EXPECT_EQ(a->avoidance, Vec2());
+    // One within reach is, and what it holds pushes.
+    Frame* near_frame = new Frame();
+    near_frame->set_shape(100, 0, 10, 10, 0, 0, -1);
+    sg_add(near_frame, 0);
+    near_frame->add(world.add(0, -30, 10, 10, 0), 0);
+    world.think();
+    EXPECT_TRUE(a->avoid(100));
+    EXPECT_GT(a->avoidance.y, 0);
+    a->avoidance = Vec2();
+    near_frame->kill();
+    world.think();
+    EXPECT_FALSE(a->avoid(100));
     world.add(-40, 0, 10, 10, 1);
     world.add(1000, 0, 10, 10, 1);
     world.think();
@@ -432,26 +449,30 @@ bool sees_by_walking(Creature* c, Body* t, int mask) {
 
 Vec2 avoidance_by_walking(Creature* c, float radius) {
     Vec2 sum;
-    auto consider = [&](Body* b, const Vec2& own, const Vec2& its) {
-        if (b == c || b->m_owner.get() == c || !(b->m_layer & c->m_layer) || b == c->target.get()) return;
+    auto within = [&](Body* b, const Vec2& own, const Vec2& its) {
+        if (b == c || b->m_owner.get() == c || !(b->m_layer & c->m_layer) || b == c->target.get())
+            return false;
+        return length(own - its) <= b->mesh_radius() + c->mesh_radius() + radius;
+    };
+    auto push = [&](const Vec2& own, const Vec2& its) {
         Vec2 v = own - its;
-        float d = length(v);
-        if (d > b->mesh_radius() + c->mesh_radius() + radius) return;
-        d = std::max(d, 1.0f);
+        float d = std::max(length(v), 1.0f);
         float w = std::clamp(1 - d / radius, 0.0f, 1.0f);
         if (w != 0) sum += v * (w / d);
     };
     for (int i = 0; i < g_physics_body_count; ++i) {
         Body* b = g_physics_bodies[i];
         if (!b || !b->is_active() || is_a(b, BONUS_CODE) || is_a(b, HUMAN_CODE)) continue;
+        if (!within(b, c->position(), b->position())) continue;
         if (is_a(b, FRAME_CODE)) {
             Vec2 local = c->position();
             b->world_to_local(local);
             for (Node* n : b->m_children)
-                if (Body* child = as_body(n)) consider(child, local, child->position());
+                if (Body* child = as_body(n); child && within(child, local, child->position()))
+                    push(local, child->position());
             continue;
         }
-        consider(b, c->position(), b->position());
+        push(c->position(), b->position());
     }
     float len = length(sum);
     return len > 1 ? sum * (1 / len) : sum;
@@ -476,14 +497,18 @@ TEST_F(ThinkTest, SightAndAvoidanceAnswerAsAWalkOfTheWholeTableWould) {
         b->update_rotation();
         bodies.push_back(b);
     }
-    // A floor wider than the index's narrow entries, and a frame whose held body stands far outside
-    // the frame's own reach, next to the first creature.
+    // A floor wider than the index's narrow entries; a compound frame within reach of the first creature
+    // holding a body beside it, and one far away holding a body beside the second creature.
     world.wall(0, 480, 2000, 20);
-    Frame* frame = new Frame();
-    frame->set_shape(900, 900, 10, 10, 0, 0, -1);
-    sg_add(frame, 0);
-    Body* held = world.add(crowd[0]->position().x + 25, crowd[0]->position().y, 10, 10, 0);
-    frame->add(held, 0);
+    auto frame_holding = [&](Vec2 at, Vec2 held_at) {
+        Frame* frame = new Frame();
+        frame->set_shape(at.x, at.y, 10, 10, 0, 0, -1);
+        sg_add(frame, 0);
+        frame->add(world.add(held_at.x, held_at.y, 10, 10, 0), 0);
+    };
+    Vec2 first = crowd[0]->position(), second = crowd[1]->position();
+    frame_holding(first + Vec2(0, 40), first + Vec2(25, 0));
+    frame_holding(Vec2(900, 900), second + Vec2(25, 0));
     world.think();
 
     int seen = 0, pushed = 0;
@@ -506,7 +531,7 @@ TEST_F(ThinkTest, SightAndAvoidanceAnswerAsAWalkOfTheWholeTableWould) {
     EXPECT_GT(seen, 100);
     EXPECT_LT(seen, 12 * 300 - 100);
     EXPECT_GT(pushed, 10);
-    // The held body pushes the first creature although its frame is far away.
+    // The held body beside the first creature pushes it.
     crowd[0]->avoid(60);
     EXPECT_LT(crowd[0]->avoidance.x, 0);
 }
