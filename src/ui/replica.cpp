@@ -5,8 +5,6 @@
 #include "scene/resource_manager.h"
 #include "scene/sg.h"
 
-#include <algorithm>
-
 Link g_speech_bubble;
 
 Replica::Replica() {
