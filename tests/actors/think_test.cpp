@@ -518,7 +518,7 @@ TEST_F(ThinkTest, SightAndAvoidanceAnswerAsAWalkOfTheWholeTableWould) {
             EXPECT_EQ(quick, sees_by_walking(c, t, 0));
             seen += quick;
         }
-        for (float radius : {0.0f, 15.0f, 60.0f, 150.0f}) {
+        for (float radius : {-50.0f, 0.0f, 15.0f, 60.0f, 150.0f}) {
             bool any = c->avoid(radius);
             Vec2 expected = avoidance_by_walking(c, radius);
             EXPECT_EQ(any, expected != Vec2());
