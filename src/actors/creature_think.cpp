@@ -74,8 +74,7 @@ bool cuts_sight(Body* b, Creature* looker, Body* t, int mask, const Vec2& from, 
 
 void fill_goal_scratch(Creature* c) {
     g_ai_scratch.to_goal = c->goal - c->position();
-    float d = std::sqrt(g_ai_scratch.to_goal.x * g_ai_scratch.to_goal.x +
-                        g_ai_scratch.to_goal.y * g_ai_scratch.to_goal.y);
+    float d = g_ai_scratch.to_goal.length();
     g_ai_scratch.goal_distance = d != 0 ? d : 1;
 }
 
@@ -265,7 +264,7 @@ bool Creature::scan_threats() {
         Vec2 v = b->position() - position();
         float d2 = v.x * v.x + v.y * v.y;
         if (d2 >= SCREEN_HEIGHT * SCREEN_HEIGHT) continue;
-        react_to_hit(b, std::sqrt(d2));
+        react_to_hit(b, table_length(d2));
     }
     return true;
 }
@@ -309,7 +308,7 @@ bool Creature::can_see(Body* t, int mask) {
 
 bool Creature::approach() {
     Vec2 v = goal + current_order.point - position();
-    float d = std::sqrt(v.x * v.x + v.y * v.y);
+    float d = v.length();
     if (d == 0) d = 1;
     float r = current_order.param != 0 ? float(current_order.param) : 1.0f;
     float e = d - r;
@@ -396,7 +395,7 @@ bool Creature::cheer_fighter() {
 bool Creature::follow_route(const Link& destination, int mask, float factor) {
     if (Body* dest = as_body(destination.get())) {
         Vec2 v = world_origin(dest) - position();
-        float d = std::sqrt(v.x * v.x + v.y * v.y);
+        float d = v.length();
         if (d < 150) {
             steering = d >= 80 ? unit_or_zero(v) * factor : Vec2();
             return true;
@@ -472,7 +471,7 @@ bool Creature::avoid(float radius) {
         return reach >= 0 && d2 <= reach * reach;
     };
     auto push = [&](const Vec2& v, float d2) {
-        float d = std::max(std::sqrt(d2), 1.0f);
+        float d = std::max(table_length(d2), 1.0f);
         float w = radius != 0 ? std::clamp(1 - d / radius, 0.0f, 1.0f) : 0.0f;
         if (w != 0) avoidance += v * (w / d);
     };

@@ -456,7 +456,7 @@ Vec2 avoidance_by_walking(Creature* c, float radius) {
     };
     auto push = [&](const Vec2& own, const Vec2& its) {
         Vec2 v = own - its;
-        float d = std::max(length(v), 1.0f);
+        float d = std::max(v.length(), 1.0f); // short lengths come from the square-root table
         float w = std::clamp(1 - d / radius, 0.0f, 1.0f);
         if (w != 0) sum += v * (w / d);
     };
