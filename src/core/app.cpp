@@ -1,6 +1,7 @@
 #include "core/app.h"
 
 #include "actors/ai_task.h"
+#include "core/calibration.h"
 #include "core/config.h"
 #include "core/input_task.h"
 #include "core/kernel.h"
@@ -13,6 +14,7 @@
 #include "engine/engine.h"
 #include "physics/physic_task.h"
 #include "scenario/game_task.h"
+#include "scenario/settings_page.h"
 #include "scene/fx.h"
 #include "scene/resource_manager.h"
 #include "scene/sg.h"
@@ -20,6 +22,7 @@
 #include "scene/sx.h"
 #include "scene/video_task.h"
 #include "ui/dm.h"
+#include "ui/menus.h"
 
 #include <cstdio>
 #include <fstream>
@@ -76,6 +79,8 @@ void APP::run() {
     } else {
         new PM();
         new DM();
+        g_calibration_hooks.show_page = show_calibration_page;
+        g_calibration_hooks.finished = calibration_page_finished;
         g_effect_volume = g_effect_volume2 = SFX_VOLUME;
         g_music_volume = SFX_VOLUME_MUSIC;
         if (init_engine()) {

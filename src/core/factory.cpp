@@ -1,5 +1,10 @@
 #include "core/factory.h"
 
+#include "actors/biography.h"
+#include "actors/bonus.h"
+#include "actors/character.h"
+#include "actors/pc.h"
+#include "core/keybind.h"
 #include "core/link.h"
 #include "core/log.h"
 #include "core/mesh.h"
@@ -26,10 +31,8 @@ std::map<int, ObjectMaker>& extra_classes() {
 }
 
 // The game's own classes by code; each class joins here (one case) as it is built. The codes still to
-// come: Creature 0x3f, Polypod 0x7f, Floater 0xbf, PC 0x1bf, NPC 0x2bf, Human 0x1003f,
-// Bonus 0x81f, Weapon 0x281f, Flag 0x40281f, Button 0x2001f, Replica 0x6001f, Lable 0xa001f,
-// Slider 0x12001f, Frame 0x80001f, Replayer 0x4003, Character 0x200003, Keybind 0x2000003,
-// Dialog 0x4000003, Improvement 0x8000003, Biography 0x80000003.
+// come: Polypod 0x7f, NPC 0x2bf, Human 0x1003f, Flag 0x40281f, Button 0x2001f, Replica 0x6001f,
+// Lable 0xa001f, Slider 0x12001f, Dialog 0x4000003, Improvement 0x8000003.
 ISerializable* create_game_object(int code) {
     switch (code) {
     case 0x3:
@@ -52,6 +55,22 @@ ISerializable* create_game_object(int code) {
         return new Replayer();
     case FRAME_CODE:
         return new Frame();
+    case Creature::CODE:
+        return new Creature();
+    case Floater::CODE:
+        return new Floater();
+    case PC::CODE:
+        return new PC();
+    case Bonus::CODE:
+        return new Bonus();
+    case Weapon::CODE:
+        return new Weapon();
+    case Character::CODE:
+        return new Character();
+    case Biography::CODE:
+        return new Biography();
+    case Keybind::CODE:
+        return new Keybind();
     default:
         return nullptr;
     }
@@ -68,8 +87,8 @@ template <class T> ISerializable* copy_as(const ISerializable* object) {
 }
 
 // The game's own copyable classes by exact code; each class joins here as it is built. Still to come:
-// Graphics, Creature, Polypod, Floater, NPC, Human, Bonus, Weapon, Flag, Button, Replica, Lable,
-// Slider, Frame, Keybind and Improvement. The player pilot and the records are never copied.
+// Polypod, NPC, Human, Flag, Button, Replica, Lable, Slider and Improvement. The player pilot and the records
+// are never copied.
 ISerializable* copy_game_object(const ISerializable* object) {
     switch (object->m_code) {
     case 0x7:
@@ -80,6 +99,16 @@ ISerializable* copy_game_object(const ISerializable* object) {
         return copy_as<Body>(object);
     case FRAME_CODE:
         return copy_as<Frame>(object);
+    case Creature::CODE:
+        return copy_as<Creature>(object);
+    case Floater::CODE:
+        return copy_as<Floater>(object);
+    case Bonus::CODE:
+        return copy_as<Bonus>(object);
+    case Weapon::CODE:
+        return copy_as<Weapon>(object);
+    case Keybind::CODE:
+        return copy_as<Keybind>(object);
     default:
         return nullptr;
     }

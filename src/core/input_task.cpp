@@ -7,6 +7,13 @@
 #include "engine/engine.h"
 
 std::vector<InputDevice*> g_active_devices;
+int g_system_mouse_speed = 10;
+
+void InputDevice::deactivate() {
+    m_is_active = false;
+    for (auto it = g_active_devices.begin(); it != g_active_devices.end();)
+        it = *it == this ? g_active_devices.erase(it) : it + 1;
+}
 
 InputTask::InputTask() {
     m_classname = "CInputTask";

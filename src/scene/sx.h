@@ -12,6 +12,8 @@ class SX : public Singleton<SX> {
 
     // Silences every channel and the music (when the window loses the focus).
     void mute_all();
+    // Frees the sounds a level kept locked. Stand-in until the sound manager locks sounds: nothing.
+    static void unlock_all() {}
 
     // Plays a sound by name from a source object in a category: volume 0..100 times the volume scale,
     // pitch times the pitch scale when one is given; a looping sound follows the level slot. The result

@@ -18,4 +18,6 @@ class Replica : public Body {
     float m_lifetime = 0;
     int m_maxlength = 0;
     bool m_close_on_click = false;
+    // "CLICK_AND_CLOSE": a click removes the box.
+    std::string m_name;
 };
