@@ -2,7 +2,7 @@
 // (a) boxes raining onto a floor, (b) a pyramid settling, (c) hanging chains of 20 links, (d) bullets
 // fired at thin walls. Prints step times (mean, 95th percentile), work counts and quality figures.
 // It never fails: it only prints.
-#include "core/app.h"
+#include "app/app.h"
 #include "core/config.h"
 #include "core/frame_buffers.h"
 #include "core/kernel.h"
@@ -10,7 +10,7 @@
 #include "core/maths.h"
 #include "core/mesh.h"
 #include "core/node.h"
-#include "core/pre_task.h"
+#include "app/pre_task.h"
 #include "engine/engine.h"
 #include "physics/body.h"
 #include "physics/collide.h"

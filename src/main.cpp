@@ -1,6 +1,6 @@
 // The program: reads the engine's options (--headless, --frames N, --screenshot FILE), then runs the
 // game in the working folder.
-#include "core/entry.h"
+#include "app/entry.h"
 #include "engine/engine_backend.h"
 
 int main(int argc, char** argv) {

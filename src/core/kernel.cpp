@@ -1,6 +1,6 @@
 #include "core/kernel.h"
 
-#include "core/app.h"
+#include "app/app.h"
 #include "core/config.h"
 #include "core/input_task.h"
 #include "core/log.h"

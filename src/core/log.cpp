@@ -1,6 +1,6 @@
 #include "core/log.h"
 
-#include "core/app.h"
+#include "app/app.h"
 #include "core/config.h"
 #include "platform/clock.h"
 

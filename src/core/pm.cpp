@@ -1,6 +1,5 @@
 #include "core/pm.h"
 
-#include "core/assembly.h"
 #include "core/factory.h"
 #include "core/log.h"
 #include "core/script_id.h"
@@ -11,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 
+bool (*g_save_machine)(Node* pilot, const std::string& path) = nullptr;
 int g_mode_unlocks = 0;
 int g_stage_record = 0;
 
@@ -113,7 +113,8 @@ bool PM::save() {
             SG* sg = SG::instance();
             bool in_level = pilot && sg && sg->world() && pilot->holder() == sg->world();
             Body* body = in_level && is_a(pilot, BODY_CODE) ? static_cast<Body*>(pilot) : nullptr;
-            if (body && body->m_fx_host_state == 0 && body->m_savable && !save_assembly(body, player, true)) {
+            if (body && body->m_fx_host_state == 0 && body->m_savable && g_save_machine &&
+                !g_save_machine(body, player)) {
                 Log::write(0, 3, "ERROR: player saving failed in profile[%i]", n);
                 return false;
             }

@@ -55,6 +55,11 @@ class PM : public Singleton<PM> {
     std::vector<int> m_active;
 };
 
+class Node;
+// Writes a pilot's machine (the pilot with everything it owns) to the file, placed about the pilot;
+// installed by the application. Without it no machine is saved.
+extern bool (*g_save_machine)(Node* pilot, const std::string& path);
+
 // The OR of the mode unlocks and the best stage count of the profiles read from their own slot files.
 extern int g_mode_unlocks;
 extern int g_stage_record;

@@ -12,11 +12,6 @@
 
 namespace {
 EngineImpl* g_instance = nullptr;
-EngineOptions g_options;
-bool g_backend_forced = false;
-EngineBackend g_forced_backend = EngineBackend::SdlGl;
-int g_loopback_rate = 0;
-const std::vector<EngineCall> g_no_calls;
 
 // Data files written on Windows name their folders with '\'.
 std::string file_name(const char* name) {
@@ -39,146 +34,12 @@ bool read_file(const std::string& name, std::vector<uint8_t>& out) {
 }
 } // namespace
 
-bool operator==(const EngineCall& a, const EngineCall& b) {
-    if (a.kind != b.kind || a.target != b.target || a.tex != b.tex || a.blend != b.blend ||
-        a.color != b.color || a.count != b.count)
-        return false;
-    for (int i = 0; i < a.count; ++i) {
-        const Engine::Vertex &p = a.v[i], &q = b.v[i];
-        if (p.x != q.x || p.y != q.y || p.z != q.z || p.col != q.col || p.tx != q.tx || p.ty != q.ty)
-            return false;
-    }
-    return true;
-}
-
-EngineOptions& engine_options() {
-    return g_options;
-}
-
-bool engine_parse_options(int argc, char** argv) {
-    bool ok = true;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "zarvoleth: %s needs %s\n", a.c_str(), what);
-                ok = false;
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        if (a == "--headless") {
-            g_options.headless = true;
-        } else if (a == "--frames") {
-            if (const char* v = value("a number of frames")) {
-                char* end = nullptr;
-                long n = std::strtol(v, &end, 10);
-                if (*end || n < 0 || n > 100000000) {
-                    std::fprintf(stderr, "zarvoleth: --frames needs a number of frames, not \"%s\"\n", v);
-                    ok = false;
-                } else {
-                    g_options.frames = int(n);
-                }
-            }
-        } else if (a == "--screenshot") {
-            if (const char* v = value("a file name")) g_options.screenshot = v;
-        } else if (a == "--seed") {
-            if (const char* v = value("a number")) {
-                char* end = nullptr;
-                unsigned long long n = std::strtoull(v, &end, 10);
-                if (*end || !*v) {
-                    std::fprintf(stderr, "zarvoleth: --seed needs a number, not \"%s\"\n", v);
-                    ok = false;
-                } else {
-                    g_options.seed_fixed = true;
-                    g_options.seed = uint32_t(n);
-                }
-            }
-        }
-    }
-    const char* env = std::getenv("ZARVOLETH_BACKEND");
-    if (env && *env && std::strcmp(env, "headless") != 0 && std::strcmp(env, "sdl-gl") != 0) {
-        std::fprintf(stderr, "zarvoleth: ZARVOLETH_BACKEND must be \"headless\" or \"sdl-gl\", not \"%s\"\n",
-                     env);
-        ok = false;
-    }
-    return ok;
-}
-
-EngineBackend engine_selected_backend() {
-    if (g_backend_forced) return g_forced_backend;
-    if (g_options.headless) return EngineBackend::Headless;
-    const char* env = std::getenv("ZARVOLETH_BACKEND");
-    if (env && std::strcmp(env, "headless") == 0) return EngineBackend::Headless;
-    return EngineBackend::SdlGl;
-}
-
-void engine_select_backend(EngineBackend backend) {
-    g_backend_forced = true;
-    g_forced_backend = backend;
-}
-
 Engine* engine_instance() {
     return g_instance;
 }
 
 EngineImpl* engine_impl() {
     return g_instance;
-}
-
-EngineStats engine_stats() {
-    return g_instance ? g_instance->m_stats : EngineStats{};
-}
-
-const std::vector<EngineCall>& engine_last_frame_calls() {
-    return g_instance ? g_instance->m_last_calls : g_no_calls;
-}
-
-void engine_push_event(const InputEvent& event) {
-    if (g_instance) g_instance->queue_event(event);
-}
-
-void engine_set_fixed_step(float seconds) {
-    if (g_instance && seconds > 0) g_instance->m_fixed_step = seconds;
-}
-
-double engine_headless_time() {
-    return g_instance ? g_instance->m_sim_time : 0.0;
-}
-
-bool engine_read_pixels(HTARGET target, std::vector<uint32_t>& argb, int& width, int& height) {
-    if (!g_instance || !g_instance->video()) return false;
-    return g_instance->video()->read_pixels(target, argb, width, height);
-}
-
-bool engine_write_screenshot(const char* filename) {
-    std::vector<uint32_t> argb;
-    int w = 0, h = 0;
-    if (!engine_read_pixels(0, argb, w, h)) return false;
-    std::vector<uint8_t> rgba(argb.size() * 4);
-    for (size_t i = 0; i < argb.size(); ++i) {
-        uint32_t c = argb[i];
-        rgba[i * 4 + 0] = uint8_t(c >> 16);
-        rgba[i * 4 + 1] = uint8_t(c >> 8);
-        rgba[i * 4 + 2] = uint8_t(c);
-        rgba[i * 4 + 3] = 255; // the screen is opaque
-    }
-    return write_png(filename, w, h, rgba.data());
-}
-
-const char* engine_audio_mode() {
-    if (!g_instance || !g_instance->audio()) return "silent";
-    return g_instance->audio()->mode();
-}
-
-bool engine_use_audio_loopback(int sample_rate) {
-    g_loopback_rate = sample_rate;
-    return sample_rate > 0;
-}
-
-bool engine_render_audio(int frames, std::vector<int16_t>& out) {
-    if (!g_instance || !g_instance->audio()) return false;
-    return g_instance->audio()->render(frames, out);
 }
 
 Engine* engine_create(int version) {
@@ -194,7 +55,7 @@ Engine* engine_create(int version) {
 // ---------------------------------------------------------------------------------------------
 
 EngineImpl::EngineImpl() {
-    m_rng.seed(g_options.seed_fixed ? g_options.seed : 0x5EEDu);
+    m_rng.seed(engine_options().seed_fixed ? engine_options().seed : 0x5EEDu);
 }
 
 EngineImpl::~EngineImpl() {
@@ -241,8 +102,8 @@ bool EngineImpl::system_initiate() {
                      "or --headless)\n");
         return false;
     }
-    if (!head) m_audio = make_openal_audio(*this, g_loopback_rate);
-    g_loopback_rate = 0;
+    const int loopback_rate = engine_take_audio_loopback_rate();
+    if (!head) m_audio = make_openal_audio(*this, loopback_rate);
     if (!m_audio) m_audio = std::make_unique<AudioDriver>();
     for (auto& [h, s] : m_sounds) m_audio->sound_added(s);
     // Textures and targets made before the window existed get their GPU side now.
@@ -279,7 +140,7 @@ bool EngineImpl::system_start() {
         system_log("ERROR: system_start without a frame function.");
         return false;
     }
-    int limit = g_options.frames;
+    int limit = engine_options().frames;
     int done = 0;
     m_in_loop = true;
     m_last_frame = now();
@@ -303,11 +164,13 @@ bool EngineImpl::system_start() {
         if (limit > 0 && done >= limit) break;
     }
     m_in_loop = false;
-    if (!g_options.screenshot.empty()) {
-        if (engine_write_screenshot(g_options.screenshot.c_str()))
-            system_log("Zarvoleth engine: screenshot written to \"%s\".", g_options.screenshot.c_str());
+    if (!engine_options().screenshot.empty()) {
+        if (engine_write_screenshot(engine_options().screenshot.c_str()))
+            system_log("Zarvoleth engine: screenshot written to \"%s\".",
+                       engine_options().screenshot.c_str());
         else
-            system_log("Zarvoleth engine: no screenshot written to \"%s\".", g_options.screenshot.c_str());
+            system_log("Zarvoleth engine: no screenshot written to \"%s\".",
+                       engine_options().screenshot.c_str());
     }
     return true;
 }
@@ -447,7 +310,7 @@ void EngineImpl::resource_free(void* data) {
 
 void EngineImpl::random_seed(int seed) {
     // A seed fixed on the command line holds for the whole run.
-    if (g_options.seed_fixed) return;
+    if (engine_options().seed_fixed) return;
     m_rng.seed(uint32_t(seed));
 }
 
@@ -796,16 +659,4 @@ int EngineImpl::texture_get_width(HTEXTURE tex, bool original) {
 int EngineImpl::texture_get_height(HTEXTURE tex, bool original) {
     TextureRec* t = texture(tex);
     return t ? t->height : 0;
-}
-
-HeadlessEngineScope::HeadlessEngineScope(uint32_t seed) : m_saved(g_options) {
-    engine_select_backend(EngineBackend::Headless);
-    m_engine = engine_create(ENGINE_VERSION);
-    m_engine->random_seed(int(seed));
-    m_engine->system_initiate();
-}
-
-HeadlessEngineScope::~HeadlessEngineScope() {
-    if (m_engine) m_engine->release();
-    g_options = m_saved;
 }

@@ -208,3 +208,6 @@ class EngineImpl final : public Engine {
 };
 
 EngineImpl* engine_impl();
+
+// The loopback rate a test asked for the next system_initiate (0: a real device); asking clears it.
+int engine_take_audio_loopback_rate();

@@ -1,6 +1,6 @@
 #include "scenario/players.h"
 
-#include "core/assembly.h"
+#include "app/assembly.h"
 
 std::vector<PlayerRow> g_players;
 

@@ -1,11 +1,11 @@
 #include "scene/sg.h"
 
-#include "core/app.h"
+#include "app/app.h"
 #include "core/factory.h"
 #include "core/input_task.h"
 #include "core/log.h"
 #include "core/node.h"
-#include "core/pre_task.h"
+#include "app/pre_task.h"
 #include "core/property.h"
 #include "editor/editor.h"
 #include "physics/body.h"

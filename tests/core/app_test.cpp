@@ -1,13 +1,13 @@
-#include "core/app.h"
+#include "app/app.h"
 #include "core/config.h"
-#include "core/entry.h"
+#include "app/entry.h"
 #include "core/kernel.h"
 #include "core/log.h"
 #include "core/managed.h"
 #include "core/maths.h"
 #include "core/pm.h"
 #include "engine/engine_backend.h"
-#include "game_folder.h"
+#include "../support/temp_game_dir.h"
 #include "platform/instance_lock.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,9 @@
 #include <fcntl.h>
 #include <set>
 #include <sys/file.h>
+
+using test_support::strip_stamps;
+using test_support::TempGameDir;
 
 namespace {
 // A game folder with the shipped data, run in-process on the headless engine.
@@ -56,7 +59,7 @@ struct EntryFixture : ::testing::Test {
     std::string client() { return strip_stamps(folder.read("client.log")); }
     std::string errors() { return strip_stamps(folder.read("error.log")); }
 
-    GameFolder folder;
+    TempGameDir folder{TempGameDir::without_game_log};
 };
 
 // True when the lines appear in this order (others may stand between them).

@@ -1,12 +1,15 @@
 #include "core/config.h"
 #include "core/log.h"
-#include "game_folder.h"
+#include "../support/temp_game_dir.h"
 
 #include <gtest/gtest.h>
 
+using test_support::strip_stamps;
+using test_support::TempGameDir;
+
 namespace {
 struct LogFixture : ::testing::Test {
-    GameFolder folder;
+    TempGameDir folder{TempGameDir::without_game_log};
     int saved_depth = DBG_LOG_DEPTH;
     ~LogFixture() override { DBG_LOG_DEPTH = saved_depth; }
 };

@@ -1,5 +1,5 @@
-#include "core/app.h"
-#include "core/assembly.h"
+#include "app/app.h"
+#include "app/assembly.h"
 #include "core/factory.h"
 #include "core/link.h"
 #include "core/mesh.h"

@@ -1,9 +1,12 @@
 #include "core/config.h"
 #include "core/log.h"
 #include "core/profiler.h"
-#include "game_folder.h"
+#include "../support/temp_game_dir.h"
 
 #include <gtest/gtest.h>
+
+using test_support::strip_stamps;
+using test_support::TempGameDir;
 
 namespace {
 // Ticks the profiler at a steady rate until the smoothed frame rate has settled on it.
@@ -70,7 +73,7 @@ TEST_F(ProfilerFixture, FirstTickMeasuresFromConstruction) {
 }
 
 TEST_F(ProfilerFixture, ChannelsAndTheReport) {
-    GameFolder folder;
+    TempGameDir folder{TempGameDir::without_game_log};
     folder.write_shipped_strings();
     Log log;
     ASSERT_TRUE(log.init());

@@ -1,4 +1,4 @@
-#include "game_folder.h"
+#include "../support/temp_game_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,9 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+using test_support::strip_stamps;
+using test_support::TempGameDir;
 
 extern char** environ;
 
@@ -42,7 +45,7 @@ void lay_out_data(const std::filesystem::path& folder) {
 } // namespace
 
 TEST(Program, HeadlessRunWritesBothLogsAndEnds) {
-    GameFolder folder;
+    TempGameDir folder{TempGameDir::without_game_log};
     lay_out_data(folder.dir());
     pid_t pid = start_program(folder.dir(), {"--headless", "--frames", "100"});
     ASSERT_GT(pid, 0);
@@ -58,7 +61,7 @@ TEST(Program, HeadlessRunWritesBothLogsAndEnds) {
 }
 
 TEST(Program, SecondCopyWhileTheFirstRunsEndsAtOnce) {
-    GameFolder first, second;
+    TempGameDir first{TempGameDir::without_game_log}, second{TempGameDir::without_game_log};
     lay_out_data(first.dir());
     lay_out_data(second.dir());
     // Both copies share the first folder's runtime folder (the tests set XDG_RUNTIME_DIR to their

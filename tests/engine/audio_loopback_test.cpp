@@ -72,7 +72,7 @@ class AudioLoopback : public ::testing::Test {
         return measure(out, 1024, 1024 + 4096);
     }
 
-    TempDir dir;
+    TempGameDir dir{TempGameDir::without_game_log};
     Engine* e = nullptr;
     HEFFECT wav = 0;
 };

@@ -31,7 +31,7 @@ TEST(EngineWithoutDevices, NoSoundDeviceRunsSilent) {
     // OpenAL Soft reads its backend list once per process; no such backend means no device.
     setenv("ALSOFT_DRIVERS", "no-such-backend", 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    TempDir dir;
+    TempGameDir dir{TempGameDir::without_game_log};
     ASSERT_TRUE(write_wav(dir.file("beep.wav"), 8000, 1, constant(8000, 2.0, 500)));
     engine_select_backend(EngineBackend::SdlGl);
     Engine* e = engine_create(ENGINE_VERSION);
@@ -60,7 +60,7 @@ TEST(EngineWithoutDevices, NoSoundDeviceRunsSilent) {
 TEST(EngineWithoutDevices, NoDisplayFailsToInitiateWithALine) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) GTEST_SKIP() << "SDL video already runs in this process";
     setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
-    TempDir dir;
+    TempGameDir dir{TempGameDir::without_game_log};
     engine_select_backend(EngineBackend::SdlGl);
     Engine* e = engine_create(ENGINE_VERSION);
     e->system_set_state(ENGINE_LOGFILE, dir.file("engine.log").c_str());

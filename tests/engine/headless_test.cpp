@@ -64,7 +64,7 @@ TEST(EngineRandom, FixedSeedOptionOverridesTheGamesSeeding) {
 }
 
 TEST(EngineResources, WholeFileAndRealTextureSizes) {
-    TempDir dir;
+    TempGameDir dir{TempGameDir::without_game_log};
     std::string bytes("line one\r\nline\0two", 18);
     ASSERT_TRUE(write_bytes(dir.file("media.script"), bytes));
     ASSERT_TRUE(write_png(dir.file("tex.png"), 3, 5, 0xFF102030));
@@ -242,7 +242,7 @@ bool sample_channels() {
 } // namespace
 
 TEST(EngineHeadless, ChannelsPlayForTheirLength) {
-    TempDir dir;
+    TempGameDir dir{TempGameDir::without_game_log};
     ASSERT_TRUE(write_wav(dir.file("half.wav"), 8000, 1, constant(8000, 0.5, 1000)));
     ASSERT_TRUE(write_bytes(dir.file("bad.wav"), "RIFF\x10\0\0\0WAVEjunkjunkjunk"));
     HeadlessEngineScope e;
@@ -307,7 +307,7 @@ TEST(EngineKeys, NamesOfVirtualKeyCodes) {
 }
 
 TEST(EngineStates, AcceptsTheGamesStatesAndWritesItsLog) {
-    TempDir dir;
+    TempGameDir dir{TempGameDir::without_game_log};
     std::string log = dir.file("engine.log");
     engine_select_backend(EngineBackend::Headless);
     Engine* e = engine_create(ENGINE_VERSION);
@@ -356,7 +356,7 @@ TEST(EngineOptions, ParsesTheProgramsSwitches) {
 }
 
 TEST(EngineMedia, BrokenSoundFilesLoadWhatIsThereOrNothing) {
-    TempDir dir;
+    TempGameDir dir{TempGameDir::without_game_log};
     HeadlessEngineScope e;
     // A WAV whose data chunk claims 3 GB while 0.25 s of samples follow.
     ASSERT_TRUE(write_wav(dir.file("liar.wav"), 8000, 1, constant(8000, 0.25, 100)));
@@ -383,7 +383,7 @@ TEST(EngineMedia, BrokenSoundFilesLoadWhatIsThereOrNothing) {
 }
 
 TEST(EngineMedia, EmptyImageDataChunksChangeNothing) {
-    TempDir dir;
+    TempGameDir dir{TempGameDir::without_game_log};
     ASSERT_TRUE(write_png(dir.file("plain.png"), 2, 2, 0xFF336699));
     std::ifstream in(dir.file("plain.png"), std::ios::binary);
     std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -415,7 +415,7 @@ TEST(EngineMedia, EmptyImageDataChunksChangeNothing) {
 }
 
 TEST(EngineMedia, SoundWithoutSamplesDecodesEmpty) {
-    TempDir dir;
+    TempGameDir dir{TempGameDir::without_game_log};
     ASSERT_TRUE(write_wav(dir.file("silent.wav"), 8000, 1, {}));
     std::ifstream in(dir.file("silent.wav"), std::ios::binary);
     std::string wav((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -427,7 +427,7 @@ TEST(EngineMedia, SoundWithoutSamplesDecodesEmpty) {
 }
 
 TEST(EngineMedia, EveryImageFormatDecodesAndCutFilesFailCleanly) {
-    TempDir dir;
+    TempGameDir dir{TempGameDir::without_game_log};
     const int w = 4, h = 3;
     std::vector<uint8_t> px(size_t(w) * h * 4);
     for (size_t i = 0; i < px.size(); i += 4) {

@@ -38,7 +38,7 @@ template <int Width, int Height> class OffscreenGlTest : public ::testing::Test 
     // Runs after the engine is made and before its window exists.
     virtual void before_window() {}
 
-    TempDir dir;
+    TempGameDir dir{TempGameDir::without_game_log};
     Engine* e = nullptr;
     EngineOptions saved;
 };

@@ -7,25 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "../support/temp_game_dir.h"
+
 #include <stb_image_write.h>
 
 #include <jpeglib.h> // after <cstdio>: it needs FILE
 
 namespace test_media {
 
-// A fresh temporary folder, removed by the destructor.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/zarvoleth_engine_XXXXXX";
-        if (mkdtemp(tmpl)) path = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string file(const char* name) const { return (path / name).string(); }
-};
+using test_support::TempGameDir;
 
 inline void put16(std::vector<uint8_t>& b, uint32_t v) {
     b.push_back(uint8_t(v));

@@ -1,5 +1,6 @@
 // Body as an object: its saved keys and defaults, loading, copying, relations and a file of bodies.
 #include "physics_world.h"
+#include "../support/temp_game_dir.h"
 
 #include "core/config.h"
 #include "core/factory.h"
@@ -263,9 +264,8 @@ TEST_F(BodyTest, CopyHasItsOwnMeshAndRecorder) {
 }
 
 TEST_F(BodyTest, AFileOfBodiesRoundTrips) {
-    auto dir = std::filesystem::temp_directory_path() / ("zarvoleth_bodies_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::string path = (dir / "bodies.seria").string();
+    test_support::TempGameDir dir{test_support::TempGameDir::without_game_log};
+    const std::string path = dir.file("bodies.seria");
 
     Node holder;
     for (int i = 0; i < 3; ++i) {
@@ -291,7 +291,6 @@ TEST_F(BodyTest, AFileOfBodiesRoundTrips) {
     }
     EXPECT_EQ(static_cast<Body*>(read.m_children.front())->m_wheel_link.id(), 102);
     EXPECT_EQ(text_of(read), text_of(holder));
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(BodyTest, TheFactoryMakesBodies) {

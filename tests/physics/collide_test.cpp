@@ -1,6 +1,7 @@
 #include "physics/collide.h"
 
 #include "core/log.h"
+#include "../support/temp_game_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -286,12 +287,8 @@ TEST(MinTranslation, Choices) {
 }
 
 TEST(MinTranslation, NoAxisIsALoggedError) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("collide_log_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    fs::path old = fs::current_path();
-    fs::current_path(dir);
-    std::ofstream(dir / "strings.txt") << "line\n";
+    test_support::TempGameDir dir{test_support::TempGameDir::without_game_log};
+    dir.write("strings.txt", "line\n");
     {
         Log log;
         ASSERT_TRUE(log.init());
@@ -304,11 +301,8 @@ TEST(MinTranslation, NoAxisIsALoggedError) {
         EXPECT_FALSE(min_translation(zero, times, 1, n, t));
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     }
-    std::stringstream text;
-    text << std::ifstream(dir / "error.log").rdbuf();
-    fs::current_path(old);
-    fs::remove_all(dir);
-    EXPECT_NE(text.str().find("\tERROR: min_translation failed"), std::string::npos) << text.str();
+    const std::string text = dir.read("error.log");
+    EXPECT_NE(text.find("\tERROR: min_translation failed"), std::string::npos) << text;
 }
 
 TEST(FindContacts, FacesAndCorners) {

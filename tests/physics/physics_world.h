@@ -2,13 +2,13 @@
 // scene with a world layer, and the two tasks that run a physics frame.
 #pragma once
 
-#include "core/app.h"
+#include "app/app.h"
 #include "core/config.h"
 #include "core/frame_buffers.h"
 #include "core/kernel.h"
 #include "core/maths.h"
 #include "core/node.h"
-#include "core/pre_task.h"
+#include "app/pre_task.h"
 #include "engine/engine.h"
 #include "physics/body.h"
 #include "physics/joint.h"

@@ -1,4 +1,4 @@
-#include "core/crash_filter.h"
+#include "app/crash_filter.h"
 #include "core/log.h"
 #include "core/node.h"
 #include "platform/crash_handler.h"

@@ -13,7 +13,7 @@
 using namespace scene_test;
 
 TEST(FontScreenshot, FourFontsLatinAndCyrillic) {
-    GameDir out;
+    TempGameDir out{TempGameDir::without_game_log};
     std::string shot =
         std::getenv("ZARVOLETH_SCREENSHOT") ? std::getenv("ZARVOLETH_SCREENSHOT") : out.file("fonts.png");
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -51,7 +51,7 @@ TEST(FontScreenshot, FourFontsLatinAndCyrillic) {
     {
         ResourceManager rm("media.script");
         ASSERT_TRUE(rm.precache(3)); // the fonts are read from the data folder
-        std::filesystem::current_path(out.path);
+        std::filesystem::current_path(out.dir());
         ASSERT_TRUE(e->gfx_begin_scene(0));
         e->gfx_clear(background);
         for (const Line& l : lines) {

@@ -48,7 +48,7 @@ TEST(FontDescription, TexturePathBesideTheDescription) {
 
 struct FontFixture : ::testing::Test {
     HeadlessEngineScope engine;
-    GameDir dir;
+    TempGameDir dir{TempGameDir::without_game_log};
     void SetUp() override {
         // 64 pixels wide: "A" .. "E" 20 wide each, so "D" starts the second row.
         dir.png("Media/f.png", 64, 32);

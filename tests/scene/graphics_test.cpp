@@ -1,7 +1,7 @@
 #include "core/config.h"
 #include "core/kernel.h"
 #include "engine/engine_backend.h"
-#include "level_support.h"
+#include "scene_support.h"
 #include "scene/graphics.h"
 #include "scene/resource_manager.h"
 #include "scene/sprite.h"
@@ -13,7 +13,7 @@
 
 #include <cmath>
 
-using namespace level_test;
+using namespace scene_test;
 
 namespace {
 

@@ -29,7 +29,7 @@ std::string psi(int emission, float lifetime, float radial = 0, float tangential
 
 struct ParticleFixture : ::testing::Test {
     HeadlessEngineScope engine;
-    GameDir dir;
+    TempGameDir dir{TempGameDir::without_game_log};
 };
 } // namespace
 

@@ -1,10 +1,10 @@
 #include "scene/ph_state.h"
 #include "scene/sg.h"
-#include "level_support.h"
+#include "scene_support.h"
 
 #include <gtest/gtest.h>
 
-using namespace level_test;
+using namespace scene_test;
 
 namespace {
 

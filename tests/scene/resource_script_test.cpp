@@ -127,7 +127,7 @@ TEST(ScriptTokenizer, Values) {
 
 TEST(ScriptTokenizer, LongTokensAreCutAndReported) {
     HeadlessEngineScope engine;
-    GameDir dir;
+    TempGameDir dir{TempGameDir::without_game_log};
     EngineLog log(engine.get(), dir.file("engine.log"));
     std::string name(300, 'n');
     std::string text = "\"" + name + "\" next";
@@ -144,7 +144,7 @@ TEST(ScriptTokenizer, LongTokensAreCutAndReported) {
 
 struct ResourceFixture : ::testing::Test {
     HeadlessEngineScope engine;
-    GameDir dir;
+    TempGameDir dir{TempGameDir::without_game_log};
     EngineLog log{engine.get(), dir.file("engine.log")};
 };
 
@@ -284,7 +284,7 @@ TEST_F(ResourceFixture, UndeclaredTexturesAreLoadedOnceAndKept) {
 TEST_F(ResourceFixture, FileNamesLeavingTheGameFolderAreRefused) {
     dir.png("inside.png", 8, 8);
     // A real file next to the game folder, reachable by "..".
-    std::string outside = "../" + dir.path.filename().string() + "_outside.png";
+    std::string outside = "../" + dir.dir().filename().string() + "_outside.png";
     dir.png(outside, 8, 8);
     std::string abs = std::filesystem::absolute(outside).lexically_normal().string();
     dir.write("p.script", "Texture \"up\" { filename = \"" + outside + "\" }\n" +

@@ -1,46 +1,26 @@
-// Shared helpers of the scene tests: a temporary game folder the test runs in, small PNG files,
-// the engine log's lines and the quads of the last drawn frame.
+// Shared by the scene tests: the temporary game folder, the engine log's lines, the drawing calls of
+// one screen scene, and the text of an object in .seria form.
 #pragma once
 
+#include "../support/frame_calls.h"
+#include "../support/temp_game_dir.h"
 #include "engine/engine_backend.h"
 
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 namespace scene_test {
 
-// A fresh folder made the working folder (the game folder) for the life of the object.
-struct GameDir {
-    std::filesystem::path path, previous;
-    GameDir() {
-        char tmpl[] = "/tmp/zarvoleth_scene_XXXXXX";
-        if (mkdtemp(tmpl)) path = tmpl;
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(path);
-    }
-    ~GameDir() {
-        std::error_code ec;
-        std::filesystem::current_path(previous, ec);
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-    void write(const std::string& name, const std::string& text) const {
-        std::filesystem::create_directories((path / name).parent_path());
-        std::ofstream(path / name, std::ios::binary) << text;
-    }
-    // A white RGBA PNG of the given size.
-    void png(const std::string& name, int w, int h) const {
-        std::filesystem::create_directories((path / name).parent_path());
-        std::vector<unsigned char> px(size_t(w) * size_t(h) * 4, 255);
-        stbi_write_png(file(name).c_str(), w, h, 4, px.data(), w * 4);
-    }
-};
+using test_support::draw_calls;
+using test_support::draw_quads;
+using test_support::from_text;
+using test_support::only;
+using test_support::strip_stamps;
+using test_support::TempGameDir;
+using test_support::to_text;
 
 // Sends the engine's log to a file and reads its lines back.
 struct EngineLog {
@@ -64,15 +44,12 @@ struct EngineLog {
     }
 };
 
-// The quads drawn between begin and end of one screen scene.
-template <class F> std::vector<EngineCall> draw_quads(Engine* e, F&& draw) {
-    e->gfx_begin_scene(0);
-    draw();
-    e->gfx_end_scene();
-    std::vector<EngineCall> quads;
-    for (const EngineCall& c : engine_last_frame_calls())
-        if (c.kind == EngineCall::Quad) quads.push_back(c);
-    return quads;
+// Occurrences of a piece of text.
+inline int count_of(const std::string& text, const std::string& piece) {
+    int n = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size()))
+        ++n;
+    return n;
 }
 
 } // namespace scene_test

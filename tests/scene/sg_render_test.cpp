@@ -1,8 +1,8 @@
 #include "core/input_task.h"
-#include "core/pre_task.h"
+#include "app/pre_task.h"
 #include "editor/editor.h"
 #include "engine/engine_backend.h"
-#include "level_support.h"
+#include "scene_support.h"
 #include "physics/body.h"
 #include "physics/joint.h"
 #include "scene/sg.h"
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-using namespace level_test;
+using namespace scene_test;
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "core/node.h"
-#include "level_support.h"
+#include "scene_support.h"
 #include "scene/graphics.h"
 #include "scene/sg.h"
 #include "scenario/stage.h"
 
 #include <gtest/gtest.h>
 
-using namespace level_test;
+using namespace scene_test;
 
 namespace {
 

@@ -1,9 +1,8 @@
-#include "../core/game_folder.h"
 #include "core/config.h"
-#include "core/entry.h"
+#include "app/entry.h"
 #include "core/node.h"
 #include "engine/engine_backend.h"
-#include "level_support.h"
+#include "scene_support.h"
 #include "physics/body.h"
 #include "platform/instance_lock.h"
 #include "scene/resource_manager.h"
@@ -13,7 +12,7 @@
 
 #include <filesystem>
 
-using namespace level_test;
+using namespace scene_test;
 
 // Each shipped level loads with the shipped media without an error line, has its id, a world layer
 // and bodies in it, and writes back to exactly the text it was read from.
@@ -57,7 +56,7 @@ TEST(ShippedLevels, LoadCleanlyAndWriteBackUnchanged) {
 TEST(ShippedLevels, RunInTheGameForSomeSeconds) {
     for (const char* name : {"LANGSELECT.seria", "PRESCREEN.seria", "MENUE.seria", "ARIA.seria"}) {
         SCOPED_TRACE(name);
-        GameFolder folder;
+        TempGameDir folder{TempGameDir::without_game_log};
         const std::filesystem::path data(ZARVOLETH_DATA);
         for (const char* file : {"strings.txt", "Config.ini", "media.script"})
             std::filesystem::copy_file(data / file, folder.dir() / file);

@@ -11,7 +11,7 @@ using namespace scene_test;
 // The game's own "media.script" parses without an error line and every entry can be made.
 TEST(ShippedMedia, ParsesAndEveryEntryLoads) {
     HeadlessEngineScope engine;
-    GameDir logs; // the engine log goes here; the data folder is only read
+    TempGameDir logs{TempGameDir::without_game_log}; // the engine log goes here; the data folder is only read
     EngineLog log(engine.get(), logs.file("engine.log"));
     std::filesystem::current_path(ZARVOLETH_DATA);
     {
@@ -45,14 +45,14 @@ TEST(ShippedMedia, ParsesAndEveryEntryLoads) {
             EXPECT_LE(s->y() + s->height(), s->texture_height()) << e->name;
         }
     }
-    std::filesystem::current_path(logs.path);
+    std::filesystem::current_path(logs.dir());
     EXPECT_EQ(log.lines(false), std::vector<std::string>{});
 }
 
 // Every particle file of the effect channels is there and reads as an emitter info.
 TEST(ShippedMedia, ParticleFilesOfTheEffectChannels) {
     HeadlessEngineScope engine;
-    GameDir logs;
+    TempGameDir logs{TempGameDir::without_game_log};
     std::filesystem::current_path(ZARVOLETH_DATA);
     const char* files[] = {
         "dust",
@@ -129,5 +129,5 @@ TEST(ShippedMedia, ParticleFilesOfTheEffectChannels) {
         EXPECT_GE(info.particle_life_max, info.particle_life_min) << path;
         engine->resource_free(data);
     }
-    std::filesystem::current_path(logs.path);
+    std::filesystem::current_path(logs.dir());
 }

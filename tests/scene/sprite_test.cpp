@@ -15,7 +15,7 @@ void expect_uv(const Sprite& s, const float (&uv)[4][2], const char* what) {
 
 struct SpriteFixture : ::testing::Test {
     HeadlessEngineScope engine;
-    GameDir dir;
+    TempGameDir dir{TempGameDir::without_game_log};
     HTEXTURE tex = 0;
     void SetUp() override {
         dir.png("t256x128.png", 256, 128);

@@ -1,6 +1,7 @@
-#include "core/app.h"
+#include "app/app.h"
 
 #include "actors/ai_task.h"
+#include "app/assembly.h"
 #include "core/calibration.h"
 #include "core/config.h"
 #include "core/input_task.h"
@@ -8,7 +9,7 @@
 #include "core/log.h"
 #include "core/maths.h"
 #include "core/pm.h"
-#include "core/pre_task.h"
+#include "app/pre_task.h"
 #include "core/profiler.h"
 #include "editor/editor.h"
 #include "engine/engine.h"
@@ -39,10 +40,12 @@ int g_language = 1;
 bool (*g_sqrt_cash_create)() = sqrt_cash_create;
 
 APP::APP() {
+    g_save_machine = [](Node* pilot, const std::string& path) { return save_assembly(pilot, path, true); };
     declare_properties();
 }
 
 APP::~APP() {
+    g_save_machine = nullptr;
     m_pre_task.reset();
     m_ai_task.reset();
     m_game_task.reset();

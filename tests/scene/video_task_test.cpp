@@ -1,4 +1,4 @@
-#include "render_support.h"
+#include "scene_support.h"
 
 #include "actors/stun.h"
 #include "core/config.h"
@@ -26,7 +26,7 @@
 #include <sstream>
 #include <unistd.h>
 
-using namespace render_test;
+using namespace scene_test;
 
 namespace {
 
@@ -34,7 +34,8 @@ namespace {
 // render switches on; everything the tests change is put back afterwards.
 struct VideoFixture : ::testing::Test {
     HeadlessEngineScope engine;
-    std::filesystem::path dir, old_dir;
+    TempGameDir folder{TempGameDir::without_game_log};
+    const std::filesystem::path dir = folder.dir();
     Log* log = nullptr;
     // Saved switches.
     int depth = DBG_LOG_DEPTH;
@@ -45,10 +46,7 @@ struct VideoFixture : ::testing::Test {
     float day = DAY_TIME, speed = DAY_SPEED, perf = g_perf_factor, real_dt = g_real_dt, game_dt = g_game_dt;
 
     VideoFixture() {
-        char pattern[] = "/tmp/zarvoleth_render_XXXXXX";
-        dir = mkdtemp(pattern);
-        old_dir = std::filesystem::current_path();
-        std::filesystem::copy_file(std::string(ZARVOLETH_DATA) + "/strings.txt", dir / "strings.txt");
+        folder.write_shipped_strings();
         std::filesystem::current_path(ZARVOLETH_DATA);
         g_resources = new ResourceManager("media.script");
         g_resources->precache(3);
@@ -70,9 +68,6 @@ struct VideoFixture : ::testing::Test {
         delete log;
         delete g_resources;
         g_resources = nullptr;
-        std::filesystem::current_path(old_dir);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
         DBG_LOG_DEPTH = depth;
         DBG_RENDER_SKY = sky, DBG_RENDER_SKY_UPDATE = sky_update, DBG_RENDER_SG = sg, DBG_RENDER_FX = fx;
         DBG_RENDER_SG_GUI = gui, DBG_RENDER_EDITOR = editor, GFX_FULLSCREEN_FX = full, GFX_BLOOM = bloom;

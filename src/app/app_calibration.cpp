@@ -1,5 +1,5 @@
 // A joining device gets its remembered motion factor, or is calibrated.
-#include "core/app.h"
+#include "app/app.h"
 
 #include "core/calibration.h"
 #include "core/input_task.h"

@@ -1,5 +1,5 @@
 // Changing the level, placing a player's machine into it, and the quit menu.
-#include "core/app.h"
+#include "app/app.h"
 
 #include "actors/bonus.h"
 #include "actors/pc.h"

@@ -2,7 +2,7 @@
 // shipped levels and default profile, on the headless engine.
 #include "actors/bonus.h"
 #include "actors/pc.h"
-#include "core/app.h"
+#include "app/app.h"
 #include "core/config.h"
 #include "core/factory.h"
 #include "core/kernel.h"
@@ -14,7 +14,7 @@
 #include "scenario/stage.h"
 #include "scene/resource_manager.h"
 #include "scene/sg.h"
-#include "seria_support.h"
+#include "../support/temp_game_dir.h"
 #include "ui/button.h"
 #include "ui/dm.h"
 #include "ui/menus.h"

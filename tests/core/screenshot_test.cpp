@@ -4,6 +4,7 @@
 // Skipped where no offscreen OpenGL context can be made.
 #include "engine/engine_backend.h"
 #include "../support/read_png.h"
+#include "../support/temp_game_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,19 +20,9 @@
 
 extern char** environ;
 
-namespace {
+using test_support::TempGameDir;
 
-struct Folder {
-    std::filesystem::path path;
-    Folder() {
-        char pattern[] = "/tmp/zarvoleth_shot_XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
+namespace {
 
 bool offscreen_gl_available() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -98,15 +89,15 @@ bool load(const std::filesystem::path& file, Picture& out) {
 TEST(Screenshot, ArenaThroughTheWholePipeline) {
     if (!offscreen_gl_available()) GTEST_SKIP() << "no offscreen OpenGL context here";
     for (auto [w, h] : {std::pair{800, 600}, {640, 480}}) {
-        Folder dir;
-        lay_out(dir.path, {{"CORE_LOAD_LEVEL", "ARIA.seria"},
-                           {"GFX_SCREEN_WIDTH", std::to_string(w)},
-                           {"GFX_SCREEN_HEIGHT", std::to_string(h)}});
-        ASSERT_EQ(run_game(dir.path, {"--frames", "90", "--screenshot", "shot.png"}), 0);
+        TempGameDir dir{TempGameDir::without_game_log};
+        lay_out(dir.dir(), {{"CORE_LOAD_LEVEL", "ARIA.seria"},
+                            {"GFX_SCREEN_WIDTH", std::to_string(w)},
+                            {"GFX_SCREEN_HEIGHT", std::to_string(h)}});
+        ASSERT_EQ(run_game(dir.dir(), {"--frames", "90", "--screenshot", "shot.png"}), 0);
         Picture pic;
-        ASSERT_TRUE(load(dir.path / "shot.png", pic)) << w;
+        ASSERT_TRUE(load(dir.dir() / "shot.png", pic)) << w;
         if (const char* keep = std::getenv("ZARVOLETH_SCREENSHOT"); keep && w == 800)
-            std::filesystem::copy_file(dir.path / "shot.png", keep,
+            std::filesystem::copy_file(dir.dir() / "shot.png", keep,
                                        std::filesystem::copy_options::overwrite_existing);
         EXPECT_EQ(pic.w, w);
         EXPECT_EQ(pic.h, h);
@@ -117,7 +108,7 @@ TEST(Screenshot, ArenaThroughTheWholePipeline) {
         // The flip mesh stretches the 800 x 600 frame over the whole screen: no corner is left black.
         for (auto [x, y] : {std::pair{0, 0}, {pic.w - 1, 0}, {0, pic.h - 1}, {pic.w - 1, pic.h - 1}})
             EXPECT_NE(pic.at(x, y), 0u) << x << "," << y;
-        std::ifstream err(dir.path / "error.log");
+        std::ifstream err(dir.dir() / "error.log");
         std::stringstream s;
         s << err.rdbuf();
         EXPECT_EQ(s.str().find("ERROR"), std::string::npos) << s.str();

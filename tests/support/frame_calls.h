@@ -1,11 +1,12 @@
-// Shared helpers of the render tests: the calls of one drawn screen scene, and the quads among them.
+// The drawing calls of one scene on the screen, as the headless engine records them, and the calls
+// of one kind among them.
 #pragma once
 
 #include "engine/engine_backend.h"
 
 #include <vector>
 
-namespace render_test {
+namespace test_support {
 
 // The calls of one scene on the screen around `draw`.
 template <class F> std::vector<EngineCall> draw_calls(Engine* e, F&& draw) {
@@ -22,4 +23,9 @@ inline std::vector<EngineCall> only(const std::vector<EngineCall>& calls, Engine
     return out;
 }
 
-} // namespace render_test
+// The quads drawn between begin and end of one screen scene.
+template <class F> std::vector<EngineCall> draw_quads(Engine* e, F&& draw) {
+    return only(draw_calls(e, draw), EngineCall::Quad);
+}
+
+} // namespace test_support

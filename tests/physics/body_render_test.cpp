@@ -1,4 +1,4 @@
-#include "render_support.h"
+#include "../support/frame_calls.h"
 
 #include "core/config.h"
 #include "core/frame_buffers.h"
@@ -19,7 +19,8 @@
 #include <cmath>
 #include <filesystem>
 
-using namespace render_test;
+using test_support::draw_calls;
+using test_support::only;
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "core/entry.h"
+#include "app/entry.h"
 
-#include "core/app.h"
+#include "app/app.h"
 #include "core/config.h"
 #include "core/config_limits.h"
-#include "core/crash_filter.h"
+#include "app/crash_filter.h"
 #include "core/log.h"
 #include "core/managed.h"
 #include "platform/crash_handler.h"

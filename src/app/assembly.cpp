@@ -1,6 +1,6 @@
-#include "core/assembly.h"
+#include "app/assembly.h"
 
-#include "core/app.h"
+#include "app/app.h"
 #include "core/factory.h"
 #include "core/log.h"
 #include "core/node.h"

@@ -1,6 +1,6 @@
-#include "core/pre_task.h"
+#include "app/pre_task.h"
 
-#include "core/app.h"
+#include "app/app.h"
 #include "core/config.h"
 #include "core/frame_buffers.h"
 #include "core/log.h"

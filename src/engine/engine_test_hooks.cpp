@@ -1,0 +1,104 @@
+// What drivers, tests and benchmarks read from or feed into the running engine: drawing records and
+// statistics, pushed input, pixels and screenshots, the sound loopback, and a scoped headless engine.
+#include "engine/engine_backend.h"
+#include "engine/engine_impl.h"
+#include "engine/media_decode.h"
+
+#include <vector>
+
+namespace {
+int g_loopback_rate = 0;
+const std::vector<EngineCall> g_no_calls;
+} // namespace
+
+int engine_take_audio_loopback_rate() {
+    const int rate = g_loopback_rate;
+    g_loopback_rate = 0;
+    return rate;
+}
+
+bool operator==(const EngineCall& a, const EngineCall& b) {
+    if (a.kind != b.kind || a.target != b.target || a.tex != b.tex || a.blend != b.blend ||
+        a.color != b.color || a.count != b.count)
+        return false;
+    for (int i = 0; i < a.count; ++i) {
+        const Engine::Vertex &p = a.v[i], &q = b.v[i];
+        if (p.x != q.x || p.y != q.y || p.z != q.z || p.col != q.col || p.tx != q.tx || p.ty != q.ty)
+            return false;
+    }
+    return true;
+}
+
+EngineStats engine_stats() {
+    const EngineImpl* e = engine_impl();
+    return e ? e->m_stats : EngineStats{};
+}
+
+const std::vector<EngineCall>& engine_last_frame_calls() {
+    const EngineImpl* e = engine_impl();
+    return e ? e->m_last_calls : g_no_calls;
+}
+
+void engine_push_event(const InputEvent& event) {
+    if (EngineImpl* e = engine_impl()) e->queue_event(event);
+}
+
+void engine_set_fixed_step(float seconds) {
+    EngineImpl* e = engine_impl();
+    if (e && seconds > 0) e->m_fixed_step = seconds;
+}
+
+double engine_headless_time() {
+    const EngineImpl* e = engine_impl();
+    return e ? e->m_sim_time : 0.0;
+}
+
+bool engine_read_pixels(HTARGET target, std::vector<uint32_t>& argb, int& width, int& height) {
+    EngineImpl* e = engine_impl();
+    if (!e || !e->video()) return false;
+    return e->video()->read_pixels(target, argb, width, height);
+}
+
+bool engine_write_screenshot(const char* filename) {
+    std::vector<uint32_t> argb;
+    int w = 0, h = 0;
+    if (!engine_read_pixels(0, argb, w, h)) return false;
+    std::vector<uint8_t> rgba(argb.size() * 4);
+    for (size_t i = 0; i < argb.size(); ++i) {
+        uint32_t c = argb[i];
+        rgba[i * 4 + 0] = uint8_t(c >> 16);
+        rgba[i * 4 + 1] = uint8_t(c >> 8);
+        rgba[i * 4 + 2] = uint8_t(c);
+        rgba[i * 4 + 3] = 255; // the screen is opaque
+    }
+    return write_png(filename, w, h, rgba.data());
+}
+
+const char* engine_audio_mode() {
+    EngineImpl* e = engine_impl();
+    if (!e || !e->audio()) return "silent";
+    return e->audio()->mode();
+}
+
+bool engine_use_audio_loopback(int sample_rate) {
+    g_loopback_rate = sample_rate;
+    return sample_rate > 0;
+}
+
+bool engine_render_audio(int frames, std::vector<int16_t>& out) {
+    EngineImpl* e = engine_impl();
+    if (!e || !e->audio()) return false;
+    return e->audio()->render(frames, out);
+}
+
+HeadlessEngineScope::HeadlessEngineScope(uint32_t seed) : m_saved(engine_options()) {
+    engine_select_backend(EngineBackend::Headless);
+    m_engine = engine_create(ENGINE_VERSION);
+    m_engine->random_seed(int(seed));
+    m_engine->system_initiate();
+}
+
+HeadlessEngineScope::~HeadlessEngineScope() {
+    if (m_engine) m_engine->release();
+    engine_options() = m_saved;
+}
