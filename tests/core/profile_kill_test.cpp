@@ -46,9 +46,24 @@ TEST(ProfileSaving, AKilledSaverNeverLeavesACutOrMissingProfile) {
     std::mt19937 random(20261214);
     const auto start = std::chrono::steady_clock::now();
     int kills = 0;
-    std::vector<pid_t> dying;
-    // A fork costs a sanitized process some milliseconds: the killed savers are reaped while the next
-    // one runs. The files are read while savers run and die: at no moment may one be cut or missing.
+    std::vector<pid_t> running, dying;
+    // No saver outlives the test, whatever way it ends.
+    struct Reaper {
+        std::vector<pid_t>& running;
+        std::vector<pid_t>& dying;
+        ~Reaper() { reap(); }
+        void reap() {
+            for (pid_t pid : running) kill(pid, SIGKILL);
+            for (pid_t pid : running) waitpid(pid, nullptr, 0);
+            for (pid_t pid : dying) waitpid(pid, nullptr, 0);
+            running.clear();
+            dying.clear();
+        }
+    } reaper{running, dying};
+    // One save of the three profiles takes tens of milliseconds (the data is synced to disk) and a fork
+    // costs a sanitized process some milliseconds: a few savers run at once, started one after another,
+    // and a random one of them is killed each step, so the kills fall anywhere in a save. The files are
+    // read while the others go on saving: at no moment may one be cut or missing.
     while (kills < 300 && std::chrono::steady_clock::now() - start < std::chrono::seconds(4)) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -59,18 +74,22 @@ TEST(ProfileSaving, AKilledSaverNeverLeavesACutOrMissingProfile) {
                 pm.save();
             }
         }
-        usleep(useconds_t(std::uniform_int_distribution<int>(0, 4000)(random)));
-        kill(child, SIGKILL);
-        dying.push_back(child);
+        running.push_back(child);
+        usleep(useconds_t(std::uniform_int_distribution<int>(0, 3000)(random)));
+        if (running.size() < 4) continue;
+        size_t victim = std::uniform_int_distribution<size_t>(0, running.size() - 1)(random);
+        kill(running[victim], SIGKILL);
+        dying.push_back(running[victim]);
+        running.erase(running.begin() + long(victim));
         ++kills;
-        ASSERT_TRUE(whole_profile(1 + kills % 3)) << "after kill " << kills;
+        for (int n = 1; n <= 3; ++n) ASSERT_TRUE(whole_profile(n)) << "after kill " << kills;
         for (auto it = dying.begin(); it != dying.end();)
             it = waitpid(*it, nullptr, WNOHANG) == *it ? dying.erase(it) : it + 1;
     }
-    for (pid_t pid : dying) waitpid(pid, nullptr, 0);
+    reaper.reap();
     for (int n = 1; n <= 3; ++n) EXPECT_TRUE(whole_profile(n));
     // Bounded in time: a loaded machine makes fewer kills, never a failure by itself.
-    EXPECT_GE(kills, 30);
+    EXPECT_GE(kills, 10);
     RecordProperty("kills", kills);
 }
 
