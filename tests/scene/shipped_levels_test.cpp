@@ -64,6 +64,7 @@ TEST(ShippedLevels, RunInTheGameForSomeSeconds) {
                               std::filesystem::copy_options::recursive);
         std::filesystem::create_directories(folder.dir() / "Data");
         std::filesystem::copy(data / "Data", folder.dir() / "Data", std::filesystem::copy_options::recursive);
+        std::filesystem::copy(data / "Saves", folder.dir() / "Saves", std::filesystem::copy_options::recursive);
         std::string config = folder.read("Config.ini");
         const std::size_t at = config.find("\nCORE_LOAD_LEVEL=");
         ASSERT_NE(at, std::string::npos);
