@@ -1,17 +1,24 @@
 // Drawing benchmark: N textured quads per frame through the engine's sdl-gl backend, and the same
 // quads through SDL's own renderer (SDL_RenderGeometry), in one run on the same video driver
-// (the offscreen driver unless SDL_VIDEODRIVER says otherwise). Prints quads per second and
-// GPU draw calls per frame.
+// (the offscreen driver unless SDL_VIDEODRIVER says otherwise). Prints quads per second, GPU draw
+// calls per frame, and which backend SDL's renderer used.
+//
+//   bench_draw [--size S] [quads per frame ...]
+//
+// The quads are 8 to 32 pixels wide, or all S pixels with --size: on a software renderer the
+// fragment work of large quads bounds both sides alike, and small ones show the cost per quad.
 #include "engine/engine_backend.h"
 
 #include <SDL2/SDL.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -20,6 +27,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kW = 800, kH = 600;
 constexpr double kSeconds = 1.0; // measuring time per case
 constexpr int kMinFrames = 3;
+float g_size = 0; // every quad this wide; 0: 8 to 32 pixels
 
 struct QuadPos {
     float x, y, s;
@@ -31,18 +39,28 @@ std::vector<QuadPos> layout(int n) {
     std::uniform_real_distribution<float> x(0, kW - 32), y(0, kH - 32), s(8, 32);
     std::vector<QuadPos> q(static_cast<size_t>(n));
     for (QuadPos& p : q) p = {x(rng), y(rng), s(rng), 0xC0FFFFFFu ^ uint32_t(rng() & 0x003F3F3Fu)};
+    if (g_size > 0)
+        for (QuadPos& p : q) p.s = g_size;
     return q;
 }
 
 struct Result {
     double quads_per_second = 0;
     double frames_per_second = 0;
+    double cpu_ms_per_frame = 0; // all threads of the process: steadier than wall time on a busy machine
     int draw_calls = 0;
 };
 
+double process_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void print(const char* what, int n, const Result& r) {
-    std::printf("%-44s %7d quads/frame %12.0f quads/s %8.1f frames/s %6d draw calls/frame\n", what, n,
-                r.quads_per_second, r.frames_per_second, r.draw_calls);
+    std::printf(
+        "%-48s %7d quads/frame %10.0f quads/s %7.1f frames/s %9.2f cpu ms/frame %5d draw calls/frame\n", what,
+        n, r.quads_per_second, r.frames_per_second, r.cpu_ms_per_frame, r.draw_calls);
 }
 
 template <class Frame, class Sync> Result measure(int n, Frame frame, Sync sync) {
@@ -50,6 +68,7 @@ template <class Frame, class Sync> Result measure(int n, Frame frame, Sync sync)
     frame();
     sync();
     int frames = 0;
+    const double cpu0 = process_cpu_seconds();
     auto start = Clock::now();
     double elapsed = 0;
     while (frames < kMinFrames || elapsed < kSeconds) {
@@ -61,6 +80,7 @@ template <class Frame, class Sync> Result measure(int n, Frame frame, Sync sync)
     sync();
     elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     Result r;
+    r.cpu_ms_per_frame = (process_cpu_seconds() - cpu0) * 1000 / frames;
     r.frames_per_second = frames / elapsed;
     r.quads_per_second = double(n) * frames / elapsed;
     return r;
@@ -150,21 +170,27 @@ void sdl_renderer_runs(const std::vector<int>& sizes) {
     }
     SDL_RendererInfo info;
     SDL_GetRendererInfo(ren, &info);
+    std::printf("SDL renderer backend: %s (%s%s), on video driver %s\n", info.name,
+                (info.flags & SDL_RENDERER_ACCELERATED) ? "accelerated" : "not accelerated",
+                (info.flags & SDL_RENDERER_SOFTWARE) ? ", software" : "", SDL_GetCurrentVideoDriver());
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ABGR8888);
     std::vector<uint8_t> px = checker();
     for (int y = 0; y < 32; ++y)
         std::memcpy(static_cast<uint8_t*>(surf->pixels) + y * surf->pitch, &px[size_t(y) * 128], 128);
     // Filtered like the engine's textures, so both draw the same work.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(ren, surf);
+    SDL_Texture* texs[2] = {SDL_CreateTextureFromSurface(ren, surf), SDL_CreateTextureFromSurface(ren, surf)};
     SDL_FreeSurface(surf);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    for (SDL_Texture* t : texs) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     std::string name = std::string("SDL_RenderGeometry (") + info.name + ")";
     for (int n : sizes) {
         std::vector<QuadPos> pos = layout(n);
         std::vector<SDL_Vertex> verts(size_t(n) * 4);
         std::vector<int> idx(size_t(n) * 6);
-        for (int per_quad = 0; per_quad < 2; ++per_quad) {
+        // 0: one call per frame, 1: one call per quad, 2: one call per 64 quads, the texture changing
+        // from one call to the next (as the engine's second case).
+        for (int calls = 0; calls < 3; ++calls) {
+            const bool per_quad = calls == 1;
             auto frame = [&] {
                 SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
                 SDL_RenderClear(ren);
@@ -180,9 +206,16 @@ void sdl_renderer_runs(const std::vector<int>& sizes) {
                     int b = per_quad ? 0 : int(i * 4);
                     int* k = &idx[i * 6];
                     k[0] = b, k[1] = b + 1, k[2] = b + 2, k[3] = b, k[4] = b + 2, k[5] = b + 3;
-                    if (per_quad) SDL_RenderGeometry(ren, tex, v, 4, k, 6);
+                    if (per_quad) SDL_RenderGeometry(ren, texs[0], v, 4, k, 6);
                 }
-                if (!per_quad) SDL_RenderGeometry(ren, tex, verts.data(), n * 4, idx.data(), n * 6);
+                if (calls == 0) SDL_RenderGeometry(ren, texs[0], verts.data(), n * 4, idx.data(), n * 6);
+                if (calls == 2)
+                    for (size_t first = 0; first < pos.size(); first += 64) {
+                        const int count = int(std::min<size_t>(64, pos.size() - first));
+                        // The indices of the first 64 quads count from 0, as every run needs.
+                        SDL_RenderGeometry(ren, texs[(first / 64) % 2], &verts[first * 4], count * 4,
+                                           idx.data(), count * 6);
+                    }
                 SDL_RenderPresent(ren);
             };
             auto sync = [&] {
@@ -192,10 +225,12 @@ void sdl_renderer_runs(const std::vector<int>& sizes) {
             };
             Result r = measure(n, frame, sync);
             r.draw_calls = -1; // SDL batches inside; not visible
-            print((name + (per_quad ? ", one call per quad" : ", one call per frame")).c_str(), n, r);
+            const char* how[3] = {", one call per frame", ", one call per quad",
+                                  ", texture changes every 64"};
+            print((name + how[calls]).c_str(), n, r);
         }
     }
-    SDL_DestroyTexture(tex);
+    for (SDL_Texture* t : texs) SDL_DestroyTexture(t);
     SDL_DestroyRenderer(ren);
     SDL_DestroyWindow(win);
 }
@@ -203,13 +238,18 @@ void sdl_renderer_runs(const std::vector<int>& sizes) {
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    std::vector<int> sizes = {1000, 10000, 100000};
-    if (argc > 1) {
-        sizes.clear();
-        for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc)
+            g_size = float(std::atof(argv[++i]));
+        else
+            sizes.push_back(std::atoi(argv[i]));
     }
-    std::printf("video driver: %s, %dx%d, %.1f s per case (draw calls -1: not visible)\n",
-                std::getenv("SDL_VIDEODRIVER"), kW, kH, kSeconds);
+    if (sizes.empty()) sizes = {1000, 10000, 100000};
+    std::printf(
+        "video driver: %s, %dx%d, %.1f s per case (draw calls -1: not visible), quads %s pixels wide\n",
+        std::getenv("SDL_VIDEODRIVER"), kW, kH, kSeconds,
+        g_size > 0 ? std::to_string(g_size).c_str() : "8 to 32");
     std::string texture = make_texture();
     engine_runs(sizes, texture);
     sdl_renderer_runs(sizes);

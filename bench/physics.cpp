@@ -2,6 +2,7 @@
 // (a) boxes raining onto a floor, (b) a pyramid settling, (c) hanging chains of 20 links, (d) bullets
 // fired at thin walls. Prints step times (mean, 95th percentile), work counts and quality figures.
 // It never fails: it only prints.
+#include "app/registration.h"
 #include "app/app.h"
 #include "core/config.h"
 #include "core/frame_buffers.h"
@@ -377,14 +378,14 @@ void print_row(const char* engine, SceneKind kind, int n, const Result& r) {
 } // namespace
 
 int main(int argc, char** argv) {
+    register_game();
     std::vector<int> sizes = {100, 500, 1000, 2000, 4000, 6000};
     if (argc > 1) {
         sizes.clear();
         for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
     }
     sqrt_cash_create();
-    g_engine = engine_create(0x152);
-    if (g_engine) g_engine->random_seed(1);
+    if (engine_create(0x152)) g_engine->random_seed(1);
     DBG_LOG_DEPTH = -1; // keep the step's trace lines out of the timing
 
     std::printf("%-10s %-8s %5s | %8s %8s | %9s %8s %9s | %7s %7s %6s %5s\n", "scene", "engine", "N",

@@ -1,5 +1,6 @@
 // Loading a level file of 6000 linked bodies: each body owned by the one before it and joined to the
 // one after it, so every body carries two links and a joint to resolve by id after the read.
+#include "app/registration.h"
 #include "core/factory.h"
 #include "core/node.h"
 #include "engine/engine.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr int BODIES = 6000;
 
 const std::string& level_file() {
+    register_game();
     static std::string path;
     if (!path.empty()) return path;
     path = (std::filesystem::temp_directory_path() / "zarvoleth_bench_relink.seria").string();

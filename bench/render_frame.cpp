@@ -6,6 +6,7 @@
 //
 // With --gl the frames go through the sdl-gl backend on SDL's offscreen driver (software OpenGL), and
 // the GPU draw calls (batches) per frame are printed as well.
+#include "app/registration.h"
 #include "core/config.h"
 #include "core/frame_buffers.h"
 #include "core/kernel.h"
@@ -73,6 +74,7 @@ void fill_scene(int n) {
 } // namespace
 
 int main(int argc, char** argv) {
+    register_game();
     int frames = 50;
     bool gl = false;
     for (int i = 1; i < argc; ++i) {

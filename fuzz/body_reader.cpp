@@ -1,5 +1,6 @@
 // Feeds arbitrary text to the reader of a body block (with its mesh and recorder) and to the recorder's
 // own block. Neither may crash, and a body that reads must have a usable shape and faction afterwards.
+#include "app/registration.h"
 #include "core/maths.h"
 #include "physics/body.h"
 #include "physics/replayer.h"
@@ -8,6 +9,11 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    register_game();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool table = sqrt_cash_create();

@@ -1,6 +1,7 @@
 // Feeds arbitrary text to the level reader: SG with its tree of nodes, drawables and their physics
 // states. Reading, relinking and loading must never crash; the text an accepted level writes, when it
 // reads back, writes the same text again.
+#include "app/registration.h"
 #include "core/log.h"
 #include "scene/sg.h"
 
@@ -8,6 +9,11 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    register_game();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static SG* sg = new SG();

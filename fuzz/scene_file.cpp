@@ -1,6 +1,7 @@
 // Feeds arbitrary text to the readers of scene files: a node tree with bodies, joints, meshes, link
 // records and scenario records. Nothing may crash; an accepted text writes back to a text that reads
 // identically; the tree then goes into a scene, relinks, is torn apart through its joints and purged.
+#include "app/registration.h"
 #include "core/factory.h"
 #include "core/link.h"
 #include "core/mesh.h"
@@ -47,6 +48,11 @@ void tear_down(Node* node) {
     node->kill_connected(true);
 }
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    register_game();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Engine* engine = engine_create(ENGINE_VERSION);

@@ -1,5 +1,6 @@
 // Feeds arbitrary text to the .seria reader through an object that holds every property kind. The
 // reader must never crash, and whatever it accepts must write back to a text it reads identically.
+#include "app/registration.h"
 #include "core/factory.h"
 #include "core/property.h"
 #include "core/serializable.h"
@@ -61,6 +62,11 @@ std::string write(ISerializable& object) {
     return out.str();
 }
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    register_game();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool registered = [] {

@@ -3,6 +3,7 @@
 // floors and walls, and crates and cans that fall onto them.
 // Usage: tool_make_levels [output folder]   (default: data/Data/Levels)
 
+#include "app/registration.h"
 #include "core/factory.h"
 #include "core/log.h"
 #include "core/node.h"
@@ -120,6 +121,7 @@ bool write_level(const LevelSpec& spec, const std::filesystem::path& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    register_game();
     const std::filesystem::path folder = argc > 1 ? argv[1] : "data/Data/Levels";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);

@@ -1,5 +1,5 @@
 // Makes the game's default sprites and "media.script": every sprite the game names is drawn from
-// shapes, gradients and noise, packed into a few atlas textures, and declared in the resource
+// shapes, gradients and noise, packed into one atlas texture, and declared in the resource
 // script with its group (group 3 is made ready at start-up, group 1 when a level uses it).
 //
 //   tool_make_media [data folder, default data]
@@ -504,12 +504,13 @@ std::vector<Item> level_items() {
     return v;
 }
 
-// Shelf packing, tallest first, with a 2-pixel gap so filtering never reaches a neighbour.
-bool pack(std::vector<Item>& items, int width, int& height) {
+// Shelf packing from row `top` down, tallest first, with a 2-pixel gap so filtering never reaches
+// a neighbour; `bottom` is the first row left free.
+bool pack(std::vector<Item>& items, int width, int top, int& bottom) {
     std::vector<Item*> order;
     for (Item& it : items) order.push_back(&it);
     std::stable_sort(order.begin(), order.end(), [](const Item* a, const Item* b) { return a->h > b->h; });
-    int x = 0, y = 0, shelf = 0;
+    int x = 0, y = top, shelf = 0;
     for (Item* it : order) {
         int w = it->w * it->frames + 2, h = it->h + 2;
         if (w > width) return false;
@@ -523,9 +524,7 @@ bool pack(std::vector<Item>& items, int width, int& height) {
         x += w;
         shelf = std::max(shelf, h);
     }
-    int needed = y + shelf;
-    height = 1;
-    while (height < needed) height <<= 1;
+    bottom = y + shelf;
     return true;
 }
 
@@ -554,18 +553,25 @@ void draw(const Item& it, std::vector<unsigned char>& rgba, int width) {
             }
 }
 
-bool write_atlas(const std::string& data, const std::string& file, std::vector<Item>& items, int& height) {
+// One page holds the shared sprites and, on shelves below them, the level's, so that a level frame
+// draws its sprites without changing texture.
+bool write_atlas(const std::string& data, const std::string& file, std::vector<Item>& shared,
+                 std::vector<Item>& level) {
     const int width = 1024;
-    if (!pack(items, width, height)) return false;
+    int shared_end = 0, level_end = 0;
+    if (!pack(shared, width, 0, shared_end) || !pack(level, width, shared_end, level_end)) return false;
+    int height = 1;
+    while (height < level_end) height <<= 1;
     std::vector<unsigned char> rgba(size_t(width) * size_t(height) * 4, 0);
-    for (const Item& it : items) draw(it, rgba, width);
+    for (const std::vector<Item>* items : {&shared, &level})
+        for (const Item& it : *items) draw(it, rgba, width);
     std::string path = data + "/" + file;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
         std::fprintf(stderr, "make_media: cannot write %s\n", path.c_str());
         return false;
     }
-    std::printf("%s: %dx%d, %zu sprites\n", file.c_str(), width, height, items.size());
+    std::printf("%s: %dx%d, %zu sprites\n", file.c_str(), width, height, shared.size() + level.size());
     return true;
 }
 
@@ -592,9 +598,7 @@ void write_items(FILE* f, const char* texture, const std::vector<Item>& items) {
 int main(int argc, char** argv) {
     std::string data = argc > 1 ? argv[1] : "data";
     std::vector<Item> shared = shared_items(), level = level_items();
-    int shared_h = 0, level_h = 0;
-    if (!write_atlas(data, "Media/Sprites/shared.png", shared, shared_h)) return 1;
-    if (!write_atlas(data, "Media/Sprites/level.png", level, level_h)) return 1;
+    if (!write_atlas(data, "Media/Sprites/shared.png", shared, level)) return 1;
 
     std::string script = data + "/media.script";
     FILE* f = std::fopen(script.c_str(), "wb");
@@ -607,12 +611,11 @@ int main(int argc, char** argv) {
     std::fprintf(f, "; Fonts, drawn four times larger than shown (tools/make_fonts.cpp).\n");
     for (const char* name : {"font_text4", "font_text4_blur", "font_small4", "font_small4_blur"})
         std::fprintf(f, "Font \"%s\" { filename = \"Media/Fonts/%s.fnt\" resgroup = 3 }\n", name, name);
-    std::fprintf(f, "\n; Shared sprites: frame pipeline, HUD, sky, effects, menus.\n");
+    std::fprintf(f, "\n; One page of sprites: frame pipeline, HUD, sky, effects, menus, and the level's.\n");
     std::fprintf(f, "Texture \"shared\" { filename = \"Media/Sprites/shared.png\" resgroup = 3 }\n");
     write_items(f, "shared", shared);
     std::fprintf(f, "\n; Level sprites: debris, splinters, vines, projectiles.\n");
-    std::fprintf(f, "Texture \"level\" { filename = \"Media/Sprites/level.png\" resgroup = 1 }\n");
-    write_items(f, "level", level);
+    write_items(f, "shared", level);
     std::fclose(f);
     std::printf("media.script: %zu sprites and animations, 4 fonts\n", shared.size() + level.size());
     return 0;

@@ -1,7 +1,6 @@
 #include "app/app.h"
 
 #include "actors/ai_task.h"
-#include "app/assembly.h"
 #include "core/calibration.h"
 #include "core/config.h"
 #include "core/input_task.h"
@@ -19,6 +18,7 @@
 #include "scene/fx.h"
 #include "scene/resource_manager.h"
 #include "scene/sg.h"
+#include "scene/sound_levels.h"
 #include "scene/sound_task.h"
 #include "scene/sx.h"
 #include "scene/video_task.h"
@@ -28,24 +28,17 @@
 #include <cstdio>
 #include <fstream>
 
-Engine* g_engine = nullptr;
-ResourceManager* g_resources = nullptr;
 ClipRect g_saved_clip;
-float g_effect_volume = 1.0f;
-float g_effect_volume2 = 1.0f;
-float g_music_volume = 1.0f;
 int g_phrase_counter = 0;
 const int g_phrase_wrap = 8;
 int g_language = 1;
 bool (*g_sqrt_cash_create)() = sqrt_cash_create;
 
 APP::APP() {
-    g_save_machine = [](Node* pilot, const std::string& path) { return save_assembly(pilot, path, true); };
     declare_properties();
 }
 
 APP::~APP() {
-    g_save_machine = nullptr;
     m_pre_task.reset();
     m_ai_task.reset();
     m_game_task.reset();
@@ -136,10 +129,10 @@ void APP::run() {
     Log::write(0, 2, "Have a good day!");
     delete g_resources;
     g_resources = nullptr;
-    if (g_engine) {
-        g_engine->system_shutdown();
-        g_engine->release();
-        g_engine = nullptr;
+    // APP's own reference goes last; the engine clears g_engine when nobody holds it any more.
+    if (Engine* engine = g_engine) {
+        engine->system_shutdown();
+        engine->release();
     }
 }
 

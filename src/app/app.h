@@ -77,12 +77,7 @@ struct ClipRect {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 
-extern Engine* g_engine;
-extern ResourceManager* g_resources;
 extern ClipRect g_saved_clip; // the cursor clip in force when the program started
-extern float g_effect_volume;
-extern float g_effect_volume2;
-extern float g_music_volume;
 extern int g_phrase_counter;
 extern const int g_phrase_wrap;
 extern int g_language;

@@ -10,15 +10,16 @@
 #include "core/frame_buffers.h"
 #include "core/kernel.h"
 #include "core/log.h"
+#include "core/game_file.h"
 #include "core/pm.h"
 #include "core/quit_request.h"
 #include "engine/engine.h"
 #include "physics/body.h"
 #include "platform/clock.h"
-#include "platform/game_path.h"
 #include "scenario/players.h"
 #include "scenario/stage.h"
 #include "scene/sg.h"
+#include "scene/sound_levels.h"
 #include "scene/video_task.h"
 #include "ui/button.h"
 #include "ui/dm.h"
@@ -60,7 +61,7 @@ bool APP::reload_sg(const std::string& name) {
     // Only a plain file name in the level folder: the name comes from the configuration, a profile or
     // a script, and must not lead anywhere else.
     std::string path;
-    bool ok = g_sg && is_bare_level_name(name) && resolve_game_path("Data/Levels/" + name, path);
+    bool ok = g_sg && is_bare_level_name(name) && resolve_game_file("Data/Levels/" + name, path);
     if (ok) {
         sg_reset_level_omissions();
         ok = load_object(g_sg, path);

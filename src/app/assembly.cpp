@@ -1,6 +1,7 @@
 #include "app/assembly.h"
 
 #include "app/app.h"
+#include "core/class_codes.h"
 #include "core/factory.h"
 #include "core/log.h"
 #include "core/node.h"
@@ -11,9 +12,6 @@
 AssemblyHooks g_assembly_hooks;
 
 namespace {
-
-constexpr int BODY_MASK = 0x1f;
-constexpr int PC_MASK = 0x1bf;
 
 // Where a part stood before it was moved into the assembly, to put it back after a failed write.
 struct FormerPlace {
@@ -39,7 +37,7 @@ Node* next_sibling(Node* node) {
 
 bool save_assembly(Node* creature, const std::string& path, bool relative) {
     if (!creature || creature->m_iId == 0) return false;
-    SG* sg = SG::instance();
+    SG* sg = g_sg;
     if (!sg) return false;
     const AssemblyHooks& hooks = g_assembly_hooks;
     Vec2 origin = hooks.position ? hooks.position(creature) : Vec2();
@@ -57,11 +55,11 @@ bool save_assembly(Node* creature, const std::string& path, bool relative) {
         Node* part = owned.back();
         owned.pop_back();
         bool shifted = false;
-        if (is_a(part, BODY_MASK) && hooks.move_to_rest) {
+        if (is_a(part, BODY_CODE) && hooks.move_to_rest) {
             shifted = relative;
             hooks.move_to_rest(part, relative ? origin.scaled(-1) : Vec2());
         }
-        bool savable = !hooks.savable || !is_a(part, BODY_MASK) || hooks.savable(part);
+        bool savable = !hooks.savable || !is_a(part, BODY_CODE) || hooks.savable(part);
         if (savable) {
             FormerPlace place{part, part->holder(), next_sibling(part), shifted};
             if (sg->remove(part, true) && assembly->add(part, 0)) moved.push_back(place);
@@ -88,7 +86,7 @@ bool save_assembly(Node* creature, const std::string& path, bool relative) {
 }
 
 void APP::load_creature(const std::string& path, std::vector<Node*>* out, Node* sibling) {
-    SG* sg = SG::instance();
+    SG* sg = g_sg;
     if (!sg) return;
     Node* node = new Node();
     if (!load_object(node, path)) {
@@ -125,7 +123,7 @@ Node* load_scaled_assembly(const char* path, Node* sibling, float depth) {
     APP::load_creature(path, &parts, sibling);
     Node* pilot = nullptr;
     for (Node* part : parts) {
-        if (is_a(part, PC_MASK)) pilot = part;
+        if (is_a(part, PC_CODE)) pilot = part;
         if (g_assembly_hooks.stage) g_assembly_hooks.stage(part, depth);
     }
     return pilot;

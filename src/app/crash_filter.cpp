@@ -1,8 +1,18 @@
 #include "app/crash_filter.h"
 
+#include "app/assembly.h"
 #include "core/log.h"
 #include "scenario/players.h"
 #include "scenario/stage.h"
+
+namespace {
+// Saves the first player's creature and every body joined to it to the file, positions relative to
+// its root; false (nothing written) when there is no such player.
+bool dump_first_player(const char* path) {
+    if (g_players.empty() || g_players.front().m_creature.is_null()) return false;
+    return save_assembly(g_players.front().m_creature.get(), path, true);
+}
+} // namespace
 
 const char* crash_kind_name(CrashKind kind) {
     switch (kind) {

@@ -2,6 +2,7 @@
 // so "Config.ini" can be written or read without making the whole application.
 #pragma once
 
+#include "core/class_codes.h"
 #include "core/config.h"
 #include "core/serializable.h"
 
@@ -10,7 +11,7 @@ class ConfigFile : public ISerializable {
     ConfigFile() { declare_properties(); }
     void declare_properties() override {
         m_classname = "APP";
-        m_code = 3;
+        m_code = SERIALIZABLE_CODE;
         declare_config_properties(*this);
     }
 };

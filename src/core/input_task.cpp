@@ -1,6 +1,5 @@
 #include "core/input_task.h"
 
-#include "app/app.h"
 #include "core/config.h"
 #include "core/log.h"
 #include "core/profiler.h"

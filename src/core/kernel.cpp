@@ -1,14 +1,11 @@
 #include "core/kernel.h"
 
-#include "app/app.h"
 #include "core/config.h"
 #include "core/input_task.h"
 #include "core/log.h"
 #include "core/profiler.h"
 #include "engine/engine.h"
 #include "platform/clock.h"
-#include "scene/sx.h"
-#include "scene/video_task.h"
 
 #include <cmath>
 
@@ -18,6 +15,7 @@ float g_prev_game_dt = 0.02f;
 double g_game_clock = 0;
 double g_last_frame_time = 0;
 void (*g_frame_sleep_ms)(int) = clock_sleep_ms;
+KernelHooks g_kernel_hooks;
 
 Kernel::Kernel() {
     // The seven tasks fit without growing the lists during a frame.
@@ -111,8 +109,7 @@ int Kernel::execute() {
     g_last_frame_time = clock_seconds();
     Profiler::frame_tick(g_last_frame_time);
 
-    if (APP* app = APP::instance())
-        if (InputTask* input = static_cast<InputTask*>(app->m_input_task.get())) input->getRI();
+    if (g_kernel_hooks.after_frame) g_kernel_hooks.after_frame();
 
     return int(m_active.size());
 }
@@ -133,9 +130,7 @@ float compute_game_dt(float real_dt, bool physics_running) {
 bool frame_func() {
     g_real_dt = g_engine ? g_engine->timer_get_delta() : 0.0f;
     g_prev_game_dt = g_game_dt;
-    bool physics_running = false;
-    if (APP* app = APP::instance())
-        if (Task* physics = app->m_physic_task.get()) physics_running = physics->m_running;
+    bool physics_running = g_kernel_hooks.physics_running && g_kernel_hooks.physics_running();
     g_game_dt = compute_game_dt(g_real_dt, physics_running);
     g_game_clock += g_game_dt;
     Kernel* kernel = Kernel::instance();
@@ -144,14 +139,13 @@ bool frame_func() {
 
 bool focus_gained_func() {
     // The engine may have made new render-target textures while the window had no focus.
-    if (APP* app = APP::instance())
-        if (VideoTask* video = static_cast<VideoTask*>(app->m_video_task.get())) video->refresh_targets();
+    if (g_kernel_hooks.focus_gained) g_kernel_hooks.focus_gained();
     InputTask::capture_mouse();
     return false;
 }
 
 bool focus_lost_func() {
     InputTask::release_mouse();
-    if (SX* sx = SX::instance()) sx->mute_all();
+    if (g_kernel_hooks.focus_lost) g_kernel_hooks.focus_lost();
     return true;
 }

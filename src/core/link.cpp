@@ -1,9 +1,9 @@
 #include "core/link.h"
 
+#include "core/class_codes.h"
 #include "core/log.h"
 #include "core/node.h"
 #include "core/property.h"
-#include "scene/sg.h"
 
 #include <algorithm>
 
@@ -108,8 +108,7 @@ bool Link::relink() {
         return true;
     }
     int64_t wanted = m_id;
-    SG* sg = SG::instance();
-    Node* found = sg ? sg->find(wanted) : nullptr;
+    Node* found = g_scene_graph_hooks.find ? g_scene_graph_hooks.find(wanted) : nullptr;
     set(found);
     if (!found) {
         Log::write(0, 3, "ERROR: Link::relink failed, with id = %i.",
@@ -129,7 +128,7 @@ SLink::~SLink() {
 
 void SLink::declare_properties() {
     m_classname = "SLink";
-    m_code = 3;
+    m_code = SLINK_CODE;
     add_property(new Int64Property("id", m_link.id_field()));
     add_property(new IntProperty("m_rout", &m_rout));
 }

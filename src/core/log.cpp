@@ -1,6 +1,5 @@
 #include "core/log.h"
 
-#include "app/app.h"
 #include "core/config.h"
 #include "platform/clock.h"
 
@@ -202,7 +201,7 @@ const std::string& Log::string_entry(int index) {
     return (index >= 0 && index < kStringCount) ? g_string_table[index] : empty;
 }
 
-bool Log::init() {
+bool Log::init(const char* title) {
     close_streams();
     g_error_stream = std::fopen("error.log", "w");
     g_client_stream = std::fopen("client.log", "w");
@@ -240,7 +239,7 @@ bool Log::init() {
     }
     std::fclose(f);
 
-    write(0, 3, "%s", build_title());
+    write(0, 3, "%s", title ? title : "");
     write(0, 1, "Errorlog initiated successful.\n");
     write(0, 2, "Clientlog initiated successful.\n");
     // The video-memory report needs DirectDraw, which this platform does not have: as on a machine

@@ -18,8 +18,9 @@ class Log : public Singleton<Log> {
     // table was loaded writes nothing.
     static void write_string(int level, int mask, int index, ...);
 
-    // Opens both logs, loads "strings.txt" and writes the banner; false when "strings.txt" is missing.
-    bool init();
+    // Opens both logs, loads "strings.txt" and writes the title as the banner; false when
+    // "strings.txt" is missing.
+    bool init(const char* title);
 
     // The stamp of a millisecond clock value: "h:m:s:hh".
     static void format_stamp(unsigned millis, char* out, int size);

@@ -3,6 +3,7 @@
 // vertex count, then one line per coordinate.
 #pragma once
 
+#include "core/class_codes.h"
 #include "core/maths.h"
 #include "core/serializable.h"
 
@@ -10,7 +11,7 @@
 
 class Mesh : public ISerializable {
   public:
-    static constexpr int CODE = 0x10000003;
+    static constexpr int CODE = MESH_CODE;
     // The most vertices a mesh read from a file may announce.
     static constexpr int MAX_VERTICES = 65536;
 

@@ -1,18 +1,16 @@
 #include "core/node.h"
 
+#include "core/class_codes.h"
 #include "core/factory.h"
 #include "core/log.h"
 #include "core/property.h"
 #include "engine/engine.h"
-#include "physics/body.h"
-#include "physics/joint.h"
-#include "scene/sg.h"
 
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
-bool (*g_body_in_sim_rect)(Body* body) = nullptr;
+SceneGraphHooks g_scene_graph_hooks;
 
 namespace {
 
@@ -33,13 +31,6 @@ bool g_index_stale = false;
 // How deep weapons owning weapons may be followed when gathering what a creature owns.
 constexpr int MAX_OWNED_DEPTH = 32;
 int g_take_owned_depth = 0;
-
-void kill_node(Node* node) {
-    if (SG* sg = SG::instance())
-        sg->kill(node);
-    else
-        node->disable();
-}
 
 } // namespace
 
@@ -98,7 +89,7 @@ Node::~Node() {
 
 void Node::declare_properties() {
     m_classname = "Node";
-    m_code = 7;
+    m_code = NODE_CODE;
     add_property(new Int64Property("m_iId", &m_iId));
     add_property(new IntProperty("m_active", &m_active));
     add_property(new Int64Property("m_master_id", m_master.id_field()));
@@ -106,7 +97,7 @@ void Node::declare_properties() {
     add_property(new FloatProperty("m_desowning_time", &m_desowning_time));
     add_property(new BoolProperty("m_container", &m_container));
     add_property(new ChildListProperty("m_children", &m_children));
-    add_property(new JointListProperty("m_joints", &m_joints));
+    declare_joint_list();
 }
 
 void Node::on_attach(ISerializable* owner) {
@@ -194,11 +185,8 @@ void log_add_failure(const Node* child) {
 // Takes a child out of its present parent before it is added elsewhere.
 static void detach_for_add(Node* child) {
     if (!child->m_master.is_null()) {
-        if (SG* sg = SG::instance()) {
-            sg->remove(child, true);
-        } else if (child->m_master->remove(child)) {
-            child->take_active();
-        }
+        if (g_scene_graph_hooks.remove && g_scene_graph_hooks.remove(child)) return;
+        if (child->m_master->remove(child)) child->take_active();
     }
 }
 
@@ -259,12 +247,11 @@ void Node::take_owned(int64_t owner_id, std::vector<Node*>& out) {
         if (c->m_desowning_left != 0 || c->m_owner.id() != owner_id) continue;
         // A weapon's own belongings come with it; a weapon that owns itself, or a ring of weapons
         // owning each other, is followed only so far.
-        if (is_a(c, 0x281f) && c->m_iId != owner_id && g_take_owned_depth < MAX_OWNED_DEPTH) {
-            if (SG* sg = SG::instance()) {
-                ++g_take_owned_depth;
-                sg->take_owned(c->m_iId, out);
-                --g_take_owned_depth;
-            }
+        if (is_a(c, WEAPON_CODE) && c->m_iId != owner_id && g_take_owned_depth < MAX_OWNED_DEPTH &&
+            g_scene_graph_hooks.take_owned) {
+            ++g_take_owned_depth;
+            g_scene_graph_hooks.take_owned(c->m_iId, out);
+            --g_take_owned_depth;
         }
         out.push_back(c);
     }
@@ -280,32 +267,13 @@ Node* Node::hit_test(const Vec2& point, bool from_screen, bool only_with_help) {
     return nullptr;
 }
 
-void Node::drop_joint(Joint* joint) {
-    if (joint) joint->m_state = -1;
-}
-
-void Node::update_joints() {
-    for (Joint* j : m_joints)
-        if (!j->update()) drop_joint(j);
-}
-
-bool Node::find_joint(int64_t id_a, int64_t id_b) {
-    for (Joint* j : m_joints) {
-        if (!j) continue;
-        int64_t a = j->m_a.id(), b = j->m_b.id();
-        if ((a == id_a && b == id_b) || (a == id_b && b == id_a)) return true;
-    }
-    return false;
-}
-
 bool Node::relink() {
     bool ok = m_master.relink();
     if (!m_owner.relink()) {
         ok = false;
         Log::write(0, 3, "ERROR: Node::relink failed with m_owner.");
     }
-    for (Joint* j : m_joints)
-        if (j) j->relink();
+    relink_joints();
     for (Node* c : m_children) {
         if (!c->relink()) {
             ok = false;
@@ -399,14 +367,13 @@ void Node::set_id(int64_t id) {
         m_iId = id;
     } else {
         int64_t drawn = 0;
-        if (Engine* engine = engine_create(ENGINE_VERSION)) {
+        if (Engine* engine = g_engine) {
             // 0 means "no id": draw again in the unlikely case that both halves come out 0.
             for (int tries = 0; drawn == 0 && tries < 8; ++tries) {
                 uint32_t low = static_cast<uint32_t>(engine->random_int(-2000000000, 2000000000));
                 uint32_t high = static_cast<uint32_t>(engine->random_int(-2000000000, 2000000000));
                 drawn = static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
             }
-            engine->release();
         } else {
             Log::write(0, 3, "ERROR: Node::set_id failed, no engine for a random id.");
         }
@@ -418,11 +385,7 @@ void Node::set_id(int64_t id) {
 }
 
 void Node::clear() {
-    while (!m_joints.empty()) {
-        Joint* j = m_joints.front();
-        m_joints.pop_front();
-        delete j;
-    }
+    delete_joints();
     for (NodeList* list : {&m_children, &m_decoyes}) {
         while (!list->empty()) {
             Node* n = list->front();
@@ -432,47 +395,6 @@ void Node::clear() {
             delete n;
         }
     }
-}
-
-void Node::remove_all_joints() {
-    for (Joint* j : m_joints) drop_joint(j);
-}
-
-bool Node::remove_joints_to(int64_t id) {
-    bool found = false;
-    for (Joint* j : m_joints) {
-        if (j && !j->m_b.is_null() && j->m_b->m_iId == id) {
-            drop_joint(j);
-            found = true;
-        }
-    }
-    if (found) return true;
-    SG* sg = SG::instance();
-    return sg ? sg->remove_joints(m_iId, id) : false;
-}
-
-void Node::kill_connected(bool recursive) {
-    std::unordered_set<Node*> visited{this};
-    kill_connected_from(visited, recursive);
-}
-
-void Node::kill_connected_from(std::unordered_set<Node*>& visited, bool recursive) {
-    for (Joint* j : m_joints) {
-        if (!j) continue;
-        Node* other = j->m_b.get();
-        if (other && other->m_iId != m_iId && visited.insert(other).second) {
-            if (recursive) other->kill_connected_from(visited, true);
-            kill_node(other);
-        }
-        drop_joint(j);
-    }
-}
-
-bool Node::has_joint_to(int64_t id) {
-    if (id == 0) return false;
-    for (Joint* j : m_joints)
-        if (j && !j->m_b.is_null() && j->m_b->m_iId == id) return true;
-    return false;
 }
 
 void Node::purge_dead() {
@@ -496,73 +418,6 @@ void Node::purge_dead() {
         c->purge_dead_joints();
     });
     purge(m_decoyes, [](Node*) {});
-}
-
-void Node::purge_dead_joints() {
-    for (auto it = m_joints.begin(); it != m_joints.end();) {
-        Joint* j = *it;
-        if (j && j->m_state == -1) {
-            it = m_joints.erase(it);
-            delete j;
-        } else {
-            ++it;
-        }
-    }
-}
-
-int Node::fill_bodies_buffer(Body** out, int capacity, bool only_in_view) {
-    int limit = std::min(static_cast<int>(m_children.size()), capacity);
-    int n = 0;
-    for (auto it = m_children.begin(); it != m_children.end() && n < limit; ++it) {
-        Node* c = *it;
-        if (!is_a(c, 0x1f)) continue;
-        Body* body = static_cast<Body*>(c);
-        if (only_in_view && g_body_in_sim_rect && !g_body_in_sim_rect(body)) continue;
-        body->set_active(1);
-        out[n++] = body;
-    }
-    return n;
-}
-
-int Node::fill_joints_buffer(Joint** out, int capacity, Body* const* bodies, int body_count) {
-    int n = 0;
-    for (int i = 0; i < body_count; ++i) {
-        if (n >= capacity) {
-            Log::write(1, 3, "ERROR: fill_joints_buffer overflow");
-            return n;
-        }
-        Body* body = bodies[i];
-        if (!body) continue;
-        for (auto it = body->m_joints.begin(); it != body->m_joints.end() && n < capacity; ++it) {
-            Joint* j = *it;
-            if (!j) continue;
-            Node* a = j->m_a.get();
-            Node* b = j->m_b.get();
-            if (a && b) {
-                if (b->is_active()) {
-                    out[n++] = j;
-                } else {
-                    a->take_active();
-                    b->take_active();
-                }
-            } else {
-                drop_joint(j);
-            }
-        }
-    }
-    return n;
-}
-
-void Node::create_joint(Body* a, Body* b, int type, float radius, float fake, float strength, float shiftA_x,
-                        float shiftA_y, float shiftB_x, float shiftB_y, float angle, float angle_constrain,
-                        float renderable, int necess, bool at_back, float life, bool carry,
-                        const char* overlay_sprite, bool softup) {
-    Joint* j = new Joint(a, b, type, radius, fake, strength, shiftA_x, shiftA_y, shiftB_x, shiftB_y, angle,
-                         angle_constrain, renderable, necess, life, carry, overlay_sprite, softup);
-    if (at_back)
-        m_joints.push_back(j);
-    else
-        m_joints.push_front(j);
 }
 
 void Node::clear_back_links() {

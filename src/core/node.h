@@ -50,6 +50,9 @@ class Node : public ISerializable {
     virtual void take_owned(int64_t owner_id, std::vector<Node*>& out);
     virtual void query(const Vec2& corner_a, const Vec2& corner_b, std::vector<Node*>& out);
     virtual Node* hit_test(const Vec2& point, bool from_screen, bool only_with_help);
+    // The operations on joints and on the frame's body buffers (drop_joint .. find_joint,
+    // remove_all_joints .. has_joint_to, purge_dead_joints .. create_joint) are defined beside the
+    // joints, in physics/node_joints.cpp.
     // Marks the joint dead; the next purge deletes it.
     virtual void drop_joint(Joint* joint);
     virtual void update_joints();
@@ -117,6 +120,11 @@ class Node : public ISerializable {
 
   private:
     friend class Link;
+    // The node's part in its joints, defined beside the joints (physics/node_joints.cpp) with the
+    // joint operations above: the m_joints descriptor, relinking them, destroying them.
+    void declare_joint_list();
+    void relink_joints();
+    void delete_joints();
     NodeList& list_for(const Node* child) { return child->m_decoy == 1 ? m_decoyes : m_children; }
     // Takes the child out of whatever list holds it, without asking its holder.
     static void unlink_from_holder(Node* child);
@@ -138,8 +146,26 @@ class Node : public ISerializable {
     int64_t m_indexed_id = 0;
 };
 
-// Decides whether a body lies in the simulated rectangle; set by the body module (null: every body).
+// Decides whether a body lies in the simulated rectangle for fill_bodies_buffer; installed by the
+// physics at start-up (null: every body).
 extern bool (*g_body_in_sim_rect)(Body* body);
+
+// What nodes and links need of the level's scene graph above them; the scene installs these at
+// start-up. While no level exists each answers false (or null), and so does a null hook: nodes then
+// act on their own.
+struct SceneGraphHooks {
+    // The level's node with this id (the root for 1), or null.
+    Node* (*find)(int64_t id) = nullptr;
+    // The level marks the node dead for its next purge; true when a level took the node.
+    bool (*kill)(Node* node) = nullptr;
+    // The level takes the node out of its parent and leaves it idle; true when a level took the node.
+    bool (*remove)(Node* node) = nullptr;
+    // Appends the world layer's objects owned by the id (and what owned weapons own).
+    bool (*take_owned)(int64_t owner_id, std::vector<Node*>& out) = nullptr;
+    // Drops the frame's buffered joints between the two ids; true when one was dropped.
+    bool (*remove_joints)(int64_t id_a, int64_t id_b) = nullptr;
+};
+extern SceneGraphHooks g_scene_graph_hooks;
 
 // The capacity of the frame's body and joint buffers.
 constexpr int PHYSICS_BUFFER_SIZE = 6000;

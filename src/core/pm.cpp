@@ -3,9 +3,7 @@
 #include "core/factory.h"
 #include "core/log.h"
 #include "core/script_id.h"
-#include "physics/body.h"
 #include "physics/faction.h"
-#include "scene/sg.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -107,14 +105,8 @@ bool PM::save() {
                 Log::write(0, 3, "ERROR: profile[%i] saving failed", n);
                 return false;
             }
-            // A machine saved before has left the level with its parts: saving it again would write
-            // an empty machine over the file.
             Node* pilot = profile->m_pilot.get();
-            SG* sg = SG::instance();
-            bool in_level = pilot && sg && sg->world() && pilot->holder() == sg->world();
-            Body* body = in_level && is_a(pilot, BODY_CODE) ? static_cast<Body*>(pilot) : nullptr;
-            if (body && body->m_fx_host_state == 0 && body->m_savable && g_save_machine &&
-                !g_save_machine(body, player)) {
+            if (pilot && g_save_machine && !g_save_machine(pilot, player)) {
                 Log::write(0, 3, "ERROR: player saving failed in profile[%i]", n);
                 return false;
             }

@@ -56,8 +56,9 @@ class PM : public Singleton<PM> {
 };
 
 class Node;
-// Writes a pilot's machine (the pilot with everything it owns) to the file, placed about the pilot;
-// installed by the application. Without it no machine is saved.
+// Writes a pilot's machine (the pilot with everything it owns) to the file, placed about the pilot,
+// when the pilot is a whole body of the running level; true when there was nothing to write. Installed
+// by the application; without it no machine is saved.
 extern bool (*g_save_machine)(Node* pilot, const std::string& path);
 
 // The OR of the mode unlocks and the best stage count of the profiles read from their own slot files.

@@ -14,6 +14,8 @@
 
 extern Engine* g_engine;
 
+int (*g_running_level_id)() = nullptr;
+
 Profile::Profile() {
     Profile::declare_properties();
 }
@@ -159,8 +161,9 @@ Character* Profile::find_character(int id) const {
 }
 
 bool Profile::activate_scripts() {
+    const int level = g_running_level_id ? g_running_level_id() : 0;
     for (Script_ID* s : m_scripts)
-        if (s && !s->activate()) return false;
+        if (s && !s->activate(level)) return false;
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include "core/log.h"
 #include "core/property.h"
 #include "core/seria.h"
-#include "scene/sg.h"
 
 #include <istream>
 #include <ostream>
@@ -86,7 +85,7 @@ bool Script_ID::Deser(std::istream& in) {
     return true;
 }
 
-bool Script_ID::activate() {
-    if (m_level_id != 0 && m_level_id == LEVEL_ID) g_running_scripts.push_back(this);
+bool Script_ID::activate(int current_level_id) {
+    if (m_level_id != 0 && m_level_id == current_level_id) g_running_scripts.push_back(this);
     return true;
 }

@@ -3,6 +3,7 @@
 // records of the current level are activated into g_running_scripts, which the game task runs.
 #pragma once
 
+#include "core/class_codes.h"
 #include "core/serializable.h"
 
 #include <string>
@@ -10,7 +11,7 @@
 
 class Script_ID : public ISerializable {
   public:
-    static constexpr int CODE = 0x1000003;
+    static constexpr int CODE = SCRIPT_ID_CODE;
 
     Script_ID();
     Script_ID(const Script_ID&) = delete;
@@ -22,8 +23,9 @@ class Script_ID : public ISerializable {
     bool Ser(std::ostream& out) override;
     bool Deser(std::istream& in) override;
 
-    // Appends this record to g_running_scripts when its level is the current level (never for level 0).
-    bool activate();
+    // Appends this record to g_running_scripts when its level is the current level, the level's
+    // LEVEL_ID (never for level 0).
+    bool activate(int current_level_id);
 
     int m_master_id = 0;
     int m_level_id = 0;

@@ -1,5 +1,6 @@
 #include "core/serializable.h"
 
+#include "core/class_codes.h"
 #include "core/log.h"
 #include "core/property.h"
 #include "core/seria.h"
@@ -28,7 +29,7 @@ void declare_identity(ISerializable& object) {
 
 ISerializable::ISerializable() {
     m_classname = "ISerializable";
-    m_code = 3;
+    m_code = SERIALIZABLE_CODE;
     declare_identity(*this);
 }
 

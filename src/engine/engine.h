@@ -155,5 +155,10 @@ class Engine {
 
 constexpr int ENGINE_VERSION = 0x152;
 
-// The engine, with one more reference; null when the version is not 0x152.
+// The engine, with one more reference; null when the version is not 0x152. Objects that keep the
+// engine for their lifetime take their reference here and release it when they go.
 Engine* engine_create(int version);
+
+// The engine while one exists (set by its creation, cleared when the last reference goes): the one
+// way the game reaches the engine for a call.
+extern Engine* g_engine;

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+Engine* g_engine = nullptr;
+
 namespace {
 EngineImpl* g_instance = nullptr;
 
@@ -49,6 +51,7 @@ Engine* engine_create(int version) {
         return g_instance;
     }
     g_instance = new EngineImpl();
+    g_engine = g_instance;
     return g_instance;
 }
 
@@ -62,6 +65,7 @@ EngineImpl::~EngineImpl() {
     system_shutdown();
     if (m_log) std::fclose(m_log);
     if (g_instance == this) g_instance = nullptr;
+    if (g_engine == this) g_engine = nullptr;
 }
 
 void EngineImpl::release() {

@@ -20,15 +20,6 @@ Body* as_body(Node* node) {
 
 namespace {
 
-// The pre-physics task keeps only the bodies near the simulation centre when the level asks for it.
-bool body_in_sim_rect(Body* body) {
-    return body->in_sim_rect(g_sim_centre, SIM_WIDTH, SIM_HEIGHT, true);
-}
-
-struct InstallSimRectTest {
-    InstallSimRectTest() { g_body_in_sim_rect = &body_in_sim_rect; }
-} g_install_sim_rect_test;
-
 int clamp_faction(int f) {
     return (f < 0 || f >= FACTION_COUNT) ? 0 : f;
 }

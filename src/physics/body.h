@@ -2,6 +2,7 @@
 // status values and weapon settings. Nearly every object of the game is a Body or derives from one.
 #pragma once
 
+#include "core/class_codes.h"
 #include "core/link.h"
 #include "core/maths.h"
 #include "core/mesh.h"
@@ -13,19 +14,6 @@
 class Contact;
 class FXEmitter;
 class Replayer;
-
-// Class codes tested by the bodies.
-constexpr int BODY_CODE = 0x1f;
-constexpr int CREATURE_CODE = 0x3f;
-constexpr int FLOATER_CODE = 0xbf;
-constexpr int PC_CODE = 0x1bf;
-constexpr int NPC_CODE = 0x2bf;
-constexpr int BONUS_CODE = 0x81f;
-constexpr int WEAPON_CODE = 0x281f;
-constexpr int HUMAN_CODE = 0x1003f;
-constexpr int BUTTON_CODE = 0x2001f;
-constexpr int REPLICA_CODE = 0x6001f;
-constexpr int FRAME_CODE = 0x80001f;
 
 // Material and behaviour bits of m_meta used by the physics.
 constexpr int META_STONE = 0x1;

@@ -1,7 +1,6 @@
 // The engine's seeded generator as the bodies use it; without an engine (tools) the low end is given.
 #pragma once
 
-#include "app/app.h"
 #include "engine/engine.h"
 
 inline float random_float(float lo, float hi) {

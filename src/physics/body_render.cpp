@@ -55,7 +55,7 @@ uint32_t to_word(Color4 c) {
 }
 
 Body* body_of(Node* n) {
-    return is_a(n, 0x1f) ? static_cast<Body*>(n) : nullptr;
+    return is_a(n, BODY_CODE) ? static_cast<Body*>(n) : nullptr;
 }
 
 // The drawn image: the main animation, else the main sprite.
@@ -78,7 +78,7 @@ float length_of(const Vec2& v) {
 // The screen point of a drawable's position (through its master's frame when the master is a body).
 Vec2 screen_point(Graphics* g) {
     Vec2 p = g->m_state->m_pos;
-    if (Node* master = g->m_master.get(); is_a(master, 0x1f)) master->local_to_world(p);
+    if (Node* master = g->m_master.get(); is_a(master, BODY_CODE)) master->local_to_world(p);
     g->world_to_screen(p);
     return p;
 }
@@ -188,13 +188,13 @@ bool Body::render() {
                     m_highlight_color = master->m_highlight_color;
                 }
                 if (m_highlight == 0) {
-                    if (is_a(this, 0xbf)) m_highlight = 0.4f;
+                    if (is_a(this, FLOATER_CODE)) m_highlight = 0.4f;
                     m_highlight *= std::clamp(g_slowmo_timer, 0.0f, 1.0f);
                     m_highlight_color = 0xE33918;
                     if (Body* owner = body_of(m_owner.get())) {
-                        if (is_a(owner, 0x1bf))
+                        if (is_a(owner, PC_CODE))
                             m_highlight_color = 0xA8FF;
-                        else if (is_a(owner, 0x3f) && owner->is_friend(pc))
+                        else if (is_a(owner, CREATURE_CODE) && owner->is_friend(pc))
                             m_highlight_color = 0x42D657;
                     }
                 }
@@ -213,7 +213,7 @@ bool Body::render() {
     } else if (g_offscreen_markers && m_marker) {
         const RenderSprites& rs = g_render_sprites;
         Body* pc = local_creature();
-        Sprite* arrow = is_a(this, 0x1bf)      ? rs.marker_blue
+        Sprite* arrow = is_a(this, PC_CODE)    ? rs.marker_blue
                         : (pc && is_enemy(pc)) ? rs.marker_red
                                                : rs.marker_yellow;
         Vec2 d = s - g_screen_center;

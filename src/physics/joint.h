@@ -3,6 +3,7 @@
 // its strength up softly, wears out after a life time, and is saved with the node that keeps it.
 #pragma once
 
+#include "core/class_codes.h"
 #include "core/link.h"
 #include "core/maths.h"
 #include "core/serializable.h"
@@ -14,7 +15,7 @@ class Node;
 
 class Joint : public ISerializable {
   public:
-    static constexpr int CODE = 0x20000003;
+    static constexpr int CODE = JOINT_CODE;
     static constexpr int ROPE = 1;     // pulls only when stretched
     static constexpr int AIM_B = 2;    // B aims at A
     static constexpr int FACE = 4;     // both anchors aim at each other

@@ -2,6 +2,7 @@
 // before the physics step, with the weapon events (flip, fire) of each frame; saved in its own block.
 #pragma once
 
+#include "core/class_codes.h"
 #include "core/maths.h"
 #include "core/serializable.h"
 
@@ -9,7 +10,7 @@
 
 class Replayer : public ISerializable {
   public:
-    static constexpr int CODE = 0x4003;
+    static constexpr int CODE = REPLAYER_CODE;
     static constexpr int EVENT_FLIP = 4;
     static constexpr int EVENT_FIRE = 8;
 

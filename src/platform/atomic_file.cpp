@@ -1,7 +1,5 @@
 #include "platform/atomic_file.h"
 
-#include "core/log.h"
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -25,8 +23,7 @@ AtomicFile::AtomicFile(std::string path) : m_path(std::move(path)) {
     m_temp = m_path + ".tmpXXXXXX";
     int fd = ::mkstemp(m_temp.data());
     if (fd < 0) {
-        Log::write(0, 3, "ERROR: cannot create a temporary file for \"%s\": %s.", m_path.c_str(),
-                   std::strerror(errno));
+        m_error = "cannot create a temporary file for \"" + m_path + "\": " + std::strerror(errno) + ".";
         m_temp.clear();
         return;
     }
@@ -51,7 +48,7 @@ void AtomicFile::discard() {
 
 bool AtomicFile::commit() {
     if (!m_file) {
-        Log::write(0, 3, "ERROR: \"%s\" not written: no temporary file.", m_path.c_str());
+        if (m_error.empty()) m_error = "\"" + m_path + "\" not written: no temporary file.";
         return false;
     }
     bool ok = std::fflush(m_file) == 0 && !std::ferror(m_file) && ::fsync(::fileno(m_file)) == 0;
@@ -59,13 +56,12 @@ bool AtomicFile::commit() {
     ok = (std::fclose(m_file) == 0) && ok;
     m_file = nullptr;
     if (!ok) {
-        Log::write(0, 3, "ERROR: \"%s\" not written: %s.", m_path.c_str(), std::strerror(err));
+        m_error = "\"" + m_path + "\" not written: " + std::strerror(err) + ".";
         discard();
         return false;
     }
     if (::rename(m_temp.c_str(), m_path.c_str()) != 0) {
-        Log::write(0, 3, "ERROR: \"%s\" not written: rename failed: %s.", m_path.c_str(),
-                   std::strerror(errno));
+        m_error = "\"" + m_path + "\" not written: rename failed: " + std::strerror(errno) + ".";
         discard();
         return false;
     }
@@ -74,12 +70,14 @@ bool AtomicFile::commit() {
     return true;
 }
 
-bool write_file_atomic(const std::string& path, std::string_view data) {
+bool write_file_atomic(const std::string& path, std::string_view data, std::string* error) {
     AtomicFile f(path);
-    if (!f.is_open()) return false;
-    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), f.file()) != data.size()) {
-        Log::write(0, 3, "ERROR: \"%s\" not written: %s.", path.c_str(), std::strerror(errno));
+    bool ok = f.is_open();
+    if (ok && !data.empty() && std::fwrite(data.data(), 1, data.size(), f.file()) != data.size()) {
+        if (error) *error = "\"" + path + "\" not written: " + std::strerror(errno) + ".";
         return false;
     }
-    return f.commit();
+    ok = ok && f.commit();
+    if (!ok && error) *error = f.error();
+    return ok;
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-// Writes the whole text; false (with an "ERROR: " log line) when any step fails, in which case
-// the old file is untouched and no temporary file is left.
-bool write_file_atomic(const std::string& path, std::string_view data);
+// Writes the whole text; false when any step fails, with the reason in error when one is given (the
+// caller logs it). The old file is then untouched and no temporary file is left.
+bool write_file_atomic(const std::string& path, std::string_view data, std::string* error = nullptr);
 
 // For writers that stream: write into file(), then commit(). Without a commit the temporary
 // file is removed and the old file stays.
@@ -21,11 +21,14 @@ class AtomicFile {
 
     bool is_open() const { return m_file != nullptr; }
     FILE* file() { return m_file; }
-    // Flushes, syncs and renames over the target; false (with an "ERROR: " line) on failure.
+    // Flushes, syncs and renames over the target; false on failure, with the reason in error().
     bool commit();
+    // Why the temporary file could not be made or the commit failed ("" while nothing failed), for
+    // the caller's log line.
+    const std::string& error() const { return m_error; }
 
   private:
     void discard();
-    std::string m_path, m_temp;
+    std::string m_path, m_temp, m_error;
     FILE* m_file = nullptr;
 };

@@ -1,7 +1,5 @@
 #include "platform/game_path.h"
 
-#include "core/log.h"
-
 #include <cctype>
 
 namespace {
@@ -48,14 +46,15 @@ bool normalise(std::string_view name, std::string& out, const char*& why) {
 }
 } // namespace
 
-bool resolve_game_path(std::string_view name, std::string& out) {
+bool resolve_game_path(std::string_view name, std::string& out, std::string* error) {
     const char* why = "";
     if (normalise(name, out, why)) return true;
-    std::string shown(name.substr(0, 200));
-    for (char& c : shown)
-        if (c == '\0') c = '?';
-    Log::write(0, 3, "ERROR: path \"%s\" refused (%s): files must stay inside the game folder.",
-               shown.c_str(), why);
+    if (error) {
+        std::string shown(name.substr(0, 200));
+        for (char& c : shown)
+            if (c == '\0') c = '?';
+        *error = "path \"" + shown + "\" refused (" + why + "): files must stay inside the game folder.";
+    }
     return false;
 }
 

@@ -6,10 +6,11 @@
 #include <string>
 #include <string_view>
 
-// The name as a relative path with '/' separators ("Media/a.png"), or false with an
-// "ERROR: " log line naming it. Empty names, absolute names ("/x", "\\x", "C:x") and names with
-// a ".." step are refused; "." steps and doubled separators are dropped.
-bool resolve_game_path(std::string_view name, std::string& out);
+// The name as a relative path with '/' separators ("Media/a.png"), or false with the refusal (naming
+// the name and why) in error when one is given, for the caller's log line. Empty names, absolute
+// names ("/x", "\\x", "C:x") and names with a ".." step are refused; "." steps and doubled
+// separators are dropped.
+bool resolve_game_path(std::string_view name, std::string& out, std::string* error = nullptr);
 
-// The same test without a log line.
+// The same test, when only the answer matters.
 bool is_safe_game_path(std::string_view name);

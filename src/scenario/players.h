@@ -11,7 +11,3 @@ struct PlayerRow {
 };
 
 extern std::vector<PlayerRow> g_players;
-
-// Saves the first player's creature and every body joined to it to the file, positions relative
-// to its root; false (nothing written) when there is no such player.
-bool dump_first_player(const char* path);

@@ -1,5 +1,6 @@
 #include "scene/camera.h"
 
+#include "core/class_codes.h"
 #include "core/node.h"
 #include "editor/editor.h"
 #include "scene/sg.h"
@@ -19,7 +20,7 @@ void camera_track() {
     int n = 0;
     for (Link& l : g_camera_watch) {
         Node* node = l.get();
-        if (!is_a(node, 0x1f)) continue;
+        if (!is_a(node, BODY_CODE)) continue;
         Vec2 origin(0, 0);
         node->local_to_world(origin);
         sum += origin;

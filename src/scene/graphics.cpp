@@ -1,5 +1,6 @@
 #include "scene/graphics.h"
 
+#include "core/class_codes.h"
 #include "core/config.h"
 #include "core/kernel.h"
 #include "core/log.h"
@@ -35,7 +36,7 @@ float float_wrap_down(float v, float period) {
 namespace {
 
 bool is_body(const Node* n) {
-    return is_a(n, 0x1f);
+    return is_a(n, BODY_CODE);
 }
 bool is_graphics(const Node* n) {
     return is_a(n, GRAPHICS_CODE);
@@ -57,11 +58,7 @@ Sprite* frost_sprite(int index) {
 }
 
 float random_float(float lo, float hi) {
-    Engine* engine = engine_create(ENGINE_VERSION);
-    if (!engine) return lo;
-    float r = engine->random_float(lo, hi);
-    engine->release();
-    return r;
+    return g_engine ? g_engine->random_float(lo, hi) : lo;
 }
 
 } // namespace

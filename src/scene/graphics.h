@@ -3,6 +3,7 @@
 // itself in layers (shadow, image, fade, colour, glares, wheel cap, streak, frost). Body derives from it.
 #pragma once
 
+#include "core/class_codes.h"
 #include "core/maths.h"
 #include "core/node.h"
 #include "scene/ph_state.h"
@@ -13,8 +14,6 @@
 class Sprite;
 class Animation;
 class SLink;
-
-constexpr int GRAPHICS_CODE = 0xf;
 
 // One frost spot on an object, placed in the object's frame; the indices name entries of the frost
 // sprite table (0 "ice_fx", 1 "ice_fx_gl", 2 "ice_fx_gl2").

@@ -2,12 +2,12 @@
 // ring of recent poses for motion blur), with its own keyless text block of nine numbers.
 #pragma once
 
+#include "core/class_codes.h"
 #include "core/maths.h"
 #include "core/serializable.h"
 
 #include <cstdint>
 
-constexpr int PH_STATE_CODE = 0x40000003;
 constexpr int PH_HISTORY_SIZE = 30;
 
 class phState : public ISerializable {

@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+ResourceManager* g_resources = nullptr;
+
 namespace {
 // Included scripts deeper than this are refused, so a chain of differently spelled names of
 // one script cannot recurse without end.

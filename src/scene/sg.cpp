@@ -1,19 +1,19 @@
 #include "scene/sg.h"
 
-#include "app/app.h"
 #include "core/factory.h"
 #include "core/input_task.h"
 #include "core/log.h"
 #include "core/node.h"
-#include "app/pre_task.h"
+#include "core/frame_buffers.h"
 #include "core/property.h"
 #include "editor/editor.h"
 #include "physics/body.h"
 #include "physics/joint.h"
-#include "platform/game_path.h"
+#include "core/game_file.h"
 #include "scenario/stage.h"
 #include "scene/graphics.h"
 #include "scene/resource_manager.h"
+#include "scene/sound_levels.h"
 #include "scene/sx.h"
 
 #include <cinttypes>
@@ -140,7 +140,7 @@ void log_refusal(const char* operation, const Node* node) {
 // one that leaves the game folder is refused with an error line.
 bool safe_resource_name(const std::string& name) {
     std::string path;
-    return resolve_game_path(name, path);
+    return resolve_game_file(name, path);
 }
 
 void play_loop(int category, const std::string& name, Node* source, float volume, float* slot) {
@@ -255,7 +255,7 @@ bool SG::load() {
 bool sg_read_level(const std::string& name) {
     if (!g_sg) return false;
     std::string path;
-    if (!resolve_game_path(std::string(LEVEL_FOLDER) + name, path)) return false;
+    if (!resolve_game_file(std::string(LEVEL_FOLDER) + name, path)) return false;
     sg_reset_level_omissions();
     return load_object(g_sg, path);
 }

@@ -17,15 +17,12 @@
 namespace {
 constexpr float PI = std::numbers::pi_v<float>;
 
-// One engine reference for the length of a call.
-struct EngineRef {
-    Engine* e = engine_create(ENGINE_VERSION);
-    ~EngineRef() {
-        if (e) e->release();
-    }
-    float rnd(float lo, float hi) const { return e ? e->random_float(lo, hi) : lo; }
-    int rndi(int lo, int hi) const { return e ? e->random_int(lo, hi) : lo; }
-};
+float rnd(float lo, float hi) {
+    return g_engine ? g_engine->random_float(lo, hi) : lo;
+}
+int rndi(int lo, int hi) {
+    return g_engine ? g_engine->random_int(lo, hi) : lo;
+}
 
 Sprite* sprite_named(const char* name) {
     return g_resources ? g_resources->get_sprite(name) : nullptr;
@@ -62,7 +59,6 @@ void draw_clouds(const std::vector<SkyRecord>& list, bool own_alpha) {
 } // namespace
 
 bool sky_setup() {
-    EngineRef eng;
     delete g_sky.gradient;
     g_sky.gradient = new Sprite(0, 0, 0, float(LOGICAL_WIDTH), float(LOGICAL_HEIGHT));
     g_sky.halo_white = sprite_named("halo_white");
@@ -72,9 +68,9 @@ bool sky_setup() {
     g_sky.halo_yellow = sprite_named("halo_yellow");
     g_sky.halo_red = sprite_named("halo_red");
     for (SkyStar& s : g_sky.stars) {
-        s.x = eng.rnd(0, 800);
-        s.y = eng.rnd(0, 540);
-        s.scale = eng.rnd(0.1f, 0.7f);
+        s.x = rnd(0, 800);
+        s.y = rnd(0, 540);
+        s.scale = rnd(0.1f, 0.7f);
         s.alpha = 0;
     }
     spawn_clouds();
@@ -90,18 +86,17 @@ void sky_release() {
 }
 
 void sky_update(float dt) {
-    EngineRef eng;
     DAY_TIME = day_time_step(DAY_TIME, DAY_SPEED, dt);
     sky_slot(DAY_TIME, g_sky.slot, g_sky.fraction);
     const float theta = PI / 2 - DAY_TIME * PI / 12;
 
     // Gusts come and go at random moments.
-    if (eng.rnd(0, 1) > 0.99f) g_sky.gust_frequency = int(eng.rnd(0.25f, 3));
-    if (eng.rnd(0, 1) > 0.995f) {
-        if (eng.rnd(0, 1) <= 0.7f)
-            g_sky.gust_amplitude = int(eng.rnd(0.75f, 1.25f));
+    if (rnd(0, 1) > 0.99f) g_sky.gust_frequency = int(rnd(0.25f, 3));
+    if (rnd(0, 1) > 0.995f) {
+        if (rnd(0, 1) <= 0.7f)
+            g_sky.gust_amplitude = int(rnd(0.75f, 1.25f));
         else
-            g_sky.gust_amplitude = int(eng.rnd(1, 3));
+            g_sky.gust_amplitude = int(rnd(1, 3));
     }
     g_wind = wind_strength(clock_millis(), g_sky.gust_frequency, g_sky.gust_amplitude, WIND_FORCE);
 
@@ -118,7 +113,7 @@ void sky_update(float dt) {
     const float s = sky_night_phase(DAY_TIME);
     if (sky_is_night(DAY_TIME)) {
         // A new draw every frame: the stars twinkle.
-        for (SkyStar& st : g_sky.stars) st.alpha = (1 - st.y / 540) * eng.rnd(0.6f, 1) * s;
+        for (SkyStar& st : g_sky.stars) st.alpha = (1 - st.y / 540) * rnd(0.6f, 1) * s;
     }
     g_sky.sun = Vec2(400 + 300 * std::cos(theta), 690 + 600 * std::sin(theta));
     g_sky.glow_size = std::fabs(std::sin(DAY_TIME * PI / 12));
@@ -141,14 +136,13 @@ void sky_update(float dt) {
     drift(g_sky.wind_clouds, dt);
 
     const float p2 = g_perf_factor * g_perf_factor;
-    if (float(g_sky.clouds.size()) < float(CLOUDS) * p2 && eng.rnd(0, 1) > 0.9f) make_cloud(-200, false);
+    if (float(g_sky.clouds.size()) < float(CLOUDS) * p2 && rnd(0, 1) > 0.9f) make_cloud(-200, false);
     if (float(g_sky.wind_clouds.size()) < float(CLOUDS_WIND) * p2 * g_perf_factor) make_cloud(-200, true);
 }
 
 void sky_render() {
-    EngineRef eng;
     if (!DBG_RENDER_SKY || !RENDER_SKY) {
-        if (eng.e) eng.e->gfx_clear(uint32_t(LEVEL_BACKCOLOR));
+        if (g_engine) g_engine->gfx_clear(uint32_t(LEVEL_BACKCOLOR));
         return;
     }
     if (Sprite* g = g_sky.gradient) {
@@ -205,19 +199,18 @@ void sky_render() {
 
 bool make_cloud(float x, bool wind) {
     if ((wind ? g_sky.wind_clouds : g_sky.clouds).size() >= size_t(SKY_CLOUD_LIMIT)) return true;
-    EngineRef eng;
     SkyRecord c;
     c.x = x;
-    c.depth = eng.rnd(0, 0.2f);
+    c.depth = rnd(0, 0.2f);
     char name[16];
-    std::snprintf(name, sizeof name, "cloud%d", eng.rndi(1, 7));
+    std::snprintf(name, sizeof name, "cloud%d", rndi(1, 7));
     c.sprite = sprite_named(name);
-    c.y = eng.rnd(-CLOUDS_SPRED, CLOUDS_SPRED) + 600 * CLOUDS_ATITUDE;
+    c.y = rnd(-CLOUDS_SPRED, CLOUDS_SPRED) + 600 * CLOUDS_ATITUDE;
     if (wind) {
         c.scale_x = c.scale_y = 1 + 10 * c.depth;
         c.rotation = 0.01f;
         c.blend = 0;
-        c.speed = eng.rnd(0.005f * WIND_FORCE, 0.03f * WIND_FORCE) + 0.02f * WIND_FORCE * c.depth;
+        c.speed = rnd(0.005f * WIND_FORCE, 0.03f * WIND_FORCE) + 0.02f * WIND_FORCE * c.depth;
         g_sky.wind_clouds.push_back(c);
     } else {
         c.scale_x = c.scale_y = 1 + 2 * c.depth;
@@ -229,32 +222,28 @@ bool make_cloud(float x, bool wind) {
 }
 
 void spawn_clouds() {
-    EngineRef eng;
     const float p = g_perf_factor;
     // A level may ask for any number; more than the sky can hold would only exhaust the memory.
     if (CLOUDS > SKY_CLOUD_LIMIT || CLOUDS_WIND > SKY_CLOUD_LIMIT)
         Log::write(0, 3, "ERROR: CLOUDS = %i, CLOUDS_WIND = %i: at most %i clouds of each kind are made.",
                    CLOUDS, CLOUDS_WIND, SKY_CLOUD_LIMIT);
-    const float n = eng.rnd(0.4f * float(CLOUDS), 0.65f * float(CLOUDS)) * p * p;
-    for (int made = 0; float(made) < n && made < SKY_CLOUD_LIMIT; ++made)
-        make_cloud(eng.rnd(-500, 500), false);
-    const float m = eng.rnd(0.4f * float(CLOUDS_WIND), 0.65f * float(CLOUDS_WIND)) * p * p * p;
-    for (int made = 0; float(made) < m && made < SKY_CLOUD_LIMIT; ++made)
-        make_cloud(eng.rnd(-500, 500), true);
+    const float n = rnd(0.4f * float(CLOUDS), 0.65f * float(CLOUDS)) * p * p;
+    for (int made = 0; float(made) < n && made < SKY_CLOUD_LIMIT; ++made) make_cloud(rnd(-500, 500), false);
+    const float m = rnd(0.4f * float(CLOUDS_WIND), 0.65f * float(CLOUDS_WIND)) * p * p * p;
+    for (int made = 0; float(made) < m && made < SKY_CLOUD_LIMIT; ++made) make_cloud(rnd(-500, 500), true);
 }
 
 bool make_ray(float x, float y, float angle, float brightness) {
-    EngineRef eng;
     SkyRecord r;
     r.x = x;
     r.y = y;
-    r.depth = eng.rnd(0, 0.2f);
+    r.depth = rnd(0, 0.2f);
     char name[24];
-    std::snprintf(name, sizeof name, "victory_ray_%02d", eng.rndi(1, 3));
+    std::snprintf(name, sizeof name, "victory_ray_%02d", rndi(1, 3));
     r.sprite = sprite_named(name);
-    r.scale_x = eng.rnd(0.5f, 1.2f);
-    r.scale_y = eng.rnd(9, 13);
-    r.base = eng.rnd(9, 13);
+    r.scale_x = rnd(0.5f, 1.2f);
+    r.scale_y = rnd(9, 13);
+    r.base = rnd(9, 13);
     r.rotation = angle;
     r.speed = 20;
     r.alpha = r.brightness = brightness;

@@ -132,8 +132,8 @@ TEST_F(LevelFlow, TheGameGoesThroughItsLevelsAndPlacesAPlayer) {
     ASSERT_NE(pilot, nullptr) << m_log.errors() << TempGameDir::file_text(PM::player_path(1));
     EXPECT_EQ(ann->m_pilot.get(), pilot);
     EXPECT_EQ(pilot->m_profile, ann);
-    EXPECT_NEAR(pilot->position().x, 110, 1e-3);
-    EXPECT_NEAR(pilot->position().y, -30, 1e-3);
+    EXPECT_NEAR(pilot->position().x, 100, 1e-3); // the machine is saved about its pilot
+    EXPECT_NEAR(pilot->position().y, -50, 1e-3);
     EXPECT_EQ(pilot->m_max_health, 100);
     EXPECT_EQ(pilot->health, 100);
     EXPECT_FLOAT_EQ(pilot->m_stage_factor, 1.2f);

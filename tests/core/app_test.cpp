@@ -241,14 +241,14 @@ TEST(AppHelpers, TitleNamesAndLevels) {
 
 TEST(AppHelpers, RandomArenaNamesFromTheEngine) {
     engine_select_backend(EngineBackend::Headless);
-    g_engine = engine_create(ENGINE_VERSION);
+    ASSERT_NE(engine_create(ENGINE_VERSION), nullptr);
     ASSERT_NE(g_engine, nullptr);
     PM pm;
     std::set<std::string> seen;
     for (int i = 0; i < 200; ++i) seen.insert(random_arena_name());
     EXPECT_EQ(seen, (std::set<std::string>{"ARIA.seria", "ARIA2.seria", "ARIA3.seria"}));
     g_engine->release();
-    g_engine = nullptr;
+    EXPECT_EQ(g_engine, nullptr);
 }
 
 TEST(AppObject, DeclaresTheConfigurationAndReleasesItsTasks) {

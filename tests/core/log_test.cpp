@@ -1,3 +1,4 @@
+#include "app/app.h"
 #include "core/config.h"
 #include "core/log.h"
 #include "../support/temp_game_dir.h"
@@ -19,7 +20,7 @@ TEST_F(LogFixture, LevelAndMaskChooseTheFiles) {
     folder.write_shipped_strings();
     {
         Log log;
-        ASSERT_TRUE(log.init());
+        ASSERT_TRUE(log.init(build_title()));
         struct Case {
             int depth, level, mask;
             const char* text;
@@ -49,7 +50,7 @@ TEST_F(LogFixture, LevelAndMaskChooseTheFiles) {
 TEST_F(LogFixture, BannerEmptyLinesAndStamp) {
     folder.write_shipped_strings();
     Log log;
-    ASSERT_TRUE(log.init());
+    ASSERT_TRUE(log.init(build_title()));
     Log::write(0, 3, "@ anything after the at sign is ignored");
     Log::write(0, 3, "after");
     EXPECT_EQ(strip_stamps(folder.read("error.log")),
@@ -72,7 +73,7 @@ TEST_F(LogFixture, BannerEmptyLinesAndStamp) {
 
 TEST_F(LogFixture, MissingStringTableEndsBeforeAnyLine) {
     Log log;
-    EXPECT_FALSE(log.init());
+    EXPECT_FALSE(log.init(build_title()));
     EXPECT_EQ(folder.read("error.log"), "");
     EXPECT_EQ(folder.read("client.log"), "");
 }
@@ -150,7 +151,7 @@ TEST_F(LogFixture, RefusedLinesAreReportedAndNeverUsed) {
     table += "separator\n";                 // 14
     folder.write("strings.txt", table);
     Log log;
-    ASSERT_TRUE(log.init());
+    ASSERT_TRUE(log.init(build_title()));
     std::string error = folder.read("error.log");
     EXPECT_NE(error.find("ERROR: strings.txt line 11 is not used"), std::string::npos) << error;
     EXPECT_NE(error.find("ERROR: strings.txt line 12 is not used"), std::string::npos) << error;
@@ -177,7 +178,7 @@ TEST_F(LogFixture, RefusedLinesAreReportedAndNeverUsed) {
 TEST_F(LogFixture, ShippedStringTableIsAccepted) {
     folder.write_shipped_strings();
     Log log;
-    ASSERT_TRUE(log.init());
+    ASSERT_TRUE(log.init(build_title()));
     EXPECT_EQ(folder.read("error.log").find("ERROR"), std::string::npos);
     for (int index = 9; index <= 15; ++index) EXPECT_FALSE(Log::string_entry(index).empty()) << index;
 }

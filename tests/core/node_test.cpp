@@ -266,9 +266,10 @@ TEST_F(NodeTest, BodyBufferTakesAtMostTheCapacity) {
     EXPECT_EQ(bodies[PHYSICS_BUFFER_SIZE]->m_active, 0);
 
     // Only in view: the simulated-rectangle test decides.
+    auto game_test = g_body_in_sim_rect;
     g_body_in_sim_rect = [](Body* b) { return (b->m_iId & 1) == 0; };
     n = m_world->fill_bodies_buffer(buffer.data(), 10, true);
-    g_body_in_sim_rect = nullptr;
+    g_body_in_sim_rect = game_test;
     for (int i = 0; i < n; ++i) EXPECT_EQ(buffer[i]->m_iId & 1, 0);
 }
 

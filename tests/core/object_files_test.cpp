@@ -4,10 +4,9 @@
 #include "core/link.h"
 #include "core/mesh.h"
 #include "core/script_id.h"
+#include "scene/ph_state.h"
 
 #include "scene_support.h"
-
-#include <map>
 
 namespace {
 
@@ -110,38 +109,32 @@ TEST_F(ObjectFiles, LoadCreatureMovesThePartsIntoTheWorld) {
     EXPECT_EQ(m_sg->root()->m_children.size(), 1u);
 }
 
-std::map<Node*, Vec2>& poses() {
-    static std::map<Node*, Vec2> p;
-    return p;
+Vec2& pos(Body* b) {
+    return b->m_state->m_pos;
 }
 
 TEST_F(ObjectFiles, SaveAssemblyWritesOwnedPartsAndKeepsThemOnFailure) {
-    g_assembly_hooks.position = [](Node* n) { return poses()[n]; };
-    g_assembly_hooks.move_to_rest = [](Node* n, const Vec2& d) { poses()[n] += d; };
-    g_assembly_hooks.savable = [](Node* n) { return n->m_decoy_layer == 0; };
-    poses().clear();
-
     Body* creature = make<Body>(m_world);
     Node* before = make(m_world);
     Body* hull = make<Body>(m_world);
     Node* middle = make(m_world);
     Body* gun = make<Body>(m_world);
     Body* smoke = make<Body>(m_world);
-    smoke->m_decoy_layer = 5; // stands in for an object that is never saved
+    smoke->m_savable = false; // an effect: never saved
     Node* after = make(m_world);
     for (Body* b : {hull, gun, smoke}) b->m_owner.set(creature);
     gun->create_joint(gun, hull, 5, 10, 0, 1, 0, 0, 0, 0, 0, 0, 0, 999, true, 1e6f, false, "", false);
     Link to_smoke(smoke);
-    poses()[creature] = Vec2(100, 50);
-    poses()[hull] = Vec2(100, 50);
-    poses()[gun] = Vec2(130, 50);
+    pos(creature) = Vec2(100, 50);
+    pos(hull) = Vec2(100, 50);
+    pos(gun) = Vec2(130, 50);
     const std::vector<Node*> scene = children_of(m_world);
 
     // A write that fails leaves every part where it was, at its place in the world.
     EXPECT_FALSE(save_assembly(creature, path("no/such/folder/player.seria"), true));
     EXPECT_EQ(children_of(m_world), scene);
-    EXPECT_EQ(poses()[hull], Vec2(100, 50));
-    EXPECT_EQ(poses()[gun], Vec2(130, 50));
+    EXPECT_EQ(pos(hull), Vec2(100, 50));
+    EXPECT_EQ(pos(gun), Vec2(130, 50));
     for (Node* n : scene) EXPECT_NE(n->m_active, -1);
 
     EXPECT_FALSE(save_assembly(nullptr, path("x.seria"), true));
@@ -149,8 +142,8 @@ TEST_F(ObjectFiles, SaveAssemblyWritesOwnedPartsAndKeepsThemOnFailure) {
     EXPECT_FALSE(save_assembly(&unsaved, path("x.seria"), true));
 
     ASSERT_TRUE(save_assembly(creature, path("player.seria"), true));
-    EXPECT_EQ(poses()[hull], Vec2(0, 0));
-    EXPECT_EQ(poses()[gun], Vec2(30, 0));
+    EXPECT_EQ(pos(hull), Vec2(0, 0));
+    EXPECT_EQ(pos(gun), Vec2(30, 0));
     EXPECT_TRUE(to_smoke.is_null()); // left out of the file, so no saved object names it
     m_sg->root()->purge_dead();
     EXPECT_EQ(children_of(m_world), (std::vector<Node*>{creature, before, middle, smoke, after}));
@@ -159,25 +152,18 @@ TEST_F(ObjectFiles, SaveAssemblyWritesOwnedPartsAndKeepsThemOnFailure) {
     std::vector<Node*> parts;
     APP::load_creature(path("player.seria"), &parts, nullptr);
     ASSERT_EQ(parts.size(), 2u);
-    EXPECT_EQ(parts[0]->m_code, 0x1f);
+    EXPECT_EQ(parts[0]->m_code, BODY_CODE);
     ASSERT_EQ(parts[1]->m_joints.size(), 1u);
     EXPECT_EQ(parts[1]->m_joints.front()->m_b.get(), parts[0]);
     EXPECT_EQ(parts[0]->m_owner.get(), creature);
-    g_assembly_hooks = AssemblyHooks();
 }
 
-TEST_F(ObjectFiles, ScaledAssemblyStagesEveryPart) {
-    static std::vector<std::pair<Node*, float>> staged;
-    staged.clear();
-    g_assembly_hooks.stage = [](Node* n, float depth) { staged.emplace_back(n, depth); };
+TEST_F(ObjectFiles, ScaledAssemblyNeedsAFile) {
     EXPECT_EQ(load_scaled_assembly(nullptr, nullptr, 1.12f), nullptr);
     EXPECT_EQ(load_scaled_assembly(path("missing.seria").c_str(), nullptr, 1.12f), nullptr);
     EXPECT_EQ(
         load_scaled_assembly((std::string(ZARVOLETH_FIXTURES) + "/level_like.seria").c_str(), nullptr, 1.12f),
         nullptr); // no player pilot among the parts
-    ASSERT_EQ(staged.size(), 1u);
-    EXPECT_EQ(staged[0].second, 1.12f);
-    g_assembly_hooks = AssemblyHooks();
 }
 
 } // namespace

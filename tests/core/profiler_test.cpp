@@ -1,3 +1,4 @@
+#include "app/app.h"
 #include "core/config.h"
 #include "core/log.h"
 #include "core/profiler.h"
@@ -76,7 +77,7 @@ TEST_F(ProfilerFixture, ChannelsAndTheReport) {
     TempGameDir folder{TempGameDir::without_game_log};
     folder.write_shipped_strings();
     Log log;
-    ASSERT_TRUE(log.init());
+    ASSERT_TRUE(log.init(build_title()));
     Profiler profiler;
     int first = Profiler::register_channel("first_channel");
     int second = Profiler::register_channel("second_channel");

@@ -66,11 +66,9 @@ TEST_F(ScriptIdTest, ActivateByLevel) {
     Script_ID never, here, elsewhere;
     here.m_level_id = 5;
     elsewhere.m_level_id = 6;
-    LEVEL_ID = 0;
-    EXPECT_TRUE(never.activate());
+    EXPECT_TRUE(never.activate(0));
     EXPECT_TRUE(g_running_scripts.empty()); // level 0 is never activated
-    LEVEL_ID = 5;
-    for (Script_ID* r : {&never, &here, &elsewhere, &here}) EXPECT_TRUE(r->activate());
+    for (Script_ID* r : {&never, &here, &elsewhere, &here}) EXPECT_TRUE(r->activate(5));
     EXPECT_EQ(g_running_scripts, (std::vector<Script_ID*>{&here, &here}));
 }
 

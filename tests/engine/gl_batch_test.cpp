@@ -119,3 +119,86 @@ TEST_F(GlBatch, QuadsAndTriplesInOneBatch) {
         EXPECT_EQ(got, lit ? 0x10C080u : 0u) << x << "," << y;
     }
 }
+
+TEST_F(GlBatch, PlainDrawingAndLinesJoinTheTexturedBatch) {
+    // Untextured triples and lines between quads of one texture: one draw call, and each keeps
+    // its own look: the texture under the quads, the vertex colour as it is under both colour modes.
+    HTEXTURE t = solid("d.png", 0xFF10C080);
+    ASSERT_TRUE(e->gfx_begin_scene(0));
+    e->gfx_clear(0xFF000000);
+    const uint64_t before = engine_stats().batches;
+    for (int k = 0; k < 4; ++k) {
+        Engine::Quad q = cell(k * 2, 0xFFFFFFFF, BLEND_ALPHABLEND, t);
+        e->gfx_render_quad(&q);
+        // A plain triple over the next cell, in multiply or add mode.
+        const float x = float(k * 2 + 1) * kCell;
+        Engine::Triple tri;
+        tri.v[0] = {x, 0, 0.5f, 0xFF4080F0, 0, 0};
+        tri.v[1] = {x + kCell, 0, 0.5f, 0xFF4080F0, 0, 0};
+        tri.v[2] = {x, kCell, 0.5f, 0xFF4080F0, 0, 0};
+        tri.blend = BLEND_ALPHABLEND | (k % 2 ? BLEND_COLORADD : 0);
+        e->gfx_render_triple(&tri);
+    }
+    e->gfx_render_line(0, 20.5f, 64, 20.5f, 0xFFF0F0F0, 0.5f);
+    Engine::Quad q = cell(32, 0xFFFFFFFF, BLEND_ALPHABLEND, t);
+    e->gfx_render_quad(&q);
+    e->gfx_end_scene();
+    // The colour mode changes twice per round, so the frame takes a batch per run of one mode.
+    EXPECT_LE(engine_stats().batches - before, 8u);
+
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(engine_read_pixels(0, px, w, h));
+    auto at = [&](int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF; };
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(at(k * 16 + 4, 4), 0x10C080u) << "quad " << k;
+        EXPECT_EQ(at(k * 16 + 10, 2), 0x4080F0u) << "triple " << k;
+        EXPECT_EQ(at(k * 16 + 14, 6), 0u) << "outside triple " << k;
+    }
+    for (int x : {1, 30, 62}) EXPECT_EQ(at(x, 20), 0xF0F0F0u) << x;
+    EXPECT_EQ(at(30, 18), 0u);
+    EXPECT_EQ(at(30, 22), 0u);
+    EXPECT_EQ(at(4, 36), 0x10C080u);
+}
+
+TEST_F(GlBatch, OneTexturePlainAndLinesMakeOneDrawCall) {
+    HTEXTURE t = solid("e.png", 0xFF10C080);
+    ASSERT_TRUE(e->gfx_begin_scene(0));
+    e->gfx_clear(0xFF000000);
+    const uint64_t before = engine_stats().batches;
+    for (int k = 0; k < 16; ++k) {
+        Engine::Quad q = cell(k, 0xFFFFFFFF, BLEND_ALPHABLEND, k % 3 ? t : 0);
+        e->gfx_render_quad(&q);
+        if (k % 5 == 0) e->gfx_render_line(0, float(k), 64, float(k) + 8, 0xFFFFFFFF, 0.5f);
+    }
+    e->gfx_end_scene();
+    EXPECT_EQ(engine_stats().batches - before, 1u);
+}
+
+TEST_F(GlBatch, ALoneTextureRepeatsPastItsEdges) {
+    // Red on the left half, blue on the right; the quad asks for the texture twice across.
+    uint8_t px[8 * 4] = {};
+    for (int x = 0; x < 8; ++x) {
+        px[x * 4] = x < 4 ? 255 : 0;
+        px[x * 4 + 2] = x < 4 ? 0 : 255;
+        px[x * 4 + 3] = 255;
+    }
+    ASSERT_NE(stbi_write_png(dir.file("halves.png").c_str(), 8, 1, 4, px, 8 * 4), 0);
+    HTEXTURE t = e->texture_load(dir.file("halves.png").c_str(), 0);
+    ASSERT_NE(t, 0u);
+    ASSERT_TRUE(e->gfx_begin_scene(0));
+    e->gfx_clear(0xFF000000);
+    Engine::Quad q;
+    q.v[0] = {0, 0, 0.5f, 0xFFFFFFFF, 0, 0};
+    q.v[1] = {32, 0, 0.5f, 0xFFFFFFFF, 2, 0};
+    q.v[2] = {32, 8, 0.5f, 0xFFFFFFFF, 2, 1};
+    q.v[3] = {0, 8, 0.5f, 0xFFFFFFFF, 0, 1};
+    q.tex = t;
+    e->gfx_render_quad(&q);
+    e->gfx_end_scene();
+    std::vector<uint32_t> got;
+    int w = 0, h = 0;
+    ASSERT_TRUE(engine_read_pixels(0, got, w, h));
+    for (auto [x, want] : {std::pair{4, 0xFF0000u}, {12, 0x0000FFu}, {20, 0xFF0000u}, {28, 0x0000FFu}})
+        EXPECT_EQ(got[size_t(4) * size_t(w) + size_t(x)] & 0xFFFFFF, want) << x;
+}

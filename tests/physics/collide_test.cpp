@@ -1,3 +1,4 @@
+#include "app/app.h"
 #include "physics/collide.h"
 
 #include "core/log.h"
@@ -291,7 +292,7 @@ TEST(MinTranslation, NoAxisIsALoggedError) {
     dir.write("strings.txt", "line\n");
     {
         Log log;
-        ASSERT_TRUE(log.init());
+        ASSERT_TRUE(log.init(build_title()));
         Vec2 n(7, 7);
         float t = 5;
         testing::internal::CaptureStdout();

@@ -26,10 +26,7 @@ class World {
   public:
     explicit World(int seed = 1) {
         sqrt_cash_create();
-        if (!g_engine) {
-            g_engine = engine_create(0x152);
-            m_own_engine = true;
-        }
+        if (!g_engine) m_own_engine = engine_create(0x152) != nullptr;
         g_engine->random_seed(seed);
         m_sg = std::make_unique<SG>();
         m_world = new Node();
@@ -45,10 +42,7 @@ class World {
         m_sg.reset();
         g_physics_body_count = 0;
         g_physics_joint_count = 0;
-        if (m_own_engine && g_engine) {
-            g_engine->release();
-            g_engine = nullptr;
-        }
+        if (m_own_engine && g_engine) g_engine->release();
     }
 
     // A body shaped as a box (n = -1) or an n-gon, added to the world layer.

@@ -1,3 +1,4 @@
+#include "app/app.h"
 #include "app/crash_filter.h"
 #include "core/log.h"
 #include "core/node.h"
@@ -71,7 +72,7 @@ std::string crash_in_child(void (*fault)(), int* signal_out, bool* player_dump =
         if (chdir(dir.c_str()) != 0) _exit(90);
         std::ofstream("strings.txt") << "\n";
         Log* log = new Log();
-        if (!log->init()) _exit(91);
+        if (!log->init(build_title())) _exit(91);
         if (!crash_handler_install(crash_filter)) _exit(92);
         if (setup) setup();
         fault();
@@ -129,7 +130,7 @@ TEST(CrashHandler, ListedPlayerIsDumped) {
         new SG();
         Node* creature = new Node();
         creature->set_id(42);
-        SG::instance()->add_to_root(creature);
+        g_sg->add_to_root(creature);
         g_players.push_back(PlayerRow{Link(creature)});
     });
     EXPECT_EQ(signal, SIGSEGV);

@@ -1,3 +1,4 @@
+#include "app/app.h"
 #include "scene_support.h"
 
 #include "actors/stun.h"
@@ -52,7 +53,7 @@ struct VideoFixture : ::testing::Test {
         g_resources->precache(3);
         std::filesystem::current_path(dir);
         log = new Log();
-        log->init();
+        log->init(build_title());
         DBG_RENDER_SKY = DBG_RENDER_SKY_UPDATE = DBG_RENDER_SG = DBG_RENDER_FX = DBG_RENDER_SG_GUI = true;
         DBG_RENDER_EDITOR = GFX_FULLSCREEN_FX = GFX_BLOOM = GFX_RENDER_BLUR = true;
         CORE_SHOW_FPS = DBG_DOGMODE = false;

@@ -3,6 +3,7 @@
 // to write the game's files and read them and the logs back, and the text of an object in .seria form.
 #pragma once
 
+#include "app/app.h"
 #include "core/log.h"
 #include "core/serializable.h"
 
@@ -36,7 +37,7 @@ class TempGameDir {
         if (logging == with_game_log) {
             std::ofstream("strings.txt") << "\n";
             m_log = std::make_unique<Log>();
-            m_log->init();
+            m_log->init(build_title());
             m_start = file_text("error.log").size();
         }
     }

@@ -1,8 +1,9 @@
 // The sdl-gl video driver: an SDL2 window with an OpenGL 3.3 core context (through libepoxy).
-// Quads, triples and lines are batched into one vertex buffer and drawn when the texture, the
-// blend mode, the target or the primitive changes. The screen picture is drawn into a frame
-// buffer of the logical screen size and copied to the window when a screen scene ends, so it
-// can be read back (screenshots, tests) and scaled to any window.
+// Quads, triples and lines all go into one stream of triangles with one vertex format, and a batch
+// is drawn only when the texture page, the blend mode or the target changes: drawing without a
+// texture marks its vertices plain and joins whatever page the batch has. The screen picture is drawn into a
+// frame buffer of the logical screen size and copied to the window when a screen scene ends, so it can be
+// read back (screenshots, tests) and scaled to any window.
 #include "engine/engine_impl.h"
 #include "engine/input_keys.h"
 
@@ -11,9 +12,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
+#include <malloc.h>
+#include <utility>
 
 // The GL driver libraries keep some allocations of their own until the process ends. Once a
 // driver is loaded it stays loaded (see pin_gl_driver), so the leak checker of the sanitizer
@@ -44,35 +48,47 @@ struct GlVertex {
     float x, y, z;
     uint8_t r, g, b, a;
     float u, v;
+    uint8_t plain, pad[3]; // 255: no texture, the texel is replaced by the blend mode's neutral one
 };
 
 constexpr size_t kMaxQuads = 131072;
 constexpr size_t kMaxVertices = kMaxQuads * 4;
+constexpr size_t kMaxIndices = kMaxQuads * 6;
 
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec4 a_col;
 layout(location = 2) in vec2 a_uv;
+layout(location = 3) in float a_plain;
 uniform vec2 u_size;
 out vec4 v_col;
 out vec2 v_uv;
+flat out float v_plain;
 void main() {
     v_col = a_col;
     v_uv = a_uv;
+    v_plain = a_plain;
     // Pixel coordinates from the top left; row 0 of every target is its top row.
     gl_Position = vec4(a_pos.x * 2.0 / u_size.x - 1.0, a_pos.y * 2.0 / u_size.y - 1.0, a_pos.z * 2.0 - 1.0, 1.0);
 }
 )";
 
 // Blend bit 0: the vertex colour is added to the texel (alpha still multiplies), else multiplied.
-// Built twice, with and without COLOR_ADD, so no fragment pays for a branch.
+// Built twice, with and without COLOR_ADD, so no fragment pays for a branch. Plain (untextured)
+// drawing takes the texel that leaves the vertex colour as it is: white under multiply, opaque
+// black under add.
 const char* kFragmentShader = R"(
 uniform sampler2D u_tex;
 in vec4 v_col;
 in vec2 v_uv;
+flat in float v_plain;
 out vec4 o_col;
 void main() {
-    vec4 t = texture(u_tex, v_uv);
+#ifdef COLOR_ADD
+    vec4 t = mix(texture(u_tex, v_uv), vec4(0.0, 0.0, 0.0, 1.0), v_plain);
+#else
+    vec4 t = mix(texture(u_tex, v_uv), vec4(1.0), v_plain);
+#endif
 #ifdef COLOR_ADD
     o_col = vec4(min(t.rgb + v_col.rgb, vec3(1.0)), t.a * v_col.a);
 #else
@@ -81,8 +97,10 @@ void main() {
 }
 )";
 
-GlVertex to_gl(const Engine::Vertex& v) {
+GlVertex to_gl(const Engine::Vertex& v, uint8_t plain) {
     GlVertex g;
+    g.plain = plain;
+    g.pad[0] = g.pad[1] = g.pad[2] = 0;
     g.x = v.x;
     g.y = v.y;
     g.z = v.z;
@@ -140,18 +158,18 @@ class GlVideo final : public VideoDriver {
     }
 
   private:
-    enum Prim { Triangles, Lines };
     struct Batch {
-        Prim prim;
         GLuint tex;
         int blend;
-        uint32_t first, count;             // indices (triangles) or vertices (lines)
+        uint32_t first, count;             // indices
         uint32_t first_vertex, end_vertex; // the vertices the indices name
     };
     // Draws everything batched so far; needed before anything else touches the frame buffer.
     void flush();
     void close_batch();
-    void set_state(Prim prim, HTEXTURE tex, int blend);
+    // Makes room for `vertices` more and starts a new batch when the page or the blend mode
+    // changes; a plain primitive (no texture) never changes the page. Gives the plain mark.
+    uint8_t set_state(HTEXTURE tex, int blend, size_t vertices);
     GLuint texture_name(HTEXTURE tex);
     void bind_target(HTARGET target);
     void present();
@@ -166,17 +184,17 @@ class GlVideo final : public VideoDriver {
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
     bool m_sdl_started = false;
+    bool m_offscreen = false;     // SDL's offscreen video driver: the window is never shown
     GLuint m_program[2] = {0, 0}; // colour multiply, colour add
     GLint m_u_size[2] = {-1, -1};
     GLuint m_vao = 0, m_vbo = 0, m_ibo = 0;
-    GLuint m_white = 0, m_black = 0;
+    GLuint m_white = 0; // the page of a batch that draws nothing textured
     GLuint m_screen_fbo = 0, m_screen_tex = 0;
     std::vector<GlVertex> m_vertices;
     std::vector<uint32_t> m_indices;
     std::vector<Batch> m_batches;
     uint32_t m_batch_first = 0, m_batch_first_vertex = 0;
-    Prim m_prim = Triangles;
-    HTEXTURE m_tex = 0;
+    GLuint m_page = 0; // the texture of the open batch; 0 while it has only plain primitives
     int m_blend = -1;
     HTARGET m_target = 0;
     int m_target_w = 0, m_target_h = 0;
@@ -191,13 +209,19 @@ class GlVideo final : public VideoDriver {
 };
 
 bool GlVideo::init() {
+    // A software GL driver takes large blocks for every frame's vertices and bins and gives them
+    // back at once; returned to the system each time, their pages fault in again on the next
+    // frame, which costs more than the drawing of small sprites. The allocator keeps them.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TOP_PAD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         m_engine.system_log("sdl-gl: SDL video could not start: %s", SDL_GetError());
         return false;
     }
     m_sdl_started = true;
     const char* driver = SDL_GetCurrentVideoDriver();
-    bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
+    bool offscreen = m_offscreen = driver && std::strcmp(driver, "offscreen") == 0;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -269,22 +293,22 @@ bool GlVideo::init() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex),
                           reinterpret_cast<void*>(offsetof(GlVertex, u)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GlVertex),
+                          reinterpret_cast<void*>(offsetof(GlVertex, plain)));
     m_vertices.reserve(kMaxVertices);
-    m_indices.reserve(kMaxQuads * 6);
+    m_indices.reserve(kMaxIndices);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kMaxVertices * sizeof(GlVertex)), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(kMaxIndices * sizeof(uint32_t)), nullptr,
+                 GL_STREAM_DRAW);
 
-    // Untextured drawing samples these: white under multiply, black under add, so the
-    // vertex colour shows as it is in both modes.
-    auto one_pixel = [](uint32_t rgba) {
-        GLuint t = 0;
-        glGenTextures(1, &t);
-        glBindTexture(GL_TEXTURE_2D, t);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &rgba);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        return t;
-    };
-    m_white = one_pixel(0xFFFFFFFFu);
-    m_black = one_pixel(0xFF000000u);
+    // Bound for batches of plain primitives only, and for textures the driver never got.
+    const uint32_t white = 0xFFFFFFFFu;
+    glGenTextures(1, &m_white);
+    glBindTexture(GL_TEXTURE_2D, m_white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
     glGenTextures(1, &m_screen_tex);
     glBindTexture(GL_TEXTURE_2D, m_screen_tex);
@@ -323,7 +347,7 @@ void GlVideo::open_controller(int index) {
 
 void GlVideo::shutdown() {
     if (m_context) {
-        for (GLuint* t : {&m_white, &m_black, &m_screen_tex})
+        for (GLuint* t : {&m_white, &m_screen_tex})
             if (*t) glDeleteTextures(1, t);
         if (m_screen_fbo) glDeleteFramebuffers(1, &m_screen_fbo);
         if (m_vbo) glDeleteBuffers(1, &m_vbo);
@@ -333,7 +357,7 @@ void GlVideo::shutdown() {
             if (p) glDeleteProgram(p);
         SDL_GL_DeleteContext(m_context);
     }
-    m_white = m_black = m_screen_tex = m_screen_fbo = m_vbo = m_ibo = m_vao = m_program[0] = m_program[1] = 0;
+    m_white = m_screen_tex = m_screen_fbo = m_vbo = m_ibo = m_vao = m_program[0] = m_program[1] = 0;
     m_context = nullptr;
     for (SDL_GameController* pad : m_pads) SDL_GameControllerClose(pad);
     m_pads.clear();
@@ -479,16 +503,14 @@ void GlVideo::set_mouse_pos(float x, float y) {
 // --- drawing -------------------------------------------------------------------------------
 
 GLuint GlVideo::texture_name(HTEXTURE tex) {
-    if (!tex) return (m_blend & BLEND_COLORADD) ? m_black : m_white;
     TextureRec* t = m_engine.texture(tex);
-    if (!t) return m_white;
-    return t->gl ? t->gl : m_white;
+    return t && t->gl ? t->gl : m_white;
 }
 
 void GlVideo::close_batch() {
-    uint32_t end = uint32_t(m_prim == Lines ? m_vertices.size() : m_indices.size());
+    uint32_t end = uint32_t(m_indices.size());
     if (m_blend >= 0 && end > m_batch_first)
-        m_batches.push_back({m_prim, texture_name(m_tex), m_blend, m_batch_first, end - m_batch_first,
+        m_batches.push_back({m_page ? m_page : m_white, m_blend, m_batch_first, end - m_batch_first,
                              m_batch_first_vertex, uint32_t(m_vertices.size())});
     m_batch_first = end;
     m_batch_first_vertex = uint32_t(m_vertices.size());
@@ -500,11 +522,12 @@ void GlVideo::flush() {
         // One upload for every batch since the last flush, then one draw call per batch.
         glBindVertexArray(m_vao);
         glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(GlVertex)), m_vertices.data(),
-                     GL_STREAM_DRAW);
-        if (!m_indices.empty())
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_indices.size() * sizeof(uint32_t)),
-                         m_indices.data(), GL_STREAM_DRAW);
+        // The buffers keep their storage: the software renderer has taken the vertices in by the
+        // time a draw call returns, and fresh storage every flush costs page faults on every frame.
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(m_vertices.size() * sizeof(GlVertex)),
+                        m_vertices.data());
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(m_indices.size() * sizeof(uint32_t)),
+                        m_indices.data());
         glActiveTexture(GL_TEXTURE0);
         for (const Batch& b : m_batches) {
             // Every state change makes the GL driver check its state again (and llvmpipe look up
@@ -520,13 +543,10 @@ void GlVideo::flush() {
             GLuint depth_mask = (b.blend & BLEND_ZWRITE) ? 1 : 0;
             if (depth_mask != m_gl_depth_mask)
                 glDepthMask((m_gl_depth_mask = depth_mask) ? GL_TRUE : GL_FALSE);
-            if (b.prim == Lines)
-                glDrawArrays(GL_LINES, GLint(b.first), GLsizei(b.count));
-            else
-                // The range spares the driver a pass over the indices to find the vertices used.
-                glDrawRangeElements(GL_TRIANGLES, b.first_vertex, b.end_vertex - 1, GLsizei(b.count),
-                                    GL_UNSIGNED_INT,
-                                    reinterpret_cast<void*>(uintptr_t(b.first) * sizeof(uint32_t)));
+            // The range spares the driver a pass over the indices to find the vertices used.
+            glDrawRangeElements(GL_TRIANGLES, b.first_vertex, b.end_vertex - 1, GLsizei(b.count),
+                                GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(uintptr_t(b.first) * sizeof(uint32_t)));
         }
         m_engine.m_stats.batches += m_batches.size();
         m_frame_batches += int(m_batches.size());
@@ -535,20 +555,27 @@ void GlVideo::flush() {
     m_vertices.clear();
     m_indices.clear();
     m_batch_first = m_batch_first_vertex = 0;
+    m_page = 0;
 }
 
-void GlVideo::set_state(Prim prim, HTEXTURE tex, int blend) {
-    if (m_vertices.size() + 4 > kMaxVertices) flush();
-    if (prim != m_prim || tex != m_tex || blend != m_blend) {
+uint8_t GlVideo::set_state(HTEXTURE tex, int blend, size_t vertices) {
+    if (m_vertices.size() + vertices > kMaxVertices || m_indices.size() + 6 > kMaxIndices) flush();
+    // Without a depth buffer the z-write bit changes nothing, so it does not split batches.
+    if (!m_target_z) blend &= ~BLEND_ZWRITE;
+    if (blend != m_blend) {
         close_batch();
-        m_prim = prim;
-        m_tex = tex;
         m_blend = blend;
-        m_batch_first = uint32_t(prim == Lines ? m_vertices.size() : m_indices.size());
-        m_batch_first_vertex = uint32_t(m_vertices.size());
+        m_page = 0;
     }
+    if (!tex) return 255;
+    const GLuint page = texture_name(tex);
+    if (page != m_page) {
+        // Plain primitives drawn so far in this batch sample nothing, so they go with any page.
+        if (m_page) close_batch();
+        m_page = page;
+    }
+    return 0;
 }
-
 void GlVideo::bind_target(HTARGET target) {
     TargetRec* t = target ? m_engine.target(target) : nullptr;
     if (t) {
@@ -591,6 +618,9 @@ void GlVideo::end_scene() {
 }
 
 void GlVideo::present() {
+    // Nobody sees an offscreen window: the screen picture stays in its frame buffer, where
+    // screenshots and read-backs take it from.
+    if (m_offscreen) return;
     int ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(m_window, &ww, &wh);
     int sw = m_engine.screen_width(), sh = m_engine.screen_height();
@@ -621,23 +651,30 @@ void GlVideo::clear(uint32_t color) {
 }
 
 void GlVideo::line(float x1, float y1, float x2, float y2, uint32_t color, float z) {
-    set_state(Lines, 0, BLEND_ALPHABLEND | BLEND_ZWRITE);
-    Engine::Vertex a{x1, y1, z, color, 0, 0}, b{x2, y2, z, color, 0, 0};
-    m_vertices.push_back(to_gl(a));
-    m_vertices.push_back(to_gl(b));
+    // A line is a plain quad one pixel wide along it, so it joins the triangle stream.
+    float dx = x2 - x1, dy = y2 - y1;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (len <= 0) return;
+    const uint8_t plain = set_state(0, BLEND_ALPHABLEND | BLEND_ZWRITE, 4);
+    const float nx = -dy / len * 0.5f, ny = dx / len * 0.5f;
+    const uint32_t base = uint32_t(m_vertices.size());
+    for (auto [x, y] :
+         {std::pair{x1 + nx, y1 + ny}, {x2 + nx, y2 + ny}, {x2 - nx, y2 - ny}, {x1 - nx, y1 - ny}})
+        m_vertices.push_back(to_gl(Engine::Vertex{x, y, z, color, 0, 0}, plain));
+    m_indices.insert(m_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 void GlVideo::triple(const Engine::Triple& t) {
-    set_state(Triangles, t.tex, t.blend);
-    uint32_t base = uint32_t(m_vertices.size());
-    for (int i = 0; i < 3; ++i) m_vertices.push_back(to_gl(t.v[i]));
+    const uint8_t plain = set_state(t.tex, t.blend, 3);
+    const uint32_t base = uint32_t(m_vertices.size());
+    for (int i = 0; i < 3; ++i) m_vertices.push_back(to_gl(t.v[i], plain));
     m_indices.insert(m_indices.end(), {base, base + 1, base + 2});
 }
 
 void GlVideo::quad(const Engine::Quad& q) {
-    set_state(Triangles, q.tex, q.blend);
-    uint32_t base = uint32_t(m_vertices.size());
-    for (int i = 0; i < 4; ++i) m_vertices.push_back(to_gl(q.v[i]));
+    const uint8_t plain = set_state(q.tex, q.blend, 4);
+    const uint32_t base = uint32_t(m_vertices.size());
+    for (int i = 0; i < 4; ++i) m_vertices.push_back(to_gl(q.v[i], plain));
     m_indices.insert(m_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 

@@ -1,0 +1,112 @@
+#include "app/registration.h"
+
+#include "actors/registration.h"
+#include "app/app.h"
+#include "app/assembly.h"
+#include "core/input_task.h"
+#include "core/kernel.h"
+#include "core/pm.h"
+#include "core/registration.h"
+#include "editor/registration.h"
+#include "physics/body.h"
+#include "physics/registration.h"
+#include "scenario/registration.h"
+#include "scene/ph_state.h"
+#include "scene/registration.h"
+#include "scene/sg.h"
+#include "scene/sx.h"
+#include "scene/video_task.h"
+#include "ui/registration.h"
+
+namespace {
+
+// ---- the kernel's hooks: the application's tasks ----
+
+bool physics_running() {
+    APP* app = APP::instance();
+    Task* physics = app ? app->m_physic_task.get() : nullptr;
+    return physics && physics->m_running;
+}
+
+void after_frame() {
+    if (APP* app = APP::instance())
+        if (InputTask* input = static_cast<InputTask*>(app->m_input_task.get())) input->getRI();
+}
+
+void focus_gained() {
+    if (APP* app = APP::instance())
+        if (VideoTask* video = static_cast<VideoTask*>(app->m_video_task.get())) video->refresh_targets();
+}
+
+void focus_lost() {
+    if (SX* sx = SX::instance()) sx->mute_all();
+}
+
+// ---- the assembly files' hooks: bodies ----
+
+Vec2 body_position(Node* node) {
+    Body* body = as_body(node);
+    return body && body->m_state ? body->m_state->m_pos : Vec2();
+}
+
+void move_body_to_rest(Node* node, const Vec2& delta) {
+    Body* body = as_body(node);
+    if (!body || !body->m_state) return;
+    phState* state = body->m_state;
+    state->m_pos += delta;
+    state->m_prev_pos = state->m_pos;
+    state->m_prev_angle = state->m_angle;
+}
+
+bool body_savable(Node* node) {
+    Body* body = as_body(node);
+    return !body || body->m_savable;
+}
+
+void stage_part(Node* node, float depth) {
+    Body* body = as_body(node);
+    if (!body) return;
+    body->m_energy = 0;
+    body->m_brightness = 0;
+    body->m_z = depth;
+    body->m_invulnerable = true;
+    body->m_scale_x /= depth;
+    body->m_scale_y /= depth;
+    body->replay_rewind();
+}
+
+// ---- the profiles' hook: a pilot's machine ----
+
+bool save_machine(Node* pilot, const std::string& path) {
+    // Only a whole pilot of the running level: a twin or a dying body is not saved, and a machine saved
+    // before has left the level with its parts, so saving it again would write an empty machine.
+    Body* body = as_body(pilot);
+    if (!body || body->m_fx_host_state != 0 || !body->m_savable) return true;
+    if (!g_sg || !g_sg->world() || body->holder() != g_sg->world()) return true;
+    return save_assembly(body, path, true);
+}
+
+} // namespace
+
+void register_game() {
+    register_core_classes();
+    register_scene_classes();
+    register_physics_classes();
+    register_actors_classes();
+    register_ui_classes();
+    register_scenario_classes();
+    register_editor_classes();
+
+    g_kernel_hooks.physics_running = physics_running;
+    g_kernel_hooks.after_frame = after_frame;
+    g_kernel_hooks.focus_gained = focus_gained;
+    g_kernel_hooks.focus_lost = focus_lost;
+
+    g_assembly_hooks.position = body_position;
+    g_assembly_hooks.move_to_rest = move_body_to_rest;
+    g_assembly_hooks.savable = body_savable;
+    g_assembly_hooks.stage = stage_part;
+
+    g_save_machine = save_machine;
+    g_running_level_id = [] { return LEVEL_ID; };
+}

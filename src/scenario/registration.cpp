@@ -1,0 +1,6 @@
+#include "scenario/registration.h"
+
+void register_scenario_classes() {
+    // Stand-in: nothing of this folder is made by class code yet; Character, Biography and Improvement join
+    // here as they are built.
+}

@@ -1,0 +1,124 @@
+#include "app/app.h"
+#include "app/assembly.h"
+#include "app/registration.h"
+#include "core/class_codes.h"
+#include "core/factory.h"
+#include "core/kernel.h"
+#include "core/node.h"
+#include "engine/engine.h"
+#include "physics/body.h"
+#include "scene/ph_state.h"
+#include "scene/sg.h"
+
+#include "../support/temp_game_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The game's start-up registration, run again as the game runs it (it changes nothing the second time),
+// on a level of its own in a temporary game folder.
+class GameRegistration : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        register_game();
+        m_engine = engine_create(ENGINE_VERSION);
+        ASSERT_NE(m_engine, nullptr);
+        m_sg = std::make_unique<SG>();
+        m_world = new Node();
+        ASSERT_TRUE(m_sg->add_to_root(m_world));
+    }
+    void TearDown() override {
+        m_sg.reset();
+        m_engine->release();
+    }
+    Body* body_at(const Vec2& pos, Body* owner) {
+        Body* b = new Body();
+        EXPECT_TRUE(m_world->add(b, 0));
+        b->m_state->m_pos = pos;
+        if (owner) b->m_owner.set(owner);
+        return b;
+    }
+    std::string path(const char* name) const { return (m_dir.dir() / name).string(); }
+
+    test_support::TempGameDir m_dir;
+    Engine* m_engine = nullptr;
+    std::unique_ptr<SG> m_sg;
+    Node* m_world = nullptr;
+};
+
+TEST_F(GameRegistration, EveryFolderJoinsTheFactoryAndTheHooksAreInstalled) {
+    for (int code : {SLINK_CODE, NODE_CODE, SCRIPT_ID_CODE, MESH_CODE, GRAPHICS_CODE, PH_STATE_CODE,
+                     BODY_CODE, FRAME_CODE, JOINT_CODE, REPLAYER_CODE}) {
+        std::unique_ptr<ISerializable> made(create_object(code));
+        ASSERT_NE(made, nullptr) << std::hex << code;
+        EXPECT_EQ(made->m_code, code);
+    }
+    // Registering twice is refused, so start-up may run again without doubling anything.
+    EXPECT_FALSE(register_object_class(BODY_CODE, [] { return static_cast<ISerializable*>(new Node()); }));
+    std::unique_ptr<ISerializable> body(create_object(BODY_CODE));
+    EXPECT_NE(dynamic_cast<Body*>(body.get()), nullptr);
+
+    EXPECT_NE(g_kernel_hooks.physics_running, nullptr);
+    EXPECT_NE(g_kernel_hooks.after_frame, nullptr);
+    EXPECT_NE(g_kernel_hooks.focus_gained, nullptr);
+    EXPECT_NE(g_kernel_hooks.focus_lost, nullptr);
+    EXPECT_NE(g_body_in_sim_rect, nullptr);
+    EXPECT_NE(g_scene_graph_hooks.find, nullptr);
+    // Links find their targets in the level through the scene's hook.
+    Body* target = body_at(Vec2(), nullptr);
+    target->set_id(4242);
+    Link link;
+    *link.id_field() = 4242;
+    EXPECT_TRUE(link.relink());
+    EXPECT_EQ(link.get(), target);
+}
+
+TEST_F(GameRegistration, SavedAssemblyIsRelativeToTheCreatureAndAtRest) {
+    Body* creature = body_at(Vec2(100, 50), nullptr);
+    creature->set_id(0);
+    Body* part = body_at(Vec2(130, 50), creature);
+    part->m_state->m_prev_pos = Vec2(127, 48); // still moving
+    part->m_state->m_angle = 0.5f;
+    part->m_state->m_prev_angle = 0.25f;
+    Body* effect = body_at(Vec2(110, 50), creature);
+    effect->m_savable = false;
+
+    ASSERT_TRUE(save_assembly(creature, path("player.seria"), true));
+
+    Node file;
+    ASSERT_TRUE(load_object(&file, path("player.seria")));
+    ASSERT_EQ(file.m_children.size(), 1u); // the effect is left out
+    Body* saved = as_body(file.m_children.front());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->m_state->m_pos, Vec2(30, 0));
+    EXPECT_EQ(saved->m_state->m_prev_pos, Vec2(30, 0));
+    EXPECT_EQ(saved->m_state->m_prev_angle, 0.5f);
+}
+
+TEST_F(GameRegistration, ScaledAssemblyStagesEveryPart) {
+    Body* creature = body_at(Vec2(100, 50), nullptr);
+    creature->set_id(0);
+    Body* part = body_at(Vec2(130, 50), creature);
+    part->m_scale_x = 2.24f;
+    part->m_scale_y = 1.12f;
+    part->m_energy = 5;
+    part->m_brightness = 0.5f;
+    ASSERT_TRUE(save_assembly(creature, path("demo.seria"), true));
+
+    EXPECT_EQ(load_scaled_assembly(path("demo.seria").c_str(), nullptr, 1.12f), nullptr); // no pilot
+    Body* staged = nullptr;
+    for (Node* n : m_world->m_children)
+        if (n != creature && n->m_active != -1 && as_body(n) && as_body(n)->m_invulnerable)
+            staged = as_body(n);
+    ASSERT_NE(staged, nullptr);
+    EXPECT_FLOAT_EQ(staged->m_z, 1.12f);
+    EXPECT_FLOAT_EQ(staged->m_scale_x, 2.0f);
+    EXPECT_FLOAT_EQ(staged->m_scale_y, 1.0f);
+    EXPECT_EQ(staged->m_energy, 0);
+    EXPECT_EQ(staged->m_brightness, 0);
+}
+
+} // namespace
