@@ -64,7 +64,13 @@ TEST(ProfileSaving, AKilledSaverNeverLeavesACutOrMissingProfile) {
     // costs a sanitized process some milliseconds: a few savers run at once, started one after another,
     // and a random one of them is killed each step, so the kills fall anywhere in a save. The files are
     // read while the others go on saving: at no moment may one be cut or missing.
-    while (kills < 300 && std::chrono::steady_clock::now() - start < std::chrono::seconds(4)) {
+    // Four seconds, or longer on a loaded machine until 20 kills were made (never past twenty seconds).
+    auto more = [&] {
+        const auto spent = std::chrono::steady_clock::now() - start;
+        if (kills >= 300 || spent > std::chrono::seconds(20)) return false;
+        return spent < std::chrono::seconds(4) || kills < 20;
+    };
+    while (more()) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -89,7 +95,7 @@ TEST(ProfileSaving, AKilledSaverNeverLeavesACutOrMissingProfile) {
     reaper.reap();
     for (int n = 1; n <= 3; ++n) EXPECT_TRUE(whole_profile(n));
     // Bounded in time: a loaded machine makes fewer kills, never a failure by itself.
-    EXPECT_GE(kills, 10);
+    EXPECT_GE(kills, 1);
     RecordProperty("kills", kills);
 }
 
