@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <malloc.h>
 #include <memory>
 #include <string>
 
@@ -68,6 +69,27 @@ void BM_LoadAndRelink(benchmark::State& state) {
     state.counters["bodies"] = BODIES;
 }
 BENCHMARK(BM_LoadAndRelink)->Unit(benchmark::kMillisecond);
+
+// The heap a loaded body holds: what the level's load leaves allocated, divided by the bodies.
+void BM_HeapPerBody(benchmark::State& state) {
+    const std::string& path = level_file();
+    Scene scene;
+    double per_body = 0;
+    for (auto _ : state) {
+        const std::size_t before = mallinfo2().uordblks;
+        Node* level = new Node();
+        if (!load_object(level, path) || !scene.sg->add_to_root(level) || !level->relink())
+            state.SkipWithError("the level did not load");
+        per_body = double(mallinfo2().uordblks - before) / BODIES;
+        state.PauseTiming();
+        scene.sg->kill(level);
+        scene.sg->root()->purge_dead();
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_body"] = per_body;
+    state.counters["sizeof_Body"] = double(sizeof(Body));
+}
+BENCHMARK(BM_HeapPerBody)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RelinkOnly(benchmark::State& state) {
     const std::string& path = level_file();

@@ -2,13 +2,14 @@
 
 #include "actors/ai_task.h"
 #include "core/calibration.h"
+#include "app/pre_task.h"
 #include "core/config.h"
+#include "core/frame_buffers.h"
 #include "core/input_task.h"
 #include "core/kernel.h"
 #include "core/log.h"
 #include "core/maths.h"
 #include "core/pm.h"
-#include "app/pre_task.h"
 #include "core/profiler.h"
 #include "editor/editor.h"
 #include "engine/engine.h"
@@ -35,7 +36,7 @@ int g_language = 1;
 bool (*g_sqrt_cash_create)() = sqrt_cash_create;
 
 APP::APP() {
-    declare_properties();
+    declare_class(this);
 }
 
 APP::~APP() {
@@ -119,6 +120,9 @@ void APP::run() {
         delete_singleton<Profiler>();
         delete_singleton<SX>();
         delete_singleton<FX>();
+        // The frame's buffers name bodies of the scene that goes now.
+        g_physics_body_count = 0;
+        g_physics_joint_count = 0;
         delete_singleton<SG>();
         delete_singleton<Kernel>();
     }
@@ -137,8 +141,8 @@ void APP::run() {
 }
 
 bool APP::init_engine() {
-    g_engine = engine_create(ENGINE_VERSION);
-    if (!g_engine) return false;
+    // APP's own reference, held to the end of run; the engine sets g_engine while it exists.
+    if (!engine_create(ENGINE_VERSION)) return false;
     g_engine->system_set_state(ENGINE_FRAMEFUNC, frame_func);
     g_engine->system_set_state(ENGINE_FOCUSGAINFUNC, focus_gained_func);
     g_engine->system_set_state(ENGINE_FOCUSLOSTFUNC, focus_lost_func);

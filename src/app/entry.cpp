@@ -1,10 +1,10 @@
 #include "app/entry.h"
 
 #include "app/app.h"
-#include "core/config.h"
-#include "core/config_limits.h"
 #include "app/crash_filter.h"
 #include "app/registration.h"
+#include "core/config.h"
+#include "core/config_limits.h"
 #include "core/log.h"
 #include "core/managed.h"
 #include "platform/crash_handler.h"

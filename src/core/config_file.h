@@ -8,7 +8,7 @@
 
 class ConfigFile : public ISerializable {
   public:
-    ConfigFile() { declare_properties(); }
+    ConfigFile() { declare_class(this); }
     void declare_properties() override {
         m_classname = "APP";
         m_code = SERIALIZABLE_CODE;

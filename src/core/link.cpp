@@ -119,7 +119,7 @@ bool Link::relink() {
 }
 
 SLink::SLink(Node* target) : m_link(target) {
-    SLink::declare_properties();
+    declare_class(this);
 }
 
 SLink::~SLink() {

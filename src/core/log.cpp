@@ -123,19 +123,27 @@ bool Log::format_signature(const char* format, std::string* signature, std::stri
         while (*q >= '0' && *q <= '9') ++q;
         if (q != p && *q == '$') return refuse("positional arguments are not allowed");
         while (*p && std::strchr("-+ #0'", *p)) ++p;
+        // A written width or precision above the bound makes printf pad or expand a number into
+        // that many characters (gigabytes for "%.999999999f"): such a line is refused.
+        auto number_fits = [&p] {
+            long n = 0;
+            for (; *p >= '0' && *p <= '9'; ++p)
+                if (n <= MAX_FORMAT_FIELD) n = n * 10 + (*p - '0');
+            return n <= MAX_FORMAT_FIELD;
+        };
         if (*p == '*') {
             signature->push_back('i');
             ++p;
-        } else {
-            while (*p >= '0' && *p <= '9') ++p;
+        } else if (!number_fits()) {
+            return refuse("a width above 1023");
         }
         if (*p == '.') {
             ++p;
             if (*p == '*') {
                 signature->push_back('i');
                 ++p;
-            } else {
-                while (*p >= '0' && *p <= '9') ++p;
+            } else if (!number_fits()) {
+                return refuse("a precision above 1023");
             }
         }
         int shorts = 0, longs = 0;

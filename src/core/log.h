@@ -27,7 +27,9 @@ class Log : public Singleton<Log> {
 
     // The argument kinds a format consumes, one letter each: 'i' int, 'l' 64-bit int, 'f' double,
     // 's' text, 'p' pointer. False (with the reason) for a format that must not be used: %n, a
-    // positional or unknown conversion, a long double, a wide string, a cut-off "%".
+    // positional or unknown conversion, a long double, a wide string, a cut-off "%", a written width or
+    // precision above MAX_FORMAT_FIELD.
+    static constexpr int MAX_FORMAT_FIELD = 1023;
     static bool format_signature(const char* format, std::string* signature, std::string* reason);
     // The arguments the callers of string table entry `index` pass, or null when no caller declares it.
     static const char* string_signature(int index);

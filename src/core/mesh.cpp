@@ -30,6 +30,13 @@ Mesh& Mesh::operator=(const Mesh& other) {
 
 Mesh::~Mesh() = default;
 
+bool Mesh::assign_from(const ISerializable& other) {
+    const Mesh* mesh = dynamic_cast<const Mesh*>(&other);
+    if (!mesh) return false;
+    *this = *mesh;
+    return true;
+}
+
 void Mesh::update_bounds(bool recentre) {
     float min_x = 9999, min_y = 9999, max_x = -9999, max_y = -9999;
     float radius = 0;

@@ -20,6 +20,8 @@ class Mesh : public ISerializable {
     Mesh& operator=(const Mesh& other);
     ~Mesh() override;
 
+    // Takes the outline of another mesh (a mesh saves itself by its own code, not by properties).
+    bool assign_from(const ISerializable& other) override;
     bool Ser(std::ostream& out) override;
     // Reads the record word by word; a count above MAX_VERTICES, a cut record, a coordinate that is no
     // finite number or a missing "}" fail with an "ERROR: " line.

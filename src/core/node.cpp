@@ -36,7 +36,7 @@ int g_take_owned_depth = 0;
 
 Node::Node() {
     live_nodes().insert(this);
-    Node::declare_properties();
+    declare_class(this);
 }
 
 Node::Node(const Node& other) : Node() {

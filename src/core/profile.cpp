@@ -12,8 +12,6 @@
 
 #include <cmath>
 
-extern Engine* g_engine;
-
 int (*g_running_level_id)() = nullptr;
 
 Profile::Profile() {

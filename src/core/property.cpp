@@ -6,6 +6,15 @@
 #include <cinttypes>
 #include <cstdio>
 
+void Property::bind_to_class(const void* object, std::size_t size, const ISerializable* base) {
+    const auto at = reinterpret_cast<std::uintptr_t>(m_address);
+    const auto start = reinterpret_cast<std::uintptr_t>(object);
+    if (at < start || at >= start + size) return;
+    m_offset = static_cast<const char*>(m_address) - reinterpret_cast<const char*>(base);
+    m_in_object = true;
+    m_address = nullptr;
+}
+
 bool Property::write_pair(std::ostream& out, const std::string& text) const {
     std::string line;
     line.reserve(m_key.size() + 1 + text.size());
@@ -25,112 +34,134 @@ void Property::report_bad_value(const std::string& value, ValueParse why, const 
                    value.c_str());
 }
 
-bool IntProperty::write(std::ostream& out) const {
-    return write_pair(out, std::to_string(*m_field));
+bool IntProperty::write(std::ostream& out, const ISerializable* owner) const {
+    return write_pair(out, std::to_string(*value(owner)));
 }
 
-bool IntProperty::parse(const std::string& value, std::istream&, ISerializable* owner) {
-    ValueParse r = parse_int32(value, *m_field);
+bool IntProperty::parse(const std::string& text, std::istream&, ISerializable* owner) const {
+    ValueParse r = parse_int32(text, *value(owner));
     if (r == ValueParse::Ok) return true;
-    report_bad_value(value, r, owner);
+    report_bad_value(text, r, owner);
     return false;
 }
 
-bool Int64Property::write(std::ostream& out) const {
-    return write_pair(out, std::to_string(*m_field));
+bool Int64Property::write(std::ostream& out, const ISerializable* owner) const {
+    return write_pair(out, std::to_string(*value(owner)));
 }
 
-bool Int64Property::parse(const std::string& value, std::istream&, ISerializable* owner) {
-    ValueParse r = parse_int64(value, *m_field);
+bool Int64Property::parse(const std::string& text, std::istream&, ISerializable* owner) const {
+    ValueParse r = parse_int64(text, *value(owner));
     if (r == ValueParse::Ok) return true;
-    report_bad_value(value, r, owner);
+    report_bad_value(text, r, owner);
     return false;
 }
 
-bool BitMaskProperty::write(std::ostream& out) const {
-    return write_pair(out, std::to_string(*m_field));
+bool BitMaskProperty::write(std::ostream& out, const ISerializable* owner) const {
+    return write_pair(out, std::to_string(*value(owner)));
 }
 
-bool BitMaskProperty::parse(const std::string& value, std::istream&, ISerializable* owner) {
-    ValueParse r = parse_uint64(value, *m_field);
+bool BitMaskProperty::parse(const std::string& text, std::istream&, ISerializable* owner) const {
+    ValueParse r = parse_uint64(text, *value(owner));
     if (r == ValueParse::Ok) return true;
-    report_bad_value(value, r, owner);
+    report_bad_value(text, r, owner);
     return false;
 }
 
-bool BoolProperty::write(std::ostream& out) const {
-    return write_pair(out, *m_field ? "true" : "false");
+bool BoolProperty::write(std::ostream& out, const ISerializable* owner) const {
+    return write_pair(out, *value(owner) ? "true" : "false");
 }
 
-bool BoolProperty::parse(const std::string& value, std::istream&, ISerializable*) {
-    *m_field = parse_bool(value);
+bool BoolProperty::parse(const std::string& text, std::istream&, ISerializable* owner) const {
+    *value(owner) = parse_bool(text);
     return true;
 }
 
-bool FloatProperty::write(std::ostream& out) const {
-    return write_pair(out, format_float(*m_field));
+bool FloatProperty::write(std::ostream& out, const ISerializable* owner) const {
+    return write_pair(out, format_float(*value(owner)));
 }
 
-bool FloatProperty::parse(const std::string& value, std::istream&, ISerializable* owner) {
-    ValueParse r = parse_float(value, *m_field);
+bool FloatProperty::parse(const std::string& text, std::istream&, ISerializable* owner) const {
+    ValueParse r = parse_float(text, *value(owner));
     if (r == ValueParse::Ok) return true;
-    report_bad_value(value, r, owner);
+    report_bad_value(text, r, owner);
     return false;
 }
 
-bool StringProperty::write(std::ostream& out) const {
-    return write_pair(out, *m_field);
+bool StringProperty::write(std::ostream& out, const ISerializable* owner) const {
+    return write_pair(out, *value(owner));
 }
 
-bool StringProperty::parse(const std::string& value, std::istream&, ISerializable*) {
-    *m_field = value;
+bool StringProperty::parse(const std::string& text, std::istream&, ISerializable* owner) const {
+    *value(owner) = text;
     return true;
 }
 
-bool ClassNameProperty::parse(const std::string& value, std::istream&, ISerializable* owner) {
-    if (value != *m_field)
+bool ClassNameProperty::parse(const std::string& text, std::istream&, ISerializable* owner) const {
+    const std::string& name = *value(owner);
+    if (text != name)
         Log::write(0, 3, "ERROR: Deser of %s: the script names the class %.40s; the object keeps its class.",
-                   m_field->c_str(), value.c_str());
+                   name.c_str(), text.c_str());
     return true;
 }
 
-bool ClassCodeProperty::parse(const std::string& value, std::istream&, ISerializable* owner) {
+bool ClassCodeProperty::parse(const std::string& text, std::istream&, ISerializable* owner) const {
     int code = 0;
-    ValueParse r = parse_int32(value, code);
+    ValueParse r = parse_int32(text, code);
     if (r != ValueParse::Ok) {
-        report_bad_value(value, r, owner);
+        report_bad_value(text, r, owner);
         return false;
     }
-    if (code != *m_field)
+    if (code != *value(owner))
         Log::write(0, 3, "ERROR: Deser of %s: the script gives m_code %d, the class code %d is kept.",
-                   owner ? owner->m_classname.c_str() : "?", code, *m_field);
+                   owner ? owner->m_classname.c_str() : "?", code, *value(owner));
+    return true;
+}
+
+bool LinkProperty::write(std::ostream& out, const ISerializable* owner) const {
+    return write_pair(out, std::to_string(field<Link>(owner)->id()));
+}
+
+bool LinkProperty::parse(const std::string& text, std::istream&, ISerializable* owner) const {
+    ValueParse r = parse_int64(text, *field<Link>(owner)->id_field());
+    if (r == ValueParse::Ok) return true;
+    report_bad_value(text, r, owner);
+    return false;
+}
+
+bool LinkProperty::copy_value(const Property& from, const ISerializable* from_owner,
+                              ISerializable* owner) const {
+    auto* other = dynamic_cast<const LinkProperty*>(&from);
+    if (!other) return false;
+    *field<Link>(owner) = *other->field<Link>(from_owner);
     return true;
 }
 
 FloatTableProperty::FloatTableProperty(const char* key, int rows, int columns, float*** table)
-    : Property(key, 3), m_rows(rows), m_columns(columns), m_table(table) {}
+    : Property(key, 3, table), m_rows(rows), m_columns(columns), m_rowed(true) {}
 
 FloatTableProperty::FloatTableProperty(const char* key, int rows, int columns, float* cells)
-    : Property(key, 3), m_rows(rows), m_columns(columns), m_cells(cells) {}
+    : Property(key, 3, cells), m_rows(rows), m_columns(columns), m_rowed(false) {}
 
-float* FloatTableProperty::cell(int row, int column) const {
-    if (m_cells) return m_cells + std::size_t(row) * std::size_t(m_columns) + std::size_t(column);
-    if (!m_table || !*m_table || !(*m_table)[row]) return nullptr;
-    return &(*m_table)[row][column];
+float* FloatTableProperty::cell(const ISerializable* owner, int row, int column) const {
+    if (!m_rowed)
+        return field<float>(owner) + std::size_t(row) * std::size_t(m_columns) + std::size_t(column);
+    float** rows = *field<float**>(owner);
+    if (!rows || !rows[row]) return nullptr;
+    return &rows[row][column];
 }
 
-bool FloatTableProperty::write(std::ostream& out) const {
-    if (!m_cells && (!m_table || !*m_table)) return bool(out);
+bool FloatTableProperty::write(std::ostream& out, const ISerializable* owner) const {
+    if (m_rowed && !*field<float**>(owner)) return bool(out);
     if (!write_line(out, m_key)) return false;
     for (int r = 0; r < m_rows; ++r)
         for (int c = 0; c < m_columns; ++c) {
-            float* v = cell(r, c);
+            float* v = cell(owner, r, c);
             if (!write_line(out, format_float(v ? *v : 0.0f))) return false;
         }
     return true;
 }
 
-bool FloatTableProperty::parse(const std::string&, std::istream& in, ISerializable* owner) {
+bool FloatTableProperty::parse(const std::string&, std::istream& in, ISerializable* owner) const {
     std::string word;
     for (int r = 0; r < m_rows; ++r)
         for (int c = 0; c < m_columns; ++c) {
@@ -146,18 +177,19 @@ bool FloatTableProperty::parse(const std::string&, std::istream& in, ISerializab
                 return false;
             }
             // A table the object has not allocated takes no cells, but its text is still consumed.
-            if (float* dst = cell(r, c)) *dst = value;
+            if (float* dst = cell(owner, r, c)) *dst = value;
         }
     return true;
 }
 
-bool FloatTableProperty::copy_value(const Property& from, ISerializable*) {
+bool FloatTableProperty::copy_value(const Property& from, const ISerializable* from_owner,
+                                    ISerializable* owner) const {
     auto* other = dynamic_cast<const FloatTableProperty*>(&from);
     if (!other || other->m_rows != m_rows || other->m_columns != m_columns) return false;
     for (int r = 0; r < m_rows; ++r)
         for (int c = 0; c < m_columns; ++c) {
-            float* src = other->cell(r, c);
-            float* dst = cell(r, c);
+            float* src = other->cell(from_owner, r, c);
+            float* dst = cell(owner, r, c);
             if (src && dst) *dst = *src;
         }
     return true;
@@ -195,7 +227,7 @@ ISerializable* copy_owned_object(const ISerializable* from) {
         Log::write(0, 3, "ERROR: copy_object failed, for %s", from->m_classname.c_str());
         return nullptr;
     }
-    if (!copy->copy_properties(*from)) {
+    if (!copy->assign_from(*from)) {
         Log::write(0, 3, "ERROR: copy_object failed, for %s", from->m_classname.c_str());
         delete copy;
         return nullptr;

@@ -14,7 +14,7 @@ const char* const FRAME_LINE = "=====================================";
 }
 
 Script_ID::Script_ID() {
-    Script_ID::declare_properties();
+    declare_class(this);
 }
 
 Script_ID::~Script_ID() = default;
@@ -33,9 +33,9 @@ bool Script_ID::Ser(std::ostream& out) {
     bool ok = write_line(out, "{") && write_line(out, FRAME_LINE) &&
               write_line(out, "ID=" + std::to_string(ID)) && write_line(out, "NAME=" + NAME) &&
               write_line(out, FRAME_LINE);
-    for (Property* p : properties()) {
+    for (const Property* p : properties()) {
         if (!ok) break;
-        ok = p->write(out);
+        ok = p->write(out, this);
     }
     return ok && write_line(out, "}");
 }
@@ -73,7 +73,7 @@ bool Script_ID::Deser(std::istream& in) {
     for (;;) {
         if (read_line(in, line) != LineRead::Ok) return ends_incorrect();
         split_key_value(line, '=', value);
-        if (Property* p = find_property(line)) {
+        if (const Property* p = find_property(line)) {
             if (!p->parse(value, in, this)) {
                 Log::write(0, 3, "ERROR: Deser of %s failed, property deser error.", NAME.c_str());
                 return false;

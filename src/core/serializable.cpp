@@ -21,20 +21,39 @@ struct DepthGuard {
     bool too_deep() const { return g_read_depth > SERIA_MAX_DEPTH; }
 };
 
-void declare_identity(ISerializable& object) {
-    object.add_property(new ClassNameProperty("m_classname", &object.m_classname));
-    object.add_property(new ClassCodeProperty("m_code", &object.m_code));
-}
+// The class table being made: the object its class declares on and that object's extent. Objects
+// are made on one thread, and no declaration makes another object.
+struct TableBuild {
+    PropertyTable* table = nullptr;
+    const ISerializable* owner = nullptr;
+    const void* object = nullptr;
+    std::size_t size = 0;
+} g_build;
+
 } // namespace
+
+PropertyTable::~PropertyTable() {
+    for (Property* p : m_own) delete p;
+}
+
+void PropertyTable::append(const Property* property) {
+    m_entries.push_back(property);
+    m_by_key.emplace(property->key(), property);
+}
+
+const Property* PropertyTable::find(std::string_view key) const {
+    auto it = m_by_key.find(key);
+    return it == m_by_key.end() ? nullptr : it->second;
+}
 
 ISerializable::ISerializable() {
     m_classname = "ISerializable";
     m_code = SERIALIZABLE_CODE;
-    declare_identity(*this);
+    take_identity();
 }
 
 ISerializable::ISerializable(const ISerializable& other) : IObject(other) {
-    declare_identity(*this);
+    take_identity();
 }
 
 ISerializable& ISerializable::operator=(const ISerializable& other) {
@@ -42,9 +61,53 @@ ISerializable& ISerializable::operator=(const ISerializable& other) {
     return *this;
 }
 
-ISerializable::~ISerializable() {
-    for (Property* p : m_properties) delete p;
-    m_properties.clear();
+ISerializable::~ISerializable() = default;
+
+void ISerializable::take_identity() {
+    // Never destroyed: objects with static lifetime may still read it at exit.
+    static PropertyTable* table = nullptr;
+    if (!table) {
+        table = new PropertyTable();
+        g_build = TableBuild{table, this, this, sizeof(ISerializable)};
+        add_property(new ClassNameProperty("m_classname", &m_classname));
+        add_property(new ClassCodeProperty("m_code", &m_code));
+        table->m_first_own = 0;
+        table->m_classname = "ISerializable";
+        table->m_code = SERIALIZABLE_CODE;
+        table->m_ready = true;
+        g_build = TableBuild{};
+    }
+    m_table = table;
+}
+
+void ISerializable::take_table(const PropertyTable& table) {
+    m_table = &table;
+    m_classname = table.m_classname;
+    m_code = table.m_code;
+    refresh_instance();
+}
+
+void ISerializable::begin_table(PropertyTable& table, const void* object, std::size_t size) {
+    table.m_entries = m_table->m_entries;
+    table.m_by_key = m_table->m_by_key;
+    table.m_first_own = table.m_entries.size();
+    g_build = TableBuild{&table, this, object, size};
+}
+
+void ISerializable::end_table(PropertyTable& table) {
+    g_build = TableBuild{};
+    table.m_classname = m_classname;
+    table.m_code = m_code;
+    table.m_ready = true;
+    m_table = &table;
+    refresh_instance();
+}
+
+void ISerializable::refresh_instance() {
+    if (!m_instance) return;
+    m_instance->m_entries = m_table->m_entries;
+    m_instance->m_by_key = m_table->m_by_key;
+    for (const Property* p : m_instance->m_own) m_instance->append(p);
 }
 
 void ISerializable::on_attach(ISerializable*) {}
@@ -55,30 +118,61 @@ bool ISerializable::post_load() {
 
 void ISerializable::declare_properties() {}
 
+bool ISerializable::assign_from(const ISerializable& other) {
+    return copy_properties(other);
+}
+
 bool ISerializable::add_property(Property* property) {
-    m_properties.push_back(property);
+    if (g_build.table && g_build.owner == this) {
+        property->bind_to_class(g_build.object, g_build.size, this);
+        g_build.table->m_own.push_back(property);
+        g_build.table->append(property);
+        return true;
+    }
+    // A descriptor of this object alone keeps the address it was made with.
+    if (!m_instance) {
+        m_instance = std::make_unique<PropertyTable>();
+        m_instance->m_entries = m_table->m_entries;
+        m_instance->m_by_key = m_table->m_by_key;
+        m_instance->m_first_own = m_instance->m_entries.size();
+    }
+    m_instance->m_own.push_back(property);
+    m_instance->append(property);
     return true;
 }
 
-Property* ISerializable::find_property(std::string_view key) const {
-    for (Property* p : m_properties)
-        if (p->key() == key) return p;
-    return nullptr;
+const std::vector<const Property*>& ISerializable::properties() const {
+    return m_instance ? m_instance->entries() : m_table->entries();
+}
+
+const Property* ISerializable::find_property(std::string_view key) const {
+    return m_instance ? m_instance->find(key) : m_table->find(key);
 }
 
 void ISerializable::reset_properties() {
-    for (Property* p : m_properties) p->reset();
+    for (const Property* p : properties()) p->reset(this);
 }
 
 bool ISerializable::copy_properties(const ISerializable& from) {
-    if (from.m_code != m_code || from.m_properties.size() != m_properties.size()) return false;
-    for (std::size_t i = 0; i < m_properties.size(); ++i)
-        if (m_properties[i]->key() != from.m_properties[i]->key() ||
-            m_properties[i]->kind() != from.m_properties[i]->kind())
-            return false;
+    const std::vector<const Property*>& mine = properties();
+    const std::vector<const Property*>& theirs = from.properties();
+    if (from.m_code != m_code || theirs.size() != mine.size()) return false;
+    if (&mine != &theirs)
+        for (std::size_t i = 0; i < mine.size(); ++i)
+            if (mine[i]->key() != theirs[i]->key() || mine[i]->kind() != theirs[i]->kind()) return false;
     bool ok = true;
-    for (std::size_t i = 0; i < m_properties.size(); ++i)
-        ok = m_properties[i]->copy_value(*from.m_properties[i], this) && ok;
+    for (std::size_t i = 0; i < mine.size(); ++i) ok = mine[i]->copy_value(*theirs[i], &from, this) && ok;
+    return ok;
+}
+
+bool ISerializable::copy_table_part(const ISerializable& from, const PropertyTable& table,
+                                    std::string_view except) {
+    bool ok = true;
+    const std::vector<const Property*>& entries = table.entries();
+    for (std::size_t i = table.first_own(); i < entries.size(); ++i) {
+        const Property* p = entries[i];
+        if (p->key() != except) ok = p->copy_value(*p, &from, this) && ok;
+    }
     return ok;
 }
 
@@ -87,9 +181,9 @@ bool ISerializable::Ser(std::ostream& out) {
     Log::write(2, 2, "Ser starts for object %s", m_classname.c_str());
     if (!out.good()) return false;
     bool ok = write_line(out, "{");
-    for (Property* p : m_properties) {
+    for (const Property* p : properties()) {
         if (!ok) break;
-        ok = p->write(out);
+        ok = p->write(out, this);
     }
     ok = ok && write_line(out, "}");
     if (!ok || !out.good()) {
@@ -142,7 +236,7 @@ bool ISerializable::Deser(std::istream& in) {
         }
         // A line without "=" is all key; the value keeps what the last line with "=" gave it.
         split_key_value(line, '=', value);
-        if (Property* p = find_property(line)) {
+        if (const Property* p = find_property(line)) {
             if (!p->parse(value, in, this)) {
                 Log::write(0, 3, "ERROR: Deser of %s failed, property deser error.", name);
                 return false;

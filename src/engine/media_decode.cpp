@@ -146,6 +146,21 @@ bool decode_jpeg(const uint8_t* data, size_t size, bool header_only, TextureRec&
     return true;
 }
 
+// Whether a TGA file is long enough for the pixels its header announces: the header, the image id
+// and the colour map, then w x h pixels, or for run-length data at least one packet per 128 pixels.
+// The decoder would otherwise make a whole image of zeros from a bare 18-byte header.
+bool tga_holds_its_pixels(const uint8_t* data, size_t size, int w, int h) {
+    if (size < 18) return false;
+    const int type = data[2];
+    const size_t map_entry = (size_t(data[7]) + 7) / 8;
+    const size_t map_length = size_t(data[5]) | size_t(data[6]) << 8;
+    const size_t before_pixels = 18 + size_t(data[0]) + (data[1] ? map_length * map_entry : 0);
+    const size_t pixel_bytes = (size_t(data[16]) + 7) / 8;
+    const size_t pixels = size_t(w) * size_t(h);
+    const size_t least = type >= 9 ? (pixels + 127) / 128 * (1 + pixel_bytes) : pixels * pixel_bytes;
+    return size >= before_pixels && size - before_pixels >= least;
+}
+
 // BMP and TGA, the formats without a library of their own here.
 bool decode_other(const uint8_t* data, size_t size, bool header_only, TextureRec& out, std::string& err) {
     int w = 0, h = 0, comp = 0;
@@ -156,6 +171,11 @@ bool decode_other(const uint8_t* data, size_t size, bool header_only, TextureRec
     }
     if (too_large(w, h)) {
         err = kTooLarge;
+        return false;
+    }
+    const bool bmp = size >= 2 && data[0] == 'B' && data[1] == 'M';
+    if (!bmp && !tga_holds_its_pixels(data, size, w, h)) {
+        err = "file shorter than its pixel data";
         return false;
     }
     out.width = w;

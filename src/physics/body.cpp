@@ -36,7 +36,7 @@ void Body::construct() {
     m_irate = CORE_IRATE;
     Body::update_status();
     Body::post_load();
-    Body::declare_properties();
+    declare_class(this);
 }
 
 Body::Body(const Body& other) : Body() {
@@ -142,7 +142,7 @@ void Body::declare_properties() {
     add_property(new FloatProperty("m_halo_harm", &m_halo_harm));
     add_property(new FloatProperty("m_halogen", &m_halogen));
     add_property(new IntProperty("m_help_index", &m_help_index));
-    add_property(new Int64Property("m_wheel", m_wheel_link.id_field()));
+    add_property(new LinkProperty("m_wheel", &m_wheel_link));
     add_property(new FloatProperty("m_wheel_angle", &m_wheel_angle));
     add_property(new FloatProperty("m_wheel_radius", &m_wheel_radius));
     add_property(new StringProperty("m_smile_family", &m_smile_family));
@@ -182,118 +182,26 @@ bool Body::relink() {
 
 void Body::copy_from(const Body& other) {
     Graphics::operator=(other);
-    m_meta = other.m_meta;
-    m_scores = other.m_scores;
-    if (other.m_mesh) {
-        if (!m_mesh) m_mesh = new Mesh();
-        *m_mesh = *other.m_mesh;
-    }
-    health = other.health;
-    health_low = other.health_low;
-    m_belongs = other.m_belongs;
-    m_priority = other.m_priority;
-    m_lightcolor = other.m_lightcolor;
-    m_lighttype = other.m_lighttype;
-    m_brightshift = other.m_brightshift;
-    m_ambient = other.m_ambient;
-    m_fDensity = other.m_fDensity;
-    m_fDensity2 = other.m_fDensity2;
-    m_dump = other.m_dump;
-    m_winded = other.m_winded;
-    m_aero = other.m_aero;
-    m_fCoF = other.m_fCoF;
-    m_fCoR = other.m_fCoR;
-    m_glow = other.m_glow;
-    m_glow_min = other.m_glow_min;
-    m_glow_max = other.m_glow_max;
-    m_glowdensity = other.m_glowdensity;
-    m_glowcolor = other.m_glowcolor;
-    m_glowcounter = other.m_glowcounter;
-    m_energy = other.m_energy;
-    m_ec = other.m_ec;
-    m_impact_emmission = other.m_impact_emmission;
-    m_layer = other.m_layer;
-    m_shadensity = other.m_shadensity;
-    m_shadensity_ambient = other.m_shadensity_ambient;
-    m_irate = other.m_irate;
-    m_sharpness = other.m_sharpness;
-    m_bladeable = other.m_bladeable;
-    m_spikeable = other.m_spikeable;
-    m_extra_shock = other.m_extra_shock;
-    m_jaws = other.m_jaws;
-    m_explosive = other.m_explosive;
-    m_explosive_timer = other.m_explosive_timer;
-    m_explosive_type = other.m_explosive_type;
-    m_explode_type = other.m_explode_type;
-    m_spasmtype = other.m_spasmtype;
-    m_spasm = other.m_spasm;
-    m_spasm_vitality = other.m_spasm_vitality;
-    m_spasm_dump = other.m_spasm_dump;
-    m_spasm_moto = other.m_spasm_moto;
-    m_spasm_firestab = other.m_spasm_firestab;
-    m_spasm_shock = other.m_spasm_shock;
-    m_stuck = other.m_stuck;
-    m_wheeling = other.m_wheeling;
-    m_collisions = other.m_collisions;
-    m_ttl = other.m_ttl;
-    m_ttl_desolvetime = other.m_ttl_desolvetime;
-    m_salute = other.m_salute;
-    m_effect_type = other.m_effect_type;
-    m_effect_subtype = other.m_effect_subtype;
-    m_effect_x = other.m_effect_x;
-    m_effect_y = other.m_effect_y;
-    m_effect_value = other.m_effect_value;
-    m_motionblured = other.m_motionblured;
-    m_collision_effect = other.m_collision_effect;
-    m_freeze_resist = other.m_freeze_resist;
-    m_fire_resist = other.m_fire_resist;
-    m_arm = other.m_arm;
-    m_arm_level = other.m_arm_level;
-    m_arm_axis = other.m_arm_axis;
-    m_extra_stvol = other.m_extra_stvol;
-    m_recoil_time = other.m_recoil_time;
-    m_ammoclip_size = other.m_ammoclip_size;
-    m_stvolshift_x = other.m_stvolshift_x;
-    m_stvolshift_y = other.m_stvolshift_y;
-    m_level = other.m_level;
-    m_importent = other.m_importent;
-    m_shock_value = other.m_shock_value;
-    m_isoverlay = other.m_isoverlay;
-    m_halo_harm = other.m_halo_harm;
-    m_halogen = other.m_halogen;
-    m_help_index = other.m_help_index;
-    m_wheel_link = other.m_wheel_link;
-    m_wheel_angle = other.m_wheel_angle;
-    m_wheel_radius = other.m_wheel_radius;
-    m_smile_family = other.m_smile_family;
-    m_smile_ttl = other.m_smile_ttl;
+    // Every saved value but the recorder, which stays this body's own.
+    copy_own_properties<Body>(other, "m_replayer");
+    m_lightcolor.a = other.m_lightcolor.a;
 
-    m_mass = other.m_mass;
-    m_inertia = other.m_inertia;
-    m_inv_mass = other.m_inv_mass;
-    m_inv_inertia = other.m_inv_inertia;
-    m_force = other.m_force;
-    m_torque = other.m_torque;
+    static_cast<BodyMotion&>(*this) = other;
     m_max_health = other.m_max_health;
     m_invulnerable = other.m_invulnerable;
-    m_superlay = other.m_superlay;
-    m_cur_fCoF = other.m_cur_fCoF;
-    m_cur_fCoR = other.m_cur_fCoR;
     m_fx_host_state = other.m_fx_host_state;
-    m_marker = other.m_marker;
-    m_marker_scale = other.m_marker_scale;
-    m_highlight = other.m_highlight;
-    m_highlight_color = other.m_highlight_color;
-    m_ghost = other.m_ghost;
-    m_ghost_fade = other.m_ghost_fade;
-    m_ghost_time = other.m_ghost_time;
     m_heat = other.m_heat;
     m_ignition = other.m_ignition;
     m_charge = other.m_charge;
     m_bonus_factor = other.m_bonus_factor;
-    m_sleep_shift = other.m_sleep_shift;
-    m_sleep_pos = other.m_sleep_pos;
-    m_sleep_count = other.m_sleep_count;
+    m_ghost = other.m_ghost;
+    m_ghost_fade = other.m_ghost_fade;
+    m_ghost_time = other.m_ghost_time;
+    m_superlay = other.m_superlay;
+    m_marker = other.m_marker;
+    m_marker_scale = other.m_marker_scale;
+    m_highlight = other.m_highlight;
+    m_highlight_color = other.m_highlight_color;
     init_effects();
 }
 

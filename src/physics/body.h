@@ -12,6 +12,7 @@
 #include <vector>
 
 class Contact;
+struct DrawContext;
 class FXEmitter;
 class Replayer;
 
@@ -36,7 +37,66 @@ extern int g_awake_count;
 // The point of the current impact in the struck body's frame; (0, 0) outside an impact.
 extern Vec2 g_impact_point;
 
-class Body : public Graphics {
+// What the physics step keeps of a body between steps: mass values, the forces gathered for the next
+// step, the materials the contact solver reads and the sleep accumulators. Never saved; a copy of a
+// body takes it whole.
+struct BodyMotion {
+    float m_mass = 0;
+    float m_inertia = 0;
+    float m_inv_mass = 0;
+    float m_inv_inertia = 0;
+    Vec2 m_force;
+    float m_torque = 0;
+    float m_cur_fCoF = 0.2f;
+    float m_cur_fCoR = 0.3f;
+    Vec2 m_sleep_shift;
+    Vec2 m_sleep_pos;
+    int m_sleep_count = 0;
+};
+
+// The condition of a body that its status simulation runs: health bound, heat, burning, frost, shock,
+// poison, charge, ghost mode and the state of its attached effects. Never saved.
+struct BodyStatus {
+    float m_max_health = 1e8f;
+    bool m_invulnerable = false;
+    float m_fx_host_state = 0; // 0 ordinary, 1 twin, 2 dying
+    float m_heat = 0;
+    float m_ignition = 20000;
+    float m_cold_resist = 1;
+    float m_impact_heat = 0.005f;
+    float m_heat_transfer = 0.02f;
+    ShadowedFloat m_burn;
+    bool m_burn_capped = true;
+    float m_frost_level = 0;
+    float m_shock = 0;
+    float m_shock_fx = 0;
+    ShadowedFloat m_poison;
+    ShadowedFloat m_venom;
+    float m_poison_tick = 0;
+    float m_charge = 0;
+    float m_bonus_factor = 1;
+    float m_sound_level = -1;
+    int m_ghost = 0;
+    float m_ghost_fade = 0;
+    float m_ghost_time = 0;
+};
+
+// What the drawing of a body keeps from frame to frame: visibility, the light flicker, the off-screen
+// arrow, the slow-motion highlight and the light received. Never saved.
+struct BodyDrawing {
+    bool m_on_screen = true;
+    bool m_superlay = false;
+    float m_flicker_step = 0;
+    bool m_marker = false;
+    float m_marker_scale = 1;
+    float m_marker_alpha = 0;
+    float m_highlight = 0;
+    int m_highlight_color = 0;
+    float m_received_light = 0;
+    Color4 m_lit_color{1, 1, 1, 1};
+};
+
+class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyDrawing {
   public:
     static constexpr int CODE = BODY_CODE;
 
@@ -159,9 +219,21 @@ class Body : public Graphics {
     void fire(const Vec2& dir, float shift_x, float shift_y);
 
     // ---- drawing (body_render.cpp) ----
-    // Once per frame from the scene walk: bomb, flicker, joints, lighting, the pictures, arrows, and
-    // at the end the status simulation. Always true.
+    // Once per frame from the scene walk, in the frame's drawing context: the state advanced before
+    // drawing (bomb, flicker), the joints (their fuses and pictures), the drawing itself (lighting,
+    // the pictures, highlight, arrows), then the status simulation. Always true.
     bool render() override;
+    // The bomb's count-down (false when it went off: nothing more is done this frame) and the glow
+    // and light flicker.
+    bool advance_before_drawing(const DrawContext& ctx);
+    // Each joint's per-frame render: shared ghost state, carried bodies, fuses, the joint's pictures.
+    void render_joints();
+    // The pose on screen, visibility, and what the body shows: lit pictures, trails, glow, heat,
+    // highlight, debug outlines, a carried body, or the off-screen arrow and its fading.
+    void draw_frame(const DrawContext& ctx);
+    // The per-frame effect and status updates.
+    void advance_after_drawing();
+    bool is_back_window() const override { return m_meta == 0x400; }
     void render_graphics(const Vec2& s, float a);
     void render_debug(const Vec2& s, const Mat22& R);
     // Lights the image's corners from the frame's lights, casts shadows and sets the glare.
@@ -259,7 +331,7 @@ class Body : public Graphics {
     float m_smile_ttl = 0;
     Replayer* m_replayer = nullptr;
 
-    // ===== not saved =====
+    // ===== not saved (the grouped values are in BodyMotion, BodyStatus and BodyDrawing) =====
     Link m_host;
     Link m_bubble;
     Link m_twin;
@@ -269,51 +341,9 @@ class Body : public Graphics {
     Link m_smile;
     std::vector<FXEmitter*> m_fx;
 
-    float m_mass = 0;
-    float m_inertia = 0;
-    float m_inv_mass = 0;
-    float m_inv_inertia = 0;
-    Vec2 m_force;
-    float m_torque = 0;
-
-    float m_max_health = 1e8f;
-    bool m_invulnerable = false;
-    float m_cur_fCoF = 0.2f;
-    float m_cur_fCoR = 0.3f;
-    float m_fx_host_state = 0; // 0 ordinary, 1 twin, 2 dying
     bool m_savable = true;
 
-    bool m_on_screen = true;
-    bool m_superlay = false;
-    float m_flicker_step = 0;
-    bool m_marker = false;
-    float m_marker_scale = 1;
-    float m_marker_alpha = 0;
-    float m_highlight = 0;
-    int m_highlight_color = 0;
-    float m_received_light = 0;
-    Color4 m_lit_color{1, 1, 1, 1};
-
-    float m_heat = 0;
-    float m_ignition = 20000;
-    float m_cold_resist = 1;
-    float m_impact_heat = 0.005f;
-    float m_heat_transfer = 0.02f;
-    ShadowedFloat m_burn;
-    bool m_burn_capped = true;
-    float m_frost_level = 0;
-    float m_shock = 0;
-    float m_shock_fx = 0;
-    ShadowedFloat m_poison;
-    ShadowedFloat m_venom;
-    float m_poison_tick = 0;
-    float m_charge = 0;
-    float m_bonus_factor = 1;
-    float m_sound_level = -1;
-    int m_ghost = 0;
-    float m_ghost_fade = 0;
-    float m_ghost_time = 0;
-
+    // Weapon timing and the last contact's strength.
     float m_shot_timer = 2;
     int m_shots_left = 0;
     float m_flare = 0.98f;
@@ -327,9 +357,6 @@ class Body : public Graphics {
     float m_whoosh_pitch = 0;
 
     bool m_awake_counted = false;
-    Vec2 m_sleep_shift;
-    Vec2 m_sleep_pos;
-    int m_sleep_count = 0;
 
   private:
     void construct();

@@ -13,6 +13,7 @@
 #include "physics/joint.h"
 #include "scenario/font_table.h"
 #include "scenario/players.h"
+#include "scene/draw_context.h"
 #include "scene/font.h"
 #include "scene/resource_manager.h"
 #include "scene/sg.h"
@@ -32,17 +33,6 @@ bool g_creature_debug = false;
 namespace {
 
 constexpr float SCREEN_W = 800, SCREEN_H = 600;
-
-// One engine reference for the length of a call.
-struct EngineRef {
-    Engine* e = engine_create(ENGINE_VERSION);
-    EngineRef() = default;
-    EngineRef(const EngineRef&) = delete;
-    EngineRef& operator=(const EngineRef&) = delete;
-    ~EngineRef() {
-        if (e) e->release();
-    }
-};
 
 uint32_t with_alpha(uint32_t rgb, float alpha255) {
     return (uint32_t(std::clamp(alpha255, 0.0f, 255.0f)) << 24) | (rgb & 0xFFFFFFu);
@@ -109,20 +99,28 @@ struct ImageState {
 
 bool Body::render() {
     if (!DBG_RENDER_BODY || !is_active()) return true;
-    EngineRef eng;
+    DrawScope frame;
+    const DrawContext& ctx = frame.context();
+    if (!advance_before_drawing(ctx)) return true;
+    render_joints();
+    draw_frame(ctx);
+    advance_after_drawing();
+    return true;
+}
 
+bool Body::advance_before_drawing(const DrawContext& ctx) {
     // Bomb: counts down while drawn, and goes off at 0 even off screen.
     if (m_explosive != 0) {
         if (m_explosive_timer <= 0) {
             m_explosive_timer = 0;
             destroy();
-            return true;
+            return false;
         }
-        m_explosive_timer -= g_game_dt;
+        m_explosive_timer -= ctx.dt;
     }
 
-    if (m_glow_max != 0 && eng.e) {
-        const float r = eng.e->random_float(0, 1);
+    if (m_glow_max != 0 && ctx.engine) {
+        const float r = ctx.engine->random_float(0, 1);
         if (r > 0.95f) m_glow = (m_glow_max - m_glow_min) * (r - 0.95f) * 20 + m_glow_min;
     }
 
@@ -130,7 +128,7 @@ bool Body::render() {
         m_brightshift = 0;
     } else if (m_lighttype & 1) {
         if (m_brightshift == 0) {
-            m_brightshift = float(2 * (eng.e ? eng.e->random_int(1, 10) : 1));
+            m_brightshift = float(2 * (ctx.engine ? ctx.engine->random_int(1, 10) : 1));
             m_flicker_step = 1;
         } else {
             if (m_flicker_step <= m_brightshift / 2)
@@ -143,18 +141,23 @@ bool Body::render() {
                 m_flicker_step += 1;
         }
     } else if (m_brightshift != 0) {
-        m_brightness -= g_game_dt * m_brightshift;
+        m_brightness -= ctx.dt * m_brightshift;
         if (m_brightness <= 0) {
             m_brightness = 0;
             m_brightshift = 0;
         }
     }
+    return true;
+}
 
+void Body::render_joints() {
     // A joint's render may destroy bodies (fuses); walk a copy of the list.
     const std::vector<Joint*> joints(m_joints.begin(), m_joints.end());
     for (Joint* j : joints)
         if (j) j->render();
+}
 
+void Body::draw_frame(const DrawContext& ctx) {
     Vec2 p = m_state->m_pos;
     float a = m_state->m_angle;
     Body* master = body_of(m_master.get());
@@ -231,13 +234,15 @@ bool Body::render() {
         if (m_marker_alpha >= target)
             m_marker_alpha = target;
         else
-            m_marker_alpha = std::min(m_marker_alpha + g_game_dt, target);
+            m_marker_alpha = std::min(m_marker_alpha + ctx.dt, target);
     }
 
-    if (m_marker_alpha > 0) m_marker_alpha = std::max(0.0f, m_marker_alpha - g_game_dt * 0.5f);
+    if (m_marker_alpha > 0) m_marker_alpha = std::max(0.0f, m_marker_alpha - ctx.dt * 0.5f);
+}
+
+void Body::advance_after_drawing() {
     update_effects();
     update_status();
-    return true;
 }
 
 void Body::render_graphics(const Vec2& s, float a) {
@@ -366,8 +371,9 @@ void Body::cast_shadow(const Vec2& q, const Vec2& d, float strength, const Vec2&
         }
     }
     if (best_pos == 0 || best_neg == 0) return;
-    EngineRef eng;
-    if (!eng.e) return;
+    DrawScope frame;
+    Engine* engine = frame.context().engine;
+    if (!engine) return;
     const Vec2 a = s + vp, b = s + vn;
     const Vec2 fa = q + (a - q).unit() * 300, fb = q + (b - q).unit() * 300;
     const uint32_t col = with_alpha(0, strength * 255);
@@ -375,9 +381,9 @@ void Body::cast_shadow(const Vec2& q, const Vec2& d, float strength, const Vec2&
     t.blend = BLEND_ALPHABLEND;
     auto put = [&](int i, const Vec2& v) { t.v[i] = Engine::Vertex{v.x, v.y, 0.5f, col, 0, 0}; };
     put(0, a), put(1, fa), put(2, fb);
-    eng.e->gfx_render_triple(&t);
+    engine->gfx_render_triple(&t);
     put(0, a), put(1, fb), put(2, b);
-    eng.e->gfx_render_triple(&t);
+    engine->gfx_render_triple(&t);
 }
 
 void Body::draw_glow(const Vec2& s, float f) {
@@ -388,7 +394,8 @@ void Body::draw_glow(const Vec2& s, float f) {
     img->set_color(to_word(c));
     const float base = std::min(m_glowcounter, 1.0f) * m_glow * 0.01f;
     for (int i = 1; i <= m_glowdensity; ++i) img->render_ex(s.x, s.y, 0, base / float(i), base / float(i));
-    m_glowcounter -= g_game_dt;
+    DrawScope frame;
+    m_glowcounter -= frame.context().dt;
 }
 
 Color4 Body::heat_color(float f) {
@@ -492,8 +499,8 @@ void Body::draw_color_trail(const Vec2& s, float a, float f) {
 
 void Body::render_debug(const Vec2& s, const Mat22& R) {
     if (!g_creature_debug || !m_mesh || m_mesh->m_vertices.empty()) return;
-    EngineRef eng;
-    Engine* e = eng.e;
+    DrawScope frame;
+    Engine* e = frame.context().engine;
     if (!e) return;
     static const uint32_t LAYER_COLOURS[4] = {0xFF117ABC, 0xFF00884D, 0xFF0AB601, 0xFF9CFF00};
     uint32_t col = m_layer >= 0 && m_layer < 4 ? LAYER_COLOURS[m_layer] : 0xFF50FF50;
@@ -585,8 +592,9 @@ void joint_draw_line(Joint& j) {
         else if (a->m_sprite)
             base = Color4::from_argb(a->m_sprite->color());
         const Color4 mean = color_mix(Color4::from_argb(0x99000000), base, 0.5f);
-        EngineRef eng;
-        if (eng.e) eng.e->gfx_render_line(pa.x, pa.y, pb.x, pb.y, to_word(mean), 0.5f);
+        DrawScope frame;
+        if (Engine* engine = frame.context().engine)
+            engine->gfx_render_line(pa.x, pa.y, pb.x, pb.y, to_word(mean), 0.5f);
         return;
     }
     Sprite* rope = g_render_sprites.rope;

@@ -1,7 +1,7 @@
 #include "physics/frame.h"
 
 Frame::Frame() {
-    Frame::declare_properties();
+    declare_class(this);
 }
 
 void Frame::declare_properties() {

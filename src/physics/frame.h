@@ -6,7 +6,7 @@
 class Frame : public Body {
   public:
     Frame();
-    Frame(const Frame& other) : Body(other) { Frame::declare_properties(); }
+    Frame(const Frame& other) : Body(other) { declare_class(this); }
     void declare_properties() override;
 
     // Once per physics step, after the collisions: keeps the held bodies in the frame.

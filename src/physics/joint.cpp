@@ -118,7 +118,7 @@ float turn_toward(Body* body, const Vec2& shift, const Vec2& dir, float factor) 
 } // namespace
 
 Joint::Joint() : m_strength(PH_JOINT_STRENGTH) {
-    declare_properties();
+    declare_class(this);
 }
 
 Joint::Joint(Body* a, Body* b, int type, float radius, float fake, float strength, float shift_a_x,
@@ -129,7 +129,7 @@ Joint::Joint(Body* a, Body* b, int type, float radius, float fake, float strengt
       m_angle(angle), m_angle_constrain(angle_constrain), m_life(life), m_carry(carry),
       m_isoverlay(overlay_sprite && *overlay_sprite), m_softup(softup), m_softup_necess(0),
       m_overlay_sprite(overlay_sprite ? overlay_sprite : "") {
-    declare_properties();
+    declare_class(this);
 }
 
 Joint::~Joint() = default;

@@ -12,7 +12,7 @@
 #include <string>
 
 Replayer::Replayer() {
-    declare_properties();
+    declare_class(this);
 }
 
 void Replayer::declare_properties() {

@@ -1,7 +1,9 @@
 #include "platform/atomic_file.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,9 +19,50 @@ void sync_folder(const std::string& path) {
         ::close(fd);
     }
 }
+
+// The file a path names: a symbolic link is followed (also a chain, and one whose target does not
+// exist yet), so the new data replaces the target and the link stays.
+std::string link_target(const std::string& path) {
+    std::string at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        std::string target(size_t(st.st_size > 0 ? st.st_size : 4096), '\0');
+        const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+        if (n <= 0 || size_t(n) > target.size()) break;
+        target.resize(size_t(n));
+        const size_t slash = at.find_last_of('/');
+        at = (target[0] == '/' || slash == std::string::npos) ? target : at.substr(0, slash + 1) + target;
+    }
+    return at;
+}
+
+// Removes the temporary files an interrupted save of this path left beside it: the path's name,
+// ".tmp" and the six characters mkstemp puts there, regular files only.
+void remove_leftovers(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp";
+    DIR* folder = ::opendir(dir.c_str());
+    if (!folder) return;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name(entry->d_name);
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+        bool pattern = true;
+        for (char c : name.substr(prefix.size()))
+            pattern = pattern && std::isalnum(static_cast<unsigned char>(c));
+        if (!pattern) continue;
+        const std::string leftover = dir + "/" + std::string(name);
+        struct stat st;
+        if (::lstat(leftover.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(leftover.c_str());
+    }
+    ::closedir(folder);
+}
+
 } // namespace
 
-AtomicFile::AtomicFile(std::string path) : m_path(std::move(path)) {
+AtomicFile::AtomicFile(std::string path) : m_path(link_target(path)) {
+    remove_leftovers(m_path);
     m_temp = m_path + ".tmpXXXXXX";
     int fd = ::mkstemp(m_temp.data());
     if (fd < 0) {
@@ -27,7 +70,9 @@ AtomicFile::AtomicFile(std::string path) : m_path(std::move(path)) {
         m_temp.clear();
         return;
     }
-    ::fchmod(fd, 0644);
+    // The new file keeps the old one's permissions.
+    struct stat old;
+    ::fchmod(fd, ::stat(m_path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
     m_file = ::fdopen(fd, "wb");
     if (!m_file) {
         ::close(fd);

@@ -1,5 +1,7 @@
 // Writing a file so that a crash or a full disk never leaves a half-written one: the data goes
-// to a temporary file beside it, is flushed to disk, and is renamed over the old file.
+// to a temporary file beside it, is flushed to disk, and is renamed over the old file. The new file
+// keeps the old one's permissions; a path that is a symbolic link is written through to its target;
+// temporary files that an interrupted save of the same path left behind are removed.
 #pragma once
 
 #include <cstdio>

@@ -13,8 +13,6 @@
 #include <cmath>
 #include <set>
 
-extern Engine* g_engine;
-
 namespace {
 std::string dialog_line(int line, int dialog) {
     std::string text;

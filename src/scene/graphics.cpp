@@ -6,7 +6,6 @@
 #include "core/log.h"
 #include "core/property.h"
 #include "engine/engine.h"
-#include "physics/body.h"
 #include "platform/clock.h"
 #include "scene/distortion_mesh.h"
 #include "scene/resource_manager.h"
@@ -66,13 +65,13 @@ float random_float(float lo, float hi) {
 Graphics::Graphics() {
     m_state = new phState();
     reset_rotation();
-    Graphics::declare_properties();
+    declare_class(this);
 }
 
 Graphics::Graphics(const Graphics& other) : Node() {
     m_state = new phState();
     reset_rotation();
-    Graphics::declare_properties();
+    declare_class(this);
     *this = other;
 }
 
@@ -401,7 +400,7 @@ bool Graphics::draw(Vec2 p, float a) {
     }
 
     // Background window of the level's back pictures.
-    if (is_body(this) && static_cast<const Body*>(this)->m_meta == 0x400 && g_background3 && g_background2) {
+    if (is_back_window() && g_background3 && g_background2) {
         const float w = sx * M->width() * 0.95f, h = sy * M->height() * 0.95f;
         g_background3->set_texture_rect(p.x, p.y, w, h);
         g_background3->set_hotspot(w / 2, h / 2);

@@ -56,6 +56,8 @@ class Graphics : public Node {
     void unload() override { clear(); }
     bool render() override;
     bool relink() override;
+    // True for an object drawn as a window onto the level's back pictures (a body of that kind).
+    virtual bool is_back_window() const { return false; }
 
     void set_angle(float a);
     void update_rotation();

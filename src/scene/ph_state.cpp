@@ -10,13 +10,13 @@
 #include <string>
 
 phState::phState() {
-    declare_properties();
+    declare_class(this);
 }
 
 phState::phState(float x, float y, float vx, float vy, float angle, float angular_velocity)
     : m_pos(x, y), m_prev_pos(x, y), m_vel(vx, vy), m_angle(angle), m_prev_angle(angle),
       m_ang_vel(angular_velocity) {
-    declare_properties();
+    declare_class(this);
 }
 
 void phState::declare_properties() {

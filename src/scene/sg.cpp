@@ -18,46 +18,9 @@
 
 #include <cinttypes>
 
-int LEVEL_SIZE = 0;
-int LEVEL_ID = 0;
-int PLAYER_ID = 0;
-float SIM_HEIGHT = 1000;
-float SIM_WIDTH = 1000;
-float DAY_TIME = 8.0f;
-bool RENDER_SKY = true;
-int CLOUDS = 100;
-int CLOUDS_WIND = 100;
-int CLOUDS_TYPE = 0;
-float CLOUDS_ATITUDE = 0.85f;
-float CLOUDS_SPRED = 60;
-float CLOUDS_ALPHA = 1.0f;
-bool USE_RECT = false;
-bool ROUND_WORLD = false;
-bool FAKE_WORLD = false;
-float WORLD_RADIUS = 2000;
-float LOW_ATITUDE = 1000;
-float WIND_FORCE = 15000;
-float AMBIENT_LIGHT = 0;
-bool AMBIENT_COLOR_TOP = true;
-float DAY_SPEED = 0.01f;
-bool ENV_EXTERNAL = false;
-float CRITICAL_SHOCK = 100;
-float FAME_EFFECT = 1.0f;
-float CROWD_REACT = 1.0f;
-float LEVEL_HIGHT_X = 0;
-float LEVEL_HIGHT_Y = 0;
-float LEVEL_LOW_X = 0;
-float LEVEL_LOW_Y = 0;
-int LEVEL_BACKCOLOR = 0;
-std::string LEVEL_BACKFILENAME1;
-std::string LEVEL_BACKFILENAME2;
-std::string LEVEL_BACKFILENAME3;
-std::string AMBIENT_NAME_01;
-std::string AMBIENT_NAME_02;
-std::string CROWD_SOUND;
-std::string CROWD_MUSIC;
-float CROWD_BPM = 131.176f;
-int STD_BACKGROUND = 0;
+#define LEVEL_DEFINE(kind, key, name, value, when) Level##kind name = value;
+LEVEL_KEYS(LEVEL_DEFINE)
+#undef LEVEL_DEFINE
 
 Sprite* g_background1 = nullptr;
 Sprite* g_background2 = nullptr;
@@ -68,64 +31,30 @@ float g_ring_volume = -1;
 SG* g_sg = nullptr;
 
 const char* const SG_LEVEL_KEYS[41] = {
-    "m_size",          "LEVEL_ID",        "PLAYER_ID",
-    "SIM_HEIGHT",      "SIM_WIDTH",       "DAY_TIME",
-    "RENDER_SKY",      "CLOUDS",          "CLOUDS_WIND",
-    "CLOUDS_TYPE",     "CLOUDS_ATITUDE",  "CLOUDS_SPRED",
-    "CLOUDS_ALPHA",    "USE_RECT",        "ROUND_WORLD",
-    "FAKE_WORLD",      "WORLD_RADIUS",    "LOW_ATITUDE",
-    "WIND_FORCE",      "AMBIENT_LIGHT",   "AMBIENT_COLOR_TOP",
-    "DAY_SPEED",       "ENV_EXTERNAL",    "CRITICAL_SHOCK",
-    "FAME_EFFECT",     "CROWD_REACT",     "hight_x",
-    "hight_y",         "low_x",           "low_y",
-    "m_backcolor",     "m_backfilename1", "m_backfilename2",
-    "m_backfilename3", "AMBIENT_NAME_01", "AMBIENT_NAME_02",
-    "CROWD_SOUND",     "CROWD_MUSIC",     "CROWD_BPM",
-    "STD_BACKGROUND",  "m_root",
+#define LEVEL_KEY_NAME(kind, key, name, value, when) #key,
+    LEVEL_KEYS(LEVEL_KEY_NAME)
+#undef LEVEL_KEY_NAME
+        "m_root",
 };
 
+namespace {
+// The last column of the level keys: kept from the last level (Level) or set before every load (Omittable).
+constexpr bool Level = false, Omittable = true;
+} // namespace
+
 void sg_reset_level_defaults() {
-    LEVEL_SIZE = 0;
-    LEVEL_ID = 0;
-    PLAYER_ID = 0;
-    SIM_HEIGHT = 1000;
-    SIM_WIDTH = 1000;
-    DAY_TIME = 8.0f;
-    CLOUDS = 100;
-    CLOUDS_WIND = 100;
-    CLOUDS_TYPE = 0;
-    CLOUDS_ATITUDE = 0.85f;
-    CLOUDS_SPRED = 60;
-    CLOUDS_ALPHA = 1.0f;
-    USE_RECT = false;
-    ROUND_WORLD = false;
-    FAKE_WORLD = false;
-    WORLD_RADIUS = 2000;
-    LOW_ATITUDE = 1000;
-    WIND_FORCE = 15000;
-    AMBIENT_LIGHT = 0;
-    AMBIENT_COLOR_TOP = true;
-    ENV_EXTERNAL = false;
-    CRITICAL_SHOCK = 100;
-    LEVEL_BACKCOLOR = 0;
-    LEVEL_BACKFILENAME1.clear();
-    LEVEL_BACKFILENAME2.clear();
-    LEVEL_BACKFILENAME3.clear();
-    AMBIENT_NAME_01.clear();
-    AMBIENT_NAME_02.clear();
-    CROWD_SOUND.clear();
-    CROWD_MUSIC.clear();
-    CROWD_BPM = 131.176f;
-    STD_BACKGROUND = 0;
+#define LEVEL_RESET(kind, key, name, value, when)                                                            \
+    if (!when) name = value;
+    LEVEL_KEYS(LEVEL_RESET)
+#undef LEVEL_RESET
     sg_reset_level_omissions();
 }
 
 void sg_reset_level_omissions() {
-    LEVEL_HIGHT_X = LEVEL_HIGHT_Y = LEVEL_LOW_X = LEVEL_LOW_Y = 0;
-    RENDER_SKY = true;
-    DAY_SPEED = 0.01f;
-    FAME_EFFECT = 1.0f;
-    CROWD_REACT = 1.0f;
+#define LEVEL_RESET_OMITTED(kind, key, name, value, when)                                                    \
+    if (when) name = value;
+    LEVEL_KEYS(LEVEL_RESET_OMITTED)
+#undef LEVEL_RESET_OMITTED
 }
 
 namespace {
@@ -170,46 +99,9 @@ SG::SG() {
     m_classname = "SG";
     m_root = new Node();
     m_root->set_id(1);
-    add_property(new IntProperty("m_size", &LEVEL_SIZE));
-    add_property(new IntProperty("LEVEL_ID", &LEVEL_ID));
-    add_property(new IntProperty("PLAYER_ID", &PLAYER_ID));
-    add_property(new FloatProperty("SIM_HEIGHT", &SIM_HEIGHT));
-    add_property(new FloatProperty("SIM_WIDTH", &SIM_WIDTH));
-    add_property(new FloatProperty("DAY_TIME", &DAY_TIME));
-    add_property(new BoolProperty("RENDER_SKY", &RENDER_SKY));
-    add_property(new IntProperty("CLOUDS", &CLOUDS));
-    add_property(new IntProperty("CLOUDS_WIND", &CLOUDS_WIND));
-    add_property(new IntProperty("CLOUDS_TYPE", &CLOUDS_TYPE));
-    add_property(new FloatProperty("CLOUDS_ATITUDE", &CLOUDS_ATITUDE));
-    add_property(new FloatProperty("CLOUDS_SPRED", &CLOUDS_SPRED));
-    add_property(new FloatProperty("CLOUDS_ALPHA", &CLOUDS_ALPHA));
-    add_property(new BoolProperty("USE_RECT", &USE_RECT));
-    add_property(new BoolProperty("ROUND_WORLD", &ROUND_WORLD));
-    add_property(new BoolProperty("FAKE_WORLD", &FAKE_WORLD));
-    add_property(new FloatProperty("WORLD_RADIUS", &WORLD_RADIUS));
-    add_property(new FloatProperty("LOW_ATITUDE", &LOW_ATITUDE));
-    add_property(new FloatProperty("WIND_FORCE", &WIND_FORCE));
-    add_property(new FloatProperty("AMBIENT_LIGHT", &AMBIENT_LIGHT));
-    add_property(new BoolProperty("AMBIENT_COLOR_TOP", &AMBIENT_COLOR_TOP));
-    add_property(new FloatProperty("DAY_SPEED", &DAY_SPEED));
-    add_property(new BoolProperty("ENV_EXTERNAL", &ENV_EXTERNAL));
-    add_property(new FloatProperty("CRITICAL_SHOCK", &CRITICAL_SHOCK));
-    add_property(new FloatProperty("FAME_EFFECT", &FAME_EFFECT));
-    add_property(new FloatProperty("CROWD_REACT", &CROWD_REACT));
-    add_property(new FloatProperty("hight_x", &LEVEL_HIGHT_X));
-    add_property(new FloatProperty("hight_y", &LEVEL_HIGHT_Y));
-    add_property(new FloatProperty("low_x", &LEVEL_LOW_X));
-    add_property(new FloatProperty("low_y", &LEVEL_LOW_Y));
-    add_property(new IntProperty("m_backcolor", &LEVEL_BACKCOLOR));
-    add_property(new StringProperty("m_backfilename1", &LEVEL_BACKFILENAME1));
-    add_property(new StringProperty("m_backfilename2", &LEVEL_BACKFILENAME2));
-    add_property(new StringProperty("m_backfilename3", &LEVEL_BACKFILENAME3));
-    add_property(new StringProperty("AMBIENT_NAME_01", &AMBIENT_NAME_01));
-    add_property(new StringProperty("AMBIENT_NAME_02", &AMBIENT_NAME_02));
-    add_property(new StringProperty("CROWD_SOUND", &CROWD_SOUND));
-    add_property(new StringProperty("CROWD_MUSIC", &CROWD_MUSIC));
-    add_property(new FloatProperty("CROWD_BPM", &CROWD_BPM));
-    add_property(new IntProperty("STD_BACKGROUND", &STD_BACKGROUND));
+#define LEVEL_PROPERTY(kind, key, name, value, when) add_property(new kind##Property(#key, &name));
+    LEVEL_KEYS(LEVEL_PROPERTY)
+#undef LEVEL_PROPERTY
     add_property(new ObjectProperty<Node>("m_root", &m_root));
     Log::write(1, 2, "SG created successful.");
 }

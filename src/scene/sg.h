@@ -7,6 +7,7 @@
 #include "core/maths.h"
 #include "core/serializable.h"
 #include "core/singleton.h"
+#include "scene/level_keys.h"
 
 #include <cstdint>
 #include <string>
@@ -16,46 +17,13 @@ class Node;
 class Sprite;
 
 // Level-environment values, bound to SG's properties; every part of the game reads them directly.
-extern int LEVEL_SIZE;       // key m_size; stored only
-extern int LEVEL_ID;         // scenario records of this level id are run
-extern int PLAYER_ID;        // stored only
-extern float SIM_HEIGHT;     // size of the simulation rectangle
-extern float SIM_WIDTH;      //
-extern float DAY_TIME;       // hours
-extern bool RENDER_SKY;      // off: the frame is cleared to LEVEL_BACKCOLOR
-extern int CLOUDS;           // cloud count
-extern int CLOUDS_WIND;      // wind-driven clouds
-extern int CLOUDS_TYPE;      //
-extern float CLOUDS_ATITUDE; //
-extern float CLOUDS_SPRED;   //
-extern float CLOUDS_ALPHA;   // read with the level, not used by the clouds
-extern bool USE_RECT;        // simulate only bodies inside the simulation rectangle
-extern bool ROUND_WORLD;     // the world wraps at +-WORLD_RADIUS
-extern bool FAKE_WORLD;      // stored only
-extern float WORLD_RADIUS;   // half width of the round world
-extern float LOW_ATITUDE;    // bodies below it fall out of the world
-extern float WIND_FORCE;     //
-extern float AMBIENT_LIGHT;  //
-extern bool AMBIENT_COLOR_TOP;
-extern float DAY_SPEED;
-extern bool ENV_EXTERNAL; // outdoor level
-extern float CRITICAL_SHOCK;
-extern float FAME_EFFECT;
-extern float CROWD_REACT;
-extern float LEVEL_HIGHT_X; // keys hight_x, hight_y, low_x, low_y: arena bounds, 0 = open side
-extern float LEVEL_HIGHT_Y;
-extern float LEVEL_LOW_X;
-extern float LEVEL_LOW_Y;
-extern int LEVEL_BACKCOLOR;             // key m_backcolor: clear colour when the sky is off
-extern std::string LEVEL_BACKFILENAME1; // keys m_backfilename1..3: sprite names of the backgrounds
-extern std::string LEVEL_BACKFILENAME2;
-extern std::string LEVEL_BACKFILENAME3;
-extern std::string AMBIENT_NAME_01;
-extern std::string AMBIENT_NAME_02;
-extern std::string CROWD_SOUND;
-extern std::string CROWD_MUSIC;
-extern float CROWD_BPM;
-extern int STD_BACKGROUND;
+using LevelInt = int;
+using LevelFloat = float;
+using LevelBool = bool;
+using LevelString = std::string;
+#define LEVEL_DECLARE(kind, key, name, value, when) extern Level##kind name;
+LEVEL_KEYS(LEVEL_DECLARE)
+#undef LEVEL_DECLARE
 
 // Set by SG::load: the three background sprites, the flee point (the object with id 100) and the
 // level slot of the after-explosion ring.

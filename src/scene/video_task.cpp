@@ -10,6 +10,7 @@
 #include "scenario/font_table.h"
 #include "scene/camera.h"
 #include "scene/distortion_mesh.h"
+#include "scene/draw_context.h"
 #include "scene/font.h"
 #include "scene/fx.h"
 #include "scene/resource_manager.h"
@@ -186,6 +187,8 @@ void VideoTask::update() {
     const bool into_target = GFX_FULLSCREEN_FX && FRAME_TARGET[cur] && m_frame_sprite[cur];
 
     trace("\t3.Rendering");
+    // Everything drawn this frame draws through this task's engine and advances by the frame's step.
+    DrawScope frame(m_engine, g_game_dt);
     m_engine->gfx_begin_scene(into_target ? FRAME_TARGET[cur] : 0);
     trace("\t\t3.1 Render sky");
     if (DBG_RENDER_SKY) render_sky();

@@ -2,7 +2,7 @@
 
 Replica::Replica() {
     m_savable = false;
-    Replica::declare_properties();
+    declare_class(this);
 }
 
 void Replica::declare_properties() {

@@ -43,8 +43,6 @@ class LevelFlow : public ::testing::Test {
         m_resources = std::make_unique<ResourceManager>("media.script");
         g_resources = m_resources.get();
         config_reset_defaults();
-        m_saved_engine = g_engine;
-        g_engine = m_engine.get();
         m_app = std::make_unique<APP>();
         m_pm = std::make_unique<PM>();
         m_dm = std::make_unique<DM>();
@@ -60,10 +58,13 @@ class LevelFlow : public ::testing::Test {
         g_menu_mode = false;
         g_menu_name.clear();
         m_sg.reset();
+        // The last level's keys stay after its scene goes: the next test starts from the defaults.
+        sg_reset_level_defaults();
+        for (float& bound : g_arena_bounds) bound = 0;
+        g_current_level.clear();
         m_dm.reset();
         m_pm.reset();
         m_app.reset();
-        g_engine = m_saved_engine;
         g_resources = m_saved_resources;
         m_resources.reset();
         g_running_scripts.clear();
@@ -102,7 +103,6 @@ class LevelFlow : public ::testing::Test {
 
     TempGameDir m_log;
     HeadlessEngineScope m_engine;
-    Engine* m_saved_engine = nullptr;
     ResourceManager* m_saved_resources = nullptr;
     std::unique_ptr<ResourceManager> m_resources;
     std::unique_ptr<APP> m_app;

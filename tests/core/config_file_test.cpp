@@ -1,5 +1,6 @@
 #include "core/config.h"
 #include "core/config_file.h"
+#include "core/config_limits.h"
 #include "seria_support.h"
 
 #include <gtest/gtest.h>
@@ -104,5 +105,65 @@ TEST(ConfigFile, ShippedConfigIsTheWritersOutputWithRenderSwitchesOn) {
     EXPECT_EQ(render_switches, 13);
     EXPECT_TRUE(DBG_SOUND);
     EXPECT_FALSE(DBG_DOGMODE);
+    EXPECT_EQ(log.errors(), "");
+}
+
+TEST(ConfigFile, ABadNumberCostsOnlyItsOwnKey) {
+    TempLog log;
+    Defaults defaults;
+    ConfigFile app;
+    std::ofstream("Config.ini", std::ios::binary)
+        << "{\r\nm_classname=APP\r\nm_code=3\r\nGFX_SCREEN_WIDTH=1024\r\nCORE_FX=lots\r\nPH_G=1e999\r\n"
+           "GFX_MAXBURN=12abc\r\nDBG_RENDER_SG=true\r\nGFX_SCREEN_HEIGHT=700\r\n}\r\n";
+    ASSERT_TRUE(config_read(app, "Config.ini"));
+    EXPECT_EQ(GFX_SCREEN_WIDTH, 1024);
+    EXPECT_EQ(GFX_SCREEN_HEIGHT, 700) << "the keys after the bad ones are read";
+    EXPECT_TRUE(DBG_RENDER_SG);
+    EXPECT_FLOAT_EQ(CORE_FX, 1.0f) << "a bad key keeps its built-in value";
+    EXPECT_FLOAT_EQ(PH_G, 200.0f);
+    EXPECT_EQ(GFX_MAXBURN, 25);
+    const std::string errors = log.errors();
+    for (const char* key : {"CORE_FX=lots", "PH_G=1e999", "GFX_MAXBURN=12abc"})
+        EXPECT_NE(errors.find(std::string("ERROR: Config.ini: ") + key + " is not a number"),
+                  std::string::npos)
+            << key << "\n"
+            << errors;
+    EXPECT_EQ(errors.find("GFX_SCREEN"), std::string::npos) << errors;
+}
+
+TEST(ConfigFile, CountsAndSizesAreBounded) {
+    TempLog log;
+    Defaults defaults;
+    struct Case {
+        int* key;
+        const char* name;
+        int value, kept;
+    } cases[] = {
+        {&PH_JOINT_ITTERATIONS, "PH_JOINT_ITTERATIONS", 2147483647, 1000},
+        {&PH_JOINT_ITTERATIONS, "PH_JOINT_ITTERATIONS", -5, 0},
+        {&GFX_DSCREEN_WIDTH, "GFX_DSCREEN_WIDTH", 100000, 512},
+        {&GFX_DSCREEN_HEIGHT, "GFX_DSCREEN_HEIGHT", 100000, 512},
+        {&GFX_SCREEN_WIDTH, "GFX_SCREEN_WIDTH", 1000000, 16384},
+        {&GFX_SCREEN_HEIGHT, "GFX_SCREEN_HEIGHT", 0, 1},
+        {&GFX_SCREENBPP, "GFX_SCREENBPP", 4096, 32},
+        {&GFX_MAXBURN, "GFX_MAXBURN", 1 << 30, 6000},
+        {&GFX_MAXMOVABLE, "GFX_MAXMOVABLE", -1, 0},
+        {&DBG_ENEMY_NUM, "DBG_ENEMY_NUM", 1 << 30, 6000},
+        {&CORE_CONSTRUCT_TRASHHOLD, "CORE_CONSTRUCT_TRASHHOLD", 1 << 30, 6000},
+        {&CORE_MOUSE_LAST, "CORE_MOUSE_LAST", 5, 4},
+    };
+    for (const Case& c : cases) {
+        *c.key = c.value;
+        config_clamp();
+        EXPECT_EQ(*c.key, c.kept) << c.name;
+        EXPECT_NE(log.errors().find(std::string("ERROR: ") + c.name + " = " + std::to_string(c.value)),
+                  std::string::npos)
+            << c.name;
+        config_reset_defaults();
+    }
+    // The built-in values and the shipped ones are inside every range: nothing is said.
+    config_clamp();
+    config_set_shipped_switches();
+    config_clamp();
     EXPECT_EQ(log.errors(), "");
 }

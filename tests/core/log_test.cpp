@@ -99,6 +99,12 @@ TEST(LogFormat, SignatureOfFormats) {
         {"%y", false, ""},
         {"ends with %", false, ""},
         {"%-", false, ""},
+        // Widths and precisions up to 1023; above it printf would expand one number into gigabytes.
+        {"%1023d|%.1023f|%1023.1023e", true, "iff"},
+        {"%1024d", false, ""},
+        {"%.1024f", false, ""},
+        {"%.999999999f", false, ""},
+        {"%99999999999999999999999s", false, ""},
     };
     for (const Case& c : cases) {
         std::string signature, reason;

@@ -43,6 +43,21 @@ TEST_F(MeshTest, BoundsAndRecentre) {
     EXPECT_EQ(empty.m_height, -19998);
 }
 
+// A mesh saves itself by its own code, not by properties: a deep copy of an owned mesh (the class
+// factory's, or into a mesh already held) still takes the outline.
+TEST_F(MeshTest, OwnedCopiesTakeTheOutline) {
+    Mesh m = box();
+    std::unique_ptr<ISerializable> copy(copy_owned_object(&m));
+    auto* mesh = dynamic_cast<Mesh*>(copy.get());
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->m_vertices, m.m_vertices);
+    EXPECT_FLOAT_EQ(mesh->m_width, 4);
+    Mesh held;
+    ASSERT_TRUE(held.assign_from(m));
+    EXPECT_EQ(held.m_size, 4);
+    EXPECT_FALSE(held.assign_from(Scalars()));
+}
+
 TEST_F(MeshTest, Ellipse) {
     Mesh one;
     one.make_ellipse(1, 5, 5);

@@ -15,8 +15,6 @@
 #include <filesystem>
 #include <set>
 
-extern Engine* g_engine;
-
 namespace fs = std::filesystem;
 using test_support::TempGameDir;
 
@@ -27,13 +25,11 @@ class PMTest : public ::testing::Test {
     void SetUp() override {
         m_engine = engine_create(ENGINE_VERSION);
         ASSERT_NE(m_engine, nullptr);
-        g_engine = m_engine;
         m_pm = std::make_unique<PM>();
         m_log.errors();
     }
     void TearDown() override {
         m_pm.reset();
-        g_engine = nullptr;
         m_engine->release();
         g_running_scripts.clear();
     }

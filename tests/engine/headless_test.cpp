@@ -471,3 +471,37 @@ TEST(EngineMedia, EveryImageFormatDecodesAndCutFilesFailCleanly) {
         }
     }
 }
+
+TEST(EngineMedia, ATgaShorterThanItsPixelsIsRefused) {
+    // An 18-byte header of a w x h true-colour TGA (type 2 plain, 10 run-length), 32 bits a pixel.
+    auto header = [](int type, int w, int h) {
+        std::string b(18, '\0');
+        b[2] = char(type);
+        b[12] = char(w & 0xff), b[13] = char(w >> 8);
+        b[14] = char(h & 0xff), b[15] = char(h >> 8);
+        b[16] = 32;
+        b[17] = 8;
+        return b;
+    };
+    auto decodes = [](const std::string& bytes, bool header_only, TextureRec& image) {
+        std::string err;
+        const bool ok = decode_image(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                     header_only, image, err);
+        if (!ok) EXPECT_FALSE(err.empty());
+        return ok;
+    };
+    TextureRec image;
+    EXPECT_FALSE(decodes(header(2, 4096, 4096), false, image)) << "a bare header is no image of zeros";
+    EXPECT_FALSE(decodes(header(2, 4096, 4096), true, image));
+    EXPECT_EQ(image.width, 0);
+    EXPECT_FALSE(decodes(header(10, 4096, 4096), false, image));
+    EXPECT_FALSE(decodes(header(2, 2, 2) + std::string(15, '\x7f'), false, image)) << "one byte short";
+
+    const std::string whole = header(2, 2, 2) + std::string(16, '\x7f');
+    ASSERT_TRUE(decodes(whole, false, image));
+    EXPECT_EQ(image.width, 2);
+    EXPECT_EQ(image.pixels.size(), 16u);
+    // Run-length: one packet of 4 repeated pixels is all a 2 x 2 image needs.
+    ASSERT_TRUE(decodes(header(10, 2, 2) + "\x83" + std::string(4, '\x40'), false, image));
+    EXPECT_EQ(image.pixels.size(), 16u);
+}

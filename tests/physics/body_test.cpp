@@ -263,6 +263,43 @@ TEST_F(BodyTest, CopyHasItsOwnMeshAndRecorder) {
     EXPECT_EQ(copy.position().x, 100);
 }
 
+// The copy takes every saved value through the body's descriptors, but for the recorder; the wheel
+// link comes with its node, the copy's mesh object stays its own.
+TEST_F(BodyTest, CopyTakesEverySavedValueButTheRecorder) {
+    Body* a = world.add(100, 50, 30, 10, 2);
+    Body* wheel = world.add(0, 0, 5, 5, 1);
+    std::string text = text_of(*a);
+    // Every numeric key gets a value of its own (bools and the faction keep theirs).
+    int n = 0;
+    for (const char* key : BODY_KEYS) {
+        const std::string k = key, old = value_of(text, k);
+        if (k == "m_mesh" || k == "m_replayer" || k == "m_belongs" || k == "m_wheel" || old == "true" ||
+            old == "false" || old == "<missing>")
+            continue;
+        const Property* p = a->find_property(k);
+        ASSERT_NE(p, nullptr) << k;
+        std::istringstream none;
+        ASSERT_TRUE(p->parse(k == "m_smile_family" ? "smile" : std::to_string(++n), none, a)) << k;
+    }
+    a->m_wheel_link.set(wheel);
+    a->m_stuck = true;
+    a->m_replayer->record(0.02f, 0, 0, 0);
+    Mesh* own_mesh = nullptr;
+    Body copy;
+    own_mesh = copy.m_mesh;
+    copy.copy_from(*a);
+    const std::string from = text_of(*a), to = text_of(copy);
+    for (const char* key : BODY_KEYS) {
+        if (std::string(key) == "m_replayer") continue;
+        EXPECT_EQ(value_of(to, key), value_of(from, key)) << key;
+    }
+    EXPECT_EQ(copy.m_wheel_link.get(), wheel);
+    EXPECT_EQ(copy.m_mesh, own_mesh);
+    EXPECT_EQ(copy.m_mesh->m_vertices.size(), a->m_mesh->m_vertices.size());
+    EXPECT_EQ(copy.m_replayer->m_count, 0);
+    EXPECT_EQ(copy.m_smile_family, "smile");
+}
+
 TEST_F(BodyTest, AFileOfBodiesRoundTrips) {
     test_support::TempGameDir dir{test_support::TempGameDir::without_game_log};
     const std::string path = dir.file("bodies.seria");

@@ -87,7 +87,12 @@ TEST_F(GeometryTest, SimRectWrapsARoundWorld) {
     WORLD_RADIUS = 1000;
     Body* b = world.add(1990, 0, 10, 10, 1);
     b->old_position() = Vec2(1985, 0);
-    EXPECT_FALSE(b->in_sim_rect(Vec2(0, 0), 200, 200, false) && false);
+    // Across the seam it is inside; without move it stays where it is.
+    EXPECT_TRUE(b->in_sim_rect(Vec2(0, 0), 200, 200, false));
+    EXPECT_NEAR(b->position().x, 1990, 1e-3f);
+    EXPECT_NEAR(b->old_position().x, 1985, 1e-3f);
+    EXPECT_FALSE(b->in_sim_rect(Vec2(0, 0), 20, 20, false)) << "the wrapped offset passes the same test";
+    // With move it crosses the seam and keeps its velocity.
     EXPECT_TRUE(b->in_sim_rect(Vec2(0, 0), 200, 200, true));
     EXPECT_NEAR(b->position().x, -10, 1e-3f);
     EXPECT_NEAR(b->position().x - b->old_position().x, 5, 1e-3f);

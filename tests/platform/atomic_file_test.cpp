@@ -82,3 +82,52 @@ TEST_F(AtomicFileTest, FailureLeavesNothingBehind) {
         EXPECT_FALSE(write_file_atomic((dir / "Saves" / "y").string(), "y"));
     }
 }
+
+TEST_F(AtomicFileTest, KeepsThePermissionsAndWritesThroughALink) {
+    fs::path p = dir / "Config.ini";
+    std::ofstream(p) << "old\n";
+    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(write_file_atomic(p.string(), "new\n"));
+    EXPECT_EQ(fs::status(p).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                           fs::perms::others_read | fs::perms::group_write);
+    ASSERT_TRUE(write_file_atomic(p.string(), "newer\n"));
+    EXPECT_EQ(fs::status(p).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                               fs::perms::group_read | fs::perms::group_write |
+                                               fs::perms::others_read);
+
+    // A link (relative, through a second link) to the real file in another folder: the link stays and
+    // the target gets the data; the temporary file was made beside the target and is gone.
+    fs::create_directory(dir / "real");
+    std::ofstream(dir / "real" / "settings.ini") << "old\n";
+    fs::create_symlink("real/settings.ini", dir / "middle.ini");
+    fs::create_symlink("middle.ini", dir / "linked.ini");
+    ASSERT_TRUE(write_file_atomic((dir / "linked.ini").string(), "through\n"));
+    EXPECT_TRUE(fs::is_symlink(dir / "linked.ini"));
+    EXPECT_TRUE(fs::is_symlink(dir / "middle.ini"));
+    EXPECT_EQ(read(dir / "real" / "settings.ini"), "through\n");
+    EXPECT_EQ(size_t(std::distance(fs::directory_iterator(dir / "real"), fs::directory_iterator())), 1u);
+    // A link whose target does not exist yet: the target is made.
+    fs::create_symlink("real/later.ini", dir / "dangling.ini");
+    ASSERT_TRUE(write_file_atomic((dir / "dangling.ini").string(), "made\n"));
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.ini"));
+    EXPECT_EQ(read(dir / "real" / "later.ini"), "made\n");
+}
+
+TEST_F(AtomicFileTest, TheNextSaveRemovesLeftoversOfItsOwnKind) {
+    fs::path p = dir / "Config.ini";
+    std::ofstream(p) << "old\n";
+    // What a save killed before its rename leaves, and names that are not such leftovers.
+    for (const char* name : {"Config.ini.tmpAb3xY9", "Config.ini.tmp000000"})
+        std::ofstream(dir / name) << "half";
+    const char* keep[] = {"Other.ini.tmpAb3xY9", "Config.ini.tmpAb3xY", "Config.ini.tmpAb3xY9z",
+                          "Config.ini.tmp-b3xY9", "Config.ini.bak"};
+    for (const char* name : keep) std::ofstream(dir / name) << "keep";
+    fs::create_directory(dir / "Config.ini.tmpFOLDER");
+    ASSERT_TRUE(write_file_atomic(p.string(), "new\n"));
+    EXPECT_EQ(read(p), "new\n");
+    EXPECT_FALSE(fs::exists(dir / "Config.ini.tmpAb3xY9"));
+    EXPECT_FALSE(fs::exists(dir / "Config.ini.tmp000000"));
+    for (const char* name : keep) EXPECT_EQ(read(dir / name), "keep") << name;
+    EXPECT_TRUE(fs::is_directory(dir / "Config.ini.tmpFOLDER"));
+}

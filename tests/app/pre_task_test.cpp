@@ -1,6 +1,6 @@
 // The pre-physics frame: bodies falling out of the world, the simulation centre, the buffers and the
 // small services of bodies that the frame relies on (speech, twins, playback).
-#include "physics_world.h"
+#include "../physics/physics_world.h"
 
 #include "core/config.h"
 #include "physics/replayer.h"

@@ -1,0 +1,37 @@
+#include "scene/draw_context.h"
+
+#include "core/kernel.h"
+#include "engine/engine.h"
+
+namespace {
+// The context of the innermost open scope that made one, or null outside every frame.
+const DrawContext* g_current = nullptr;
+} // namespace
+
+DrawScope::DrawScope() {
+    if (g_current) {
+        m_context = g_current;
+        return;
+    }
+    m_own.engine = engine_create(ENGINE_VERSION);
+    m_own.dt = g_game_dt;
+    m_holds_engine = m_own.engine != nullptr;
+    m_context = &m_own;
+    m_outer = g_current;
+    g_current = &m_own;
+    m_installed = true;
+}
+
+DrawScope::DrawScope(Engine* engine, float dt) {
+    m_own.engine = engine;
+    m_own.dt = dt;
+    m_context = &m_own;
+    m_outer = g_current;
+    g_current = &m_own;
+    m_installed = true;
+}
+
+DrawScope::~DrawScope() {
+    if (m_installed) g_current = m_outer;
+    if (m_holds_engine) m_own.engine->release();
+}
