@@ -17,6 +17,7 @@
 #include "physics/collide.h"
 #include "physics/joint.h"
 #include "physics/physic_task.h"
+#include "physics/physics_world.h"
 #include "scene/sg.h"
 
 #ifdef ZARVOLETH_WITH_BOX2D
@@ -289,7 +290,7 @@ Result run_game(const Scene& s, bool broad_phase = true) {
     physics.reset();
     pre.reset();
     sg.reset();
-    g_physics_body_count = g_physics_joint_count = 0;
+    g_physics_world.clear();
     g_physics_broad_phase = true;
     return r;
 }
@@ -395,8 +396,8 @@ int main(int argc, char** argv) {
             // The frame's buffer holds 6000 bodies: floors, walls and anchors count too.
             int dynamic = n;
             Scene s = make_scene(kind, dynamic);
-            while (int(s.shapes.size()) > PHYSICS_BODY_CAPACITY && dynamic > 0) {
-                dynamic -= int(s.shapes.size()) - PHYSICS_BODY_CAPACITY;
+            while (int(s.shapes.size()) > PHYSICS_BUFFER_SIZE && dynamic > 0) {
+                dynamic -= int(s.shapes.size()) - PHYSICS_BUFFER_SIZE;
                 if (kind == CHAINS) dynamic -= dynamic % 20;
                 s = make_scene(kind, dynamic);
             }

@@ -9,6 +9,7 @@
 #include "app/registration.h"
 #include "core/config.h"
 #include "core/frame_buffers.h"
+#include "physics/physics_world.h"
 #include "core/kernel.h"
 #include "core/log.h"
 #include "core/maths.h"

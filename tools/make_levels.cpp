@@ -25,6 +25,7 @@ struct BodySpec {
     float density;
     const char* sprite;
     float sprite_w, sprite_h; // the sprite's own size, to scale it to the body
+    int meta = 1;             // material: 1 stone, 2 wood, 4 metal (the sounds of its blows)
 };
 
 // One level: its file, id and environment, and its bodies.
@@ -36,17 +37,21 @@ struct LevelSpec {
     bool external;
     float arena[4]; // hight_x, hight_y, low_x, low_y
     std::vector<BodySpec> bodies;
+    const char* ambient = "";     // AMBIENT_NAME_01: the level's ambience or theme loop
+    const char* crowd_sound = ""; // CROWD_SOUND and CROWD_MUSIC: the arena crowd's loop and music stem
+    const char* crowd_music = "";
 };
 
 // Level pieces: a metal slab for floors and walls, crates and cans that fall onto them.
 BodySpec slab(int64_t id, float x, float y, float w, float h) {
     return {id, x, y, w, h, 0, "rem_metall_03", 40, 18};
 }
+// Heavy enough that a fall onto the floor raises dust and sparks and is heard.
 BodySpec crate(int64_t id, float x, float y) {
-    return {id, x, y, 30, 30, 1, "wood_gross_01", 30, 30};
+    return {id, x, y, 30, 30, 20, "wood_gross_01", 30, 30, 2};
 }
 BodySpec can(int64_t id, float x, float y) {
-    return {id, x, y, 20, 28, 2, "oilcan_01", 20, 28};
+    return {id, x, y, 20, 28, 40, "oilcan_01", 20, 28, 4};
 }
 
 // The title scenes have ids below 10; arenas start at 10. The object with id 100 is the flee point of
@@ -65,14 +70,16 @@ const LevelSpec LEVELS[] = {
      true,
      true,
      {0, 0, 0, 0},
-     {slab(101, 0, 280, 1000, 40), crate(102, -260, 100), can(103, 240, 120)}},
+     {slab(101, 0, 280, 1000, 40), crate(102, -260, 100), can(103, 240, 120)},
+     "intro"},
     {"MENUE.seria",
      3,
      20.0f,
      true,
      true,
      {0, 0, 0, 0},
-     {slab(101, 0, 290, 1100, 40), crate(102, -320, 120), crate(103, -290, 60), can(104, 310, 150)}},
+     {slab(101, 0, 290, 1100, 40), crate(102, -320, 120), crate(103, -290, 60), can(104, 310, 150)},
+     "menue"},
     {"ARIA.seria",
      10,
      14.0f,
@@ -81,7 +88,10 @@ const LevelSpec LEVELS[] = {
      // The floor lies in view of the camera's start at (0, 0) until the scenes steer the camera.
      {1200, 300, -1200, -900},
      {slab(101, 0, 260, 2400, 60), slab(102, -1180, -100, 40, 700), slab(103, 1180, -100, 40, 700),
-      crate(100, 0, 80), crate(104, -420, 120), crate(105, 420, 120), can(106, -160, 0), can(107, 160, 0)}},
+      crate(100, 0, 80), crate(104, -420, 120), crate(105, 420, 120), can(106, -160, 0), can(107, 160, 0)},
+     "",
+     "crowd_battle",
+     "crowd_music"},
 };
 
 bool write_level(const LevelSpec& spec, const std::filesystem::path& folder) {
@@ -98,6 +108,7 @@ bool write_level(const LevelSpec& spec, const std::filesystem::path& folder) {
         body->m_scale_y = b.height / b.sprite_h;
         // Lit by themselves until the scenes set the light of the day.
         body->m_ambient = 0.8f;
+        body->m_meta = b.meta;
         body->set_id(b.id);
         sg.add(body);
     }
@@ -109,6 +120,9 @@ bool write_level(const LevelSpec& spec, const std::filesystem::path& folder) {
     LEVEL_HIGHT_Y = spec.arena[1];
     LEVEL_LOW_X = spec.arena[2];
     LEVEL_LOW_Y = spec.arena[3];
+    AMBIENT_NAME_01 = spec.ambient;
+    CROWD_SOUND = spec.crowd_sound;
+    CROWD_MUSIC = spec.crowd_music;
     const std::string path = (folder / spec.file).string();
     if (!save_object(&sg, path)) {
         std::fprintf(stderr, "make_levels: can't write %s\n", path.c_str());

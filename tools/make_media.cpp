@@ -616,6 +616,7 @@ int main(int argc, char** argv) {
     write_items(f, "shared", shared);
     std::fprintf(f, "\n; Level sprites: debris, splinters, vines, projectiles.\n");
     write_items(f, "shared", level);
+    std::fprintf(f, "\n; Sounds (tools/make_sounds.cpp).\nInclude \"Media/Sounds/sounds.script\"\n");
     std::fclose(f);
     std::printf("media.script: %zu sprites and animations, 4 fonts\n", shared.size() + level.size());
     return 0;

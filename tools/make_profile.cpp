@@ -4,6 +4,7 @@
 // Usage: tool_make_profile [levels folder] [output file]
 //        (default: data/Data/Levels data/Saves/default_profile.seria)
 
+#include "app/registration.h"
 #include "core/factory.h"
 #include "core/profile.h"
 #include "core/script_id.h"
@@ -56,6 +57,7 @@ bool read_level_ids(const std::filesystem::path& folder, std::vector<LevelRecord
 } // namespace
 
 int main(int argc, char** argv) {
+    register_game();
     const std::filesystem::path levels = argc > 1 ? argv[1] : "data/Data/Levels";
     const std::filesystem::path path = argc > 2 ? argv[2] : "data/Saves/default_profile.seria";
     std::vector<LevelRecord> records;

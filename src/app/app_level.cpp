@@ -15,16 +15,17 @@
 #include "core/quit_request.h"
 #include "engine/engine.h"
 #include "physics/body.h"
+#include "physics/physics_world.h"
 #include "platform/clock.h"
 #include "scenario/players.h"
 #include "scenario/stage.h"
+#include "scene/fx.h"
 #include "scene/sg.h"
 #include "scene/sound_levels.h"
+#include "scene/sx.h"
 #include "scene/video_task.h"
 #include "ui/button.h"
 #include "ui/dm.h"
-#include "scene/fx.h"
-#include "scene/sx.h"
 #include "ui/menus.h"
 
 #include <algorithm>
@@ -43,9 +44,9 @@ bool APP::reload_sg(const std::string& name) {
     STAGE::clear();
     g_health_panels.clear();
     g_players.clear();
-    // The old level's bodies go with the old tree: nothing may walk them any more.
-    g_physics_body_count = 0;
-    g_physics_joint_count = 0;
+    // The old level's bodies go with the old tree: nothing may walk them any more, and what the world
+    // kept of them goes too.
+    g_physics_world.clear();
     g_bright_bodies.clear();
     g_bright_bodies.shrink_to_fit();
 
@@ -55,8 +56,10 @@ bool APP::reload_sg(const std::string& name) {
     g_effect_volume = g_effect_volume2 = SFX_VOLUME;
     CORE_TIMEWRAP = 1.0f;
     g_quit_requested = false;
-    FX::unlock_all();
-    SX::unlock_all();
+    // No effect or sound outlives its level; the explosions are forgotten.
+    g_blast_time = 0;
+    if (FX* fx = FX::instance()) fx->unlock_all();
+    if (SX* sx = SX::instance()) sx->unlock_all();
 
     // Only a plain file name in the level folder: the name comes from the configuration, a profile or
     // a script, and must not lead anywhere else.
@@ -65,6 +68,7 @@ bool APP::reload_sg(const std::string& name) {
     if (ok) {
         sg_reset_level_omissions();
         ok = load_object(g_sg, path);
+        g_physics_world.clear();
     }
     if (!ok) {
         Log::write(0, 3, "ERROR: reload_sg failed, for %s", path.empty() ? name.c_str() : path.c_str());

@@ -8,6 +8,7 @@
 #include "core/profiler.h"
 #include "physics/body.h"
 #include "physics/joint.h"
+#include "physics/physics_world.h"
 #include "scenario/stage.h"
 #include "scene/sg.h"
 #include "scene/sky.h"
@@ -79,9 +80,9 @@ void fill_buffers() {
         g_physics_joint_count = 0;
         return;
     }
-    g_physics_body_count = world->fill_bodies_buffer(g_physics_bodies, PHYSICS_BODY_CAPACITY, USE_RECT);
-    g_physics_joint_count = world->fill_joints_buffer(g_physics_joints, PHYSICS_JOINT_CAPACITY,
-                                                      g_physics_bodies, g_physics_body_count);
+    g_physics_body_count = world->fill_bodies_buffer(g_physics_bodies, PHYSICS_BUFFER_SIZE, USE_RECT);
+    g_physics_joint_count = world->fill_joints_buffer(g_physics_joints, PHYSICS_BUFFER_SIZE, g_physics_bodies,
+                                                      g_physics_body_count);
 }
 
 bool is_target_candidate(Body* b) {

@@ -312,6 +312,10 @@ void Node::reindex_all() {
     for (Node* n : live_nodes()) n->index_self();
 }
 
+void Node::mark_index_stale() {
+    g_index_stale = true;
+}
+
 Node* Node::find(int64_t id) {
     if (g_index_stale) reindex_all();
     if (id != 0) {

@@ -72,6 +72,8 @@ class Node : public ISerializable {
 
     // Depth first over the children (never the decoys), front to back.
     Node* find(int64_t id);
+    // Makes the next lookup index every live node again.
+    static void mark_index_stale();
     // Gives the node this id, or a random one for 0; the children and every link to it follow.
     void set_id(int64_t id);
     // Destroys every joint, then every child, then every decoy.

@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/frame_buffers.h"
+#include "physics/physics_world.h"
 #include "core/log.h"
 #include "core/property.h"
 #include "physics/faction.h"
@@ -11,8 +12,6 @@
 #include "ui/replica.h"
 
 #include <cstring>
-
-int g_awake_count = 0;
 
 Body* as_body(Node* node) {
     return is_a(node, BODY_CODE) ? static_cast<Body*>(node) : nullptr;

@@ -15,6 +15,7 @@ class Contact;
 struct DrawContext;
 class FXEmitter;
 class Replayer;
+struct StepContext;
 
 // Material and behaviour bits of m_meta used by the physics.
 constexpr int META_STONE = 0x1;
@@ -32,8 +33,8 @@ constexpr float STATIC_MASS = 0.0001f;
 // The faction table is 8 × 8.
 constexpr int FACTION_COUNT = 8;
 
-// Bodies woken from sleep by a hit and still counted (capped by GFX_MAXMOVABLE).
-extern int g_awake_count;
+// Bodies woken from sleep by a hit and still counted (capped by GFX_MAXMOVABLE); kept by the world.
+extern int& g_awake_count;
 // The point of the current impact in the struck body's frame; (0, 0) outside an impact.
 extern Vec2 g_impact_point;
 
@@ -125,8 +126,8 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
     void world_to_local(Vec2& point) override;
 
     // ---- physics step ----
-    virtual void apply_forces();
-    virtual bool collide(Body* other, float dt);
+    virtual void apply_forces(const StepContext& step);
+    virtual bool collide(Body* other, const StepContext& step);
     virtual bool raycast(const Vec2& from, const Vec2& to, float t_max, Vec2* normal_out, float* t_out,
                          int flag);
     // Where the segment from-to enters the body's polygon (0..1; 1 when it does not).
@@ -201,7 +202,7 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
     bool collision_filter(Body* other, float dt);
     // Fills `out` and returns true when the two meet within dt.
     bool find_contact(Body* other, float dt, Contact& out);
-    Vec2 contact_impulse(Body* other, const Contact& c);
+    Vec2 contact_impulse(Body* other, const Contact& c, const StepContext& step);
     float blade_factor(Body* other, const Contact* c, float strength);
 
     // ---- small services ----

@@ -5,6 +5,7 @@
 #include "physics/collide.h"
 #include "physics/contact.h"
 #include "physics/physic_task.h"
+#include "physics/physics_world.h"
 #include "physics/body_sounds.h"
 #include "ui/reactions.h"
 
@@ -68,14 +69,14 @@ bool Body::find_contact(Body* b, float dt, Contact& out) {
     int count = 0;
     find_contacts(va, na, position(), velocity(), m_rotation, vb, nb, b->position(), b->velocity(),
                   b->m_rotation, normal, t, pa, pb, count);
-    out = Contact(pa, pb, count, normal, t, this, b);
+    out = Contact(pa, pb, count, normal, t, this, b, dt);
     return true;
 }
 
-Vec2 Body::contact_impulse(Body* b, const Contact& c) {
+Vec2 Body::contact_impulse(Body* b, const Contact& c, const StepContext& step) {
     Body* a = this;
     Vec2 n = c.m_normal * -1.0f;
-    float h = g_game_dt > 0 ? g_game_dt : 0.0f;
+    float h = step.dt > 0 ? step.dt : 0.0f;
     Vec2 pa = a->position() + a->velocity() * h;
     Vec2 pb = b->position() + b->velocity() * h;
     Vec2 ra = c.m_pairs[0][0] - pa;
@@ -114,17 +115,17 @@ float Body::blade_factor(Body* other, const Contact* c, float strength) {
     return factor;
 }
 
-bool Body::collide(Body* b, float dt) {
+bool Body::collide(Body* b, const StepContext& step) {
     Body* a = this;
     // The contact lives on the stack: one per colliding pair and step, resolved at once.
     Contact contact;
-    if (!a->find_contact(b, dt, contact)) return false;
+    if (!a->find_contact(b, step.step(), contact)) return false;
     if (a->try_pickup(b) || b->try_pickup(a)) return false;
     float speed_a = a->velocity().length();
     float speed_b = b->velocity().length();
     if (a->m_fury != 1 && b->m_importent) a->velocity() = a->velocity() * a->m_fury;
     if (b->m_fury != 1 && a->m_importent) b->velocity() = b->velocity() * b->m_fury;
-    Vec2 impulse = a->contact_impulse(b, contact);
+    Vec2 impulse = a->contact_impulse(b, contact, step);
     float s = impulse.length() * 0.00001f;
     a->m_contact_strength = b->m_contact_strength = s + 1;
     a->m_contact_timer = b->m_contact_timer = 0.5f;

@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "physics/body_random.h"
 #include "core/kernel.h"
+#include "physics/physics_world.h"
 #include "physics/replayer.h"
 #include "physics/scene_access.h"
 #include "scene/sky.h"
@@ -33,9 +34,9 @@ void Body::add_force_at(const Vec2& force, const Vec2& point) {
     m_torque += (p.x - point.x) * force.y - (p.y - point.y) * force.x;
 }
 
-void Body::apply_forces() {
+void Body::apply_forces(const StepContext& step) {
     if (m_ttl > 0) {
-        m_ttl -= g_game_dt;
+        m_ttl -= step.dt;
         if (m_ttl_desolvetime > 0 && m_ttl < m_ttl_desolvetime) {
             float fade = m_ttl / m_ttl_desolvetime;
             if (fade < m_opacity) m_opacity = fade;
@@ -70,7 +71,7 @@ void Body::apply_forces() {
     }
 
     if (m_meta & META_PROPELLED) {
-        float s = m_recoil_time / (m_explosive_timer + 0.1f) * g_game_dt;
+        float s = m_recoil_time / (m_explosive_timer + 0.1f) * step.dt;
         angle() += s;
         old_angle() += s;
         if (random_float(0, 1) > 0.9f) m_recoil_time = -m_recoil_time;
@@ -85,7 +86,7 @@ void Body::apply_forces() {
             spark(100, 1);
             m_charge = 0;
         } else {
-            m_charge += g_game_dt * m_halogen * 10;
+            m_charge += step.dt * m_halogen * 10;
         }
     }
 

@@ -1,19 +1,102 @@
 #include "physics/body_sounds.h"
 
+#include "scene/sound_levels.h"
+#include "core/profiler.h"
 #include "physics/body.h"
 #include "physics/body_random.h"
+#include "scene/sx.h"
 
-// Until the sound manager runs in this build, the physics step is silent: no channel is started, so
-// every whoosh is retried on the next step, as when a channel could not be had.
-float play_whoosh(Body*, const char*, float) {
-    return -1;
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+float play_whoosh(Body* body, const char* sound, float base_volume) {
+    SX* sx = SX::instance();
+    if (!sx) return -1;
+    return sx->play_at(13, sound, body, base_volume, 1.0f, &body->m_whoosh_volume, &body->m_whoosh_pitch,
+                       &g_effect_volume, true, false);
 }
 
-void play_blade_away(Body*, float, float) {}
+void play_blade_away(Body* body, float volume, float pitch) {
+    SX* sx = SX::instance();
+    if (!sx) return;
+    sx->play_at(1, sx->pick_variant("bladaway_01").c_str(), body, volume, pitch, nullptr, nullptr,
+                &g_effect_volume, false, false);
+}
 
 void play_chain_clank(Body* body) {
-    // The draw is kept so that the random sequence of a run does not depend on the sound device.
+    SX* sx = SX::instance();
+    if (!sx || sx->channel_count() >= 20) return;
     int r = random_int(1, 20);
-    (void)r;
-    (void)body;
+    if (r >= 4) return;
+    char name[16];
+    std::snprintf(name, sizeof name, "chain_%02d", r);
+    sx->play_at(8, name, body, clamp(body->angular_velocity() * 0.7f, 0, 75), random_float(0.6f, 0.8f),
+                nullptr, nullptr, &g_effect_volume, false, false);
+}
+
+namespace {
+// Creatures and their m_genre come with the actors; until then every creature sounds male.
+int creature_genre(const Body*) {
+    return 0;
+}
+
+// A numbered sound of a family: "metall" and 1..count gives "metall_01".."metall_05".
+std::string numbered(const char* family, int count) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s_%02d", family, random_int(1, count));
+    return name;
+}
+
+void play_body_impact(SX& sx, int category, Body* body, float impulse) {
+    const int meta = body->m_meta;
+    float h = 1, m = 1;
+    if (meta & 0x10000)
+        h = 30, m = 30;
+    else if (meta & 0x10)
+        h = 5, m = 2.5f;
+    else if (meta & 0x20)
+        h = 20, m = 2.5f;
+    else if (meta & 0x200)
+        h = 1, m = 2;
+    const float mass = body->m_mass;
+    float volume = m * impulse * 0.65f;
+    float pitch = mass >= 0.0001f ? clamp(15000 / (h * 500 + mass + 1), 0.4f, 3.0f) : 1.0f;
+    std::string sound;
+    if (body->m_frost_level != 0)
+        sound = numbered("ice", 3);
+    else if (meta & 0x40)
+        sound = numbered("floater", 4);
+    else if (meta & 0x10000)
+        sound = numbered("gold", 2);
+    else if (meta & 0x4)
+        sound = numbered("metall", 5);
+    else if (meta & 0x1)
+        sound = numbered("stone", 3);
+    else if (meta & 0x2) {
+        sound = numbered("wood", 3);
+        if (!body->is_static()) pitch = clamp(15000 / (h * 500 + mass + 1), 0.65f, 2.5f);
+    } else if (meta & 0x10)
+        sound = numbered("glass", 2);
+    else if (meta & (0x80 | 0x200))
+        sound = numbered("organic", 3);
+    else if (meta & 0x20) {
+        sound = creature_genre(body) != 0 ? numbered("girlhit", 3) : numbered("manhit", 6);
+        pitch = random_float(0.8f, 1.2f);
+    } else
+        return;
+    sx.play_at(category, sound.c_str(), body, volume, pitch, nullptr, nullptr, &g_effect_volume, false,
+               false);
+}
+} // namespace
+
+bool SX::play_impact(Body* a, Body* b, float impulse) {
+    if (!a || !b) return false;
+    float t = 10 / (g_perf_factor * g_perf_factor + 0.01f);
+    if ((a->m_meta & 0x10000) || (b->m_meta & 0x10000)) t *= 0.05f;
+    int busy = m_load_average <= 35 ? 1 : std::clamp(5 / (m_load_average - 30), 0, 1);
+    if (float(busy) * impulse < t) return true;
+    play_body_impact(*this, 6, a, impulse);
+    play_body_impact(*this, 7, b, impulse);
+    return true;
 }

@@ -107,3 +107,16 @@ void BroadPhase::check_moved(int index) {
     m_loose[index] = 1;
     m_loose_list.insert(std::upper_bound(m_loose_list.begin(), m_loose_list.end(), index), index);
 }
+
+void BroadPhase::clear() {
+    m_count = 0;
+    m_bodies = nullptr;
+    m_entries.clear();
+    m_keys.clear();
+    m_pairs.clear();
+    m_row_start.clear();
+    m_built_pos.clear();
+    m_built_radius.clear();
+    m_loose.clear();
+    m_loose_list.clear();
+}

@@ -35,6 +35,9 @@ class BroadPhase {
     const int* row_end(int i) const { return m_pairs.data() + m_row_start[i + 1]; }
     const std::vector<int>& loose() const { return m_loose_list; }
 
+    // Forgets every body and pair.
+    void clear();
+
     // Pairs produced by the last build.
     size_t pair_count() const { return m_pairs.size(); }
 

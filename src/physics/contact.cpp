@@ -2,14 +2,15 @@
 
 #include "core/kernel.h"
 #include "physics/body.h"
+#include "physics/physics_world.h"
 #include "scene/sg.h"
 
 #include <algorithm>
 #include <cmath>
 
 Contact::Contact(const Vec2* points_a, const Vec2* points_b, int count, const Vec2& normal, float time,
-                 Body* a, Body* b)
-    : m_a(a), m_b(b), m_normal(normal), m_time(time), m_count(0) {
+                 Body* a, Body* b, float step)
+    : m_a(a), m_b(b), m_normal(normal), m_time(time), m_count(0), m_step(step) {
     for (int i = 0; i < count && m_count < 2; ++i) {
         m_pairs[m_count][0] = points_a[i];
         m_pairs[m_count][1] = points_b[i];
@@ -68,7 +69,7 @@ void Contact::collide_point(const Vec2& pa, const Vec2& pb) {
     solve_impact(n, m_time, mu, e, pb, m_b->position(), m_b->velocity(), m_b->angular_velocity(),
                  m_b->m_inv_mass, m_b->m_inv_inertia, pa, m_a->position(), m_a->velocity(),
                  m_a->angular_velocity(), m_a->m_inv_mass, m_a->m_inv_inertia);
-    float h = g_game_dt != 0 ? g_game_dt : 0.02f;
+    float h = m_step;
     m_a->old_position() += (va - m_a->velocity()) * h;
     m_a->old_angle() += (wa - m_a->angular_velocity()) * h;
     m_b->old_position() += (vb - m_b->velocity()) * h;
@@ -113,8 +114,6 @@ void solve_impact(const Vec2& n, float time, float mu, float e, const Vec2& poin
     }
 }
 
-ContactSettling g_contact_settling;
-
 namespace {
 
 // Turning effect of a push along d at r from a body's centre: the push P on a body turns it by
@@ -124,6 +123,12 @@ inline float lever(const Vec2& r, const Vec2& d) {
 }
 
 } // namespace
+
+void ContactSettling::clear() {
+    m_contacts.clear();
+    m_held.clear();
+    m_open = false;
+}
 
 void ContactSettling::open() {
     m_contacts.clear();
@@ -156,10 +161,9 @@ bool ContactSettling::movable(const Entry& e) {
     return e.a->m_inv_mass > 0 || e.b->m_inv_mass > 0;
 }
 
-void ContactSettling::push(Entry& e, int i, const Vec2& p) {
+void ContactSettling::push(Entry& e, int i, const Vec2& p, float h) {
     Body* a = e.a;
     Body* b = e.b;
-    float h = g_game_dt != 0 ? g_game_dt : 0.02f;
     // The velocity change goes into the previous pose too, so that the next integration carries it.
     if (a->m_inv_mass > 0) {
         Vec2 dv = p * a->m_inv_mass;
@@ -179,7 +183,7 @@ void ContactSettling::push(Entry& e, int i, const Vec2& p) {
     }
 }
 
-void ContactSettling::settle_one(Entry& e) {
+void ContactSettling::settle_one(Entry& e, float h) {
     if (!movable(e)) return;
     Body* a = e.a;
     Body* b = e.b;
@@ -212,11 +216,11 @@ void ContactSettling::settle_one(Entry& e) {
         float rub = clamp(e.rub[i] + (kt > 0 ? -vt / kt : 0), -limit, limit);
         float jt = rub - e.rub[i];
         e.rub[i] = rub;
-        push(e, i, n * jn + t * jt);
+        push(e, i, n * jn + t * jt, h);
     }
 }
 
-void ContactSettling::separate_one(Entry& e) {
+void ContactSettling::separate_one(Entry& e, float) {
     if (!movable(e)) return;
     for (int i = 0; i < e.count; ++i) {
         // Bodies do not turn in the collision phase, so the points keep their arms.
@@ -227,7 +231,8 @@ void ContactSettling::separate_one(Entry& e) {
     }
 }
 
-void ContactSettling::settle(int passes) {
+void ContactSettling::settle(int passes, const StepContext& step) {
+    const float dt = step.step();
     if (m_generation != g_sg_generation) {
         m_held.clear();
         m_generation = g_sg_generation;
@@ -246,17 +251,17 @@ void ContactSettling::settle(int passes) {
         for (int i = 0; i < e.count; ++i) {
             e.push[i] = it->push[i];
             e.rub[i] = it->rub[i];
-            push(e, i, e.normal * e.push[i] + t * e.rub[i]);
+            push(e, i, e.normal * e.push[i] + t * e.rub[i], dt);
         }
     }
     // Alternately backwards and forwards, so that no end of a pile is always served last.
-    auto sweep = [this](int count, void (ContactSettling::*one)(Entry&)) {
+    auto sweep = [this, dt](int count, void (ContactSettling::*one)(Entry&, float)) {
         int n = int(m_contacts.size());
         for (int pass = 0; pass < count; ++pass) {
             if (pass % 2 == 0) {
-                for (int i = n - 1; i >= 0; --i) (this->*one)(m_contacts[size_t(i)]);
+                for (int i = n - 1; i >= 0; --i) (this->*one)(m_contacts[size_t(i)], dt);
             } else {
-                for (int i = 0; i < n; ++i) (this->*one)(m_contacts[size_t(i)]);
+                for (int i = 0; i < n; ++i) (this->*one)(m_contacts[size_t(i)], dt);
             }
         }
     };

@@ -8,15 +8,17 @@
 #include <vector>
 
 class Body;
+struct StepContext;
 
 class Contact {
   public:
-    Body* m_a = nullptr; // the body that ran the test (the first polygon)
-    Body* m_b = nullptr; // the other body
-    Vec2 m_pairs[2][2];  // [pair][0 on A, 1 on B], world points
-    Vec2 m_normal;       // unit world normal, from B towards A
-    float m_time = 0;    // time of impact within the step (> 0), or minus the penetration depth
-    int m_count = 0;     // valid pairs, 0..2
+    Body* m_a = nullptr;  // the body that ran the test (the first polygon)
+    Body* m_b = nullptr;  // the other body
+    Vec2 m_pairs[2][2];   // [pair][0 on A, 1 on B], world points
+    Vec2 m_normal;        // unit world normal, from B towards A
+    float m_time = 0;     // time of impact within the step (> 0), or minus the penetration depth
+    int m_count = 0;      // valid pairs, 0..2
+    float m_step = 0.02f; // length of the step the contact was found in
 
     // Both working constants stay as they are; they are fields so that a debugger shows them.
     float m_overlap_fraction = 0.5f;
@@ -25,7 +27,7 @@ class Contact {
     Contact() = default;
     // Copies the normal and time, then up to two pairs in order (further pairs are ignored).
     Contact(const Vec2* points_a, const Vec2* points_b, int count, const Vec2& normal, float time, Body* a,
-            Body* b);
+            Body* b, float step = 0.02f);
 
     // resolve_overlap when time < 0, then resolve_collision.
     void resolve();
@@ -43,6 +45,8 @@ class Contact {
 // few passes close what overlap the first correction left under the weight above.
 class ContactSettling {
   public:
+    // Forgets the recorded contacts and the pushes held from earlier steps.
+    void clear();
     // Recording starts empty; `Contact::resolve` adds every contact while it is open.
     void open();
     void close();
@@ -50,7 +54,7 @@ class ContactSettling {
     void record(const Contact& c);
     // The extra passes, alternately backwards and forwards over the recorded contacts; bodies no
     // longer active are left alone.
-    void settle(int passes);
+    void settle(int passes, const StepContext& step);
     int count() const { return int(m_contacts.size()); }
 
   private:
@@ -76,17 +80,15 @@ class ContactSettling {
         float rub[2];
     };
     static bool movable(const Entry& e);
-    static void push(Entry& e, int i, const Vec2& p);
-    void settle_one(Entry& e);
-    void separate_one(Entry& e);
+    static void push(Entry& e, int i, const Vec2& p, float h);
+    void settle_one(Entry& e, float h);
+    void separate_one(Entry& e, float h);
     // Both kept between steps so that a settled scene allocates nothing.
     std::vector<Entry> m_contacts;
     std::vector<Held> m_held;  // sorted by key
     uint32_t m_generation = 0; // of the level scene the held pushes belong to
     bool m_open = false;
 };
-
-extern ContactSettling g_contact_settling;
 
 // Settling passes after each collision phase.
 constexpr int kContactSettlePasses = 16;

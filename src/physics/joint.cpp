@@ -188,13 +188,16 @@ bool Joint::relink() {
 }
 
 bool Joint::update() {
-    ++g_physics_stats.joint_updates;
+    return update(StepContext::of_game_clock());
+}
+
+bool Joint::update(const StepContext& step) {
     Body* a = body_a();
     Body* b = body_b();
     if (m_life < FOREVER) {
         int passes = m_necess < 1 ? 1 : (m_necess > PH_JOINT_ITTERATIONS ? PH_JOINT_ITTERATIONS : m_necess);
         if (passes < 1) passes = 1;
-        m_life -= g_game_dt / float(passes);
+        m_life -= step.dt / float(passes);
         if (m_life < 0) {
             // A carried body gives its carrier the collision layer back when the hold wears out.
             if (m_carry && a && a->m_layer == 0) {
@@ -248,7 +251,7 @@ bool Joint::update() {
     if (m_softup && m_strength < 1) {
         if (m_softup_necess == 0) m_softup_necess = float(m_necess);
         m_necess = 1;
-        m_strength += g_game_dt * 0.5f;
+        m_strength += step.dt * 0.5f;
         if (m_strength >= 1) {
             m_strength = 1;
             m_necess = int(m_softup_necess);

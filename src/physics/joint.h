@@ -12,6 +12,7 @@
 
 class Body;
 class Node;
+struct StepContext;
 
 class Joint : public ISerializable {
   public:
@@ -56,7 +57,9 @@ class Joint : public ISerializable {
     Body* body_a() const;
     Body* body_b() const;
 
-    // One relaxation pass; false when the joint is to be removed.
+    // One relaxation pass within a step; false when the joint is to be removed.
+    bool update(const StepContext& step);
+    // One relaxation pass at the game clock's step.
     bool update();
     // Satisfies the length at once, without giving the bodies speed.
     void align(bool orient_b);

@@ -4,21 +4,11 @@
 
 #include "core/maths.h"
 #include "core/task.h"
+#include "physics/physics_world.h"
 
 #include <cstdint>
 
 class Body;
-
-// Pairs let through the collision filter's distance test in this step's collision phase.
-extern uint32_t g_collision_pairs;
-
-// Counters of the last step, for benchmarks and tests.
-struct PhysicsStepStats {
-    uint64_t pairs_considered = 0; // pairs handed to the collision filter
-    uint64_t contacts = 0;         // pairs that collided and were resolved
-    uint64_t joint_updates = 0;    // joint relaxation updates
-};
-extern PhysicsStepStats g_physics_stats;
 
 // Off: the collision phase walks every pair i < j of the body buffer and the anti-tunnelling rays look at
 // every body; on (the default): a sort-and-sweep hands the narrow phase the same pairs in the same order,
@@ -39,10 +29,10 @@ class PhysicTask : public Task {
     int m_update_channel = -1;
 };
 
-// One physics step over the frame's buffers, without the task's channels and traces.
+// One physics step of the game world at the game clock's step, without the task's channels.
 void physics_step();
 
 // When the segment from `from` to `to` passes right through other live bodies that share a collision
-// layer with `body` (not the body itself, nor what it owns), moves `to` back to where it enters the
-// first of them. A body that the segment only enters or leaves does not stop it.
+// layer with `body` (not the body itself, nor what it owns), moves `to` back to the earliest point where
+// it leaves one of them. A body that the segment only enters does not stop it.
 void cast_ray(Body* body, Vec2 from, Vec2& to);

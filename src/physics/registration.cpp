@@ -6,6 +6,7 @@
 #include "core/node.h"
 #include "physics/body.h"
 #include "physics/frame.h"
+#include "physics/fx_hooks.h"
 #include "physics/joint.h"
 #include "physics/replayer.h"
 #include "scene/sg.h"
@@ -25,4 +26,5 @@ void register_physics_classes() {
     register_class<Joint>(JOINT_CODE);
     register_class<Replayer>(REPLAYER_CODE);
     g_body_in_sim_rect = body_in_sim_rect;
+    install_body_effect_hooks();
 }

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/profiler.h"
+#include "scenario/crowd.h"
 
 GameTask::GameTask() {
     m_classname = "CGameTask";
@@ -13,4 +14,5 @@ GameTask::~GameTask() = default;
 
 void GameTask::update() {
     TaskUpdateScope scope(this, m_channel);
+    crowd_stand_in();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/link.h"
+#include "core/maths.h"
 
 #include <vector>
 
@@ -11,3 +12,7 @@ struct PlayerRow {
 };
 
 extern std::vector<PlayerRow> g_players;
+
+// The sound listener: with exactly one player, the world position of its creature (false otherwise,
+// and the camera listens).
+bool player_listener(Vec2& position);

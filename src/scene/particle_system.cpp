@@ -2,6 +2,7 @@
 
 #include "scene/sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -19,10 +20,11 @@ float read_f32(const unsigned char* p) {
     return f;
 }
 
-// A colour channel as the byte the sprite takes: rounded, and kept as the wrapped word a value
-// outside 0..1 gives (the channels are added, not masked).
+// A colour channel as the byte the sprite takes: rounded, and clamped to 0..1 first, so a channel
+// that ran past its end (or below 0) never bleeds into its neighbour.
 uint32_t channel(float v, int shift) {
-    return uint32_t(int64_t(std::lround(double(v) * 255.0))) << shift;
+    if (!(v > 0)) return 0;
+    return uint32_t(std::lround(double(std::min(v, 1.0f)) * 255.0)) << shift;
 }
 } // namespace
 

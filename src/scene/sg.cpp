@@ -10,6 +10,7 @@
 #include "physics/body.h"
 #include "physics/joint.h"
 #include "core/game_file.h"
+#include "physics/physics_world.h"
 #include "scenario/stage.h"
 #include "scene/graphics.h"
 #include "scene/resource_manager.h"
@@ -26,7 +27,6 @@ Sprite* g_background1 = nullptr;
 Sprite* g_background2 = nullptr;
 Sprite* g_background3 = nullptr;
 Link g_flee_point;
-float g_ring_volume = -1;
 
 SG* g_sg = nullptr;
 
@@ -76,7 +76,7 @@ void play_loop(int category, const std::string& name, Node* source, float volume
     if (name.empty() || !safe_resource_name(name)) return;
     SX* sx = SX::instance();
     if (!sx) return;
-    sx->play_at(category, name.c_str(), source, volume, 1.0f, slot, nullptr, g_effect_volume, true, false);
+    sx->play_at(category, name.c_str(), source, volume, 1.0f, slot, nullptr, &g_effect_volume, true, false);
 }
 
 Sprite* load_background(int n, const std::string& name) {
@@ -108,8 +108,12 @@ SG::SG() {
 
 SG::~SG() {
     ++g_sg_generation;
+    // The world names the bodies and joints of this tree: nothing may walk them once they are gone,
+    // and what the world kept of them (contact memory, awake count) goes with them.
+    g_physics_world.clear();
     delete m_root;
     m_root = nullptr;
+    g_physics_world.clear();
     if (g_sg == this) g_sg = nullptr;
 }
 
@@ -136,8 +140,8 @@ bool SG::load() {
     g_arena_bounds[2] = LEVEL_LOW_X;
     g_arena_bounds[3] = LEVEL_LOW_Y;
 
-    g_ring_volume = 0;
-    play_loop(0, "post_explo", layer, 25, &g_ring_volume);
+    g_ring_level = 0;
+    play_loop(0, "post_explo", layer, 25, &g_ring_level);
 
     g_flee_point.set(m_root->find(100));
     Log::write(1, 2, "SG::load finished successful.");
@@ -149,7 +153,11 @@ bool sg_read_level(const std::string& name) {
     std::string path;
     if (!resolve_game_file(std::string(LEVEL_FOLDER) + name, path)) return false;
     sg_reset_level_omissions();
-    return load_object(g_sg, path);
+    // The old level's bodies go with the old tree.
+    g_physics_world.clear();
+    bool ok = load_object(g_sg, path);
+    g_physics_world.clear();
+    return ok;
 }
 
 Node* SG::world() const {
@@ -224,21 +232,7 @@ bool SG::kill(Node* node) {
 }
 
 bool SG::update_joints(int pass) {
-    for (int i = 0; i < g_physics_joint_count; ++i) {
-        Joint* joint = g_physics_joints[i];
-        if (!joint || joint->m_necess < pass) continue;
-        if (!joint->update()) {
-            if (Node* owner = joint->m_a.get())
-                owner->drop_joint(joint);
-            else
-                joint->m_state = -1;
-            g_physics_joints[i] = nullptr;
-        }
-    }
-    for (int i = 0; i < g_physics_body_count; ++i) {
-        Node* body = g_physics_bodies[i];
-        if (body && body->is_active()) static_cast<Graphics*>(body)->apply_accumulated();
-    }
+    g_physics_world.joint_pass(pass, StepContext::of_game_clock());
     return true;
 }
 

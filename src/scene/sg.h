@@ -25,13 +25,12 @@ using LevelString = std::string;
 LEVEL_KEYS(LEVEL_DECLARE)
 #undef LEVEL_DECLARE
 
-// Set by SG::load: the three background sprites, the flee point (the object with id 100) and the
-// level slot of the after-explosion ring.
+// Set by SG::load: the three background sprites and the flee point (the object with id 100). The
+// level slot of the after-explosion ring is g_ring_level (scene/sound_levels.h).
 extern Sprite* g_background1;
 extern Sprite* g_background2;
 extern Sprite* g_background3;
 extern Link g_flee_point;
-extern float g_ring_volume;
 
 // The 41 level keys in declaration order (the order of a level file).
 extern const char* const SG_LEVEL_KEYS[41];

@@ -1,4 +1,5 @@
-// The sound task: updates the playing sounds' volume, pan and pitch and fades the music.
+// The sound task: updates the playing sounds' volume, pan and pitch, fades the music, and lowers
+// every effect and music volume for a while after explosions.
 #pragma once
 
 #include "core/task.h"
@@ -13,3 +14,7 @@ class SoundTask : public Task {
   private:
     int m_channel = -1;
 };
+
+// Runs the blast time down by the game step and sets the blast level, the ringing level and the
+// working effect and music volumes from it; once per frame after the sounds' update.
+void update_blast();

@@ -487,7 +487,9 @@ TEST(EngineMedia, ATgaShorterThanItsPixelsIsRefused) {
         std::string err;
         const bool ok = decode_image(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
                                      header_only, image, err);
-        if (!ok) EXPECT_FALSE(err.empty());
+        if (!ok) {
+            EXPECT_FALSE(err.empty());
+        }
         return ok;
     };
     TextureRec image;

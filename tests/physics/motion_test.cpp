@@ -71,7 +71,7 @@ TEST_F(MotionTest, TimeToLiveFadesThenKills) {
     int frames = 0;
     float opacity_at_1s = -1;
     while (b->m_ttl > 0 && frames < 1000) {
-        b->apply_forces();
+        b->apply_forces(StepContext(0.02f));
         ++frames;
         if (frames == 50) opacity_at_1s = b->m_opacity;
     }

@@ -1,5 +1,6 @@
 // A small headless world for the physics tests: the square-root table, the engine's generator, a level
-// scene with a world layer, and the two tasks that run a physics frame.
+// scene with a world layer, and the two tasks that run a physics frame. The game's physics world starts
+// empty and is emptied whole at the end, so nothing a test stepped is left for the next one.
 #pragma once
 
 #include "app/app.h"
@@ -13,6 +14,7 @@
 #include "physics/body.h"
 #include "physics/joint.h"
 #include "physics/physic_task.h"
+#include "physics/physics_world.h"
 #include "scene/sg.h"
 
 #include <cstdint>
@@ -28,20 +30,19 @@ class World {
         sqrt_cash_create();
         if (!g_engine) m_own_engine = engine_create(0x152) != nullptr;
         g_engine->random_seed(seed);
+        g_physics_world.clear();
         m_sg = std::make_unique<SG>();
         m_world = new Node();
         m_sg->add_to_root(m_world);
         m_pre = std::make_unique<PreTask>();
         m_physics = std::make_unique<PhysicTask>();
         g_game_dt = g_prev_game_dt = 0.02f;
-        g_awake_count = 0;
     }
     ~World() {
         m_pre.reset();
         m_physics.reset();
         m_sg.reset();
-        g_physics_body_count = 0;
-        g_physics_joint_count = 0;
+        g_physics_world.clear();
         if (m_own_engine && g_engine) g_engine->release();
     }
 

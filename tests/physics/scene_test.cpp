@@ -226,6 +226,72 @@ TEST(SceneTest, BulletDoesNotPassAThinWall) {
     EXPECT_LT(bullet->velocity().x, 0); // it bounced back
 }
 
+TEST(SceneTest, APathRightThroughAWallEndsWhereItLeavesTheNearestWall) {
+    World world;
+    world.wall(300, 0, 4, 400);
+    world.wall(320, 0, 4, 400);
+    world.wall(340, 0, 40, 4); // entered and not left: no obstacle
+    Body* bullet = world.add(250, 0, 7, 7, 200, 1);
+    world.step(); // the buffer
+    for (float end : {310.0f, 330.0f}) {
+        Vec2 to(end, 0);
+        cast_ray(bullet, Vec2(250, 0), to);
+        EXPECT_NEAR(to.x, 302, 0.01f) << end; // the far face of the first wall
+        EXPECT_EQ(to.y, 0);
+    }
+    Vec2 short_of(299, 0);
+    cast_ray(bullet, Vec2(250, 0), short_of);
+    EXPECT_EQ(short_of.x, 299);
+}
+
+TEST(SceneTest, SweptTestStopsAnOrdinaryBodyAtAThinWall) {
+    World world;
+    Body* wall = world.wall(300, 0, 4, 400);
+    // 20 units a step: less than twice its radius, so no ray is cast; the swept test finds the wall.
+    Body* box = world.add(0, 0, 20, 20, 1);
+    box->old_position() = Vec2(-20, 0);
+    bool struck = false;
+    for (int i = 0; i < 30; ++i) {
+        world.step();
+        struck = struck || box->m_contact_strength != 0;
+    }
+    EXPECT_TRUE(struck);
+    EXPECT_LT(box->position().x, wall->position().x);
+    EXPECT_LT(box->velocity().x, 0); // it bounced back
+}
+
+// The settling stage only takes out what approach speed the first pass over the pairs left: a body
+// sliding with friction and a single-point bounce are resolved by that pass alone.
+TEST(SceneTest, SettlingLeavesASlideAndASinglePointBounceAsTheyAre) {
+    auto run = [](bool settle, bool slide) {
+        World world;
+        g_physics_world.m_settle = settle;
+        world.wall(0, 500, 1000, 40);
+        Body* b;
+        if (slide) {
+            b = world.add(0, 0, 40, 40, 1);
+            b->position() = Vec2(0, 480 - b->m_mesh->m_height / 2);
+            b->old_position() = b->position() - Vec2(300 * 0.02f, 0);
+        } else {
+            b = world.add(0, 280, 20, 20, 1, 10); // lands on one corner
+        }
+        std::vector<Vec2> path;
+        for (int i = 0; i < 60; ++i) {
+            world.step();
+            path.push_back(b->position());
+        }
+        g_physics_world.m_settle = true;
+        return path;
+    };
+    for (bool slide : {true, false}) {
+        std::vector<Vec2> with = run(true, slide), without = run(false, slide);
+        for (size_t i = 0; i < with.size(); ++i) {
+            EXPECT_NEAR(with[i].x, without[i].x, 0.01f) << (slide ? "slide " : "bounce ") << i;
+            EXPECT_NEAR(with[i].y, without[i].y, 0.01f) << (slide ? "slide " : "bounce ") << i;
+        }
+    }
+}
+
 TEST(SceneTest, CollisionFilterRules) {
     World world;
     auto pair = [&](float dx) {

@@ -163,3 +163,79 @@ TEST_F(ParticleFixture, RenderColoursEachParticleAndRestoresTheSprite) {
     dir.write("short.psi", "too short");
     EXPECT_FALSE(ParticleSystem("short.psi", &s, 0).loaded());
 }
+
+// Every field of the 128-byte file at its offset, little-endian; a file one byte short is refused.
+TEST(ParticleFile, ByteLayout) {
+    std::string b(128, '\0');
+    for (int i = 1; i < 32; ++i) put(b, size_t(4 * i), float(i));
+    int emission = 77;
+    std::memcpy(&b[4], &emission, 4);
+    b[28] = 1, b[29] = b[30] = b[31] = 0x55; // relative, and three unused bytes
+    ParticleSystemInfo info;
+    ASSERT_TRUE(decode_psi(b.data(), 128, info));
+    EXPECT_EQ(info.emission, 77);
+    EXPECT_EQ(info.lifetime, 2);
+    EXPECT_EQ(info.particle_life_min, 3);
+    EXPECT_EQ(info.particle_life_max, 4);
+    EXPECT_EQ(info.direction, 5);
+    EXPECT_EQ(info.spread, 6);
+    EXPECT_TRUE(info.relative);
+    EXPECT_EQ(info.speed_min, 8);
+    EXPECT_EQ(info.speed_max, 9);
+    EXPECT_EQ(info.gravity_min, 10);
+    EXPECT_EQ(info.radial_accel_max, 13);
+    EXPECT_EQ(info.tangential_accel_min, 14);
+    EXPECT_EQ(info.size_start, 16);
+    EXPECT_EQ(info.size_var, 18);
+    EXPECT_EQ(info.spin_var, 21);
+    EXPECT_EQ(info.color_start[0], 22);
+    EXPECT_EQ(info.color_start[3], 25);
+    EXPECT_EQ(info.color_end[0], 26);
+    EXPECT_EQ(info.color_end[3], 29);
+    EXPECT_EQ(info.color_var, 30);
+    EXPECT_EQ(info.alpha_var, 31);
+    EXPECT_FALSE(decode_psi(b.data(), 127, info));
+    EXPECT_FALSE(decode_psi(nullptr, 128, info));
+}
+
+// A channel that runs past 1 (or below 0) is clamped, so it never bleeds into its neighbour.
+TEST_F(ParticleFixture, ColourChannelsAreClampedNotCarried) {
+    dir.write("a.psi", psi(100, -1));
+    Sprite s(0, 0, 0, 4, 4);
+    ParticleSystem ps("a.psi", &s, 0);
+    ps.info.color_var = ps.info.alpha_var = 0;
+    const float start[4] = {1.6f, -0.3f, 0.5f, 2.0f};
+    std::memcpy(ps.info.color_start, start, sizeof start);
+    std::memcpy(ps.info.color_end, start, sizeof start);
+    ps.fire_at(0, 0);
+    ps.update(0.02f);
+    ASSERT_GT(ps.particles_alive(), 0);
+    auto quads = draw_quads(engine.get(), [&] { ps.render(); });
+    ASSERT_FALSE(quads.empty());
+    EXPECT_EQ(quads[0].v[0].col, 0xFFFF0080u);
+}
+
+// The same seed and the same calls give the same particles.
+TEST(ParticleRun, ASeededRunRepeatsExactly) {
+    auto run = [](uint32_t seed) {
+        HeadlessEngineScope engine(seed);
+        TempGameDir dir{TempGameDir::without_game_log};
+        dir.write("a.psi", psi(200, 3, 20, 10, 1.5f));
+        ParticleSystem ps("a.psi", nullptr, 50);
+        ps.info.speed_min = 0.5f;
+        ps.fire_at(10, 20);
+        std::vector<float> out;
+        for (int i = 0; i < 40; ++i) {
+            ps.move_to(10 + float(i), 20);
+            ps.update(0.033f);
+        }
+        for (int i = 0; i < ps.particles_alive(); ++i)
+            out.insert(out.end(),
+                       {ps.particle(i).x, ps.particle(i).y, ps.particle(i).vx, ps.particle(i).age});
+        return out;
+    };
+    const std::vector<float> a = run(7), b = run(7), c = run(8);
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+}

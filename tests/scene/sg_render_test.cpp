@@ -5,6 +5,7 @@
 #include "scene_support.h"
 #include "physics/body.h"
 #include "physics/joint.h"
+#include "physics/physics_world.h"
 #include "scene/sg.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 #include "scene_support.h"
 #include "scene/graphics.h"
 #include "scene/sg.h"
+#include "scene/sound_levels.h"
 #include "scenario/stage.h"
 
 #include <gtest/gtest.h>
@@ -270,7 +271,7 @@ TEST(SceneGraph, LoadFindsTheFleePointAndLogsMissingBackgrounds) {
     EXPECT_EQ(g_flee_point.get(), level.sg.find(100));
     EXPECT_EQ(g_background2, nullptr);
     EXPECT_EQ(g_arena_bounds[0], 640);
-    EXPECT_EQ(g_ring_volume, 0);
+    EXPECT_EQ(g_ring_level, 0);
     const std::string errors = level.dir.errors();
     EXPECT_EQ(count_of(errors, "ERROR: SG::load, can't load m_backfilename2 = no_such_back"), 1);
     EXPECT_EQ(count_of(TempGameDir::file_text("client.log"), "ERROR: SG::load, can't load m_backfilename2"),

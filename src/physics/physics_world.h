@@ -1,0 +1,127 @@
+// The physics world: the frame's body and joint buffers with everything the physics step keeps between
+// steps (the broad phase, the ray index, the settling stage's contact memory, the counters and the awake
+// count), and the step context its phases receive. The game has one world, `g_physics_world`; the names
+// the rest of the game uses (`g_physics_bodies`, `g_awake_count`...) refer into it.
+#pragma once
+
+#include "core/maths.h"
+#include "core/node.h"
+#include "physics/broad_phase.h"
+#include "physics/contact.h"
+
+#include <cstdint>
+#include <vector>
+
+class Body;
+class Joint;
+
+// The length of one physics step, handed down the step's phases.
+struct StepContext {
+    // What the step counts as when the game clock gives a zero step (a stopped game still settles).
+    static constexpr float ZERO_STEP_FALLBACK = 0.02f;
+
+    float dt = 0;      // this step, as the game clock gives it (0 while the game stands)
+    float dt_prev = 0; // the step before it
+
+    StepContext() = default;
+    // A step of that length after one of the same length.
+    StepContext(float step) : dt(step), dt_prev(step) {}
+    StepContext(float step, float previous) : dt(step), dt_prev(previous) {}
+
+    // The step that moves the bodies: a zero step counts as the fallback.
+    float step() const { return dt != 0 ? dt : ZERO_STEP_FALLBACK; }
+    float previous_step() const { return dt_prev != 0 ? dt_prev : ZERO_STEP_FALLBACK; }
+
+    // This frame's step of the game clock.
+    static StepContext of_game_clock();
+};
+
+// Counters of the last step, for benchmarks and tests.
+struct PhysicsStepStats {
+    uint64_t pairs_considered = 0; // pairs handed to the collision filter
+    uint64_t contacts = 0;         // pairs that collided and were resolved
+    uint64_t joint_updates = 0;    // joint relaxation updates
+};
+
+// The bodies that rays can hit this step, sorted by the left end of their reach along x, so that a ray
+// looks only at the bodies near it. Very wide bodies (floors, long walls) are always looked at.
+struct RayIndex {
+    struct Entry {
+        float lo, hi, lo_y, hi_y;
+        int index;
+    };
+    std::vector<Entry> narrow;
+    std::vector<int> wide;
+    float max_width = 0;
+    // Used only by the anti-tunnelling pass, which builds it once; a body that pass moves is looked at
+    // by every later ray.
+    bool in_use = false;
+    bool ready = false;
+
+    void build(Body* const* bodies, int count);
+    // The indices of the bodies whose reach overlaps the box lo..hi, lo_y..hi_y (and the wide ones).
+    void query(float lo, float hi, float lo_y, float hi_y, std::vector<int>& out) const;
+    void clear();
+};
+
+class PhysicsWorld {
+  public:
+    // The frame's buffers: the bodies of the level's world layer and their joints, rebuilt by the
+    // pre-physics task every frame and walked by the physics step, the AI and the drawing.
+    Body* m_bodies[PHYSICS_BUFFER_SIZE] = {};
+    int m_body_count = 0;
+    Joint* m_joints[PHYSICS_BUFFER_SIZE] = {};
+    int m_joint_count = 0;
+
+    BroadPhase m_broad_phase;
+    RayIndex m_ray_index;
+    ContactSettling m_settling;
+    // Off: the collision phase's one pass over the pairs alone resolves the contacts (for comparisons).
+    bool m_settle = true;
+
+    // Pairs let through the collision filter's distance test in this step's collision phase.
+    uint32_t m_collision_pairs = 0;
+    PhysicsStepStats m_stats;
+    // Bodies woken from sleep by a hit and still counted (capped by GFX_MAXMOVABLE).
+    int m_awake_count = 0;
+
+    // Empties the world: no body or joint is named any more, nothing is remembered of them, and the
+    // node id index is made again at its next lookup.
+    void clear();
+
+    // Appends a body made during the frame while there is room; false when the buffer is full.
+    bool append_body(Body* body);
+
+    // One physics step over the buffers.
+    void step(const StepContext& step, int update_channel = -1, int joints_channel = -1,
+              int collide_channel = -1);
+    // One joint pass: every joint that takes part in pass `pass` relaxes once; a joint that fails is
+    // dropped by its first body and its buffer entry cleared; then every active body takes the mean of
+    // the angles its joints proposed.
+    void joint_pass(int pass, const StepContext& step);
+
+  private:
+    void phase_forces(const StepContext& step);
+    void phase_integrate(const StepContext& step);
+    void phase_joints(const StepContext& step);
+    void collide_all_pairs(const StepContext& step);
+    void collide_broad_phase(const StepContext& step);
+    bool collide_pair(Body* a, int j, const StepContext& step);
+    void phase_framing();
+};
+
+// The game's one world.
+extern PhysicsWorld g_physics_world;
+
+// The game world's parts under the names the rest of the game knows them by.
+extern Body* (&g_physics_bodies)[PHYSICS_BUFFER_SIZE];
+extern int& g_physics_body_count;
+extern Joint* (&g_physics_joints)[PHYSICS_BUFFER_SIZE];
+extern int& g_physics_joint_count;
+extern uint32_t& g_collision_pairs;
+extern PhysicsStepStats& g_physics_stats;
+extern ContactSettling& g_contact_settling;
+extern int& g_awake_count;
+
+// Appends a body to the game world's buffer while there is room; false when it is full.
+bool physics_buffer_append(Body* body);
