@@ -292,13 +292,13 @@ Shape button(uint32_t top, uint32_t bottom, uint32_t border) {
     };
 }
 
-Shape cursor_arrow() {
+Shape cursor_arrow(uint32_t fill = 0xFFFFFF) {
     return [=](float u, float v, int) {
         // Tip at the top left corner.
         float x = (u + 1) * 0.5f, y = (v + 1) * 0.5f;
         bool inside = x >= 0 && y >= x * 0.9f && x + y * 0.55f < 0.95f;
         bool near = y >= x * 0.9f - 0.08f && x + y * 0.55f < 1.05f && x > -0.04f;
-        if (inside) return rgb(0xFFFFFF);
+        if (inside) return rgb(fill);
         if (near) return rgb(0x000000);
         return Rgba{};
     };
@@ -445,6 +445,16 @@ std::vector<Item> shared_items() {
     add("button1_click", 192, 48, button(0x283040, 0x506080, 0xF0D020));
     add("cursor_editor", 32, 32, cursor_arrow());
     v.back().hot_x = v.back().hot_y = 0;
+    // One pointer per joined device, each in its own colour.
+    static const uint32_t device_colors[] = {0xFFFFFF, 0xFF6060, 0x60E060, 0x60A0FF,
+                                             0xFFE040, 0xE070FF, 0x60F0F0, 0xFFA040};
+    static const char* const device_cursors[] = {"cursor_editor_0", "cursor_editor_1", "cursor_editor_2",
+                                                 "cursor_editor_3", "cursor_editor_4", "cursor_editor_5",
+                                                 "cursor_editor_6", "cursor_editor_7"};
+    for (int i = 0; i < 8; ++i) {
+        add(device_cursors[i], 32, 32, cursor_arrow(device_colors[i]));
+        v.back().hot_x = v.back().hot_y = 0;
+    }
     add("empty", 2, 2, empty());
     return v;
 }

@@ -6,6 +6,8 @@ Character::Character() {
     Character::declare_properties();
 }
 
+Character::~Character() = default;
+
 void Character::declare_properties() {
     m_classname = "Character";
     m_code = CODE;
@@ -39,4 +41,28 @@ void Character::declare_properties() {
     add_property(new BoolProperty("m_dead", &m_dead));
     add_property(new BoolProperty("m_killed_by_player", &m_killed_by_player));
     add_property(new BoolProperty("m_killed_with_honor", &m_killed_with_honor));
+}
+
+Biography::Biography() {
+    Biography::declare_properties();
+}
+
+Biography::Biography(int type, int param1, const char* param2, const char* text)
+    : m_type(type), m_text(text ? text : ""), m_param1(param1), m_param2(param2 ? param2 : "") {
+    Biography::declare_properties();
+}
+
+Biography::~Biography() = default;
+
+void Biography::declare_properties() {
+    m_classname = "Biography";
+    m_code = CODE;
+    add_property(new IntProperty("m_type", &m_type));
+    add_property(new StringProperty("m_text", &m_text));
+    add_property(new IntProperty("m_param1", &m_param1));
+    add_property(new StringProperty("m_param2", &m_param2));
+}
+
+bool Biography::equals(const Biography& other) const {
+    return m_code == other.m_code && m_param1 == other.m_param1 && m_param2 == other.m_param2;
 }

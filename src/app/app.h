@@ -57,8 +57,13 @@ class APP : public Singleton<APP> {
     ManagedPtr<Task> m_pre_task;
 };
 
-// The file name of the level last loaded.
+// The file name (without folder) of the level last loaded.
 extern std::string g_current_level;
+// Escape: shows the four quit buttons (or, in the title scenes, leaves the game); false when the menu
+// is already up, so that the same key closes it.
+bool open_quit_menu();
+// Removes the quit buttons and lets the game run again.
+void close_quit_menu();
 // Drop, keeping the order, every link without a target and every link whose target has no health
 // (zero) or is a twin or dying body (nonzero).
 void prune_links_zero(std::vector<Link>& links);

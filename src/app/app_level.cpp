@@ -8,6 +8,7 @@
 #include "core/config.h"
 #include "core/factory.h"
 #include "core/frame_buffers.h"
+#include "core/input_task.h"
 #include "core/kernel.h"
 #include "core/log.h"
 #include "core/game_file.h"
@@ -60,6 +61,7 @@ bool APP::reload_sg(const std::string& name) {
     g_blast_time = 0;
     if (FX* fx = FX::instance()) fx->unlock_all();
     if (SX* sx = SX::instance()) sx->unlock_all();
+    input_reset_level();
 
     // Only a plain file name in the level folder: the name comes from the configuration, a profile or
     // a script, and must not lead anywhere else.

@@ -3,6 +3,7 @@
 #include "actors/registration.h"
 #include "app/app.h"
 #include "app/assembly.h"
+#include "core/input_device.h"
 #include "core/input_task.h"
 #include "core/kernel.h"
 #include "core/pm.h"
@@ -109,4 +110,8 @@ void register_game() {
 
     g_save_machine = save_machine;
     g_running_level_id = [] { return LEVEL_ID; };
+    g_input_hooks.set_calibration = APP::set_calibration;
+    g_input_hooks.current_level = [] { return g_current_level.c_str(); };
+    g_input_hooks.open_quit_menu = open_quit_menu;
+    g_input_hooks.close_quit_menu = close_quit_menu;
 }

@@ -1,8 +1,7 @@
 #include "core/calibration.h"
 
 #include "core/config.h"
-#include "core/input_task.h"
-#include "scene/sky.h"
+#include "core/input_device.h"
 
 #include <cmath>
 #include <string>
@@ -57,7 +56,7 @@ float calibration_device_speed(const InputDevice& device, float factor) {
 
 void calibration_sample(InputDevice* device) {
     if (!device) return;
-    if (device->m_absolute) device->m_motion = device->m_motion.minus(g_screen_center);
+    if (device->m_absolute) device->m_motion = device->m_motion - input_screen_center();
     if (g_calibration_count < 200) {
         float l = device->m_motion.length();
         if ((l > 80 && l < 2000) || device->m_kind == 2) {

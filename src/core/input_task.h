@@ -1,33 +1,26 @@
-// The input task: reads the mice and the gamepad each frame and hands their motion to the players.
-// This holds its place in the frame and the mouse capture hooks the frame loop calls.
+// The input task: once a frame it reads the mice, the gamepad and the engine's events, moves every
+// device's pointer and hands motion, clicks, held buttons, the wheel and the keys to the widgets, the
+// profiles and the editor.
 #pragma once
 
-#include "core/link.h"
-#include "core/maths.h"
+#include "core/input_device.h"
 #include "core/task.h"
 
 #include <string>
-#include <vector>
 
-// The record of one pointing device (a mouse or the gamepad).
-struct InputDevice {
-    Link m_cursor;                    // the pointer body shown for this device
-    std::string m_devname = "Undef."; // "Simple" for the fallback mouse, "GAMEPAD" for a gamepad
-    int m_kind = 0;                   // 0 system-mouse record, 1 mouse, 2 gamepad
-    int m_serial = 0;                 // tells the device under calibration
-    bool m_is_active = false;
-    bool m_absolute = true;
-    Vec2 m_motion;
-    float m_speed = 3.2f;
-    // Leaves the game. Stand-in until the input task is built: leaves the active list.
-    void deactivate();
-};
+struct InputEvent;
+class Gamepad;
 
-// The system's pointer speed (1..20).
-extern int g_system_mouse_speed;
+// Key state kept by the keyboard handlers. Enter, Escape and Space are held states; the arrow flags
+// mark the last key released and stay set until the next release.
+extern bool g_key_shift, g_key_ctrl, g_key_alt, g_key_enter, g_key_escape, g_key_space;
+extern bool g_key_left, g_key_up, g_key_right, g_key_down;
 
-// The devices that joined the game, in joining order.
-extern std::vector<InputDevice*> g_active_devices;
+// The mice read apart are in use (their records start at record 0; the engine's own mouse events
+// are then left out, as they come from the same mice).
+extern bool g_ri_ready;
+// Mice counted at start-up.
+extern int g_ri_mouse_count;
 
 class InputTask : public Task {
   public:
@@ -38,12 +31,29 @@ class InputTask : public Task {
     bool start() override;
     void update() override;
 
-    // Reads the buffered raw mouse input (once per kernel frame).
+    // Finds the mice that can be read apart and makes their records; false (with nothing added)
+    // when none can be read, with the reason.
+    bool initRI(bool include_system, bool include_rdp, bool include_individual, std::string& reason);
+    // Reads the waiting mouse packets; also run at the end of every kernel frame.
     void getRI();
+    // Follows the gamepad and hands its stick and buttons to its record.
+    void poll_gamepads();
     // Keeps the pointer inside the window while the game has the focus, and lets it go.
     static void capture_mouse();
     static void release_mouse();
 
+    // The keyboard handlers of the engine's key events.
+    static void key_down(const InputEvent& event);
+    static void key_up(const InputEvent& event);
+
   private:
+    void dispatch(const InputEvent& event);
+    void attach_new_mice();
+
     int m_channel = -1;
+    bool m_include_individual = true;
+    Gamepad* m_pad = nullptr;
 };
+
+// Clears the key flags a level load clears (all but Space) and lets pointers push the camera again.
+void input_reset_level();

@@ -124,6 +124,16 @@ Profile* PM::slot_profile(int index) const {
     return index >= 0 && size_t(index) < m_profiles.size() ? m_profiles[size_t(index)] : nullptr;
 }
 
+void PM::set_slot(int index, Profile* profile) {
+    if (index < 0 || index >= SLOTS) {
+        delete profile;
+        return;
+    }
+    if (m_profiles[size_t(index)] != profile) delete m_profiles[size_t(index)];
+    m_profiles[size_t(index)] = profile;
+    install_relations();
+}
+
 int PM::slot_of(const Profile* profile) const {
     if (!profile) return -1;
     for (size_t i = 0; i < m_profiles.size(); ++i)

@@ -41,6 +41,8 @@ class PM : public Singleton<PM> {
     // The five slots by index; an entry is null when neither of its files could be read.
     const std::vector<Profile*>& profiles() const { return m_profiles; }
     const std::vector<int>& active_slots() const { return m_active; }
+    // Puts a profile in slot index 0..4, deleting the one there; PM owns it. Out of range it is deleted.
+    void set_slot(int index, Profile* profile);
     // Drops every profile and the active list.
     void clear();
 

@@ -1,6 +1,5 @@
 #include "core/profile.h"
 
-#include "actors/biography.h"
 #include "actors/character.h"
 #include "core/keybind.h"
 #include "core/log.h"

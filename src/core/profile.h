@@ -70,14 +70,16 @@ class Profile : public ISerializable {
     void start_stage();
     void commit_stage();
 
-    // ---- input ----
-    void steer(const Vec2& motion, int kind);
-    void button_down(int action);
-    void button_held(int action);
-    void button_up(int action);
-    void wheel(float amount);
-    void key_down(int keycode);
-    void key_up(int keycode);
+    // ---- input, from the device bound to this profile's slot ----
+    // The device's motion this frame (kind: the device kind).
+    virtual void steer(const Vec2& motion, int kind);
+    // Buttons: 1 left, 3 right pressed and held; released 1 / 2 short / long left, 3 / 4 right.
+    virtual void button_down(int action);
+    virtual void button_held(int action);
+    virtual void button_up(int action);
+    virtual void wheel(float amount);
+    virtual void key_down(int keycode);
+    virtual void key_up(int keycode);
     int key_for_item(int itemcode) const;
 
     // The relation of faction a to faction b; 0 out of range.

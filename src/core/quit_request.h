@@ -9,9 +9,3 @@ extern bool g_quit_requested;
 extern bool g_quit_menu_up;
 // The quit menu's widgets: the first four are its buttons, top to bottom.
 extern Link g_quit_menu[6];
-
-// Shows the four quit buttons (or, in the title scenes, leaves the game); false when the menu is
-// already up, so that the same key closes it.
-bool open_quit_menu();
-// Removes the quit buttons and lets the game run again.
-void close_quit_menu();

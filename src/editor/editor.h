@@ -9,6 +9,11 @@ class Editor : public Singleton<Editor> {
     ~Editor() override;
     // Draws the editor's tools and selection; nothing while the editor is off.
     bool render();
+    // Stand-in input handlers until the editor is built: they do nothing yet.
+    void on_key(int key) {}
+    void on_mouse_down(int button) {}
+    void on_mouse_up(int button) {}
+    void on_wheel(int steps) {}
 };
 
 // The editor mode; nothing in the game sets it yet.

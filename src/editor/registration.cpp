@@ -1,6 +1,9 @@
 #include "editor/registration.h"
 
+#include "editor/editor_input.h"
+
 void register_editor_classes() {
     // Stand-in: nothing of this folder is made by class code yet; the editor's classes join here as they are
     // built.
+    install_editor_input_hooks();
 }

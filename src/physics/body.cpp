@@ -237,11 +237,11 @@ void Body::set_attacker(Body* attacker, Body*, float) {
     m_attacker.set(attacker);
 }
 
-void Body::focus(int) {
+void Body::focus(InputDevice*) {
     show_help(0, true);
 }
 
-void Body::unfocus(int) {
+void Body::unfocus(InputDevice*) {
     if (Node* bubble = m_help_bubble.get()) sg_kill(bubble);
 }
 

@@ -152,8 +152,9 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
     virtual void spasm();
     virtual float get_level() { return m_level; }
     virtual void show_help(int index, bool force);
-    virtual void focus(int arg);
-    virtual void unfocus(int arg);
+    // The pointer of an input device entered or left the body.
+    virtual void focus(InputDevice* device);
+    virtual void unfocus(InputDevice* device);
     virtual void set_attacker(Body* attacker, Body* victim, float damage);
     virtual void say(const char* text, float lifetime, bool force);
     virtual void set_health(float value);
@@ -177,6 +178,8 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
     void wake(bool keep);
     void set_max_health(float value);
     float health_fraction(float value) const;
+    // Room for one more attacker when n may attack at once: (n - attackers this frame) / n in 0..1.
+    float attack_room(float n) const;
     bool is_critically_shocked();
     float mesh_radius() const { return m_mesh ? m_mesh->m_radius : 0.0f; }
 
@@ -236,7 +239,7 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
     void advance_after_drawing();
     bool is_back_window() const override { return m_meta == 0x400; }
     void render_graphics(const Vec2& s, float a);
-    void render_debug(const Vec2& s, const Mat22& R);
+    virtual void render_debug(const Vec2& s, const Mat22& R);
     // Lights the image's corners from the frame's lights, casts shadows and sets the glare.
     void apply_lights(const Vec2& p, const Mat22& R);
     void cast_shadow(const Vec2& q, const Vec2& d, float strength, const Vec2& s, const Mat22& R);

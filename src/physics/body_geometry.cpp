@@ -10,6 +10,7 @@
 #include "physics/scene_access.h"
 #include "physics/body_random.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -216,6 +217,10 @@ void Body::wake(bool keep) {
 void Body::set_max_health(float value) {
     health = m_max_health = value;
     if (health_low > value) health_low = value * 0.5f;
+}
+
+float Body::attack_room(float n) const {
+    return n != 0 ? std::clamp((n - float(m_actor_counter)) / n, 0.0f, 1.0f) : 0.0f;
 }
 
 float Body::health_fraction(float value) const {

@@ -1,5 +1,7 @@
 #include "physics/registration.h"
 
+#include "physics/physics_input.h"
+
 #include "core/class_codes.h"
 #include "core/factory.h"
 #include "core/frame_buffers.h"
@@ -27,4 +29,5 @@ void register_physics_classes() {
     register_class<Replayer>(REPLAYER_CODE);
     g_body_in_sim_rect = body_in_sim_rect;
     install_body_effect_hooks();
+    install_physics_input_hooks();
 }

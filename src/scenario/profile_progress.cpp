@@ -2,7 +2,7 @@
 // bookkeeping of a stage from its start to its score.
 #include "core/profile.h"
 
-#include "actors/biography.h"
+#include "actors/character.h"
 #include "actors/bonus.h"
 #include "actors/pc.h"
 #include "core/config.h"

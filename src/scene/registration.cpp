@@ -1,5 +1,7 @@
 #include "scene/registration.h"
 
+#include "scene/scene_input.h"
+
 #include "core/class_codes.h"
 #include "core/factory.h"
 #include "core/node.h"
@@ -45,4 +47,5 @@ void register_scene_classes() {
     g_scene_graph_hooks.remove = remove_from_level;
     g_scene_graph_hooks.take_owned = take_owned_in_level;
     g_scene_graph_hooks.remove_joints = remove_joints_in_level;
+    install_scene_input_hooks();
 }

@@ -1,5 +1,7 @@
 #include "ui/button.h"
 
+Link g_edit_focus;
+
 Button::Button() {
     m_savable = false;
     Button::declare_properties();

@@ -1,12 +1,15 @@
 #include "ui/menus.h"
 
+#include "core/input_device.h"
 #include "core/kernel.h"
+#include "physics/body.h"
+#include "scene/sg.h"
+#include "scene/sky.h"
 #include "ui/slowmo.h"
 
 bool g_menu_mode = false;
 std::string g_menu_name;
 std::string g_cursor_name;
-Link g_speech_bubble;
 bool g_help_allowed = true;
 float g_dialog_panel[3] = {0, 0, 0};
 std::string g_dialog_panel_text;
@@ -45,13 +48,38 @@ void leave_menu(const char* name) {
     g_menu_name.clear();
 }
 
-void set_cursor(int, float, bool, const char*, const char* name) {
-    if (name) g_cursor_name = name;
+// Stand-in until the menus are built: plain pointer bodies without trail or sound.
+void set_cursor(int, float ambient, bool, const char* sprite, const char* owner) {
+    if (owner) g_cursor_name = owner;
+    SG* sg = g_sg;
+    if (!sg || !sprite) return;
+    for (size_t i = 0; i < g_active_devices.size(); ++i) {
+        InputDevice* d = g_active_devices[i];
+        if (!d || d->m_cursor.get()) continue;
+        Body* pointer = new Body();
+        pointer->m_spritename = std::string(sprite) + "_" + std::to_string(i);
+        pointer->m_ambient = ambient;
+        pointer->m_help_index = 1;
+        pointer->m_layer = 0;
+        pointer->m_savable = false;
+        if (pointer->m_state) pointer->m_state->m_pos = pointer->m_state->m_prev_pos = g_camera;
+        if (!sg->add(pointer)) {
+            delete pointer;
+            continue;
+        }
+        pointer->load();
+        d->m_cursor.set(pointer);
+        d->m_pos = g_camera;
+    }
 }
 
 void clear_cursor(const char* name) {
     if (name && g_cursor_name == name) g_cursor_name.clear();
 }
+
+// Stand-in until the menus are built: the status text and the help box show nothing yet.
+void show_mouse_status() {}
+void show_help_popup() {}
 
 void close_help() {
     if (g_menu_name == "HELP") leave_menu("HELP");

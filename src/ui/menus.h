@@ -1,5 +1,6 @@
-// The menu mode and the interface state around it: which menu holds the game, the menu cursors, the
-// help box, the calibration page and the interface values a level change puts back.
+// The menu mode and the interface state around it: which menu holds the game, the menu cursors and
+// the pointer bodies, the multi-mouse status, the help box, the calibration page and the interface
+// values a level change puts back.
 #pragma once
 
 #include "core/link.h"
@@ -11,8 +12,6 @@
 extern bool g_menu_mode;
 extern std::string g_menu_name;
 extern std::string g_cursor_name;
-// The speech bubble being shown.
-extern Link g_speech_bubble;
 // Whether the help popup may open.
 extern bool g_help_allowed;
 // The dialog panel: its three size values and its text.
@@ -28,11 +27,15 @@ extern std::vector<Link> g_health_panels;
 void enter_menu(const char* name);
 // Leaves it, only for the current menu name (or none): physics and AI run again.
 void leave_menu(const char* name);
-// Stand-in until the interface subsystem builds the cursors: remembers the menu name only.
-void set_cursor(int kind, float scale, bool trail, const char* sprite, const char* name);
-// Stand-in until the interface subsystem builds the cursors: forgets the menu name.
+// Gives every active device a pointer body with the sprite base name + "_" + its index, at the
+// camera (a device that has one keeps it), and remembers the menu whose cursor it is.
+void set_cursor(int kind, float ambient, bool glint, const char* sprite, const char* owner);
+// Forgets the menu whose cursor is shown.
 void clear_cursor(const char* name);
-// Stand-in until the interface subsystem builds the help box: leaves the menu "HELP".
+// Rebuilds the multi-mouse status text.
+void show_mouse_status();
+// The help box that Alt shows, and its removal (which leaves the menu "HELP").
+void show_help_popup();
 void close_help();
 // Stand-in until the interface subsystem builds the settings pages: shows nothing.
 void show_calibration_page();

@@ -1,6 +1,26 @@
 #include "ui/registration.h"
 
+#include "actors/creature.h"
+#include "ui/ui_input.h"
+#include "ui/replica.h"
+
+namespace {
+
+// A creature's speech bubble: centred text beside its portrait, on its background.
+void dress_speech_bubble(Body* bubble, int portray, int background) {
+    if (!is_a(bubble, REPLICA_CODE)) return;
+    Replica* r = static_cast<Replica*>(bubble);
+    r->m_centered = true;
+    r->m_maxlength = 190;
+    r->m_portray = portray;
+    r->m_background = background;
+}
+
+} // namespace
+
 void register_ui_classes() {
     // Stand-in: nothing of this folder is made by class code yet; Button, Replica, Lable, Slider and Dialog
     // join here as they are built.
+    install_ui_input_hooks();
+    g_dress_speech_bubble = dress_speech_bubble;
 }

@@ -1,5 +1,9 @@
 #include "ui/replica.h"
 
+#include "scene/sg.h"
+
+Link g_speech_bubble;
+
 Replica::Replica() {
     m_savable = false;
     declare_class(this);
@@ -16,4 +20,8 @@ void Replica::attach(Body* speaker, int font, const char* text, float lifetime) 
     m_text = text ? text : "";
     m_lifetime = lifetime;
     m_ttl = lifetime;
+}
+
+void Replica::close(bool) {
+    if (SG* sg = g_sg) sg->kill(this);
 }

@@ -12,6 +12,8 @@ class Replica : public Body {
 
     // Attaches the bubble to the speaker with a font, a text and a lifetime in seconds.
     void attach(Body* speaker, int font, const char* text, float lifetime);
+    // Stand-in until dialogs are built: runs no dialog result yet, only removes the box.
+    void close(bool result);
 
     std::string m_text;
     int m_font = 0;
@@ -20,4 +22,10 @@ class Replica : public Body {
     bool m_close_on_click = false;
     // "CLICK_AND_CLOSE": a click removes the box.
     std::string m_name;
+    bool m_centered = false;
+    int m_portray = 0;
+    int m_background = 0;
 };
+
+// The speech bubble being shown; while it holds one every mouse-button release goes to it.
+extern Link g_speech_bubble;

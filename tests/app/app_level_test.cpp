@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "core/config.h"
 #include "core/factory.h"
+#include "core/input_task.h"
 #include "core/kernel.h"
 #include "core/pm.h"
 #include "core/quit_request.h"
@@ -146,8 +147,12 @@ TEST_F(LevelFlow, TheGameGoesThroughItsLevelsAndPlacesAPlayer) {
     std::string errors = m_log.errors();
     EXPECT_EQ(errors.find("ERROR: "), std::string::npos) << errors;
 
-    // Escape in a fight: four buttons, the game held; again: gone, the game runs.
-    EXPECT_TRUE(open_quit_menu());
+    // Escape in a fight, through the keyboard handler: four buttons, the game held; again: gone, the
+    // game runs.
+    InputEvent escape;
+    escape.type = INPUT_KEYUP;
+    escape.key = 0x1B;
+    InputTask::key_up(escape);
     EXPECT_TRUE(g_quit_menu_up);
     EXPECT_TRUE(g_menu_mode);
     const char* names[] = {"QUIT_CANCEL", "QUIT_RESTART", "QUIT_MENUE", "QUIT_WINDOWS"};
@@ -159,8 +164,7 @@ TEST_F(LevelFlow, TheGameGoesThroughItsLevelsAndPlacesAPlayer) {
         EXPECT_EQ(b->position().y, ys[k]);
         EXPECT_EQ(b->m_spritename, "button1_free");
     }
-    EXPECT_FALSE(open_quit_menu()); // already up: the key closes it
-    close_quit_menu();
+    InputTask::key_up(escape);
     EXPECT_FALSE(g_quit_menu_up);
     EXPECT_FALSE(g_quit_requested);
     EXPECT_FALSE(g_menu_mode);

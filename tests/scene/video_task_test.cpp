@@ -6,6 +6,7 @@
 #include "core/kernel.h"
 #include "core/log.h"
 #include "core/profiler.h"
+#include "editor/editor.h"
 #include "scenario/font_table.h"
 #include "physics/body.h"
 #include "physics/body_render.h"
@@ -300,14 +301,17 @@ TEST_F(VideoFixture, DayClockWrapsAndCloudsFollowThePerformance) {
 TEST_F(VideoFixture, CameraStaysClampedAndFollowsWatchedBodies) {
     VideoTask task;
     task.start();
-    const float hx = LEVEL_HIGHT_X;
+    // The level bounds and the editor switch are the game's globals: set every one the clamp reads.
+    const float hx = LEVEL_HIGHT_X, hy = LEVEL_HIGHT_Y, lx = LEVEL_LOW_X, ly = LEVEL_LOW_Y;
+    const bool editor_on = g_editor_on;
     LEVEL_HIGHT_X = 1000;
+    LEVEL_HIGHT_Y = LEVEL_LOW_X = LEVEL_LOW_Y = 0;
+    g_editor_on = false;
     g_camera = Vec2(900.7f, 10.9f);
     task.track_camera();
     EXPECT_EQ(g_camera, Vec2(600, 10)); // clamped, then truncated
     EXPECT_NEAR(g_camera_motion.x, 300.7f, 1e-3);
     EXPECT_NEAR(g_camera_motion.y, 0.9f, 1e-3);
-    LEVEL_HIGHT_X = hx;
     EXPECT_EQ(g_camera_translation, g_view_center - g_camera + g_shake);
     // Two watched bodies: the camera moves 5 % of the way to their mean each frame.
     Body a, b;
@@ -323,6 +327,11 @@ TEST_F(VideoFixture, CameraStaysClampedAndFollowsWatchedBodies) {
     camera_clear_watch();
     task.track_camera();
     EXPECT_EQ(g_camera, Vec2(50, 10)); // nobody watched: it stays
+    LEVEL_HIGHT_Y = hy;
+    LEVEL_LOW_X = lx;
+    LEVEL_LOW_Y = ly;
+    LEVEL_HIGHT_X = hx;
+    g_editor_on = editor_on;
 }
 
 TEST_F(VideoFixture, TextWithoutFontsIsSkipped) {

@@ -1,0 +1,33 @@
+// What think prepares for the behaviour it calls, valid only until that behaviour returns; and the
+// hooks through which thinking reads the stage of the running level.
+#pragma once
+
+#include "core/maths.h"
+#include "core/link.h"
+
+#include <vector>
+
+class Body;
+class Node;
+struct Order;
+
+struct AIScratch {
+    Vec2 to_goal;
+    float goal_distance = 1;
+    Body* target = nullptr;
+    Body* weapon = nullptr;
+    Vec2 weapon_velocity;
+    float weapon_speed = 0;
+    Vec2 to_weapon;
+    float weapon_distance = 0;
+};
+extern AIScratch g_ai_scratch;
+
+// Orders every creature gives itself in the coming think; emptied by the AI task each frame.
+extern std::vector<Order> g_ai_events;
+
+// The stage's rally target (the scenario installs it); null: no rally target.
+extern Node* (*g_rally_target)();
+// Whether a body stands inside the arena, with the computer pilot's margin (the scenario installs it);
+// null: everything is inside.
+extern bool (*g_in_arena)(const Body* body, bool npc_margin);

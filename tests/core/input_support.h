@@ -1,0 +1,116 @@
+// Shared by the input tests: the headless engine as the game's engine, the game's log in a temporary
+// folder, input state back at its start before and after each test, and recording profiles and nodes.
+#pragma once
+
+#include "../support/temp_game_dir.h"
+#include "app/app.h"
+#include "core/calibration.h"
+#include "core/config.h"
+#include "core/input_device.h"
+#include "core/input_task.h"
+#include "core/kernel.h"
+#include "core/node.h"
+#include "core/pm.h"
+#include "core/quit_request.h"
+#include "engine/engine_backend.h"
+#include "platform/evdev_mice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace input_test {
+
+// Every input operation a profile receives, as "name(arg)".
+class RecordingProfile : public Profile {
+  public:
+    std::vector<std::string>* calls;
+    explicit RecordingProfile(std::vector<std::string>* log) : calls(log) {}
+    void add(const char* name, double v) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%s(%g)", name, v);
+        calls->push_back(text);
+    }
+    void steer(const Vec2& m, int) override { add("steer", m.x); }
+    void button_down(int k) override { add("down", k); }
+    void button_held(int k) override { add("held", k); }
+    void button_up(int k) override { add("up", k); }
+    void wheel(float d) override { add("wheel", d); }
+    void key_down(int k) override { add("key_down", k); }
+    void key_up(int k) override { add("key_up", k); }
+};
+
+// A node that records the clicks it receives.
+class ClickNode : public Node {
+  public:
+    std::vector<std::string>* calls;
+    explicit ClickNode(std::vector<std::string>* log, int64_t id) : calls(log) { m_iId = id; }
+    void click(bool flag, InputDevice*) override { calls->push_back(flag ? "click(1)" : "click(0)"); }
+};
+
+// Occurrences of a piece of text.
+inline int level_count(const std::string& text, const std::string& piece) {
+    int n = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
+    return n;
+}
+
+inline void reset_input_state() {
+    g_input_hooks = InputHooks();
+    g_active_devices.clear();
+    g_input_devices.clear();
+    g_device_lock = true;
+    g_cursor_scroll = true;
+    g_key_shift = g_key_ctrl = g_key_alt = g_key_enter = g_key_escape = g_key_space = false;
+    g_key_left = g_key_up = g_key_right = g_key_down = false;
+    g_quit_requested = false;
+    g_calibration = false;
+    g_calibration_device = 0;
+    g_game_dt = 0;
+    g_evdev_mice.close_all();
+    g_evdev_folder = "/dev/input";
+}
+
+class InputTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        config_reset_defaults();
+        reset_input_state();
+        m_engine = std::make_unique<HeadlessEngineScope>();
+        InputEvent e;
+        while (g_engine->input_get_event(&e)) {
+        }
+        m_pm = std::make_unique<PM>();
+    }
+    void TearDown() override {
+        m_pm.reset();
+        reset_input_state();
+        m_engine.reset();
+        config_reset_defaults();
+    }
+
+    // A recording profile in the first empty slot of PM, its index returned.
+    int add_profile() {
+        int index = 0;
+        while (m_pm->slot_profile(index)) ++index;
+        m_pm->set_slot(index, new RecordingProfile(&calls));
+        return index;
+    }
+    static InputEvent event(int type, int key, float x = 0, float y = 0, int wheel = 0) {
+        InputEvent e;
+        e.type = type;
+        e.key = key;
+        e.x = x;
+        e.y = y;
+        e.wheel = wheel;
+        return e;
+    }
+
+    test_support::TempGameDir m_dir;
+    std::unique_ptr<HeadlessEngineScope> m_engine;
+    std::unique_ptr<PM> m_pm;
+    std::vector<std::string> calls;
+};
+
+} // namespace input_test
