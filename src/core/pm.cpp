@@ -3,7 +3,6 @@
 #include "core/factory.h"
 #include "core/log.h"
 #include "core/script_id.h"
-#include "physics/faction.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -18,10 +17,12 @@ namespace {
 const char* const SAVES_FOLDER = "Saves";
 }
 
+void (*g_relations_changed)(float (*table)[Profile::FACTIONS]) = nullptr;
+
 void PM::install_relations() const {
     // Bodies read their relations from the current player's table.
     Profile* current = get_profile(0);
-    g_faction_table = current ? current->m_relations : nullptr;
+    if (g_relations_changed) g_relations_changed(current ? current->m_relations : nullptr);
 }
 
 PM::PM() : m_profiles(SLOTS, nullptr) {
