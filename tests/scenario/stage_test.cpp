@@ -1,5 +1,5 @@
 // The stage's rally target as the creatures' thinking sees it: whatever the level script points
-// RALLY_TARGET at, and nothing once that body is gone.
+// RALLY_TARGET at, and nothing once that body is gone or a new stage begins.
 #include "scenario/stage.h"
 
 #include "actors/ai_scratch.h"
@@ -20,8 +20,13 @@ TEST(Stage, TheRallyTargetIsWhatTheLevelScriptPointsAt) {
     auto flag = std::make_unique<Body>();
     RALLY_TARGET.set(flag.get());
     EXPECT_EQ(g_rally_target(), flag.get());
+    // A new stage starts without one.
+    int result = STAGE_RESULT;
+    STAGE::clear();
+    STAGE_RESULT = result;
+    EXPECT_EQ(g_rally_target(), nullptr);
+    RALLY_TARGET.set(flag.get());
     flag.reset();
     EXPECT_EQ(g_rally_target(), nullptr);
-    RALLY_TARGET.set(nullptr);
     g_rally_target = previous;
 }
