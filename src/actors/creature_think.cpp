@@ -1,6 +1,7 @@
 #include "actors/ai_scratch.h"
 #include "actors/creature.h"
 #include "actors/engine_services.h"
+#include "actors/floater.h"
 #include "core/frame_buffers.h"
 #include "physics/physics_world.h"
 #include "core/kernel.h"
@@ -78,11 +79,12 @@ void fill_goal_scratch(Creature* c) {
     g_ai_scratch.goal_distance = d != 0 ? d : 1;
 }
 
-// The weapon mounted last on a machine target: its last carried child that is a weapon.
+// The weapon mounted last on a machine target: the last entry of its weapon list that still holds one.
 Body* mounted_weapon(Body* target) {
-    if (!is_a(target, FLOATER_CODE)) return nullptr;
-    for (auto it = target->m_children.rbegin(); it != target->m_children.rend(); ++it)
-        if (is_a(*it, WEAPON_CODE)) return static_cast<Body*>(*it);
+    Floater* machine = is_a(target, FLOATER_CODE) ? dynamic_cast<Floater*>(target) : nullptr;
+    if (!machine) return nullptr;
+    for (auto it = machine->m_weapons.rbegin(); it != machine->m_weapons.rend(); ++it)
+        if (Body* w = as_body(it->get())) return w;
     return nullptr;
 }
 

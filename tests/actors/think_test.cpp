@@ -6,6 +6,7 @@
 #include "core/link.h"
 #include "scene/sg.h"
 #include "physics/body_render.h"
+#include "actors/floater.h"
 #include "physics/frame.h"
 #include "ui/replica.h"
 #include "../support/frame_calls.h"
@@ -534,4 +535,38 @@ TEST_F(ThinkTest, SightAndAvoidanceAnswerAsAWalkOfTheWholeTableWould) {
     // The held body beside the first creature pushes it.
     crowd[0]->avoid(60);
     EXPECT_LT(crowd[0]->avoidance.x, 0);
+}
+
+TEST_F(ThinkTest, AnAttackOnAMachineNotesTheWeaponItMountedLast) {
+    Creature* a = world.creature(0, 0);
+    a->m_fDensity = a->m_fDensity2 = 0;
+    Floater* machine = new Floater();
+    machine->set_shape(300, 0, 30, 30, 1, 0, -1);
+    sg_add(machine, 0);
+    Body* first = world.add(320, -40, 8, 8, 1);
+    Body* last = world.add(300, 40, 8, 8, 1);
+    for (Body* w : {first, last}) {
+        w->m_owner.set(machine);
+        machine->m_weapons.emplace_back(w);
+    }
+    last->velocity() = Vec2(3, 4);
+    a->give_order(Order(ORDER_ATTACK, 1e6f, 0, machine, nullptr, 0, 0));
+    world.think();
+    EXPECT_EQ(g_ai_scratch.target, machine);
+    EXPECT_EQ(g_ai_scratch.weapon, last);
+    EXPECT_NEAR(g_ai_scratch.weapon_speed, 5, 1e-3);
+    EXPECT_NEAR(g_ai_scratch.to_weapon.x, 300, 1e-3);
+    EXPECT_NEAR(g_ai_scratch.to_weapon.y, 40, 1e-3);
+    EXPECT_NEAR(g_ai_scratch.weapon_distance, std::sqrt(300.f * 300 + 40 * 40), 1e-2);
+    // A weapon gone leaves the one before it; a body that is no machine has none.
+    last->kill();
+    world.think();
+    EXPECT_EQ(g_ai_scratch.weapon, first);
+    Creature* b = world.creature(0, 100);
+    b->m_fDensity = b->m_fDensity2 = 0;
+    b->give_order(Order(ORDER_ATTACK, 1e6f, 0, first, nullptr, 0, 0));
+    world.think();
+    EXPECT_EQ(g_ai_scratch.target, first);
+    EXPECT_EQ(g_ai_scratch.weapon, nullptr);
+    EXPECT_EQ(g_ai_scratch.weapon_distance, 0);
 }
