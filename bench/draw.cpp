@@ -3,8 +3,11 @@
 // (the offscreen driver unless SDL_VIDEODRIVER says otherwise). Prints quads per second, GPU draw
 // calls per frame, and which backend SDL's renderer used.
 //
-//   bench_draw [--size S] [quads per frame ...]
+//   bench_draw [--size S] [--best-of N] [--engine | --sdl] [quads per frame ...]
 //
+// --engine or --sdl runs only that side (for profiling one of them). --best-of N measures each case
+// N times and prints the best speed and the least CPU time, which steadies the figures on a busy
+// machine.
 // The quads are 8 to 32 pixels wide, or all S pixels with --size: on a software renderer the
 // fragment work of large quads bounds both sides alike, and small ones show the cost per quad.
 #include "engine/engine_backend.h"
@@ -27,7 +30,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kW = 800, kH = 600;
 constexpr double kSeconds = 1.0; // measuring time per case
 constexpr int kMinFrames = 3;
-float g_size = 0; // every quad this wide; 0: 8 to 32 pixels
+float g_size = 0;  // every quad this wide; 0: 8 to 32 pixels
+int g_windows = 1; // measuring windows per case; the best is printed
 
 struct QuadPos {
     float x, y, s;
@@ -63,10 +67,8 @@ void print(const char* what, int n, const Result& r) {
         n, r.quads_per_second, r.frames_per_second, r.cpu_ms_per_frame, r.draw_calls);
 }
 
-template <class Frame, class Sync> Result measure(int n, Frame frame, Sync sync) {
-    frame();
-    frame();
-    sync();
+// One measuring window of about kSeconds.
+template <class Frame, class Sync> Result measure_once(int n, Frame& frame, Sync& sync) {
     int frames = 0;
     const double cpu0 = process_cpu_seconds();
     auto start = Clock::now();
@@ -84,6 +86,21 @@ template <class Frame, class Sync> Result measure(int n, Frame frame, Sync sync)
     r.frames_per_second = frames / elapsed;
     r.quads_per_second = double(n) * frames / elapsed;
     return r;
+}
+
+// The best of g_windows windows: on a machine shared with other work, the least disturbed one.
+template <class Frame, class Sync> Result measure(int n, Frame frame, Sync sync) {
+    frame();
+    frame();
+    sync();
+    Result best;
+    for (int w = 0; w < g_windows; ++w) {
+        const Result r = measure_once(n, frame, sync);
+        if (w == 0 || r.quads_per_second > best.quads_per_second)
+            best.quads_per_second = r.quads_per_second, best.frames_per_second = r.frames_per_second;
+        if (w == 0 || r.cpu_ms_per_frame < best.cpu_ms_per_frame) best.cpu_ms_per_frame = r.cpu_ms_per_frame;
+    }
+    return best;
 }
 
 // A 32 x 32 checker board, RGBA rows from the top.
@@ -239,20 +256,28 @@ void sdl_renderer_runs(const std::vector<int>& sizes) {
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::vector<int> sizes;
+    bool engine = true, sdl = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc)
             g_size = float(std::atof(argv[++i]));
+        else if (std::strcmp(argv[i], "--best-of") == 0 && i + 1 < argc)
+            g_windows = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--engine") == 0)
+            sdl = false;
+        else if (std::strcmp(argv[i], "--sdl") == 0)
+            engine = false;
         else
             sizes.push_back(std::atoi(argv[i]));
     }
     if (sizes.empty()) sizes = {1000, 10000, 100000};
     std::printf(
-        "video driver: %s, %dx%d, %.1f s per case (draw calls -1: not visible), quads %s pixels wide\n",
-        std::getenv("SDL_VIDEODRIVER"), kW, kH, kSeconds,
+        "video driver: %s, %dx%d, best of %d x %.1f s per case (draw calls -1: not visible), quads %s pixels "
+        "wide\n",
+        std::getenv("SDL_VIDEODRIVER"), kW, kH, g_windows, kSeconds,
         g_size > 0 ? std::to_string(g_size).c_str() : "8 to 32");
     std::string texture = make_texture();
-    engine_runs(sizes, texture);
-    sdl_renderer_runs(sizes);
+    if (engine) engine_runs(sizes, texture);
+    if (sdl) sdl_renderer_runs(sizes);
     std::remove(texture.c_str());
     return 0;
 }
