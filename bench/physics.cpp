@@ -172,20 +172,45 @@ struct Pose {
 
 struct Result {
     double mean_ms = 0, p95_ms = 0;
+    // The awake phase (until nine tenths of the game's moving bodies sleep) and the resting phase after.
+    double awake_mean = 0, awake_p95 = 0, rest_mean = 0, rest_p95 = 0;
+    int awake_steps = 0;
     double pairs = 0, contacts = 0, joint_updates = 0; // per step
     float penetration = 0;
     float drift = 0;
     float stretch = 0;
     int passed = 0;
+    uint32_t state =
+        0; // a hash of every final pose, to see at a glance that a change left the step as it was
 };
 
-void finish_times(std::vector<double>& t, Result& r) {
+uint32_t hash_poses(const std::vector<Pose>& poses) {
+    uint32_t h = 2166136261u;
+    for (const Pose& p : poses)
+        for (float f : {p.pos.x, p.pos.y, p.angle}) {
+            uint32_t bits;
+            std::memcpy(&bits, &f, 4);
+            for (int k = 0; k < 4; ++k) h = (h ^ ((bits >> (8 * k)) & 0xffu)) * 16777619u;
+        }
+    return h;
+}
+
+void mean_p95(std::vector<double> t, double& mean, double& p95) {
+    mean = p95 = 0;
     if (t.empty()) return;
     double sum = 0;
     for (double x : t) sum += x;
-    r.mean_ms = sum / t.size();
+    mean = sum / t.size();
     std::sort(t.begin(), t.end());
-    r.p95_ms = t[std::min(t.size() - 1, size_t(t.size() * 0.95))];
+    p95 = t[std::min(t.size() - 1, size_t(t.size() * 0.95))];
+}
+
+// Times of the whole run and of its two phases; `awake_steps` splits them.
+void finish_times(const std::vector<double>& t, Result& r, int awake_steps) {
+    r.awake_steps = std::min(awake_steps, int(t.size()));
+    mean_p95(t, r.mean_ms, r.p95_ms);
+    mean_p95(std::vector<double>(t.begin(), t.begin() + r.awake_steps), r.awake_mean, r.awake_p95);
+    mean_p95(std::vector<double>(t.begin() + r.awake_steps, t.end()), r.rest_mean, r.rest_p95);
 }
 
 // Largest overlap of any two colliding shapes at their final poses, in game units.
@@ -272,12 +297,21 @@ Result run_game(const Scene& s, bool broad_phase = true) {
     std::vector<Pose> start = poses();
     std::vector<double> times;
     g_game_dt = g_prev_game_dt = DT;
+    int moving = 0;
+    for (const Shape& sh : s.shapes) moving += sh.is_static ? 0 : 1;
+    r.awake_steps = s.steps;
     for (int i = 0; i < s.steps; ++i) {
         pre->update();
         auto t0 = std::chrono::steady_clock::now();
         physics->update();
         auto t1 = std::chrono::steady_clock::now();
         times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        if (r.awake_steps == s.steps) {
+            int awake = 0;
+            for (size_t k = 0; k < bodies.size(); ++k)
+                awake += !s.shapes[k].is_static && !bodies[k]->is_static();
+            if (awake * 10 < moving) r.awake_steps = i + 1;
+        }
         r.pairs += g_physics_stats.pairs_considered;
         r.contacts += g_physics_stats.contacts;
         r.joint_updates += g_physics_stats.joint_updates;
@@ -285,8 +319,9 @@ Result run_game(const Scene& s, bool broad_phase = true) {
     r.pairs /= s.steps;
     r.contacts /= s.steps;
     r.joint_updates /= s.steps;
-    finish_times(times, r);
+    finish_times(times, r, r.awake_steps);
     quality(s, start, poses(), r);
+    r.state = hash_poses(poses());
     physics.reset();
     pre.reset();
     sg.reset();
@@ -298,7 +333,7 @@ Result run_game(const Scene& s, bool broad_phase = true) {
 // ---- Box2D ----
 
 #ifdef ZARVOLETH_WITH_BOX2D
-Result run_box2d(const Scene& s) {
+Result run_box2d(const Scene& s, int awake_steps) {
     Result r;
     b2World world(b2Vec2(0, PH_G * SCALE));
     std::vector<b2Body*> bodies;
@@ -363,16 +398,18 @@ Result run_box2d(const Scene& s) {
     r.pairs /= s.steps;
     r.contacts /= s.steps;
     r.joint_updates /= s.steps;
-    finish_times(times, r);
+    finish_times(times, r, awake_steps);
     quality(s, start, poses(), r);
     return r;
 }
 #endif
 
 void print_row(const char* engine, SceneKind kind, int n, const Result& r) {
-    std::printf("%-10s %-8s %5d | %8.3f %8.3f | %9.0f %8.0f %9.0f | %7.2f %7.2f %6.3f %5d\n",
-                scene_name(kind), engine, n, r.mean_ms, r.p95_ms, r.pairs, r.contacts, r.joint_updates,
-                r.penetration, r.drift, r.stretch, r.passed);
+    std::printf("%-10s %-8s %5d | %8.3f %8.3f | %4d %7.3f %7.3f | %7.3f %7.3f | %9.0f %8.0f %9.0f | %7.2f "
+                "%7.2f %6.3f %5d | %08x\n",
+                scene_name(kind), engine, n, r.mean_ms, r.p95_ms, r.awake_steps, r.awake_mean, r.awake_p95,
+                r.rest_mean, r.rest_p95, r.pairs, r.contacts, r.joint_updates, r.penetration, r.drift,
+                r.stretch, r.passed, r.state);
     std::fflush(stdout);
 }
 
@@ -380,18 +417,29 @@ void print_row(const char* engine, SceneKind kind, int n, const Result& r) {
 
 int main(int argc, char** argv) {
     register_game();
-    std::vector<int> sizes = {100, 500, 1000, 2000, 4000, 6000};
-    if (argc > 1) {
-        sizes.clear();
-        for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    // Arguments: sizes, and scene letters (a..d) to run only those scenes.
+    std::vector<int> sizes;
+    std::string scenes;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] >= 'a' && argv[i][0] <= 'd')
+            scenes += argv[i];
+        else
+            sizes.push_back(std::atoi(argv[i]));
     }
+    if (sizes.empty()) sizes = {100, 500, 1000, 2000, 4000, 6000};
+    // ZARVOLETH_JOINT_THREADS=1 runs the joint islands on one thread.
+    if (const char* t = std::getenv("ZARVOLETH_JOINT_THREADS"))
+        g_physics_world.m_workers.set_threads(std::atoi(t));
+    if (scenes.empty()) scenes = "abcd";
     sqrt_cash_create();
     if (engine_create(0x152)) g_engine->random_seed(1);
     DBG_LOG_DEPTH = -1; // keep the step's trace lines out of the timing
 
-    std::printf("%-10s %-8s %5s | %8s %8s | %9s %8s %9s | %7s %7s %6s %5s\n", "scene", "engine", "N",
-                "mean ms", "p95 ms", "pairs", "contacts", "joint upd", "pen", "drift", "stretch", "pass");
+    std::printf("%-10s %-8s %5s | %8s %8s | %4s %7s %7s | %7s %7s | %9s %8s %9s | %7s %7s %6s %5s | %8s\n",
+                "scene", "engine", "N", "mean ms", "p95 ms", "wake", "awake", "a p95", "rest", "r p95",
+                "pairs", "contacts", "joint upd", "pen", "drift", "stretch", "pass", "state");
     for (SceneKind kind : {RAIN, PYRAMID, CHAINS, BULLETS}) {
+        if (scenes.find(char('a' + int(kind))) == std::string::npos) continue;
         for (int n : sizes) {
             // The frame's buffer holds 6000 bodies: floors, walls and anchors count too.
             int dynamic = n;
@@ -402,16 +450,27 @@ int main(int argc, char** argv) {
                 s = make_scene(kind, dynamic);
             }
             int total = int(s.shapes.size());
-            print_row("game", kind, total, run_game(s));
+            Result game = run_game(s);
+            print_row("game", kind, total, game);
             // The plain all-pairs loop, for scale, where it still finishes in reasonable time.
             if (n <= 2000 && (kind == RAIN || kind == BULLETS))
                 print_row("all-pair", kind, total, run_game(s, false));
 #ifdef ZARVOLETH_WITH_BOX2D
-            print_row("box2d", kind, total, run_box2d(s));
+            Result box2d = run_box2d(s, game.awake_steps);
+            print_row("box2d", kind, total, box2d);
+            auto ratio = [](double g, double b) { return b > 0 ? g / b : 0.0; };
+            std::printf("%-10s %-8s %5d | %8.2f %8.2f | %4s %7.2f %7.2f | %7.2f %7.2f |\n", scene_name(kind),
+                        "ratio", total, ratio(game.mean_ms, box2d.mean_ms), ratio(game.p95_ms, box2d.p95_ms),
+                        "", ratio(game.awake_mean, box2d.awake_mean), ratio(game.awake_p95, box2d.awake_p95),
+                        ratio(game.rest_mean, box2d.rest_mean), ratio(game.rest_p95, box2d.rest_p95));
 #endif
         }
     }
     std::printf(
+        "wake: steps of the awake phase (until fewer than a tenth of the game's moving bodies are awake;\n"
+        "Box2D's times are split at the same step); awake, a p95: mean and 95th percentile ms of those\n"
+        "steps; rest, r p95: of the resting steps after. ratio: game / Box2D. state: a hash of the final\n"
+        "poses (equal hashes: the same result bit for bit).\n"
         "pen: largest overlap of two shapes at the end (units); drift: top of the pyramid after 10 s\n"
         "(units, + is down); stretch: largest relative length error of a chain link; pass: bullets\n"
         "beyond the wall. pairs: pairs handed to the collision filter per step (Box2D: contacts kept\n"

@@ -13,10 +13,6 @@
 
 #include <cstring>
 
-Body* as_body(Node* node) {
-    return is_a(node, BODY_CODE) ? static_cast<Body*>(node) : nullptr;
-}
-
 namespace {
 
 int clamp_faction(int f) {

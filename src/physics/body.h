@@ -183,13 +183,14 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
     bool is_critically_shocked();
     float mesh_radius() const { return m_mesh ? m_mesh->m_radius : 0.0f; }
 
-    Vec2& position();
-    Vec2& old_position();
-    Vec2& velocity();
-    float& angle();
-    float& old_angle();
-    float& angular_velocity();
-    const Vec2& position() const;
+    // The pose lives in the state; these are read in every inner loop of the step.
+    Vec2& position() { return m_state->m_pos; }
+    Vec2& old_position() { return m_state->m_prev_pos; }
+    Vec2& velocity() { return m_state->m_vel; }
+    float& angle() { return m_state->m_angle; }
+    float& old_angle() { return m_state->m_prev_angle; }
+    float& angular_velocity() { return m_state->m_ang_vel; }
+    const Vec2& position() const { return m_state->m_pos; }
 
     bool is_recording() const;
     bool is_replaying() const;
@@ -362,9 +363,19 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
 
     bool m_awake_counted = false;
 
+    // The physics step's marks: the step whose buffer holds the body, and the step and slot of the
+    // body among the joint phase's and the settling stage's bodies.
+    uint32_t m_buffer_mark = 0;
+    uint32_t m_joint_mark = 0;
+    int m_joint_slot = -1;
+    uint32_t m_settle_mark = 0;
+    int m_settle_slot = -1;
+
   private:
     void construct();
 };
 
 // The body behind a node pointer, or null when the node is no body.
-Body* as_body(Node* node);
+inline Body* as_body(Node* node) {
+    return is_a(node, BODY_CODE) ? static_cast<Body*>(node) : nullptr;
+}

@@ -22,28 +22,6 @@ Vec2 rotate_local(const Vec2& p, float a) {
 
 } // namespace
 
-Vec2& Body::position() {
-    return m_state->m_pos;
-}
-const Vec2& Body::position() const {
-    return m_state->m_pos;
-}
-Vec2& Body::old_position() {
-    return m_state->m_prev_pos;
-}
-Vec2& Body::velocity() {
-    return m_state->m_vel;
-}
-float& Body::angle() {
-    return m_state->m_angle;
-}
-float& Body::old_angle() {
-    return m_state->m_prev_angle;
-}
-float& Body::angular_velocity() {
-    return m_state->m_ang_vel;
-}
-
 bool Body::set_shape(float x, float y, float width, float height, float density, float density2, int n) {
     setup(x, y, "");
     delete m_mesh;

@@ -1,12 +1,13 @@
-// Candidate pairs for the collision phase: a sort-and-sweep over padded boxes that hands pairs to the
-// narrow phase in exactly the order of the plain all-pairs loop (i < j over the body buffer), so that
-// contacts, which are resolved one at a time, come out bit for bit the same.
+// Candidate pairs for the collision phase: padded boxes laid in rows and swept along each row, handing
+// pairs to the narrow phase in exactly the order of the plain all-pairs loop (i < j over the body
+// buffer), so that contacts, which are resolved one at a time, come out bit for bit the same.
 #pragma once
 
 #include "core/maths.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class Body;
@@ -16,6 +17,8 @@ class BroadPhase {
     // Room for drift: a body that moves less than this from where it was when the pairs were built keeps
     // its pairs; one that moves further, or grows, is tested against every later body from then on.
     static constexpr float MARGIN = 8.0f;
+    // Boxes up to this size are laid in rows; larger ones are tested against every box.
+    static constexpr float MAX_CELL = 256.0f;
 
     // Builds the candidate pairs of bodies[0..count). Every pair that the collision filter could let
     // through (centre distance within both radii + 10) is among them.
@@ -26,7 +29,7 @@ class BroadPhase {
     // Bodies at or above the built count (appended during the phase) are tested against everything.
     int built_count() const { return m_count; }
 
-    // Marks a body as moved: call after anything may have moved or reshaped bodies i and j.
+    // Marks a body as moved: call after anything may have moved, reshaped or woken bodies i and j.
     void check_moved(int index);
     bool is_loose(int index) const { return index >= m_count || m_loose[index]; }
 
@@ -42,6 +45,7 @@ class BroadPhase {
     size_t pair_count() const { return m_pairs.size(); }
 
   private:
+    static bool is_dormant(const Body* b);
     struct Entry {
         float lo, hi; // the sweep axis interval
         float lo2, hi2;
@@ -56,5 +60,12 @@ class BroadPhase {
     std::vector<Vec2> m_built_pos;
     std::vector<float> m_built_radius;
     std::vector<uint8_t> m_loose;
+    std::vector<uint8_t> m_dormant; // asleep or static when built
+    std::vector<int> m_fill;
+    // The build's rows: the boxes that fit one, their rows, sorted row by row, and the larger boxes.
+    std::vector<Entry> m_narrow, m_sorted, m_wide;
+    std::vector<size_t> m_row_of;
+    std::vector<std::pair<size_t, size_t>> m_order;
+    std::vector<int> m_cells;      // where each row starts in m_sorted
     std::vector<int> m_loose_list; // sorted
 };

@@ -156,48 +156,95 @@ void ContactSettling::record(const Contact& c) {
     m_contacts.push_back(e);
 }
 
-bool ContactSettling::movable(const Entry& e) {
-    if (!e.a->is_active() || !e.b->is_active()) return false;
-    return e.a->m_inv_mass > 0 || e.b->m_inv_mass > 0;
+void ContactSettling::gather() {
+    if (++m_mark == 0) ++m_mark;
+    m_flat.clear();
+    m_flat_bodies.clear();
+    m_fixed.clear();
+    auto slot = [this](Body* b) {
+        if (b->m_settle_mark != m_mark) {
+            b->m_settle_mark = m_mark;
+            b->m_settle_slot = int(m_flat.size());
+            Flat f;
+            f.pos = b->position();
+            f.old_pos = b->old_position();
+            f.vel = b->velocity();
+            f.old_angle = b->old_angle();
+            f.spin = b->angular_velocity();
+            f.inv_mass = b->m_inv_mass;
+            f.inv_inertia = b->m_inv_inertia;
+            m_flat.push_back(f);
+            m_flat_bodies.push_back(b);
+        }
+        return b->m_settle_slot;
+    };
+    for (const Entry& e : m_contacts) {
+        Fixed x;
+        x.a = slot(e.a);
+        x.b = slot(e.b);
+        Body* a = e.a;
+        Body* b = e.b;
+        x.movable = a->is_active() && b->is_active() && (a->m_inv_mass > 0 || b->m_inv_mass > 0);
+        x.ma = a->m_inv_mass > 0 ? a->m_inv_mass : 0;
+        x.mb = b->m_inv_mass > 0 ? b->m_inv_mass : 0;
+        x.ia = x.ma > 0 ? a->m_inv_inertia : 0;
+        x.ib = x.mb > 0 ? b->m_inv_inertia : 0;
+        x.mu = (a->m_cur_fCoF + b->m_cur_fCoF) * 0.5f;
+        m_fixed.push_back(x);
+    }
 }
 
-void ContactSettling::push(Entry& e, int i, const Vec2& p, float h) {
-    Body* a = e.a;
-    Body* b = e.b;
+void ContactSettling::scatter() {
+    for (size_t k = 0; k < m_flat.size(); ++k) {
+        Body* b = m_flat_bodies[k];
+        const Flat& f = m_flat[k];
+        b->position() = f.pos;
+        b->old_position() = f.old_pos;
+        b->velocity() = f.vel;
+        b->old_angle() = f.old_angle;
+        b->angular_velocity() = f.spin;
+    }
+}
+
+void ContactSettling::push(size_t k, int i, const Vec2& p, float h) {
+    const Entry& e = m_contacts[k];
+    const Fixed& x = m_fixed[k];
+    Flat& a = m_flat[size_t(x.a)];
+    Flat& b = m_flat[size_t(x.b)];
     // The velocity change goes into the previous pose too, so that the next integration carries it.
-    if (a->m_inv_mass > 0) {
-        Vec2 dv = p * a->m_inv_mass;
-        float dw = a->m_inv_inertia * lever(e.arm_a[i], p);
-        a->velocity() += dv;
-        a->angular_velocity() += dw;
-        a->old_position() -= dv * h;
-        a->old_angle() -= dw * h;
+    if (a.inv_mass > 0) {
+        Vec2 dv = p * a.inv_mass;
+        float dw = a.inv_inertia * lever(e.arm_a[i], p);
+        a.vel += dv;
+        a.spin += dw;
+        a.old_pos -= dv * h;
+        a.old_angle -= dw * h;
     }
-    if (b->m_inv_mass > 0) {
-        Vec2 dv = p * -b->m_inv_mass;
-        float dw = -b->m_inv_inertia * lever(e.arm_b[i], p);
-        b->velocity() += dv;
-        b->angular_velocity() += dw;
-        b->old_position() -= dv * h;
-        b->old_angle() -= dw * h;
+    if (b.inv_mass > 0) {
+        Vec2 dv = p * -b.inv_mass;
+        float dw = -b.inv_inertia * lever(e.arm_b[i], p);
+        b.vel += dv;
+        b.spin += dw;
+        b.old_pos -= dv * h;
+        b.old_angle -= dw * h;
     }
 }
 
-void ContactSettling::settle_one(Entry& e, float h) {
-    if (!movable(e)) return;
-    Body* a = e.a;
-    Body* b = e.b;
-    float ma = a->m_inv_mass > 0 ? a->m_inv_mass : 0, mb = b->m_inv_mass > 0 ? b->m_inv_mass : 0;
-    float ia = ma > 0 ? a->m_inv_inertia : 0, ib = mb > 0 ? b->m_inv_inertia : 0;
+void ContactSettling::settle_one(size_t k, float h) {
+    const Fixed& x = m_fixed[k];
+    if (!x.movable) return;
+    Entry& e = m_contacts[k];
+    const Flat& a = m_flat[size_t(x.a)];
+    const Flat& b = m_flat[size_t(x.b)];
+    const float ma = x.ma, mb = x.mb, ia = x.ia, ib = x.ib;
     const Vec2 n = e.normal; // from B towards A
     const Vec2 t(-n.y, n.x);
-    float mu = (a->m_cur_fCoF + b->m_cur_fCoF) * 0.5f;
     for (int i = 0; i < e.count; ++i) {
         const Vec2& ra = e.arm_a[i];
         const Vec2& rb = e.arm_b[i];
-        const Vec2& va = a->velocity();
-        const Vec2& vb = b->velocity();
-        float wa = a->angular_velocity(), wb = b->angular_velocity();
+        const Vec2& va = a.vel;
+        const Vec2& vb = b.vel;
+        float wa = a.spin, wb = b.spin;
         // A point r of a body turning with w moves with (w r.y, -w r.x).
         Vec2 rel(va.x + wa * ra.y - vb.x - wb * rb.y, va.y - wa * ra.x - vb.y + wb * rb.x);
         float vn = rel.x * n.x + rel.y * n.y;
@@ -212,22 +259,41 @@ void ContactSettling::settle_one(Entry& e, float h) {
         float lta = lever(ra, t), ltb = lever(rb, t);
         float kt = ma + mb + lta * lta * ia + ltb * ltb * ib;
         // Friction stops the sliding, up to mu times the push.
-        float limit = mu * total;
+        float limit = x.mu * total;
         float rub = clamp(e.rub[i] + (kt > 0 ? -vt / kt : 0), -limit, limit);
         float jt = rub - e.rub[i];
         e.rub[i] = rub;
-        push(e, i, n * jn + t * jt, h);
+        push(k, i, n * jn + t * jt, h);
     }
 }
 
-void ContactSettling::separate_one(Entry& e, float) {
-    if (!movable(e)) return;
+void ContactSettling::separate_one(size_t k, float) {
+    const Fixed& x = m_fixed[k];
+    if (!x.movable) return;
+    const Entry& e = m_contacts[k];
+    Flat& a = m_flat[size_t(x.a)];
+    Flat& b = m_flat[size_t(x.b)];
     for (int i = 0; i < e.count; ++i) {
         // Bodies do not turn in the collision phase, so the points keep their arms.
-        Vec2 gap = (e.a->position() + e.arm_a[i]) - (e.b->position() + e.arm_b[i]);
+        Vec2 gap = (a.pos + e.arm_a[i]) - (b.pos + e.arm_b[i]);
         float depth = -(gap.x * e.normal.x + gap.y * e.normal.y) - kContactSlop;
-        // Like the first overlap correction: half the depth.
-        if (depth > 0) move_apart(e.a, e.b, e.normal * (depth * 0.5f));
+        // Like the first overlap correction: half the depth, shared by inverse mass, position and
+        // previous position alike.
+        if (depth > 0) {
+            Vec2 d = e.normal * (depth * 0.5f);
+            float ma = a.inv_mass, mb = b.inv_mass;
+            float sum = ma + mb;
+            if (ma > 0) {
+                Vec2 s = d * (ma / sum);
+                a.pos += s;
+                a.old_pos += s;
+            }
+            if (mb > 0) {
+                Vec2 s = d * (-mb / sum);
+                b.pos += s;
+                b.old_pos += s;
+            }
+        }
     }
 }
 
@@ -237,36 +303,39 @@ void ContactSettling::settle(int passes, const StepContext& step) {
         m_held.clear();
         m_generation = g_sg_generation;
     }
+    gather();
     // Start from what held each pair last step: a stack needs as many passes as it is tall to carry
     // its weight from a standing start, but only a few to follow it from one step to the next.
-    for (Entry& e : m_contacts) {
+    for (size_t k = 0; k < m_contacts.size(); ++k) {
+        Entry& e = m_contacts[k];
         if (e.a->m_iId == 0 || e.b->m_iId == 0) continue; // bodies outside the scene have no name
         Key key{e.a->m_iId, e.b->m_iId};
         auto it = std::lower_bound(m_held.begin(), m_held.end(), key,
                                    [](const Held& h, const Key& k) { return h.key < k; });
         if (it == m_held.end() || !(it->key == key) || it->count != e.count) continue;
         if (it->normal.x * e.normal.x + it->normal.y * e.normal.y < 0.95f) continue;
-        if (!movable(e)) continue;
+        if (!m_fixed[k].movable) continue;
         const Vec2 t(-e.normal.y, e.normal.x);
         for (int i = 0; i < e.count; ++i) {
             e.push[i] = it->push[i];
             e.rub[i] = it->rub[i];
-            push(e, i, e.normal * e.push[i] + t * e.rub[i], dt);
+            push(k, i, e.normal * e.push[i] + t * e.rub[i], dt);
         }
     }
     // Alternately backwards and forwards, so that no end of a pile is always served last.
-    auto sweep = [this, dt](int count, void (ContactSettling::*one)(Entry&, float)) {
+    auto sweep = [this, dt](int count, void (ContactSettling::*one)(size_t, float)) {
         int n = int(m_contacts.size());
         for (int pass = 0; pass < count; ++pass) {
             if (pass % 2 == 0) {
-                for (int i = n - 1; i >= 0; --i) (this->*one)(m_contacts[size_t(i)], dt);
+                for (int i = n - 1; i >= 0; --i) (this->*one)(size_t(i), dt);
             } else {
-                for (int i = 0; i < n; ++i) (this->*one)(m_contacts[size_t(i)], dt);
+                for (int i = 0; i < n; ++i) (this->*one)(size_t(i), dt);
             }
         }
     };
     sweep(passes, &ContactSettling::settle_one);
     sweep(kContactSeparatePasses, &ContactSettling::separate_one);
+    scatter();
     m_held.clear();
     for (const Entry& e : m_contacts) {
         Held h{{e.a->m_iId, e.b->m_iId}, e.normal, e.count, {e.push[0], e.push[1]}, {e.rub[0], e.rub[1]}};

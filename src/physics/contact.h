@@ -4,6 +4,7 @@
 
 #include "core/maths.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -79,10 +80,28 @@ class ContactSettling {
         float push[2];
         float rub[2];
     };
-    static bool movable(const Entry& e);
-    static void push(Entry& e, int i, const Vec2& p, float h);
-    void settle_one(Entry& e, float h);
-    void separate_one(Entry& e, float h);
+    // The passes work on flat copies of what they read and change of the bodies, written back after.
+    struct Flat {
+        Vec2 pos, old_pos, vel;
+        float old_angle = 0, spin = 0;
+        float inv_mass = 0, inv_inertia = 0;
+    };
+    // What an entry reads of its two bodies that stays the same through the passes.
+    struct Fixed {
+        int a = 0, b = 0; // places in m_flat
+        float ma = 0, mb = 0, ia = 0, ib = 0;
+        float mu = 0;
+        bool movable = false;
+    };
+    void gather();
+    void scatter();
+    void push(size_t k, int i, const Vec2& p, float h);
+    void settle_one(size_t k, float h);
+    void separate_one(size_t k, float h);
+    std::vector<Flat> m_flat;
+    std::vector<Body*> m_flat_bodies;
+    std::vector<Fixed> m_fixed; // one per entry
+    uint32_t m_mark = 0;
     // Both kept between steps so that a settled scene allocates nothing.
     std::vector<Entry> m_contacts;
     std::vector<Held> m_held;  // sorted by key

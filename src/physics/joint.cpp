@@ -8,8 +8,6 @@
 #include "physics/body_render.h"
 #include "physics/body_sounds.h"
 #include "physics/physic_task.h"
-#include "physics/body_sounds.h"
-#include "physics/physic_task.h"
 #include "physics/scene_access.h"
 
 #include <cmath>
@@ -59,9 +57,21 @@ void joint_shares(const Body* a, bool static_a, const Body* b, bool static_b, fl
     }
 }
 
+// Where a point of the body's frame lies in the world. The same as local_to_world, but the rotation the
+// body keeps is used while it is the rotation of the body's angle, instead of a sine and cosine again.
 Vec2 anchor(Body* b, const Vec2& shift) {
-    Vec2 p = shift;
-    b->local_to_world(p);
+    float a = b->angle();
+    if (!b->rotation_is_of(a)) {
+        Vec2 p = shift;
+        b->local_to_world(p);
+        return p;
+    }
+    const Mat22& m = b->m_rotation;
+    Vec2 p = b->position() + Vec2(shift.x * m.m0 + shift.y * m.m1, shift.x * m.m2 + shift.y * m.m3);
+    if (Body* host = as_body(b->m_host.get()))
+        host->local_to_world(p);
+    else if (Body* master = as_body(b->m_master.get()))
+        master->local_to_world(p);
     return p;
 }
 
@@ -191,7 +201,7 @@ bool Joint::update() {
     return update(StepContext::of_game_clock());
 }
 
-bool Joint::update(const StepContext& step) {
+bool Joint::update(const StepContext& step, bool* clank) {
     Body* a = body_a();
     Body* b = body_b();
     if (m_life < FOREVER) {
@@ -241,7 +251,12 @@ bool Joint::update(const StepContext& step) {
         b->position() -= c * (wb * m_strength * k);
     }
 
-    if ((b->m_meta & META_CLANK) && b->angular_velocity() > float(M_PI)) play_chain_clank(b);
+    if ((b->m_meta & META_CLANK) && b->angular_velocity() > float(M_PI)) {
+        if (clank)
+            *clank = true;
+        else
+            play_chain_clank(b);
+    }
 
     a->m_angle_sum += angle_a;
     a->m_angle_count += 1;
@@ -259,6 +274,29 @@ bool Joint::update(const StepContext& step) {
             m_softup_necess = 0;
         }
     }
+    return true;
+}
+
+bool Joint::flat_form(FlatJoint& out) const {
+    Body* a = body_a();
+    Body* b = body_b();
+    if (!a || !b || m_life < FOREVER || (m_type & (AIM_B | FACE))) return false;
+    if (m_softup && m_strength < 1) return false;
+    for (Body* x : {a, b})
+        if (as_body(x->m_host.get()) || as_body(x->m_master.get())) return false;
+    bool static_a = is_static_body(a), static_b = is_static_body(b);
+    out.necess = m_necess;
+    out.shift_a = m_shift_a;
+    out.shift_b = m_shift_b;
+    out.radius = m_radius;
+    out.rope = (m_type & ROPE) != 0;
+    out.idle = static_a && static_b;
+    float wa = 0, wb = 0;
+    if (!out.idle) joint_shares(a, static_a, b, static_b, m_fake, wa, wb);
+    out.pull_a = wa * m_strength;
+    out.pull_b = wb * m_strength;
+    // The passes leave angular speed as it is, so a clank is for every pass or none.
+    out.clank = (b->m_meta & META_CLANK) && b->angular_velocity() > float(M_PI);
     return true;
 }
 

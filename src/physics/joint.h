@@ -14,6 +14,19 @@ class Body;
 class Node;
 struct StepContext;
 
+// A joint that only pulls two free bodies together (no host or master, no life, no soft start, no
+// turning): what it does in a pass is fixed for the whole step, so the passes can run on flat arrays.
+struct FlatJoint {
+    int a = 0, b = 0; // the bodies' places in the caller's arrays
+    int necess = 0;
+    Vec2 shift_a, shift_b;
+    float radius = 0;
+    float pull_a = 0, pull_b = 0; // share times strength
+    bool rope = false;
+    bool idle = false;  // both bodies static: the pass leaves everything as it is
+    bool clank = false; // B clanks at every pass
+};
+
 class Joint : public ISerializable {
   public:
     static constexpr int CODE = JOINT_CODE;
@@ -57,10 +70,13 @@ class Joint : public ISerializable {
     Body* body_a() const;
     Body* body_b() const;
 
-    // One relaxation pass within a step; false when the joint is to be removed.
-    bool update(const StepContext& step);
+    // One relaxation pass within a step; false when the joint is to be removed. Given `clank`, a chain's
+    // clank is not played but flagged there, for the caller to play in its own order.
+    bool update(const StepContext& step, bool* clank = nullptr);
     // One relaxation pass at the game clock's step.
     bool update();
+    // The joint's flat form for this step (a and b left to the caller); false when it needs `update`.
+    bool flat_form(FlatJoint& out) const;
     // Satisfies the length at once, without giving the bodies speed.
     void align(bool orient_b);
     // Per-frame drawing and side effects (fuse, carried body, ghost sharing); false when a body is missing.

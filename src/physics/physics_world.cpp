@@ -5,11 +5,14 @@
 #include "core/log.h"
 #include "core/profiler.h"
 #include "physics/body.h"
+#include "physics/body_sounds.h"
 #include "physics/frame.h"
 #include "physics/joint.h"
 #include "physics/physic_task.h"
+#include "physics/scene_access.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 
@@ -162,9 +165,334 @@ void PhysicsWorld::joint_pass(int pass, const StepContext& step) {
     }
 }
 
+namespace {
+
+int find_root(std::vector<int>& parent, int x) {
+    while (parent[size_t(x)] != x) {
+        int up = parent[size_t(parent[size_t(x)])];
+        parent[size_t(x)] = up;
+        x = up;
+    }
+    return x;
+}
+
+void join_roots(std::vector<int>& parent, int x, int y) {
+    x = find_root(parent, x);
+    y = find_root(parent, y);
+    // The lower root stays, so that islands come out the same whatever order the joins came in.
+    if (x < y)
+        parent[size_t(y)] = x;
+    else if (y < x)
+        parent[size_t(x)] = y;
+}
+
+} // namespace
+
+void PhysicsWorld::build_joint_islands() {
+    JointIslands& is = m_islands;
+    is.node_body.clear();
+    is.parent.clear();
+    is.joint_node.assign(size_t(m_joint_count), -1);
+    uint32_t mark = m_step_mark;
+    auto node_of = [&](Body* b) {
+        if (b->m_joint_mark != mark) {
+            b->m_joint_mark = mark;
+            b->m_joint_slot = int(is.node_body.size());
+            is.node_body.push_back(b);
+            is.parent.push_back(b->m_joint_slot);
+        }
+        return b->m_joint_slot;
+    };
+    // A joint reads its bodies' poses through their hosts and masters: those join the island too.
+    auto node_with_frames = [&](Body* b) {
+        int n = node_of(b);
+        for (int depth = 0; depth < 16; ++depth) {
+            Body* up = as_body(b->m_host.get());
+            if (!up) up = as_body(b->m_master.get());
+            if (!up) break;
+            join_roots(is.parent, n, node_of(up));
+            b = up;
+        }
+        return n;
+    };
+    for (int i = 0; i < m_joint_count; ++i) {
+        Joint* joint = m_joints[i];
+        if (!joint) continue;
+        Body* a = joint->body_a();
+        Body* b = joint->body_b();
+        int na = a ? node_with_frames(a) : -1;
+        int nb = b ? node_with_frames(b) : -1;
+        if (na >= 0 && nb >= 0) join_roots(is.parent, na, nb);
+        if (na < 0 && nb < 0) {
+            // No body: the joint only wears out or goes; an island of its own.
+            na = int(is.node_body.size());
+            is.node_body.push_back(nullptr);
+            is.parent.push_back(na);
+        }
+        is.joint_node[size_t(i)] = na >= 0 ? na : nb;
+    }
+    // Islands numbered in the order of their first joint; joints and bodies grouped by island.
+    size_t nodes = is.node_body.size();
+    is.island_of.assign(nodes, -1);
+    int islands = 0;
+    std::vector<int>& start = is.joint_start;
+    start.assign(1, 0);
+    for (int i = 0; i < m_joint_count; ++i) {
+        if (is.joint_node[size_t(i)] < 0) continue;
+        int root = find_root(is.parent, is.joint_node[size_t(i)]);
+        int& island = is.island_of[size_t(root)];
+        if (island < 0) {
+            island = islands++;
+            start.push_back(0);
+        }
+        ++start[size_t(island) + 1];
+        is.joint_node[size_t(i)] = island; // from here on: the joint's island
+    }
+    for (int k = 0; k < islands; ++k) start[size_t(k) + 1] += start[size_t(k)];
+    is.joints.assign(size_t(start[size_t(islands)]), 0);
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    for (int i = 0; i < m_joint_count; ++i)
+        if (m_joints[i]) is.joints[size_t(fill[size_t(is.joint_node[size_t(i)])]++)] = i;
+
+    is.body_start.assign(size_t(islands) + 1, 0);
+    auto posed = [&](Body* b) { return b && b->m_buffer_mark == mark && b->is_active(); };
+    for (size_t n = 0; n < nodes; ++n)
+        if (posed(is.node_body[n]))
+            ++is.body_start[size_t(is.island_of[size_t(find_root(is.parent, int(n)))]) + 1];
+    for (int k = 0; k < islands; ++k) is.body_start[size_t(k) + 1] += is.body_start[size_t(k)];
+    is.bodies.assign(size_t(is.body_start[size_t(islands)]), nullptr);
+    fill.assign(is.body_start.begin(), is.body_start.end() - 1);
+    for (size_t n = 0; n < nodes; ++n)
+        if (posed(is.node_body[n]))
+            is.bodies[size_t(fill[size_t(is.island_of[size_t(find_root(is.parent, int(n)))])]++)] =
+                is.node_body[n];
+}
+
+// Reads an island into flat arrays when every joint of it has a flat form; false otherwise.
+bool PhysicsWorld::prepare_flat_island(int island, JointIslands::Scratch& sc) {
+    JointIslands& is = m_islands;
+    sc.joints.clear();
+    sc.slots.clear();
+    sc.bodies.clear();
+    sc.owners.clear();
+    sc.updates = 0;
+    uint32_t mark = m_step_mark;
+    auto slot_of = [&](Body* b) {
+        if (b->m_joint_mark != mark + 1u) {
+            if (b->m_pos_count != 0) return -1;
+            b->m_joint_mark = mark + 1u;
+            b->m_joint_slot = int(sc.bodies.size());
+            JointIslands::FlatBody f;
+            f.pos = b->position();
+            f.angle = b->angle();
+            f.rot = b->rotation_is_of(f.angle) ? b->m_rotation : Mat22::from_angle(f.angle);
+            f.sum = b->m_angle_sum;
+            f.count = b->m_angle_count;
+            f.posed = false;
+            f.applied = false;
+            sc.bodies.push_back(f);
+            sc.owners.push_back(b);
+        }
+        return b->m_joint_slot;
+    };
+    const int* first = is.joints.data() + is.joint_start[size_t(island)];
+    const int* last = is.joints.data() + is.joint_start[size_t(island) + 1];
+    bool flat = true;
+    for (const int* j = first; j != last; ++j) {
+        FlatJoint f;
+        if (!m_joints[*j]->flat_form(f)) {
+            flat = false;
+            break;
+        }
+        f.a = slot_of(m_joints[*j]->body_a());
+        f.b = slot_of(m_joints[*j]->body_b());
+        if (f.a < 0 || f.b < 0) {
+            flat = false;
+            break;
+        }
+        sc.joints.push_back(f);
+        sc.slots.push_back(*j);
+    }
+    // The bodies are marked with the step's mark + 1 while the island is read; the marks go back, but
+    // the slots stay until the next island or step.
+    for (Body* b : sc.owners) b->m_joint_mark = mark;
+    if (!flat) return false;
+    // Every posed body of a flat island is one of its joints' bodies (none has a host or master).
+    for (Body* const* b = is.bodies.data() + is.body_start[size_t(island)];
+         b != is.bodies.data() + is.body_start[size_t(island) + 1]; ++b)
+        sc.bodies[size_t((*b)->m_joint_slot)].posed = true;
+    return true;
+}
+
+// The passes of several flat islands, interleaved joint by joint so that the processor works on the
+// islands' independent chains of arithmetic at once. Each island sees exactly the operations of
+// `Joint::update` and `apply_accumulated`, in the same order, so the result is the same to the bit.
+void PhysicsWorld::run_flat_islands(JointIslands::Scratch* sets, int count, int worker) {
+    const bool wrap = ROUND_WORLD;
+    const float world = WORLD_RADIUS;
+    std::vector<JointIslands::Clank>& clanks = m_islands.clanks[size_t(worker)];
+    size_t longest = 0;
+    for (int t = 0; t < count; ++t) longest = std::max(longest, sets[t].joints.size());
+    bool any[kJointGroup];
+    for (int pass = 0; pass < PH_JOINT_ITTERATIONS; ++pass) {
+        for (int t = 0; t < count; ++t) any[t] = false;
+        for (size_t q = 0; q < longest; ++q) {
+            for (int t = 0; t < count; ++t) {
+                JointIslands::Scratch& sc = sets[t];
+                if (q >= sc.joints.size()) continue;
+                const FlatJoint& j = sc.joints[q];
+                if (j.necess < pass) continue;
+                any[t] = true;
+                ++sc.updates;
+                if (j.idle) continue;
+                JointIslands::FlatBody& A = sc.bodies[size_t(j.a)];
+                JointIslands::FlatBody& B = sc.bodies[size_t(j.b)];
+                Vec2 pa = A.pos + Vec2(j.shift_a.x * A.rot.m0 + j.shift_a.y * A.rot.m1,
+                                       j.shift_a.x * A.rot.m2 + j.shift_a.y * A.rot.m3);
+                Vec2 pb = B.pos + Vec2(j.shift_b.x * B.rot.m0 + j.shift_b.y * B.rot.m1,
+                                       j.shift_b.x * B.rot.m2 + j.shift_b.y * B.rot.m3);
+                Vec2 d = pb - pa;
+                if (wrap) d.wrap(world);
+                float len = std::sqrt(d.x * d.x + d.y * d.y);
+                if (len == 0) len = 0.01f;
+                float k = 1;
+                if (j.rope) {
+                    k = clamp(1 - (j.radius - len), 0, 1);
+                    if (k == 0) continue;
+                }
+                float angle_a = A.angle;
+                float angle_b = B.angle;
+                if (!(j.rope && len <= j.radius)) {
+                    Vec2 c = d * (1 - j.radius / len);
+                    A.pos += c * (j.pull_a * k);
+                    B.pos -= c * (j.pull_b * k);
+                }
+                if (j.clank) clanks.push_back({pass, sc.slots[q], m_joints[sc.slots[q]]->body_b()});
+                A.sum += angle_a;
+                A.count += 1;
+                B.sum += angle_b;
+                B.count += 1;
+            }
+        }
+        for (int t = 0; t < count; ++t) {
+            // A pass in which no joint of the island took part proposes nothing (the first pass still
+            // poses, for what earlier steps left proposed).
+            if (!any[t] && pass > 0) continue;
+            for (JointIslands::FlatBody& f : sets[t].bodies) {
+                if (!f.posed || f.count == 0) continue;
+                float angle = f.sum / float(f.count);
+                if (std::bit_cast<uint32_t>(angle) != std::bit_cast<uint32_t>(f.angle))
+                    f.rot = Mat22::from_angle(angle);
+                f.angle = angle;
+                f.sum = 0;
+                f.count = 0;
+                f.applied = true;
+            }
+        }
+    }
+}
+
+void PhysicsWorld::finish_flat_island(JointIslands::Scratch& sc, int worker) {
+    for (size_t k = 0; k < sc.owners.size(); ++k) {
+        Body* b = sc.owners[k];
+        const JointIslands::FlatBody& f = sc.bodies[k];
+        b->position() = f.pos;
+        b->angle() = f.angle;
+        b->m_angle_sum = f.sum;
+        b->m_angle_count = f.count;
+        if (f.applied && !b->rotation_is_of(f.angle)) {
+            b->m_rotation = f.rot;
+            b->m_rotation_angle = f.angle;
+        }
+    }
+    m_islands.updates[size_t(worker)] += sc.updates;
+}
+
+void PhysicsWorld::run_joint_group(int group, int worker, const StepContext& step) {
+    JointIslands::Scratch* sets = m_islands.scratch.data() + size_t(worker) * kJointGroup;
+    int ready = 0;
+    int end = std::min(m_islands.count(), (group + 1) * kJointGroup);
+    for (int island = group * kJointGroup; island < end; ++island) {
+        if (prepare_flat_island(island, sets[ready]))
+            ++ready;
+        else
+            run_joint_island(island, worker, step);
+    }
+    run_flat_islands(sets, ready, worker);
+    for (int t = 0; t < ready; ++t) finish_flat_island(sets[t], worker);
+}
+
+void PhysicsWorld::run_joint_island(int island, int worker, const StepContext& step) {
+    JointIslands& is = m_islands;
+    const int* first = is.joints.data() + is.joint_start[size_t(island)];
+    const int* last = is.joints.data() + is.joint_start[size_t(island) + 1];
+    Body* const* posed = is.bodies.data() + is.body_start[size_t(island)];
+    Body* const* posed_end = is.bodies.data() + is.body_start[size_t(island) + 1];
+    uint64_t updates = 0;
+    std::vector<JointIslands::Clank>& clanks = is.clanks[size_t(worker)];
+    for (int pass = 0; pass < PH_JOINT_ITTERATIONS; ++pass) {
+        bool any = false;
+        for (const int* j = first; j != last; ++j) {
+            Joint* joint = m_joints[*j];
+            if (!joint || joint->m_necess < pass) continue;
+            any = true;
+            ++updates;
+            bool clank = false;
+            if (!joint->update(step, &clank)) {
+                if (Node* owner = joint->m_a.get())
+                    owner->drop_joint(joint);
+                else
+                    joint->m_state = -1;
+                m_joints[*j] = nullptr;
+            }
+            if (clank) clanks.push_back({pass, *j, joint->body_b()});
+        }
+        // A pass in which no joint of the island took part proposes nothing (the first pass still
+        // poses, for what earlier steps left proposed).
+        if (!any && pass > 0) continue;
+        for (Body* const* b = posed; b != posed_end; ++b) (*b)->apply_accumulated();
+    }
+    is.updates[size_t(worker)] += updates;
+}
+
 void PhysicsWorld::phase_joints(const StepContext& step) {
     float dt = step.step();
-    for (int pass = 0; pass < PH_JOINT_ITTERATIONS; ++pass) joint_pass(pass, step);
+    ++m_step_mark;
+    if (m_step_mark == 0) ++m_step_mark;
+    for (int i = 0; i < m_body_count; ++i)
+        if (Body* b = m_bodies[i]) b->m_buffer_mark = m_step_mark;
+    if (m_joint_count > 0) {
+        build_joint_islands();
+        JointIslands& is = m_islands;
+        int workers = m_workers.threads();
+        is.clanks.resize(size_t(workers));
+        is.scratch.resize(size_t(workers) * kJointGroup);
+        is.updates.assign(size_t(workers), 0);
+        for (auto& c : is.clanks) c.clear();
+        // Small sets of joints are not worth waking the threads for; the result is the same.
+        if (is.joints.size() < 256) {
+            for (int k = 0; k < is.count(); ++k) run_joint_island(k, 0, step);
+        } else {
+            m_workers.run(is.count(),
+                          [this, &step](int k, int worker) { run_joint_island(k, worker, step); });
+        }
+        for (uint64_t u : is.updates) m_stats.joint_updates += u;
+        // The chains' clanks sound in the order the joints were taken in one pass after another.
+        std::vector<JointIslands::Clank>& all = is.clanks[0];
+        for (size_t w = 1; w < is.clanks.size(); ++w)
+            all.insert(all.end(), is.clanks[w].begin(), is.clanks[w].end());
+        std::sort(all.begin(), all.end(), [](const JointIslands::Clank& x, const JointIslands::Clank& y) {
+            return x.pass != y.pass ? x.pass < y.pass : x.joint < y.joint;
+        });
+        for (const JointIslands::Clank& c : all)
+            if (c.body) play_chain_clank(c.body);
+    }
+    // Bodies no joint reaches: what an earlier step left proposed becomes their pose, as the first
+    // pass would have made it.
+    for (int i = 0; i < m_body_count; ++i) {
+        Body* b = m_bodies[i];
+        if (b && (b->m_angle_count != 0 || b->m_pos_count != 0) && b->is_active()) b->apply_accumulated();
+    }
     for (int i = 0; i < m_body_count; ++i) {
         Body* b = m_bodies[i];
         if (b && b->is_active() && is_body(b)) b->update_velocity(dt);
@@ -189,14 +517,18 @@ void PhysicsWorld::phase_joints(const StepContext& step) {
 }
 
 // One pair of the collision phase, as the all-pairs loop hands it over: false when body a is no longer
-// active, which ends its row.
-inline bool PhysicsWorld::collide_pair(Body* a, int j, const StepContext& step) {
+// active, which ends its row. `touched` tells whether anything may have moved, woken or reshaped the
+// two bodies: a pair the filter let through, or an item (it may be picked up).
+inline bool PhysicsWorld::collide_pair(Body* a, int j, const StepContext& step, bool& touched) {
+    touched = false;
     if (!a->is_active()) return false;
     Body* b = m_bodies[j];
     if (!b || !b->is_active() || b->m_layer == 0) return true;
     ++m_stats.pairs_considered;
     float dt = step.step();
+    touched = ((a->m_meta | b->m_meta) & META_ITEM) != 0;
     if (!a->collision_filter(b, dt)) return true;
+    touched = true;
     bool hit;
     if (uint32_t(a->m_code) > uint32_t(b->m_code))
         hit = a->collide(b, step);
@@ -210,8 +542,9 @@ void PhysicsWorld::collide_all_pairs(const StepContext& step) {
     for (int i = 0; i < m_body_count; ++i) {
         Body* a = m_bodies[i];
         if (!a || !a->is_active() || a->m_layer == 0) continue;
+        bool touched;
         for (int j = i + 1; j < m_body_count; ++j)
-            if (!collide_pair(a, j, step)) break;
+            if (!collide_pair(a, j, step, touched)) break;
     }
 }
 
@@ -249,9 +582,12 @@ void PhysicsWorld::collide_broad_phase(const StepContext& step) {
             }
             if (next >= m_body_count) break;
             j = next;
-            row_open = collide_pair(a, j, step);
-            bp.check_moved(i);
-            bp.check_moved(j);
+            bool touched;
+            row_open = collide_pair(a, j, step, touched);
+            if (touched) {
+                bp.check_moved(i);
+                bp.check_moved(j);
+            }
             if (!full && bp.is_loose(i)) full = true;
         }
     }

@@ -8,6 +8,8 @@
 #include "core/node.h"
 #include "physics/broad_phase.h"
 #include "physics/contact.h"
+#include "physics/joint.h"
+#include "physics/worker_pool.h"
 
 #include <cstdint>
 #include <vector>
@@ -65,6 +67,46 @@ struct RayIndex {
     void clear();
 };
 
+// The joints of one step grouped into islands: parts of the joint graph that share no body (a body
+// whose pose a joint reads through its host or master counts as joined), so that each island's passes
+// can run on its own, on any thread, with the same result as all the joints taken in buffer order.
+struct JointIslands {
+    struct Clank {
+        int pass, joint;
+        Body* body;
+    };
+    std::vector<Body*> node_body; // the bodies the joints reach, each once
+    std::vector<int> parent;      // union-find over node_body
+    std::vector<int> joint_node;  // per joint slot: a node of its island (-1: an empty slot)
+    std::vector<int> island_of;   // per node root: its island
+    std::vector<int> joints;      // joint slots, island by island, in buffer order
+    std::vector<int> joint_start; // island -> offset into joints (islands + 1 entries)
+    std::vector<Body*> bodies;    // the bodies each island poses after every pass (in the buffer, active)
+    std::vector<int> body_start;
+    // A body as the flat passes see it.
+    struct FlatBody {
+        Vec2 pos;
+        float angle;
+        Mat22 rot; // the rotation of angle
+        float sum;
+        int count;
+        bool posed;
+        bool applied; // took a mean of proposals
+    };
+    struct Scratch {
+        uint64_t updates = 0;
+        std::vector<FlatJoint> joints;
+        std::vector<int> slots; // joint buffer slot of each flat joint
+        std::vector<FlatBody> bodies;
+        std::vector<Body*> owners;
+    };
+    std::vector<Scratch> scratch;           // kJointGroup per worker
+    std::vector<std::vector<Clank>> clanks; // per worker, replayed in pass and joint order
+    std::vector<uint64_t> updates;          // per worker
+
+    int count() const { return int(joint_start.size()) - 1; }
+};
+
 class PhysicsWorld {
   public:
     // The frame's buffers: the bodies of the level's world layer and their joints, rebuilt by the
@@ -79,6 +121,11 @@ class PhysicsWorld {
     ContactSettling m_settling;
     // Off: the collision phase's one pass over the pairs alone resolves the contacts (for comparisons).
     bool m_settle = true;
+    // The threads that run the joint islands (1: all on the caller). Any count gives the same result.
+    WorkerPool m_workers{WorkerPool::default_threads()};
+    JointIslands m_islands;
+    // Counts the steps, to mark the bodies of this step's buffer.
+    uint32_t m_step_mark = 0;
 
     // Pairs let through the collision filter's distance test in this step's collision phase.
     uint32_t m_collision_pairs = 0;
@@ -113,9 +160,17 @@ class PhysicsWorld {
     void phase_forces(const StepContext& step);
     void phase_integrate(const StepContext& step);
     void phase_joints(const StepContext& step);
+    void build_joint_islands();
+    // Islands are taken in groups of kJointGroup; the flat ones of a group run interleaved.
+    static constexpr int kJointGroup = 4;
+    void run_joint_group(int group, int worker, const StepContext& step);
+    void run_joint_island(int island, int worker, const StepContext& step);
+    bool prepare_flat_island(int island, JointIslands::Scratch& sc);
+    void run_flat_islands(JointIslands::Scratch* sets, int count, int worker);
+    void finish_flat_island(JointIslands::Scratch& sc, int worker);
     void collide_all_pairs(const StepContext& step);
     void collide_broad_phase(const StepContext& step);
-    bool collide_pair(Body* a, int j, const StepContext& step);
+    bool collide_pair(Body* a, int j, const StepContext& step, bool& touched);
     void phase_framing();
 
     RayIndex m_place_index;

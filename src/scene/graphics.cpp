@@ -81,6 +81,7 @@ Graphics& Graphics::operator=(const Graphics& other) {
     Node::operator=(other);
     m_loaded = other.m_loaded;
     m_rotation = other.m_rotation;
+    m_rotation_angle = other.m_rotation_angle;
     m_z = other.m_z;
     m_gui = other.m_gui;
     m_scale_x = other.m_scale_x;
@@ -176,10 +177,12 @@ bool Graphics::reset_rotation() {
 void Graphics::set_angle(float a) {
     m_state->m_angle = a;
     m_rotation = Mat22::from_angle(a);
+    m_rotation_angle = a;
 }
 
 void Graphics::update_rotation() {
     m_rotation = Mat22::from_angle(m_state->m_angle);
+    m_rotation_angle = m_state->m_angle;
 }
 
 float Graphics::total_spin() const {
@@ -197,7 +200,7 @@ void Graphics::apply_accumulated() {
     }
     if (m_angle_count != 0) {
         m_state->m_angle = m_angle_sum / float(m_angle_count);
-        update_rotation();
+        if (!rotation_is_of(m_state->m_angle)) update_rotation();
         m_angle_sum = 0;
         m_angle_count = 0;
     }

@@ -8,6 +8,8 @@
 #include "core/node.h"
 #include "scene/ph_state.h"
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -133,5 +135,13 @@ class Graphics : public Node {
     int m_actor_counter = 0;
     bool m_loaded = false;
     Mat22 m_rotation;
+    // The angle m_rotation was built from, so that a pose whose angle did not change keeps its rotation
+    // instead of computing the same sine and cosine again.
+    float m_rotation_angle = 0;
     phState* m_state = nullptr;
+
+    // True when m_rotation is the rotation of exactly this angle (same bits).
+    bool rotation_is_of(float a) const {
+        return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(m_rotation_angle);
+    }
 };

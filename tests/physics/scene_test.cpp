@@ -210,6 +210,41 @@ TEST(SceneTest, ChainHangsAndSwingsWithinItsLength) {
     EXPECT_GT(links.back()->position().y, 150);
 }
 
+// The joint islands give the same world on one thread as on several: chains of plain rods, ropes,
+// turning joints with anchors off the centre, and rods that wear out and break on the way.
+TEST(SceneTest, ChainsStepTheSameOnOneThreadAsOnSeveral) {
+    auto run = [](int threads) {
+        World world;
+        g_physics_world.m_workers.set_threads(threads);
+        world.wall(0, 400, 2000, 40);
+        // Over 256 joints: the islands are spread over the threads.
+        for (int c = 0; c < 16; ++c) {
+            float x = -240 + 30.0f * float(c);
+            Body* prev = world.wall(x, 0, 8, 8);
+            for (int l = 0; l < 20; ++l) {
+                Body* link = world.add(x + 10.0f * float(l + 1), 0, 6, 6, 1);
+                if (c % 4 != 3) link->m_layer = 0; // every fourth chain collides with the floor
+                int type = c % 4 == 1 ? Joint::ROPE : (c % 4 == 2 ? Joint::FACE : 0);
+                Vec2 shift = type == Joint::FACE ? Vec2(3, 0) : Vec2();
+                Joint* j = world.join(prev, link, type, 10, shift, shift * -1.0f);
+                if (c % 5 == 4 && l == 10) j->m_life = 0.5f;
+                prev = link;
+            }
+        }
+        std::vector<uint32_t> bits;
+        for (int k = 0; k < 4; ++k) {
+            world.step(15);
+            auto now = physics_test::state_bits();
+            bits.insert(bits.end(), now.begin(), now.end());
+            bits.push_back(uint32_t(g_physics_joint_count));
+        }
+        g_physics_world.m_workers.set_threads(WorkerPool::default_threads());
+        return bits;
+    };
+    std::vector<uint32_t> one = run(1);
+    for (int threads : {2, 4}) EXPECT_EQ(run(threads), one) << threads << " threads";
+}
+
 TEST(SceneTest, BulletDoesNotPassAThinWall) {
     World world;
     Body* wall = world.wall(300, 0, 4, 400);

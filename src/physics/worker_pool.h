@@ -1,0 +1,48 @@
+// A small pool of threads for the physics step: work made of independent items (the joint islands) is
+// spread over the threads, the calling thread taking its share, and `run` returns when every item is
+// done. With one thread everything runs on the caller, in item order.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class WorkerPool {
+  public:
+    explicit WorkerPool(int threads = 1) : m_threads(threads < 1 ? 1 : threads) {}
+    // Up to four threads, fewer on a smaller machine.
+    static int default_threads();
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // The threads that share the work, the caller included (at least 1). Threads are started at the
+    // first run that needs them.
+    void set_threads(int count);
+    int threads() const { return m_threads; }
+
+    // Calls job(item, worker) once for every item in 0..count-1; `worker` is 0..threads()-1 and no two
+    // calls with the same worker run at once.
+    void run(int count, const std::function<void(int, int)>& job);
+
+  private:
+    void stop();
+    void work(int worker);
+    void take_items(int worker);
+
+    int m_threads = 1;
+    std::vector<std::thread> m_workers;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    uint64_t m_round = 0;
+    bool m_quit = false;
+    int m_busy = 0;
+    const std::function<void(int, int)>* m_job = nullptr;
+    int m_count = 0;
+    std::atomic<int> m_next{0};
+};
