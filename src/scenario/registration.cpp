@@ -4,11 +4,21 @@
 #include "scenario/arena.h"
 #include "scenario/players.h"
 #include "scenario/scenario_input.h"
+#include "physics/damage_hooks.h"
 #include "scene/sx.h"
+
+namespace {
+
+Node* first_player() {
+    return g_players.empty() ? nullptr : g_players.front().m_creature.get();
+}
+
+} // namespace
 
 void register_scenario_classes() {
     // Stand-in: nothing of this folder is made by class code yet; Improvement joins here as it is built.
     g_sound_listener_hook = player_listener;
     install_scenario_input_hooks();
     g_in_arena = is_in_arena;
+    g_damage_hooks.first_player = first_player;
 }

@@ -10,3 +10,7 @@ DM::~DM() = default;
 bool DM::load() {
     return true;
 }
+
+const char* DM::get_text(int, int) {
+    return "";
+}
