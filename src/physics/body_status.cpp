@@ -224,7 +224,7 @@ void Body::update_status() {
             player->local_to_world(where);
             const float d = (where - position()).length() + 1;
             const float w = float(GFX_SCREEN_WIDTH);
-            opacity = (std::sin(d / (w * 0.25f * 0.31831f) - 1.5708f) + 1) * 0.5f;
+            if (w > 0) opacity = (std::sin(d / (w * 0.25f * 0.31831f) - 1.5708f) + 1) * 0.5f;
         }
         smile->m_scale_x = smile->m_scale_y = 1;
         smile->m_opacity = opacity;

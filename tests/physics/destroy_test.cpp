@@ -82,6 +82,18 @@ TEST(Destroy, ChildrenFallFree) {
     EXPECT_FALSE(gone->is_active());
 }
 
+// A frozen body shatters with its ice; a static one (mass 0) as well.
+TEST(Destroy, FrozenBodiesShatterWhateverTheirMass) {
+    for (float density : {10.0f, 0.0f}) {
+        DamageWorld w;
+        Body* b = w.target(0, 0, 100, 20, 20, density);
+        w.step();
+        b->m_frost_level = 0.5f;
+        b->destroy();
+        EXPECT_EQ(b->m_active, -1) << density;
+    }
+}
+
 TEST(Explode, DamagesOnceAndPushesByDistance) {
     DamageWorld w;
     Body* bomb = w.target(0, 0);
