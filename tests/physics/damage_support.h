@@ -2,12 +2,15 @@
 // that bodies can wear (a body without one ignores blows), and bodies made ready to be struck.
 #pragma once
 
+#include "../scene/sound_support.h"
 #include "physics_world.h"
 
 #include "core/profiler.h"
 #include "physics/damage_hooks.h"
+#include "scene/fx.h"
 #include "scene/sprite.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace damage_test {
@@ -35,6 +38,24 @@ struct DamageWorld : PictureHolder, physics_test::World {
         return b;
     }
     DamageHooks saved_hooks;
+};
+
+// The shipped sprites and particle files, and the effect channels on them.
+struct EffectFixture {
+    sound_test::SoundWorld sound;
+    std::unique_ptr<FX> fx;
+    EffectFixture() {
+        const std::filesystem::path data(ZARVOLETH_DATA);
+        std::filesystem::create_directories("Media");
+        for (const char* folder : {"Media/Sprites", "Media/Particles"})
+            std::filesystem::copy(data / folder, folder, std::filesystem::copy_options::recursive);
+        std::filesystem::copy_file(data / "media.script", "media.script");
+        sound.resources->parse_resource_script(nullptr, "media.script");
+        DBG_RENDER_FX = true;
+        DBG_RENDER_BODY_FX = true;
+        fx = std::make_unique<FX>();
+    }
+    size_t emitters(int channel) { return fx->channel(channel)->m_emitters.size(); }
 };
 
 } // namespace damage_test

@@ -1,6 +1,5 @@
 // Impact effects: the particles of a blow by the materials of the pair, the collision countdown, heat
 // exchange, what becomes of a projectile, the dents a weapon leaves in wood and blades that stick.
-#include "../scene/sound_support.h"
 #include "damage_support.h"
 
 #include "core/config.h"
@@ -9,9 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 using damage_test::DamageWorld;
+using damage_test::EffectFixture;
 
 namespace {
 
@@ -20,24 +18,6 @@ Contact touch(Body* a, Body* b, const Vec2& point, const Vec2& normal = Vec2(0, 
     const Vec2 p[1] = {point};
     return Contact(p, p, 1, normal, 0.5f, a, b);
 }
-
-// The shipped sprites and particle files, and the effect channels on them.
-struct EffectFixture {
-    sound_test::SoundWorld sound;
-    std::unique_ptr<FX> fx;
-    EffectFixture() {
-        const std::filesystem::path data(ZARVOLETH_DATA);
-        std::filesystem::create_directories("Media");
-        for (const char* folder : {"Media/Sprites", "Media/Particles"})
-            std::filesystem::copy(data / folder, folder, std::filesystem::copy_options::recursive);
-        std::filesystem::copy_file(data / "media.script", "media.script");
-        sound.resources->parse_resource_script(nullptr, "media.script");
-        DBG_RENDER_FX = true;
-        DBG_RENDER_BODY_FX = true;
-        fx = std::make_unique<FX>();
-    }
-    size_t emitters(int channel) { return fx->channel(channel)->m_emitters.size(); }
-};
 
 } // namespace
 

@@ -203,3 +203,41 @@ TEST(Sparks, TheNearestConductiveBodyTakesTheSpark) {
     source->spark(0, 1.0f);
     EXPECT_FLOAT_EQ(far_metal->health, 100);
 }
+
+TEST(Status, AttachedEffectsAndTheHuskOfABurningBody) {
+    damage_test::EffectFixture effects;
+    DamageWorld w;
+    Body* b = w.target(0, 0);
+    w.step();
+    const char* smoke = "Media/Particles/smoke.psi";
+    EXPECT_FALSE(b->add_fx(smoke, "smoke", Vec2(), 2, 1)) << "under 3 particles";
+    EXPECT_TRUE(b->add_fx(smoke, "smoke", Vec2(), 2, 1, nullptr, nullptr, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1))
+        << "exact";
+    EXPECT_FALSE(b->add_fx(smoke, "no such sprite", Vec2(), 50, 1));
+    b->m_on_screen = false;
+    EXPECT_FALSE(b->add_fx(smoke, "smoke", Vec2(), 50, 1)) << "a short effect off screen";
+    float slot = -1;
+    EXPECT_TRUE(b->add_fx(smoke, "smoke", Vec2(), 50, 999, &slot));
+    EXPECT_EQ(slot, 0) << "the level slot is taken";
+    b->m_on_screen = true;
+    ASSERT_EQ(b->m_fx.size(), 2u);
+    DBG_RENDER_BODY_FX = false;
+    EXPECT_FALSE(b->add_fx(smoke, "smoke", Vec2(), 50, 1));
+    DBG_RENDER_BODY_FX = true;
+
+    // A burning body with effects attached leaves a husk that dies once its smoke has ended.
+    b->m_burn.set(2);
+    b->destroy();
+    EXPECT_GT(b->m_active, 0) << "still in the scene";
+    EXPECT_EQ(b->m_layer, 0);
+    EXPECT_EQ(b->m_sprite, nullptr);
+    EXPECT_TRUE(b->is_static());
+    EXPECT_FALSE(b->add_fx(smoke, "smoke", Vec2(), 50, 1)) << "a dying body takes no new effects";
+    for (int i = 0; i < 600 && b->m_active != -1; ++i) {
+        g_real_dt = g_game_dt = 1.0f / 60;
+        b->render_effects();
+        b->update_status();
+    }
+    EXPECT_EQ(b->m_active, -1);
+    EXPECT_TRUE(b->m_fx.empty());
+}
