@@ -198,3 +198,33 @@ TEST(Damage, ScaleCarriesTheChildren) {
     EXPECT_FLOAT_EQ(c->position().y, at.y * 3);
     EXPECT_FLOAT_EQ(c->m_mesh->m_height, 3 * height);
 }
+
+// What a blow hands to the folders above: poison, coins, reactions, the kill report.
+TEST(Damage, PoisonCoinsAndReactions) {
+    static std::vector<std::string> calls;
+    calls.clear();
+    DamageWorld w;
+    g_damage_hooks.react = [](int kind, Node*, Node*, float v1, float) {
+        calls.push_back("react " + std::to_string(kind) + " " + std::to_string(int(v1)));
+    };
+    g_damage_hooks.drop_coins = [](const Vec2&, const Vec2&, int amount, int, float, float, int, int,
+                                   int tier) {
+        calls.push_back("coins " + std::to_string(amount) + " tier " + std::to_string(tier));
+        return amount;
+    };
+    Body* b = w.target(0, 0, 1000);
+    b->m_meta = 0x200;
+    b->m_importent = true;
+    b->m_scores = 7;
+    Body* a = w.target(100, 0);
+    a->m_venom.set(10);
+    w.step();
+    b->on_hit(100, a, &UP, 1.0f); // 10 damage
+    EXPECT_FLOAT_EQ(b->m_poison.value, -1 + 10 * 10) << "the poison handed over";
+    EXPECT_FLOAT_EQ(a->m_venom.value, 9);
+    EXPECT_EQ(calls, (std::vector<std::string>{"coins 5 tier 1", "react 0 100"}));
+    calls.clear();
+    b->m_attacker.set(a);
+    b->destroy();
+    EXPECT_EQ(calls, (std::vector<std::string>{"react 107 7", "coins 7 tier 0"}));
+}

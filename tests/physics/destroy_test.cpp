@@ -231,3 +231,34 @@ TEST(Remains, SizeMotionAndThinning) {
     g_perf_factor = 0.5f;
     for (int i = 0; i < 5; ++i) EXPECT_EQ(make_remains(source, 4, 100, 1, 2, false)->m_layer, 0);
 }
+
+TEST(Destroy, FlasksBreakIntoDropsAndShards) {
+    struct Case {
+        int code;
+        size_t drops, shards;
+    };
+    for (const Case& c : {Case{44, 10, 10}, Case{46, 30, 5}}) {
+        SCOPED_TRACE(c.code);
+        static int item_code = 0;
+        item_code = c.code;
+        DamageWorld w;
+        g_damage_hooks.type_of = [](Body*) { return 2; };
+        g_damage_hooks.item_code = [](Body*) { return item_code; };
+        Body* flask = w.target(0, 0);
+        flask->m_code = BONUS_CODE;
+        flask->m_meta = 0;
+        w.step();
+        const std::set<Body*> old = bodies_of(w.world());
+        flask->destroy();
+        size_t drops = 0, shards = 0, remains = 0;
+        for (Body* b : new_bodies(w.world(), old)) {
+            drops += b->m_spritename == "empty";
+            shards += b->m_spritename == "oskolok_02";
+            remains += b->m_spritename == "oskolok_01";
+            if (c.code == 46 && b->m_spritename != "oskolok_01") EXPECT_EQ(b->m_owner.get(), w.world());
+        }
+        EXPECT_EQ(drops, c.drops);
+        EXPECT_EQ(shards, c.shards);
+        EXPECT_EQ(remains, 1u);
+    }
+}
