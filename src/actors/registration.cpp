@@ -1,7 +1,9 @@
 #include "actors/registration.h"
 
+#include "actors/bonus.h"
 #include "actors/character.h"
 #include "actors/creature.h"
+#include "actors/pc.h"
 #include "core/class_codes.h"
 #include "core/factory.h"
 #include "physics/damage_hooks.h"
@@ -18,18 +20,30 @@ bool creature_order_aims_at(Body* creature, int type, Body* target) {
     return order.type == type && order.target.get() == target;
 }
 
-int creature_type(Body* body) {
-    return is_a(body, CREATURE_CODE) ? static_cast<Creature*>(body)->m_type : 0;
+int body_type(Body* body) {
+    if (is_a(body, CREATURE_CODE)) return static_cast<Creature*>(body)->m_type;
+    if (is_a(body, BONUS_CODE)) return static_cast<Bonus*>(body)->m_type;
+    return 0;
+}
+
+int item_code(Body* body) {
+    return is_a(body, BONUS_CODE) ? static_cast<Bonus*>(body)->m_itemcode : 0;
 }
 
 } // namespace
 
 void register_actors_classes() {
-    // Polypod, Floater, PC, NPC, Human, Bonus, Weapon and Flag join here as they are built.
+    // Floater, PC, Bonus and Weapon are stand-ins until the actors are built; Polypod, NPC, Human and
+    // Flag join here as they are built.
     register_copyable_class<Creature>(CREATURE_CODE);
+    register_copyable_class<Floater>(FLOATER_CODE);
+    register_class<PC>(PC_CODE);
+    register_copyable_class<Bonus>(BONUS_CODE);
+    register_copyable_class<Weapon>(WEAPON_CODE);
     register_class<Character>(CHARACTER_CODE);
     register_class<Biography>(BIOGRAPHY_CODE);
     g_damage_hooks.is_friendly_fire = creature_friendly_fire;
     g_damage_hooks.order_aims_at = creature_order_aims_at;
-    g_damage_hooks.type_of = creature_type;
+    g_damage_hooks.type_of = body_type;
+    g_damage_hooks.item_code = item_code;
 }

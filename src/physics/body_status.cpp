@@ -525,8 +525,9 @@ bool Body::init_effects() {
 Node* Body::show_help(int, bool) {
     if (m_help_bubble.get() || m_help_index <= 1) return nullptr;
     Replica* bubble = new Replica();
-    const char* text = DM::instance() ? DM::instance()->get_text(124, m_help_index) : "";
-    bubble->attach(this, 2, text ? text : "", 999999);
+    std::string text;
+    if (DM* dm = DM::instance()) dm->get_text(text, m_help_index, 124);
+    bubble->attach(this, 2, text.c_str(), 999999);
     bubble->load();
     if (!sg_add(bubble, 1)) {
         delete bubble;

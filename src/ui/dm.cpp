@@ -11,6 +11,6 @@ bool DM::load() {
     return true;
 }
 
-const char* DM::get_text(int, int) {
-    return "";
+void DM::get_text(std::string& out, int, int) const {
+    out.clear();
 }
