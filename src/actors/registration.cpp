@@ -1,7 +1,6 @@
 #include "actors/registration.h"
 
 #include "actors/bonus.h"
-#include "actors/character.h"
 #include "actors/creature.h"
 #include "actors/pc.h"
 #include "core/class_codes.h"
@@ -40,8 +39,6 @@ void register_actors_classes() {
     register_class<PC>(PC_CODE);
     register_copyable_class<Bonus>(BONUS_CODE);
     register_copyable_class<Weapon>(WEAPON_CODE);
-    register_class<Character>(CHARACTER_CODE);
-    register_class<Biography>(BIOGRAPHY_CODE);
     g_damage_hooks.is_friendly_fire = creature_friendly_fire;
     g_damage_hooks.order_aims_at = creature_order_aims_at;
     g_damage_hooks.type_of = body_type;
