@@ -5,6 +5,7 @@
 #include "scenario/players.h"
 #include "scenario/scenario_input.h"
 #include "physics/damage_hooks.h"
+#include "scenario/stage.h"
 #include "scene/sx.h"
 
 namespace {
@@ -20,5 +21,6 @@ void register_scenario_classes() {
     g_sound_listener_hook = player_listener;
     install_scenario_input_hooks();
     g_in_arena = is_in_arena;
+    g_rally_target = rally_target;
     g_damage_hooks.first_player = first_player;
 }
