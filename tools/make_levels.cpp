@@ -26,6 +26,10 @@ struct BodySpec {
     const char* sprite;
     float sprite_w, sprite_h; // the sprite's own size, to scale it to the body
     int meta = 1;             // material: 1 stone, 2 wood, 4 metal (the sounds of its blows)
+    float health = 1e8f;      // what it takes to break it
+    float explosive = 0;      // blast power
+    float fuse = 0;           // seconds until an explosive goes off by itself
+    int explosive_type = 0;   // 96: incendiary, scattering burning fragments
 };
 
 // One level: its file, id and environment, and its bodies.
@@ -40,6 +44,7 @@ struct LevelSpec {
     const char* ambient = "";     // AMBIENT_NAME_01: the level's ambience or theme loop
     const char* crowd_sound = ""; // CROWD_SOUND and CROWD_MUSIC: the arena crowd's loop and music stem
     const char* crowd_music = "";
+    float ambient_light = 0; // AMBIENT_LIGHT: the share of the sky's colour that lights every body
 };
 
 // Level pieces: a metal slab for floors and walls, crates and cans that fall onto them.
@@ -52,6 +57,17 @@ BodySpec crate(int64_t id, float x, float y) {
 }
 BodySpec can(int64_t id, float x, float y) {
     return {id, x, y, 20, 28, 40, "oilcan_01", 20, 28, 4};
+}
+// Breakable pieces of the arena: a wooden box that bursts into baskets, a plank that blows apart in
+// splinters, and an oil can whose fuse is lit when the arena opens and that bursts into flames.
+BodySpec box(int64_t id, float x, float y) {
+    return {id, x, y, 30, 30, 20, "wood_gross_01", 30, 30, 0x20002, 20};
+}
+BodySpec plank(int64_t id, float x, float y) {
+    return {id, x, y, 90, 10, 20, "wood_gross_03", 35, 10, 0x42, 15};
+}
+BodySpec explosive_can(int64_t id, float x, float y) {
+    return {id, x, y, 20, 28, 40, "oilcan_01", 20, 28, 4, 10, 2000, 1.0f, 96};
 }
 
 // The title scenes have ids below 10; arenas start at 10. The object with id 100 is the flee point of
@@ -88,10 +104,14 @@ const LevelSpec LEVELS[] = {
      // The floor lies in view of the camera's start at (0, 0) until the scenes steer the camera.
      {1200, 300, -1200, -900},
      {slab(101, 0, 260, 2400, 60), slab(102, -1180, -100, 40, 700), slab(103, 1180, -100, 40, 700),
-      crate(100, 0, 80), crate(104, -420, 120), crate(105, 420, 120), can(106, -160, 0), can(107, 160, 0)},
+      crate(100, 0, 80), box(104, -420, 120), box(105, 420, 120), can(106, -160, 0),
+      explosive_can(107, 160, 190), box(108, 205, 190), box(109, 240, 190), plank(110, 230, 150),
+      plank(111, -420, 80), box(112, -300, 190)},
      "",
      "crowd_battle",
-     "crowd_music"},
+     "crowd_music",
+     // Lit by the sky, so that what breaks off is seen.
+     0.6f},
 };
 
 bool write_level(const LevelSpec& spec, const std::filesystem::path& folder) {
@@ -109,6 +129,10 @@ bool write_level(const LevelSpec& spec, const std::filesystem::path& folder) {
         // Lit by themselves until the scenes set the light of the day.
         body->m_ambient = 0.8f;
         body->m_meta = b.meta;
+        body->health = b.health;
+        body->m_explosive = b.explosive;
+        body->m_explosive_timer = b.fuse;
+        body->m_explosive_type = b.explosive_type;
         body->set_id(b.id);
         sg.add(body);
     }
@@ -123,6 +147,7 @@ bool write_level(const LevelSpec& spec, const std::filesystem::path& folder) {
     AMBIENT_NAME_01 = spec.ambient;
     CROWD_SOUND = spec.crowd_sound;
     CROWD_MUSIC = spec.crowd_music;
+    AMBIENT_LIGHT = spec.ambient_light;
     const std::string path = (folder / spec.file).string();
     if (!save_object(&sg, path)) {
         std::fprintf(stderr, "make_levels: can't write %s\n", path.c_str());

@@ -511,6 +511,8 @@ std::vector<Item> level_items() {
     add("shrap", 8, 8, ball(0xFFE0A0, 0x806020));
     add("mortar_ball", 14, 14, ball(0x404040, 0x101010, 65, 0.3f));
     add("dynamite_s", 6, 14, slab(0xD03020, 0x701010, 66, 0.3f, 0.1f));
+    // The glass of a broken flask.
+    add("oskolok_02", 46, 19, shard(0xB0E0D0, 67));
     return v;
 }
 

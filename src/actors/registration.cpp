@@ -5,6 +5,31 @@
 #include "actors/pc.h"
 #include "core/class_codes.h"
 #include "core/factory.h"
+#include "physics/damage_hooks.h"
+
+namespace {
+
+bool creature_friendly_fire(Body* creature, Body* hitter) {
+    return is_a(creature, CREATURE_CODE) && static_cast<Creature*>(creature)->is_friendly_fire(hitter);
+}
+
+bool creature_order_aims_at(Body* creature, int type, Body* target) {
+    if (!is_a(creature, CREATURE_CODE)) return false;
+    const Order& order = static_cast<Creature*>(creature)->current_order;
+    return order.type == type && order.target.get() == target;
+}
+
+int body_type(Body* body) {
+    if (is_a(body, CREATURE_CODE)) return static_cast<Creature*>(body)->m_type;
+    if (is_a(body, BONUS_CODE)) return static_cast<Bonus*>(body)->m_type;
+    return 0;
+}
+
+int item_code(Body* body) {
+    return is_a(body, BONUS_CODE) ? static_cast<Bonus*>(body)->m_itemcode : 0;
+}
+
+} // namespace
 
 void register_actors_classes() {
     // Floater, PC, Bonus and Weapon are stand-ins until the actors are built; Polypod, NPC, Human and
@@ -14,4 +39,8 @@ void register_actors_classes() {
     register_class<PC>(PC_CODE);
     register_copyable_class<Bonus>(BONUS_CODE);
     register_copyable_class<Weapon>(WEAPON_CODE);
+    g_damage_hooks.is_friendly_fire = creature_friendly_fire;
+    g_damage_hooks.order_aims_at = creature_order_aims_at;
+    g_damage_hooks.type_of = body_type;
+    g_damage_hooks.item_code = item_code;
 }

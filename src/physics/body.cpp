@@ -189,6 +189,8 @@ void Body::copy_from(const Body& other) {
     m_ignition = other.m_ignition;
     m_charge = other.m_charge;
     m_bonus_factor = other.m_bonus_factor;
+    m_blast_factor = other.m_blast_factor;
+    m_blast_factor_alt = other.m_blast_factor_alt;
     m_ghost = other.m_ghost;
     m_ghost_fade = other.m_ghost_fade;
     m_ghost_time = other.m_ghost_time;

@@ -80,6 +80,9 @@ struct BodyStatus {
     int m_ghost = 0;
     float m_ghost_fade = 0;
     float m_ghost_time = 0;
+    // The share of explosion damage the body takes, and the share when the blast has bit 0x4.
+    float m_blast_factor = 1;
+    float m_blast_factor_alt = 1;
 };
 
 // What the drawing of a body keeps from frame to frame: visibility, the light flicker, the off-screen
@@ -151,7 +154,8 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
     virtual void kill();
     virtual void spasm();
     virtual float get_level() { return m_level; }
-    virtual void show_help(int index, bool force);
+    // Shows the body's help bubble (the arguments are not used); the bubble, or null.
+    virtual Node* show_help(int index, bool force);
     // The pointer of an input device entered or left the body.
     virtual void focus(InputDevice* device);
     virtual void unfocus(InputDevice* device);
@@ -162,6 +166,20 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
     virtual bool accepts_collision(Body* other) { return true; }
     virtual bool on_impact(Body* other, const Contact& contact, float strength, bool with_effects);
     virtual bool try_pickup(Body* other);
+
+    // ---- damage (body_damage.cpp) ----
+    // Breaks off the last overlay plate when the health fraction calls for it.
+    void crumble();
+    // Pushes and hurts the bodies around; always true.
+    bool blast(float power, bool only_if_movable);
+    // Heat (amount > 0) or cold (< 0) to the bodies within the radius.
+    void radiate_energy(float amount, float radius, bool keep_burn_cap);
+    // This body and every body joined to it become falling debris.
+    void make_debris();
+    void scale(float sx, float sy);
+    // ---- destruction (body_destroy.cpp) ----
+    // Goes off once: push, damage, shrapnel, the blast; false without m_explosive.
+    bool explode();
 
     // ---- geometry (body_geometry.cpp) ----
     bool set_shape(float x, float y, float width, float height, float density, float density2, int n);
@@ -216,10 +234,19 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
     Node* first_scene_object();
 
     // ---- status (body_status.cpp) ----
-    void init_effects();
+    // Attaches one particle effect to the body (see FXEmitter); false when none was made.
+    bool add_fx(const char* path, const char* sprite, const Vec2& position, int count, float lifetime,
+                float* level = nullptr, Body* anchor = nullptr, float anchor_scale = 0, uint32_t color = 0,
+                float life_max = 0, float life_min = 0, float emission_fade = 0, float size_fade = 0,
+                float alpha_fade = 0, float pulse = 0, float spare = 0, float exact = 0,
+                bool move_particles = false);
+    bool render_effects() override;
+    // Starts the permanent effects of m_effect_type; always true.
+    bool init_effects();
     void release_effects();
     void expire_effects();
-    void spark(float power, int kind);
+    // Discharges into the nearest conductive body within reach.
+    void spark(float reach, float power);
     // Launches the projectile of the body's weapon kind along dir.
     void fire(const Vec2& dir, float shift_x, float shift_y);
 

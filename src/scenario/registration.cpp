@@ -4,8 +4,17 @@
 #include "scenario/arena.h"
 #include "scenario/players.h"
 #include "scenario/scenario_input.h"
+#include "physics/damage_hooks.h"
 #include "scenario/stage.h"
 #include "scene/sx.h"
+
+namespace {
+
+Node* first_player() {
+    return g_players.empty() ? nullptr : g_players.front().m_creature.get();
+}
+
+} // namespace
 
 void register_scenario_classes() {
     // Stand-in: nothing of this folder is made by class code yet; Improvement joins here as it is built.
@@ -13,4 +22,5 @@ void register_scenario_classes() {
     install_scenario_input_hooks();
     g_in_arena = is_in_arena;
     g_rally_target = rally_target;
+    g_damage_hooks.first_player = first_player;
 }

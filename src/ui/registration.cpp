@@ -1,6 +1,8 @@
 #include "ui/registration.h"
 
 #include "actors/creature.h"
+#include "physics/damage_hooks.h"
+#include "ui/reactions.h"
 #include "ui/ui_input.h"
 #include "ui/replica.h"
 
@@ -23,4 +25,5 @@ void register_ui_classes() {
     // join here as they are built.
     install_ui_input_hooks();
     g_dress_speech_bubble = dress_speech_bubble;
+    g_damage_hooks.react = react;
 }

@@ -1,0 +1,45 @@
+// What the damage, status and destruction of bodies need of the folders above the physics: the
+// creatures' and items' own values, the fight reactions and number popups, coins and the stage's
+// counters, the burn list, rag dolls and the local player. Each folder fills its entries when it
+// registers; an entry left null does nothing and answers 0, false or null.
+#pragma once
+
+#include "core/maths.h"
+
+class Body;
+class Node;
+
+struct DamageHooks {
+    // ---- actors ----
+    // The creature's friendly-fire rule for a hit from the hitter.
+    bool (*is_friendly_fire)(Body* creature, Body* hitter) = nullptr;
+    // True when the creature's current order is of the given type and aimed at the target.
+    bool (*order_aims_at)(Body* creature, int type, Body* target) = nullptr;
+    // The m_type of a creature or an item (0 for other bodies) and an item's m_itemcode.
+    int (*type_of)(Body* body) = nullptr;
+    int (*item_code)(Body* body) = nullptr;
+    // A player pilot's hit tally, and its health gauge and engine power after a blow it dealt.
+    void (*add_hit_score)(Body* pilot, int amount) = nullptr;
+    void (*pilot_struck)(Body* pilot, float old_fraction, float new_fraction, bool red) = nullptr;
+    // The hit-time effects of an item's improvements.
+    float (*improvement_sum)(Body* item, Body* struck, int damage) = nullptr;
+    // ---- content ----
+    void (*make_rag_doll)(const Vec2& point, int colour, const Vec2& velocity, float scale) = nullptr;
+    // ---- user interface ----
+    void (*react)(int kind, Node* subject, Node* object, float value1, float value2) = nullptr;
+    void (*popup_number)(int kind, int value, Body* body, const Vec2& velocity) = nullptr;
+    void (*bark_oh)(Body* creature, float volume) = nullptr;
+    // ---- scenario ----
+    int (*drop_coins)(const Vec2& point, const Vec2& velocity, int amount, int a, float spread, float b,
+                      int c, int d, int tier) = nullptr;
+    // The sum of the stage's kill counters, and counter 0..2 (tiers 1 to 3), or null.
+    int (*stage_kills)() = nullptr;
+    int* (*stage_kill_counter)(int index) = nullptr;
+    int (*crowd_level)() = nullptr;
+    // The stage's burn list: its length, and appending a body.
+    int (*burn_count)() = nullptr;
+    bool (*add_burning)(Body* body) = nullptr;
+    // The object of the first row of the players (the local player), or null.
+    Node* (*first_player)() = nullptr;
+};
+extern DamageHooks g_damage_hooks;

@@ -1,0 +1,61 @@
+// Shared by the damage, status, impact and destruction tests: the small physics world with a picture
+// that bodies can wear (a body without one ignores blows), and bodies made ready to be struck.
+#pragma once
+
+#include "../scene/sound_support.h"
+#include "physics_world.h"
+
+#include "core/profiler.h"
+#include "physics/damage_hooks.h"
+#include "scene/fx.h"
+#include "scene/sprite.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace damage_test {
+
+// The picture outlives the world's bodies.
+struct PictureHolder {
+    std::unique_ptr<Sprite> sprite = std::make_unique<Sprite>(0, 0, 0, 20, 20);
+};
+
+struct DamageWorld : PictureHolder, physics_test::World {
+    DamageWorld() {
+        saved_hooks = g_damage_hooks;
+        g_damage_hooks = DamageHooks{};
+        g_perf_factor = 1;
+    }
+    ~DamageWorld() {
+        g_damage_hooks = saved_hooks;
+        g_perf_factor = 1;
+    }
+    // A box with a picture and a health bound, in the world layer.
+    Body* target(float x, float y, float health = 1000, float w = 20, float h = 20, float density = 10) {
+        Body* b = add(x, y, w, h, density);
+        b->m_sprite = sprite.get();
+        b->set_max_health(health);
+        return b;
+    }
+    DamageHooks saved_hooks;
+};
+
+// The shipped sprites and particle files, and the effect channels on them.
+struct EffectFixture {
+    sound_test::SoundWorld sound;
+    std::unique_ptr<FX> fx;
+    EffectFixture() {
+        const std::filesystem::path data(ZARVOLETH_DATA);
+        std::filesystem::create_directories("Media");
+        for (const char* folder : {"Media/Sprites", "Media/Particles"})
+            std::filesystem::copy(data / folder, folder, std::filesystem::copy_options::recursive);
+        std::filesystem::copy_file(data / "media.script", "media.script");
+        sound.resources->parse_resource_script(nullptr, "media.script");
+        DBG_RENDER_FX = true;
+        DBG_RENDER_BODY_FX = true;
+        fx = std::make_unique<FX>();
+    }
+    size_t emitters(int channel) { return fx->channel(channel)->m_emitters.size(); }
+};
+
+} // namespace damage_test
