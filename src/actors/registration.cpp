@@ -1,13 +1,19 @@
 #include "actors/registration.h"
 
+#include "actors/bonus.h"
 #include "actors/character.h"
 #include "actors/creature.h"
+#include "actors/improvement.h"
+#include "actors/weapon.h"
 #include "core/class_codes.h"
 #include "core/factory.h"
 
 void register_actors_classes() {
-    // Polypod, Floater, PC, NPC, Human, Bonus, Weapon and Flag join here as they are built.
+    // Polypod, Floater, PC, NPC, Human and Flag join here as they are built.
     register_copyable_class<Creature>(CREATURE_CODE);
     register_class<Character>(CHARACTER_CODE);
     register_class<Biography>(BIOGRAPHY_CODE);
+    register_copyable_class<Bonus>(BONUS_CODE);
+    register_copyable_class<Weapon>(WEAPON_CODE);
+    register_copyable_class<Improvement>(IMPROVEMENT_CODE);
 }

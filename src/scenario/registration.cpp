@@ -1,14 +1,31 @@
 #include "scenario/registration.h"
 
 #include "actors/ai_scratch.h"
+#include "actors/item_hooks.h"
+#include "physics/body.h"
+#include "scenario/crowd.h"
 #include "scenario/arena.h"
 #include "scenario/players.h"
 #include "scenario/scenario_input.h"
 #include "scene/sx.h"
 
+namespace {
+
+float crowd_excitement() {
+    return g_excitement;
+}
+
+Body* local_player() {
+    return g_players.empty() ? nullptr : as_body(g_players[0].m_creature.get());
+}
+
+} // namespace
+
 void register_scenario_classes() {
-    // Stand-in: nothing of this folder is made by class code yet; Improvement joins here as it is built.
+    // Stand-in: nothing of this folder is made by class code yet.
     g_sound_listener_hook = player_listener;
     install_scenario_input_hooks();
     g_in_arena = is_in_arena;
+    g_item_hooks.crowd_level = crowd_excitement;
+    g_item_hooks.local_player = local_player;
 }
