@@ -7,6 +7,16 @@
 #include "actors/weapon.h"
 #include "core/class_codes.h"
 #include "core/factory.h"
+#include "physics/replayer.h"
+
+namespace {
+
+bool flip_weapon(Body* weapon) {
+    Weapon* w = as_weapon(weapon);
+    return w && w->flip();
+}
+
+} // namespace
 
 void register_actors_classes() {
     // Polypod, Floater, PC, NPC, Human and Flag join here as they are built.
@@ -16,4 +26,5 @@ void register_actors_classes() {
     register_copyable_class<Bonus>(BONUS_CODE);
     register_copyable_class<Weapon>(WEAPON_CODE);
     register_copyable_class<Improvement>(IMPROVEMENT_CODE);
+    g_weapon_flip = flip_weapon;
 }

@@ -224,6 +224,14 @@ TEST_F(ItemTest, AWeaponHangingByAChainLinkDoesNotFlipAndARecordingNotesTheFlip)
     w->m_replayer->record(0.02f, 0, 0, 0);
     w->flip();
     EXPECT_EQ(w->m_replayer->m_events.back() & Replayer::EVENT_FLIP, Replayer::EVENT_FLIP);
+    EXPECT_EQ(w->m_sharpness_d, 3);
+
+    // Played back, the recording flips the weapon at the same moment.
+    w->m_replayer->record(0.02f, 0, 0, 0);
+    w->m_replayer->m_record = false;
+    w->m_replayer->m_frame = 0;
+    w->replay_step();
+    EXPECT_EQ(w->m_sharpness_u, 3);
 }
 
 TEST_F(ItemTest, TheEdgeFactorsFollowTheStrikingSide) {
