@@ -175,6 +175,11 @@ void Bonus::describe(std::string& out, std::string& indent, int palette, bool wi
     }
 }
 
+void Bonus::info_text(std::string& first, std::string& second, bool, bool) {
+    first = m_name;
+    second.clear();
+}
+
 Body* Bonus::make_tooltip(int palette, bool with_description) {
     if (m_help_bubble.get()) return nullptr;
     std::string text, indent;

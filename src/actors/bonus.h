@@ -72,6 +72,8 @@ class Bonus : public Body {
     virtual bool update_improvements();
     // Applies another item to this one; a plain item takes nothing.
     virtual bool accept_item(Bonus* item) { return false; }
+    // The item's info text: its name as the first text (what the profile's history records).
+    virtual void info_text(std::string& first, std::string& second, bool, bool);
     // Appends the item's tooltip text to out, with its improvements and the items set in it.
     virtual void describe(std::string& out, std::string& indent, int palette, bool with_description);
 

@@ -4,6 +4,7 @@
 #include "actors/character.h"
 #include "actors/creature.h"
 #include "actors/improvement.h"
+#include "actors/pc.h"
 #include "actors/weapon.h"
 #include "core/class_codes.h"
 #include "core/factory.h"
@@ -19,12 +20,15 @@ bool flip_weapon(Body* weapon) {
 } // namespace
 
 void register_actors_classes() {
-    // Polypod, Floater, PC, NPC, Human and Flag join here as they are built.
+    // Floater and PC are stand-ins until the machines are built; Polypod, NPC, Human and Flag join here
+    // as they are built.
     register_copyable_class<Creature>(CREATURE_CODE);
-    register_class<Character>(CHARACTER_CODE);
-    register_class<Biography>(BIOGRAPHY_CODE);
+    register_copyable_class<Floater>(FLOATER_CODE);
+    register_class<PC>(PC_CODE);
     register_copyable_class<Bonus>(BONUS_CODE);
     register_copyable_class<Weapon>(WEAPON_CODE);
+    register_class<Character>(CHARACTER_CODE);
+    register_class<Biography>(BIOGRAPHY_CODE);
     register_copyable_class<Improvement>(IMPROVEMENT_CODE);
     g_weapon_flip = flip_weapon;
 }

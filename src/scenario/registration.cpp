@@ -2,6 +2,8 @@
 
 #include "actors/ai_scratch.h"
 #include "actors/item_hooks.h"
+#include "actors/pc.h"
+#include "core/profile.h"
 #include "physics/body.h"
 #include "scenario/crowd.h"
 #include "scenario/arena.h"
@@ -19,6 +21,12 @@ Body* local_player() {
     return g_players.empty() ? nullptr : as_body(g_players[0].m_creature.get());
 }
 
+// The gems set in a player's weapon go into the player's profile.
+void note_stones(Body* machine, Body* weapon) {
+    if (!is_a(machine, PC_CODE)) return;
+    if (Profile* profile = static_cast<PC*>(machine)->m_profile) profile->note_stones(weapon);
+}
+
 } // namespace
 
 void register_scenario_classes() {
@@ -28,4 +36,5 @@ void register_scenario_classes() {
     g_in_arena = is_in_arena;
     g_item_hooks.crowd_level = crowd_excitement;
     g_item_hooks.local_player = local_player;
+    g_item_hooks.note_stones = note_stones;
 }

@@ -11,6 +11,6 @@ bool DM::load() {
     return true;
 }
 
-void DM::get_text(std::string& out, int, int) {
+void DM::get_text(std::string& out, int, int) const {
     out.clear();
 }

@@ -12,7 +12,7 @@ class DM : public Singleton<DM> {
 
     // Reads the dialog file; false when it cannot be read.
     bool load();
-    // Line `line` of text table `table` without its first four characters; empty when out of range.
-    // Stand-in until the dialog file is read: every line is empty.
-    void get_text(std::string& out, int line, int table);
+    // The text of a dialog line without its first four characters; empty out of range.
+    // Stand-in until the dialog store is built: every line is empty.
+    void get_text(std::string& out, int line, int dialog) const;
 };

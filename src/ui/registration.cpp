@@ -46,8 +46,8 @@ void item_react(Body* a, Body* b, int code, float amount, float extra) {
 } // namespace
 
 void register_ui_classes() {
-    // Stand-in: nothing of this folder is made by class code yet; Button, Replica, Lable, Slider, Dialog and
-    // Keybind join here as they are built.
+    // Stand-in: nothing of this folder is made by class code yet; Button, Replica, Lable, Slider and Dialog
+    // join here as they are built.
     install_ui_input_hooks();
     g_dress_speech_bubble = dress_speech_bubble;
     g_item_hooks.text = dialog_text;
