@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include "physics/replayer.h"
+#include "../support/temp_game_dir.h"
 
 #include <memory>
 #include <sstream>
@@ -404,4 +405,21 @@ TEST_F(ItemTest, AnEnemyBladeThatJustMissedThePlayerScoresTheDodge) {
     blade->apply_forces(step);
     EXPECT_TRUE(s_reactions.empty());
     s_player = nullptr;
+}
+
+TEST_F(ItemTest, RelinkReportsAMissingJoineerOrPartner) {
+    test_support::TempGameDir dir;
+    Body* holder = put(0, 0, 30, 30, 1);
+    Weapon* w = hang(holder, 60, 0, 20, 10, 1, 50);
+    w->m_name = "Blade";
+    EXPECT_TRUE(w->relink());
+    *w->m_joineer2.id_field() = 987654321;
+    EXPECT_FALSE(w->relink());
+    EXPECT_NE(dir.errors().find("ERROR: relink failed with one of m_joineer's."), std::string::npos);
+    *w->m_joineer2.id_field() = 0;
+    *w->m_para.id_field() = 987654321;
+    EXPECT_FALSE(w->relink());
+    EXPECT_NE(dir.errors().find("ERROR: relink failed with m_para, Blade, m_iId = " +
+                                std::to_string(int(w->m_iId))),
+              std::string::npos);
 }
