@@ -7,7 +7,7 @@
 ItemHooks g_item_hooks;
 
 void (*g_item_fx_sink)(Body* body, const char* path, const char* sprite, int count, float duration,
-                       float scale) = nullptr;
+                       float* marker, float scale) = nullptr;
 
 std::string item_text(int table, int line) {
     return g_item_hooks.text ? g_item_hooks.text(table, line) : std::string();
@@ -20,8 +20,11 @@ float crowd_level() {
 void item_fx(Body* body, const char* path, const char* sprite, const Vec2& offset, int count, float duration,
              float* marker, float scale) {
     if (!body) return;
+    if (g_item_fx_sink) {
+        g_item_fx_sink(body, path, sprite, count, duration, marker, scale);
+        return;
+    }
     if (marker && *marker == -1.0f) *marker = 0;
-    if (g_item_fx_sink) g_item_fx_sink(body, path, sprite, count, duration, scale);
 }
 
 void item_radiate(Body* body, float amount, float radius, bool keep_burn_cap) {}

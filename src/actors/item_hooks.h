@@ -36,13 +36,13 @@ float crowd_level();
 
 // Attaches a particle effect of file `path` drawn with the sprite `sprite` to the body at `offset` in its
 // frame: `count` particles for `duration` seconds at `scale`, following the marker when one is given (a
-// marker holding -1 becomes 0 when the effect starts).
-// Stand-in until Body::add_fx arrives with the status effects: the marker is taken and the request goes
-// to g_item_fx_sink (tests read it there); no particles are made yet.
+// marker holding -1 becomes 0 when the effect starts). With g_item_fx_sink installed (tests), the
+// request goes there instead.
+// Stand-in until Body::add_fx arrives with the status effects: the marker is taken, no particles are made.
 void item_fx(Body* body, const char* path, const char* sprite, const Vec2& offset, int count, float duration,
              float* marker, float scale);
 extern void (*g_item_fx_sink)(Body* body, const char* path, const char* sprite, int count, float duration,
-                              float scale);
+                              float* marker, float scale);
 
 // Heat (amount > 0) or cold to the bodies around the body, divided by their distance.
 // Stand-in until Body::radiate_energy arrives with the damage work: nothing is radiated.

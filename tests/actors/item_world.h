@@ -36,8 +36,10 @@ class ItemTest : public ::testing::Test {
             return "T" + std::to_string(table) + "." + std::to_string(line);
         };
         g_item_hooks.crowd_level = [] { return *s_crowd; };
+        // Every effect asked for starts: its marker is taken as a running emitter takes it.
         g_item_fx_sink = [](Body* body, const char* path, const char* sprite, int count, float duration,
-                            float scale) {
+                            float* marker, float scale) {
+            if (marker && *marker == -1.0f) *marker = 0;
             s_fx->push_back({body, path, sprite, count, duration, scale});
         };
     }
@@ -80,7 +82,7 @@ class ItemTest : public ::testing::Test {
     static inline std::vector<FxRequest>* s_fx = nullptr;
     static inline float* s_crowd = nullptr;
     ItemHooks m_saved_hooks;
-    void (*m_saved_sink)(Body*, const char*, const char*, int, float, float);
+    void (*m_saved_sink)(Body*, const char*, const char*, int, float, float*, float);
 };
 
 } // namespace actors_test
