@@ -1,7 +1,6 @@
 #include "actors/registration.h"
 
 #include "actors/bonus.h"
-#include "actors/character.h"
 #include "actors/creature.h"
 #include "actors/improvement.h"
 #include "actors/pc.h"
@@ -27,8 +26,6 @@ void register_actors_classes() {
     register_class<PC>(PC_CODE);
     register_copyable_class<Bonus>(BONUS_CODE);
     register_copyable_class<Weapon>(WEAPON_CODE);
-    register_class<Character>(CHARACTER_CODE);
-    register_class<Biography>(BIOGRAPHY_CODE);
     register_copyable_class<Improvement>(IMPROVEMENT_CODE);
     g_weapon_flip = flip_weapon;
 }

@@ -1,6 +1,6 @@
 #include "core/profile.h"
 
-#include "actors/character.h"
+#include "core/character.h"
 #include "core/keybind.h"
 #include "core/log.h"
 #include "core/pm.h"

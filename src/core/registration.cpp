@@ -1,5 +1,6 @@
 #include "core/registration.h"
 
+#include "core/character.h"
 #include "core/class_codes.h"
 #include "core/factory.h"
 #include "core/keybind.h"
@@ -14,4 +15,6 @@ void register_core_classes() {
     register_class<Script_ID>(SCRIPT_ID_CODE);
     register_class<Mesh>(MESH_CODE);
     register_copyable_class<Keybind>(KEYBIND_CODE);
+    register_class<Character>(CHARACTER_CODE);
+    register_class<Biography>(BIOGRAPHY_CODE);
 }

@@ -2,7 +2,7 @@
 // bookkeeping of a stage from its start to its score.
 #include "core/profile.h"
 
-#include "actors/character.h"
+#include "core/character.h"
 #include "actors/bonus.h"
 #include "actors/weapon.h"
 #include "actors/pc.h"

@@ -1,6 +1,6 @@
 #include "scenario/stage.h"
 
-#include "actors/character.h"
+#include "core/character.h"
 #include "core/log.h"
 
 float g_arena_bounds[4] = {0, 0, 0, 0};

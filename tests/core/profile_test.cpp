@@ -1,6 +1,6 @@
 // Profiles and PM: the five slots in a temporary game folder, the fallback to the default profile,
 // what is saved and what is checked when a profile is read.
-#include "actors/character.h"
+#include "core/character.h"
 #include "core/factory.h"
 #include "core/pm.h"
 #include "core/profile.h"

@@ -1,5 +1,5 @@
 // The profile's progress: history entries, ranks, titles, the coin purse, gems and the end of a stage.
-#include "actors/character.h"
+#include "core/character.h"
 #include "actors/bonus.h"
 #include "actors/weapon.h"
 #include "actors/pc.h"
