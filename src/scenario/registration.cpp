@@ -9,6 +9,7 @@
 #include "scenario/arena.h"
 #include "scenario/players.h"
 #include "scenario/scenario_input.h"
+#include "scenario/stage.h"
 #include "scene/sx.h"
 
 namespace {
@@ -34,6 +35,7 @@ void register_scenario_classes() {
     g_sound_listener_hook = player_listener;
     install_scenario_input_hooks();
     g_in_arena = is_in_arena;
+    g_rally_target = rally_target;
     g_item_hooks.crowd_level = crowd_excitement;
     g_item_hooks.local_player = local_player;
     g_item_hooks.note_stones = note_stones;
