@@ -4,8 +4,9 @@
 //   tool_make_fonts [output folder, default data/Media/Fonts] [font folder]
 //
 // The fonts are drawn four times larger than they are shown (the game scales them by 0.25), white
-// with the coverage in alpha. The "_blur" fonts have the same layout and widths, each glyph
-// blurred inside its own cell, for the soft glow drawn under text.
+// with the coverage in alpha. Bytes 0x80 and 0x7F hold coin symbols instead of letters: a coin won
+// (a full disc with a raised ring) and a coin spent (an empty ring). The "_blur" fonts have the same layout
+// and widths, each glyph blurred inside its own cell, for the soft glow drawn under text.
 #include "core/cp1251.h"
 
 #include <ft2build.h>
@@ -42,6 +43,31 @@ struct Atlas {
     std::vector<unsigned char> alpha; // width x height coverage
 };
 
+constexpr int k_coin_won = 0x80;
+constexpr int k_coin_spent = 0x7F;
+
+// A coin symbol in a cell of w x w pixels at (x, y): antialiased by the distance to its edges.
+void draw_coin(Atlas& atlas, int x, int y, int w, bool full) {
+    const float r = float(w) * 0.42f, c = float(w) * 0.5f;
+    for (int j = 0; j < w; ++j)
+        for (int i = 0; i < w; ++i) {
+            int px = x + i, py = y + j;
+            if (px < 0 || py < 0 || px >= atlas.width || py >= atlas.height) continue;
+            float d = std::hypot(float(i) + 0.5f - c, float(j) + 0.5f - c);
+            float outer = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
+            float cover;
+            if (full) {
+                // The raised ring inside the disc shows as a thin gap.
+                float gap = std::clamp(1.0f - std::fabs(d - r * 0.68f) / (r * 0.07f), 0.0f, 1.0f);
+                cover = outer * (1 - 0.6f * gap);
+            } else {
+                cover = outer * std::clamp(d - r * 0.72f + 0.5f, 0.0f, 1.0f);
+            }
+            unsigned char& dst = atlas.alpha[size_t(py) * size_t(atlas.width) + size_t(px)];
+            dst = std::max(dst, (unsigned char)std::lround(cover * 255));
+        }
+}
+
 int next_pow2(int v) {
     int p = 1;
     while (p < v) p <<= 1;
@@ -70,6 +96,8 @@ bool render_atlas(FT_Library lib, const std::string& face_path, int pixel_size, 
         if (!index || FT_Load_Glyph(face, index, FT_LOAD_DEFAULT)) continue;
         atlas.widths[code] = int(std::lround(face->glyph->advance.x / 64.0));
     }
+    const int coin_width = int(std::lround(pixel_size * 0.8));
+    atlas.widths[k_coin_won] = atlas.widths[k_coin_spent] = coin_width;
 
     // The same cutting the game does: left to right, a new row when a glyph would pass the edge.
     int x = 0, y = 0;
@@ -91,6 +119,10 @@ bool render_atlas(FT_Library lib, const std::string& face_path, int pixel_size, 
     for (int code = 0; code < 256; ++code) {
         int w = atlas.widths[code];
         if (w <= 0) continue;
+        if (code == k_coin_won || code == k_coin_spent) {
+            draw_coin(atlas, pos_x[code], pos_y[code] + ascender - w * 7 / 8, w, code == k_coin_won);
+            continue;
+        }
         FT_UInt index = FT_Get_Char_Index(face, cp1251_to_unicode((unsigned char)code));
         if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL)) continue;
         FT_Bitmap& bm = face->glyph->bitmap;

@@ -356,6 +356,74 @@ Shape shard(uint32_t color, int seed) {
     };
 }
 
+// One frame of a spinning coin: a disc squashed across by the turn, with a rim and a raised ring.
+Shape coin(uint32_t color, uint32_t rim, int frame, int frames) {
+    const float squash = std::max(0.12f, std::fabs(std::cos(float(frame) / float(frames) * k_pi)));
+    return [=](float u, float v, int) {
+        float x = u / squash;
+        float d = std::sqrt(x * x + v * v);
+        if (d > 1) return Rgba{};
+        float light = 0.8f + 0.35f * (-x * 0.4f - v * 0.6f);
+        Rgba c = rgb(color);
+        c = {c.r * light, c.g * light, c.b * light, 1};
+        if (std::fabs(d - 0.62f) < 0.07f) c = mix(c, rgb(0xFFFFFF), 0.35f);
+        c = mix(c, rgb(rim), smooth(0.82f, 0.95f, d));
+        // The edge shows as the coin turns.
+        if (squash < 0.5f) c = mix(c, rgb(rim), 0.5f - squash);
+        return with_alpha(c, smooth(1.0f, 0.93f, d));
+    };
+}
+
+// A cut gem seen from above: an octagon with a table, facets lit from the top left.
+Shape gem(uint32_t color) {
+    return [=](float u, float v, int) {
+        float e = std::max(std::fabs(u) + std::fabs(v) * 0.45f, std::fabs(v) + std::fabs(u) * 0.45f);
+        if (e > 0.95f) return Rgba{};
+        float ang = std::atan2(v, u);
+        float facet = std::floor((ang + k_pi) / (k_pi / 4));
+        float light = e < 0.45f ? 1.15f : 0.65f + 0.45f * std::fabs(std::sin(facet * 1.7f + 0.4f));
+        Rgba c = rgb(color);
+        c = {std::min(1.0f, c.r * light), std::min(1.0f, c.g * light), std::min(1.0f, c.b * light), 1};
+        float shine = std::exp(-((u + 0.3f) * (u + 0.3f) + (v + 0.35f) * (v + 0.35f)) / 0.02f);
+        c = mix(c, rgb(0xFFFFFF), shine);
+        return with_alpha(c, smooth(0.95f, 0.88f, e));
+    };
+}
+
+// A small tooltip icon: a drop, a flame, a ghost, a flake or a ring.
+Shape icon(int kind, uint32_t color) {
+    return [=](float u, float v, int) {
+        float a = 0;
+        switch (kind) {
+        case 0: { // drop
+            float d = std::sqrt(u * u + (v - 0.3f) * (v - 0.3f));
+            a = smooth(0.62f, 0.55f, d) + smooth(0.08f, 0.0f, std::fabs(u) - (0.3f - v) * 0.45f) *
+                                              (v < 0.3f && v > -0.95f ? 1.0f : 0.0f);
+            break;
+        }
+        case 1: { // flame
+            float w = (1 - v) * 0.5f * (0.55f + 0.2f * std::sin(v * 7));
+            a = smooth(0.06f, 0.0f, std::fabs(u) - w) * smooth(-1.0f, -0.8f, v) * smooth(1.0f, 0.85f, v);
+            break;
+        }
+        case 2: { // ghost
+            float d = std::sqrt(u * u + (v + 0.2f) * (v + 0.2f));
+            float body =
+                v > -0.2f && std::fabs(u) < 0.6f && v < 0.8f + 0.15f * std::sin(u * 12) ? 1.0f : 0.0f;
+            a = std::max(smooth(0.62f, 0.55f, d), body);
+            float eyes = std::min(std::hypot(u + 0.22f, v + 0.25f), std::hypot(u - 0.22f, v + 0.25f));
+            if (eyes < 0.12f) return with_alpha(rgb(0x102010), a);
+            break;
+        }
+        case 3: // flake
+            return flake(color, 5)(u, v, 0);
+        default: // ring
+            return ring_glow(color, 0.6f, 0.12f)(u, v, 0);
+        }
+        return with_alpha(mix(rgb(0xFFFFFF), rgb(color), 0.6f + 0.4f * std::sqrt(u * u + v * v)), a);
+    };
+}
+
 struct Item {
     std::string name;
     int w, h;
@@ -455,6 +523,22 @@ std::vector<Item> shared_items() {
         add(device_cursors[i], 32, 32, cursor_arrow(device_colors[i]));
         v.back().hot_x = v.back().hot_y = 0;
     }
+    // Tooltip icons of the improvements, and the coins that fly to the purse, turning.
+    add("ico_blood2", 16, 16, icon(0, 0xD01020));
+    add("ico_fire2", 16, 16, icon(1, 0xFF7010));
+    add("ico_ghost2", 16, 16, icon(2, 0x80F080));
+    add("ico_frost2", 16, 16, icon(3, 0x80C0FF));
+    add("ico_halo2", 16, 16, icon(4, 0xB080FF));
+    for (int i = 1; i <= 10; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "au_%02d", i);
+        add(name, 24, 24, coin(0xE8C040, 0x8C5C10, i - 1, 10));
+        std::snprintf(name, sizeof name, "ar_%02d", i);
+        add(name, 24, 24, coin(0xD4D8E0, 0x687078, i - 1, 10));
+        if (i > 9) continue;
+        std::snprintf(name, sizeof name, "ae_%02d", i);
+        add(name, 24, 24, coin(0xC87840, 0x6C3418, i - 1, 9));
+    }
     add("empty", 2, 2, empty());
     return v;
 }
@@ -513,6 +597,24 @@ std::vector<Item> level_items() {
     add("dynamite_s", 6, 14, slab(0xD03020, 0x701010, 66, 0.3f, 0.1f));
     // The glass of a broken flask.
     add("oskolok_02", 46, 19, shard(0xB0E0D0, 67));
+    // Gems: the icon of each colour, and the rays with their glare that a loose gem shines with.
+    struct GemColour {
+        const char* icon;
+        const char* ray;
+        const char* ray_gl;
+        uint32_t color;
+    };
+    static const GemColour gems[] = {{"gem_ruby", "gem_red", "gem_red_gl", 0xD02040},
+                                     {"gem_topaz", "gem_yellow", "gem_yellow_gl", 0xFFB020},
+                                     {"gem_emerald", "gem_green", "gem_green_gl", 0x40D040},
+                                     {"gem_saphyr", "gem_blue", "gem_blue_gl", 0x4080FF},
+                                     {"gem_amethyst", "gem_purple", "gem_purple_gl", 0x9050E0}};
+    for (const GemColour& g : gems) {
+        add(g.icon, 24, 24, gem(g.color));
+        add(g.ray, 40, 8, streak(g.color));
+        v.back().hot_x = 0;
+        add(g.ray_gl, 32, 32, soft_disc(0xFFFFFF, g.color, 1.5f));
+    }
     return v;
 }
 

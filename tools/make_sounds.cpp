@@ -668,6 +668,65 @@ std::vector<Sound> sounds() {
                      w.resize(len(1.25f));
                      return seamless(w, 1.0f, 0.25f);
                  }});
+    // The hums of the five gem colours: a chord each, wavering slowly.
+    static const float stone_chords[4][3] = {{220.0f, 277.0f, 330.0f},
+                                             {294.0f, 370.0f, 440.0f},
+                                             {196.0f, 247.0f, 392.0f},
+                                             {330.0f, 415.0f, 494.0f}};
+    numbered(s, "magicstone", 4, [](Rng&, int i) {
+        Wave w = silence(2.25f);
+        for (float f : stone_chords[i - 1])
+            mix(w, tone(
+                       2.25f, [f](float t) { return f * (1 + 0.005f * std::sin(t * 4 + f)); }, 0.3f));
+        shape(w, [i](float t) { return 0.7f + 0.3f * std::sin(2 * float(PI) * float(i) * 0.5f * t); });
+        return seamless(w, 2.0f, 0.25f);
+    });
+    s.push_back({"malefik", [](Rng& r) {
+                     Wave w = saw(
+                         2.75f, [](float t) { return 73 * (1 + 0.01f * std::sin(t * 3)); }, 0.5f);
+                     lowpass(w, 700);
+                     mix(w, tone(
+                                2.75f, [](float t) { return 587 * (1 + 0.02f * std::sin(t * 6)); }, 0.15f));
+                     Wave n = noise(r, 2.75f);
+                     bandpass(n, 1400, 8);
+                     normalize(n, 0.15f);
+                     mix(w, n);
+                     return seamless(w, 2.5f, 0.25f);
+                 }});
+    s.push_back({"wind_02", [](Rng& r) {
+                     Wave w = noise(r, 3.5f);
+                     bandpass(
+                         w, [](float t) { return 700 + 400 * std::sin(t * 2.3f) + 250 * std::sin(t * 5.1f); },
+                         2);
+                     normalize(w);
+                     return seamless(w, 3.0f, 0.5f);
+                 }});
+    s.push_back({"windchime_01", [](Rng& r) {
+                     Wave w = silence(1.6f);
+                     const float notes[] = {1568, 1760, 2093, 2349, 2637};
+                     for (int k = 0; k < 7; ++k)
+                         mix(w, modal(1.2f, notes[k % 5], {1, 2.76f, 5.4f}, 0.5f, 0.4f), r.range(0.3f, 0.8f),
+                             0.07f * float(k) + r.range(0, 0.04f));
+                     w.resize(len(1.6f));
+                     return w;
+                 }});
+    s.push_back({"halo_hit", [](Rng& r) {
+                     Wave w = fm(0.6f, 1200, 1.41f, 6, 0.08f);
+                     decay(w, 0.18f, 0.002f);
+                     mix(w, click(r, 0.04f, 4000), 0.6f);
+                     return w;
+                 }});
+    s.push_back({"fury", [](Rng& r) {
+                     Wave w = saw(
+                         0.7f, [](float t) { return 110 * (1 - 0.3f * t) * (1 + 0.06f * std::sin(t * 70)); });
+                     Wave n = noise(r, 0.7f);
+                     lowpass(n, 900);
+                     normalize(n, 0.5f);
+                     mix(w, n);
+                     lowpass(w, 1600);
+                     shape(w, [](float t) { return std::min(1.0f, t / 0.05f) * std::exp(-t * 3); });
+                     return w;
+                 }});
     s.push_back(
         {"magicstone_05", [](Rng&) {
              Wave w = silence(2.25f);

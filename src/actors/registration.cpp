@@ -2,10 +2,13 @@
 
 #include "actors/bonus.h"
 #include "actors/creature.h"
+#include "actors/improvement.h"
 #include "actors/pc.h"
+#include "actors/weapon.h"
 #include "core/class_codes.h"
 #include "core/factory.h"
 #include "physics/damage_hooks.h"
+#include "physics/replayer.h"
 
 namespace {
 
@@ -29,11 +32,21 @@ int item_code(Body* body) {
     return is_a(body, BONUS_CODE) ? static_cast<Bonus*>(body)->m_itemcode : 0;
 }
 
+float item_improvement_sum(Body* item, Body* struck, int damage) {
+    Bonus* bonus = as_bonus(item);
+    return bonus ? bonus->improvement_sum(struck, float(damage)) : 0.0f;
+}
+
+bool flip_weapon(Body* weapon) {
+    Weapon* w = as_weapon(weapon);
+    return w && w->flip();
+}
+
 } // namespace
 
 void register_actors_classes() {
-    // Floater, PC, Bonus and Weapon are stand-ins until the actors are built; Polypod, NPC, Human and
-    // Flag join here as they are built.
+    // Floater and PC are stand-ins until the machines are built; Polypod, NPC, Human and Flag join here
+    // as they are built.
     register_copyable_class<Creature>(CREATURE_CODE);
     register_copyable_class<Floater>(FLOATER_CODE);
     register_class<PC>(PC_CODE);
@@ -43,4 +56,7 @@ void register_actors_classes() {
     g_damage_hooks.order_aims_at = creature_order_aims_at;
     g_damage_hooks.type_of = body_type;
     g_damage_hooks.item_code = item_code;
+    g_damage_hooks.improvement_sum = item_improvement_sum;
+    register_copyable_class<Improvement>(IMPROVEMENT_CODE);
+    g_weapon_flip = flip_weapon;
 }

@@ -1,6 +1,7 @@
 #include "content/items.h"
 
 #include "actors/bonus.h"
+#include "actors/weapon.h"
 #include "scene/sg.h"
 
 Bonus* create_item(const Vec2& position, int id, Node* sibling, float scale, int) {

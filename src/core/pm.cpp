@@ -38,6 +38,8 @@ void PM::clear() {
         delete *it;
         *it = nullptr;
     }
+    // The running scripts were the records of the profiles just deleted.
+    g_running_scripts.clear();
     m_active.clear();
     install_relations();
 }

@@ -4,6 +4,7 @@
 
 #include "core/character.h"
 #include "actors/bonus.h"
+#include "actors/weapon.h"
 #include "actors/pc.h"
 #include "core/config.h"
 #include "engine/engine.h"

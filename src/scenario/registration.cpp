@@ -1,6 +1,11 @@
 #include "scenario/registration.h"
 
 #include "actors/ai_scratch.h"
+#include "actors/item_hooks.h"
+#include "actors/pc.h"
+#include "core/profile.h"
+#include "physics/body.h"
+#include "scenario/crowd.h"
 #include "scenario/arena.h"
 #include "scenario/players.h"
 #include "scenario/scenario_input.h"
@@ -14,13 +19,30 @@ Node* first_player() {
     return g_players.empty() ? nullptr : g_players.front().m_creature.get();
 }
 
+float crowd_excitement() {
+    return g_excitement;
+}
+
+Body* local_player() {
+    return g_players.empty() ? nullptr : as_body(g_players[0].m_creature.get());
+}
+
+// The gems set in a player's weapon go into the player's profile.
+void note_stones(Body* machine, Body* weapon) {
+    if (!is_a(machine, PC_CODE)) return;
+    if (Profile* profile = static_cast<PC*>(machine)->m_profile) profile->note_stones(weapon);
+}
+
 } // namespace
 
 void register_scenario_classes() {
-    // Stand-in: nothing of this folder is made by class code yet; Improvement joins here as it is built.
+    // Stand-in: nothing of this folder is made by class code yet.
     g_sound_listener_hook = player_listener;
     install_scenario_input_hooks();
     g_in_arena = is_in_arena;
     g_rally_target = rally_target;
     g_damage_hooks.first_player = first_player;
+    g_item_hooks.crowd_level = crowd_excitement;
+    g_item_hooks.local_player = local_player;
+    g_item_hooks.note_stones = note_stones;
 }

@@ -2,6 +2,9 @@
 
 #include "actors/creature.h"
 #include "physics/damage_hooks.h"
+#include "actors/item_hooks.h"
+#include "physics/scene_access.h"
+#include "ui/dm.h"
 #include "ui/reactions.h"
 #include "ui/ui_input.h"
 #include "ui/replica.h"
@@ -18,6 +21,29 @@ void dress_speech_bubble(Body* bubble, int portray, int background) {
     r->m_background = background;
 }
 
+std::string dialog_text(int table, int line) {
+    std::string out;
+    if (DM* dm = DM::instance()) dm->get_text(out, line, table);
+    return out;
+}
+
+// An item's tooltip: a text box that follows the item.
+Body* open_tooltip(Body* item, const std::string& text) {
+    Replica* box = new Replica();
+    box->attach(item, 0, text.c_str(), 999999.0f);
+    box->m_maxlength = 165;
+    box->load();
+    if (!sg_add(box, 0)) {
+        delete box;
+        return nullptr;
+    }
+    return box;
+}
+
+void item_react(Body* a, Body* b, int code, float amount, float extra) {
+    react(code, a, b, amount, extra);
+}
+
 } // namespace
 
 void register_ui_classes() {
@@ -26,4 +52,7 @@ void register_ui_classes() {
     install_ui_input_hooks();
     g_dress_speech_bubble = dress_speech_bubble;
     g_damage_hooks.react = react;
+    g_item_hooks.text = dialog_text;
+    g_item_hooks.open_tooltip = open_tooltip;
+    g_item_hooks.react = item_react;
 }

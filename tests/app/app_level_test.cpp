@@ -1,6 +1,7 @@
 // Changing level, placing a player's machine and the quit menu, in a temporary game folder with the
 // shipped levels and default profile, on the headless engine.
 #include "actors/bonus.h"
+#include "actors/weapon.h"
 #include "actors/pc.h"
 #include "app/app.h"
 #include "core/config.h"

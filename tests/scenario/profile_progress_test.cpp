@@ -1,6 +1,7 @@
 // The profile's progress: history entries, ranks, titles, the coin purse, gems and the end of a stage.
 #include "core/character.h"
 #include "actors/bonus.h"
+#include "actors/weapon.h"
 #include "actors/pc.h"
 #include "core/config.h"
 #include "core/profile.h"

@@ -38,6 +38,9 @@ TEST(ShippedMedia, ParsesAndEveryEntryLoads) {
             for (int c = 0xC0; c <= 0xFF; ++c)
                 EXPECT_NE(f->glyph((unsigned char)c), nullptr) << name << " " << c;
             EXPECT_NE(f->glyph(0xA8), nullptr) << name; // Ё
+            // The coin symbols of the pilots' bubbles: a coin won and a coin spent.
+            EXPECT_NE(f->glyph(0x80), nullptr) << name;
+            EXPECT_NE(f->glyph(0x7F), nullptr) << name;
         }
         // Sprites sit inside their textures.
         for (ResourceEntry* e = rm.first(RES_SPRITE); e; e = e->next) {
