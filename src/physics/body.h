@@ -219,7 +219,13 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
     void release_effects();
     void expire_effects();
     void spark(float power, int kind);
-    // Launches the projectile of the body's weapon kind along dir.
+    // Attaches one particle effect to the body (a local point; the arguments of FXEmitter).
+    bool add_fx(const char* path, const char* sprite, const Vec2& position, int count, float lifetime,
+                float* level, Body* anchor, float anchor_scale, uint32_t color, float life_max,
+                float life_min, float emission_fade, float size_fade, float alpha_fade, float pulse,
+                float spare, float exact, bool move_particles);
+    // Launches the projectile of the body's weapon kind along dir (a unit vector in the world); the
+    // shifts are the barrel's offset. Nothing without a ready weapon and a shot in the clip.
     void fire(const Vec2& dir, float shift_x, float shift_y);
 
     // ---- drawing (body_render.cpp) ----
@@ -365,6 +371,11 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
   private:
     void construct();
 };
+
+// The barrel that fires next, shared by every weapon.
+extern int g_barrel_index;
+// Makes the mortar ball of weapon kind 100 (a bonus item); null: a plain body.
+extern Body* (*g_make_mortar_ball)();
 
 // The body behind a node pointer, or null when the node is no body.
 Body* as_body(Node* node);

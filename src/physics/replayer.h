@@ -8,6 +8,11 @@
 
 #include <vector>
 
+class Body;
+
+// Turns a weapon over (a recorded flip played back); installed by the weapons, null until then.
+extern void (*g_weapon_flip)(Body* weapon);
+
 class Replayer : public ISerializable {
   public:
     static constexpr int CODE = REPLAYER_CODE;
