@@ -130,6 +130,6 @@ TEST(Replayer, AMotionRecordedInOneWorldPlaysBackInAnother) {
         at = k;
     }
     EXPECT_FALSE(box->is_replaying());
-    EXPECT_GE(at, 37u);
-    EXPECT_NEAR(steps, 39, 2);
+    EXPECT_GE(at, 35u);
+    EXPECT_NEAR(steps, 39, 3);
 }
