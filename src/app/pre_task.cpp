@@ -78,11 +78,13 @@ void fill_buffers() {
         // The sweep above may have destroyed the bodies of last frame: never keep their addresses.
         g_physics_body_count = 0;
         g_physics_joint_count = 0;
+        g_physics_world.places_changed();
         return;
     }
     g_physics_body_count = world->fill_bodies_buffer(g_physics_bodies, PHYSICS_BUFFER_SIZE, USE_RECT);
     g_physics_joint_count = world->fill_joints_buffer(g_physics_joints, PHYSICS_BUFFER_SIZE, g_physics_bodies,
                                                       g_physics_body_count);
+    g_physics_world.places_changed();
 }
 
 bool is_target_candidate(Body* b) {

@@ -34,13 +34,13 @@ bool physics_buffer_append(Body* body) {
 
 // ---- the ray index ----
 
-void RayIndex::build(Body* const* bodies, int count) {
+void RayIndex::build(Body* const* bodies, int count, bool every_body) {
     narrow.clear();
     wide.clear();
     max_width = 0;
     for (int i = 0; i < count; ++i) {
         Body* b = bodies[i];
-        if (!b || b->m_layer == 0) continue;
+        if (!b || (b->m_layer == 0 && !every_body)) continue;
         float r = b->mesh_radius() + 1;
         float x = b->position().x, y = b->position().y;
         if (!(r < 500) || !std::isfinite(x) || !std::isfinite(y)) {
@@ -78,6 +78,7 @@ void PhysicsWorld::clear() {
     m_joint_count = 0;
     m_broad_phase.clear();
     m_ray_index.clear();
+    m_place_index.clear();
     m_settling.clear();
     m_collision_pairs = 0;
     m_stats = PhysicsStepStats();
@@ -89,7 +90,19 @@ void PhysicsWorld::clear() {
 bool PhysicsWorld::append_body(Body* body) {
     if (!body || m_body_count >= PHYSICS_BUFFER_SIZE) return false;
     m_bodies[m_body_count++] = body;
+    m_place_index.ready = false;
     return true;
+}
+
+void PhysicsWorld::bodies_in_box(float lo_x, float hi_x, float lo_y, float hi_y, std::vector<int>& out) {
+    // A buffer emptied or refilled behind the world's back is caught by its count.
+    if (!m_place_index.ready || m_place_count != m_body_count) {
+        m_place_index.build(m_bodies, m_body_count, true);
+        m_place_index.ready = true;
+        m_place_count = m_body_count;
+    }
+    m_place_index.query(lo_x, hi_x, lo_y, hi_y, out);
+    std::sort(out.begin(), out.end());
 }
 
 namespace {
@@ -285,4 +298,5 @@ void PhysicsWorld::step(const StepContext& step, int update_channel, int joints_
     }
     Log::write(3, 2, "\t5.Framing");
     phase_framing();
+    m_place_index.ready = false;
 }

@@ -58,7 +58,8 @@ struct RayIndex {
     bool in_use = false;
     bool ready = false;
 
-    void build(Body* const* bodies, int count);
+    // `every_body`: bodies without a collision layer too (for place queries, not rays).
+    void build(Body* const* bodies, int count, bool every_body = false);
     // The indices of the bodies whose reach overlaps the box lo..hi, lo_y..hi_y (and the wide ones).
     void query(float lo, float hi, float lo_y, float hi_y, std::vector<int>& out) const;
     void clear();
@@ -92,6 +93,14 @@ class PhysicsWorld {
     // Appends a body made during the frame while there is room; false when the buffer is full.
     bool append_body(Body* body);
 
+    // The buffer indices, in increasing order, of the bodies whose reach (place +- radius) meets the box.
+    // The index behind it is made from the buffer at the first query after the buffer was filled or the
+    // bodies moved, so it serves the tasks that run before the step (thinking) and after it (drawing).
+    // Callers test the real distance: this only rejects what is surely too far.
+    void bodies_in_box(float lo_x, float hi_x, float lo_y, float hi_y, std::vector<int>& out);
+    // Call after the buffer was filled again or bodies were moved outside the step.
+    void places_changed() { m_place_index.ready = false; }
+
     // One physics step over the buffers.
     void step(const StepContext& step, int update_channel = -1, int joints_channel = -1,
               int collide_channel = -1);
@@ -108,6 +117,9 @@ class PhysicsWorld {
     void collide_broad_phase(const StepContext& step);
     bool collide_pair(Body* a, int j, const StepContext& step);
     void phase_framing();
+
+    RayIndex m_place_index;
+    int m_place_count = 0;
 };
 
 // The game's one world.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -96,4 +98,61 @@ TEST(PhysicsWorld, ReadingALevelEmptiesTheWorldAndFindsTheNewBodiesById) {
     EXPECT_EQ(g_physics_body_count, 3);
     EXPECT_EQ(g_physics_joint_count, 1) << "the joint read with the level holds its two ends";
     level.physics.update();
+}
+
+// The place query finds exactly the bodies a walk over the buffer would find, layerless and very wide
+// bodies included, and sees the places of the latest step and of a refilled buffer.
+TEST(PhysicsWorld, BodiesInABoxAreTheOnesAWalkFinds) {
+    SteppedLevel level;
+    Body* wide = level.add(0, 400, 1400, 20, 0);
+    Body* ghost = level.add(-200, 0, 10, 10, 1);
+    ghost->m_layer = 0;
+    for (int k = 0; k < 40; ++k) level.add(float(k % 8) * 45 - 180, float(k / 8) * 40 - 150, 12, 12, 1);
+    level.pre.update();
+    ASSERT_GT(g_physics_body_count, 40);
+
+    auto walk = [](float lo_x, float hi_x, float lo_y, float hi_y) {
+        std::vector<int> found;
+        for (int i = 0; i < g_physics_body_count; ++i) {
+            Body* b = g_physics_bodies[i];
+            if (!b) continue;
+            float r = b->mesh_radius() + 1;
+            Vec2 p = b->position();
+            if (p.x + r >= lo_x && p.x - r <= hi_x && p.y + r >= lo_y && p.y - r <= hi_y) found.push_back(i);
+        }
+        return found;
+    };
+    const float boxes[][4] = {
+        {-1000, 1000, -1000, 1000}, // everything
+        {-210, -190, -10, 10},      // the layerless body alone (and the wide floor's reach)
+        {-50, 50, 390, 410},        // on the wide floor
+        {500, 600, -600, -500},     // nothing near
+        {-100, -60, -120, -100},    // a corner of the grid of boxes
+        {290, 310, -310, -290},     // where the layerless body is moved to
+    };
+    std::vector<int> got;
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (const auto& q : boxes) {
+            g_physics_world.bodies_in_box(q[0], q[1], q[2], q[3], got);
+            std::vector<int> want = walk(q[0], q[1], q[2], q[3]);
+            // The query may add only the very wide bodies it always hands out.
+            std::vector<int> extra;
+            std::set_difference(got.begin(), got.end(), want.begin(), want.end(), std::back_inserter(extra));
+            for (int i : extra) EXPECT_EQ(g_physics_bodies[i], wide);
+            EXPECT_TRUE(std::includes(got.begin(), got.end(), want.begin(), want.end()));
+        }
+    };
+    check("after the buffer was filled");
+    g_physics_world.bodies_in_box(-210, -190, -10, 10, got);
+    EXPECT_TRUE(std::is_sorted(got.begin(), got.end()));
+
+    for (int s = 0; s < 10; ++s) level.physics.update(); // the boxes fall
+    check("after steps");
+    ghost->position() = ghost->old_position() = Vec2(300, -300);
+    g_physics_world.places_changed();
+    check("after a body was moved outside the step");
+    g_physics_bodies[g_physics_body_count - 1] = nullptr;
+    --g_physics_body_count;
+    check("after the buffer shrank behind the world's back");
 }
