@@ -219,17 +219,17 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
     Node* first_scene_object();
 
     // ---- status (body_status.cpp) ----
+    // Attaches one particle effect to the body (see FXEmitter); false when none was made.
+    bool add_fx(const char* path, const char* sprite, const Vec2& position, int count, float lifetime,
+                float* level = nullptr, Body* anchor = nullptr, float anchor_scale = 0, uint32_t color = 0,
+                float life_max = 0, float life_min = 0, float emission_fade = 0, float size_fade = 0,
+                float alpha_fade = 0, float pulse = 0, float spare = 0, float exact = 0,
+                bool move_particles = false);
     void init_effects();
     void release_effects();
     void expire_effects();
     void spark(float power, int kind);
-    // Attaches one particle effect to the body (a local point; the arguments of FXEmitter).
-    bool add_fx(const char* path, const char* sprite, const Vec2& position, int count, float lifetime,
-                float* level, Body* anchor, float anchor_scale, uint32_t color, float life_max,
-                float life_min, float emission_fade, float size_fade, float alpha_fade, float pulse,
-                float spare, float exact, bool move_particles);
-    // Launches the projectile of the body's weapon kind along dir (a unit vector in the world); the
-    // shifts are the barrel's offset. Nothing without a ready weapon and a shot in the clip.
+    // Launches the projectile of the body's weapon kind along dir.
     void fire(const Vec2& dir, float shift_x, float shift_y);
 
     // The weapon aims at the target and fires when it points there (spasm bit 0x400).

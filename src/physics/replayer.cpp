@@ -12,7 +12,7 @@
 #include <ostream>
 #include <string>
 
-void (*g_weapon_flip)(Body* weapon) = nullptr;
+bool (*g_weapon_flip)(Body* weapon) = nullptr;
 
 Replayer::Replayer() {
     declare_class(this);

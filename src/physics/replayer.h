@@ -10,8 +10,8 @@
 
 class Body;
 
-// Turns a weapon over (a recorded flip played back); installed by the weapons, null until then.
-extern void (*g_weapon_flip)(Body* weapon);
+// Turns a weapon upside down at a recorded flip event; installed by the actors (null: no flip).
+extern bool (*g_weapon_flip)(Body* weapon);
 
 class Replayer : public ISerializable {
   public:
