@@ -1,6 +1,6 @@
 #include "actors/creature.h"
 
-#include "actors/character.h"
+#include "core/character.h"
 #include "core/config.h"
 #include "core/property.h"
 #include "physics/faction.h"

@@ -1,8 +1,10 @@
 #include "app/app.h"
 
 #include "actors/ai_task.h"
+#include "core/calibration.h"
 #include "app/pre_task.h"
 #include "core/config.h"
+#include "core/frame_buffers.h"
 #include "core/input_task.h"
 #include "core/kernel.h"
 #include "core/log.h"
@@ -13,6 +15,7 @@
 #include "engine/engine.h"
 #include "physics/physic_task.h"
 #include "scenario/game_task.h"
+#include "scenario/settings_page.h"
 #include "scene/fx.h"
 #include "scene/resource_manager.h"
 #include "scene/sg.h"
@@ -21,6 +24,7 @@
 #include "scene/sx.h"
 #include "scene/video_task.h"
 #include "ui/dm.h"
+#include "ui/menus.h"
 
 #include <cstdio>
 #include <fstream>
@@ -72,6 +76,8 @@ void APP::run() {
     } else {
         new PM();
         new DM();
+        g_calibration_hooks.show_page = show_calibration_page;
+        g_calibration_hooks.finished = calibration_page_finished;
         g_effect_volume = g_effect_volume2 = SFX_VOLUME;
         g_music_volume = SFX_VOLUME_MUSIC;
         if (init_engine()) {
@@ -114,6 +120,9 @@ void APP::run() {
         delete_singleton<Profiler>();
         delete_singleton<SX>();
         delete_singleton<FX>();
+        // The frame's buffers name bodies of the scene that goes now.
+        g_physics_body_count = 0;
+        g_physics_joint_count = 0;
         delete_singleton<SG>();
         delete_singleton<Kernel>();
     }

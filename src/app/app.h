@@ -9,7 +9,14 @@
 #include <string>
 #include <vector>
 
+class Engine;
+class Link;
 class Node;
+class PC;
+class Profile;
+class ResourceManager;
+struct InputDevice;
+struct Vec2;
 
 class APP : public Singleton<APP> {
   public:
@@ -27,9 +34,16 @@ class APP : public Singleton<APP> {
     // Leaves the game: saves the profiles and the configuration, empties "SG_out.txt" and asks every
     // task to end, so the loop ends after this frame.
     static void exit_game();
-    // Reads the level file "Data/Levels/<name>" into the scene graph and runs its after-load work;
-    // false (after asking the game to end) when the file cannot be read.
+    // Replaces the running level by "Data/Levels/<name>" (a bare file name): saves the profiles, puts
+    // back the level-scoped state, reads the level, the profiles and the dialogs. False when the
+    // profiles cannot be saved (nothing changed) or a load fails (the game is then asked to end).
     static bool reload_sg(const std::string& name);
+    // Builds the profile's saved machine into the running level before the sibling, moved by the
+    // position; the pilot, or null (with an error line) when the profile has no machine.
+    static PC* load_player(const Vec2& position, Profile* profile, Node* sibling, bool insignia,
+                           bool stage_factor, int lamp_color);
+    // Applies the remembered motion factor of a joining device (true) or starts its calibration.
+    static bool set_calibration(InputDevice* device);
     // Loads an object or assembly file into the world layer, each top-level part just before the
     // sibling (at the end without one), relinked and loaded; the parts are appended to out when given.
     static void load_creature(const std::string& path, std::vector<Node*>* out, Node* sibling);
@@ -45,6 +59,15 @@ class APP : public Singleton<APP> {
 
 // The file name (without folder) of the level last loaded.
 extern std::string g_current_level;
+// Escape: shows the four quit buttons (or, in the title scenes, leaves the game); false when the menu
+// is already up, so that the same key closes it.
+bool open_quit_menu();
+// Removes the quit buttons and lets the game run again.
+void close_quit_menu();
+// Drop, keeping the order, every link without a target and every link whose target has no health
+// (zero) or is a twin or dying body (nonzero).
+void prune_links_zero(std::vector<Link>& links);
+void prune_links_nonzero(std::vector<Link>& links);
 
 // The window title and first log line: "ZARVOLETH v.1.004".
 const char* build_title();

@@ -1,31 +1,72 @@
-// Changing the level: the level file is read into the scene graph in place of the old level.
+// Changing the level, placing a player's machine into it, and the quit menu.
 #include "app/app.h"
 
+#include "actors/bonus.h"
+#include "actors/pc.h"
+#include "content/dressing.h"
+#include "content/items.h"
 #include "core/config.h"
 #include "core/factory.h"
 #include "core/frame_buffers.h"
-#include "core/game_file.h"
 #include "core/input_task.h"
+#include "core/kernel.h"
 #include "core/log.h"
+#include "core/game_file.h"
+#include "core/pm.h"
+#include "core/quit_request.h"
+#include "engine/engine.h"
+#include "physics/body.h"
 #include "physics/physics_world.h"
+#include "platform/clock.h"
+#include "scenario/players.h"
+#include "scenario/stage.h"
 #include "scene/fx.h"
 #include "scene/sg.h"
+#include "scene/sound_levels.h"
 #include "scene/sx.h"
 #include "scene/video_task.h"
+#include "ui/button.h"
+#include "ui/dm.h"
+#include "ui/menus.h"
+
+#include <algorithm>
 
 std::string g_current_level;
 
 bool APP::reload_sg(const std::string& name) {
-    std::string path;
-    bool ok = g_sg && resolve_game_file("Data/Levels/" + name, path);
+    Log::write(1, 2, "@");
+    Log::write(1, 2, "APP::reload_sg initiated with %s.", name.c_str());
+    PM* pm = PM::instance();
+    // A stage begun and never scored counts as lost.
+    if (STAGE_RESULT == 1 && pm)
+        if (Profile* current = pm->get_profile(0)) current->STAGES_LOST += 1;
+    if (pm && !pm->save()) return false;
+
+    STAGE::clear();
+    g_health_panels.clear();
+    g_players.clear();
     // The old level's bodies go with the old tree: nothing may walk them any more, and what the world
     // kept of them goes too.
     g_physics_world.clear();
-    // No effect or sound outlives its level.
+    g_bright_bodies.clear();
+    g_bright_bodies.shrink_to_fit();
+
+    ui_level_reset();
+    scenario_level_reset();
+    g_music_volume = SFX_VOLUME_MUSIC;
+    g_effect_volume = g_effect_volume2 = SFX_VOLUME;
+    CORE_TIMEWRAP = 1.0f;
+    g_quit_requested = false;
+    // No effect or sound outlives its level; the explosions are forgotten.
     g_blast_time = 0;
     if (FX* fx = FX::instance()) fx->unlock_all();
     if (SX* sx = SX::instance()) sx->unlock_all();
     input_reset_level();
+
+    // Only a plain file name in the level folder: the name comes from the configuration, a profile or
+    // a script, and must not lead anywhere else.
+    std::string path;
+    bool ok = g_sg && is_bare_level_name(name) && resolve_game_file("Data/Levels/" + name, path);
     if (ok) {
         sg_reset_level_omissions();
         ok = load_object(g_sg, path);
@@ -39,9 +80,227 @@ bool APP::reload_sg(const std::string& name) {
     }
     Log::write(1, 2, "SG reload successful with %s.", path.c_str());
     g_sg->load();
+    // Camera, view centre, bloom, the effect records and the sky lists; the clouds of the new level.
     render_level_reset();
+
+    if (pm && !pm->load()) return false;
+    if (DM* dm = DM::instance(); dm && !dm->load()) return false;
     g_current_level = name;
+    if (g_engine) g_engine->random_seed(int(clock_millis() / 1000));
     Log::write(1, 2, "APP::reload_sg finished successfull with %s.", name.c_str());
     Log::write(1, 2, "@");
     return true;
+}
+
+namespace {
+// Energy and brightness of a part and of its body children start at 0.
+void quench(Body* body) {
+    body->m_energy = 0;
+    body->m_brightness = 0;
+    for (Node* child : body->m_children)
+        if (is_a(child, BODY_CODE)) {
+            static_cast<Body*>(child)->m_energy = 0;
+            static_cast<Body*>(child)->m_brightness = 0;
+        }
+}
+
+void show_sorted(Body* item) {
+    item->m_layer = 11;
+    item->m_opacity = 1.0f;
+    item->m_ambient = 0.2f;
+}
+
+const uint32_t LAMP_COLORS[4] = {0x960090ffu, 0x96ff6779u, 0x96209720u, 0x96ffcc00u};
+} // namespace
+
+PC* APP::load_player(const Vec2& position, Profile* profile, Node* sibling, bool insignia, bool stage_factor,
+                     int lamp_color) {
+    if (!profile) return nullptr;
+    const char* name = profile->m_name.c_str();
+    Log::write(1, 2, "APP::load_player initiated successful for %s.", name);
+    // The machine's file belongs to the profile's slot; the profile's own text is never a path.
+    PM* pm = PM::instance();
+    int slot = pm ? pm->slot_of(profile) : -1;
+    if (profile->m_player_file.empty() || slot < 0) {
+        Log::write(0, 3, "APP::load_player %s failed (no player_file).", name);
+        return nullptr;
+    }
+    std::vector<Node*> parts;
+    load_creature(PM::player_path(slot + 1), &parts, sibling);
+    if (parts.empty()) {
+        Log::write(0, 3, "APP::load_player failed for %s.", name);
+        return nullptr;
+    }
+
+    PC* creature = nullptr;
+    for (Node* part : parts) {
+        if (is_a(part, PC::CODE)) creature = static_cast<PC*>(part);
+        if (!is_a(part, BODY_CODE)) continue;
+        Body* body = static_cast<Body*>(part);
+        if (body->m_mass < 0.0001f) body->wake(false);
+        body->position() = body->position().plus(position);
+        Vec2 jitter = g_engine ? Vec2(g_engine->random_float(-5, 5), g_engine->random_float(-5, 5)) : Vec2();
+        body->old_position() = body->old_position().plus(position).plus(jitter);
+        quench(body);
+    }
+    if (!creature) {
+        Log::write(0, 3, "ERROR: APP::load_player found no pilot in the machine of %s.", name);
+        return nullptr;
+    }
+
+    profile->m_pilot.set(creature);
+    creature->m_profile = profile;
+    creature->set_active(2);
+    creature->m_ai = true;
+    creature->m_owner.set(creature);
+    creature->m_layer = 11;
+    creature->m_opacity = 1.0f;
+    creature->m_energy = 0;
+    creature->m_level = 4.0f;
+    creature->m_shock_value = 0.02f;
+    creature->m_belongs = 7;
+    creature->set_max_health(100);
+    creature->m_stage_factor = 1.0f;
+    if (stage_factor)
+        creature->m_stage_factor = std::clamp(1.2f - 0.025f * float(profile->m_stage_count), 1.0f, 1.2f);
+    creature->m_ambient = 0.2f;
+    creature->m_shading = 1.0f;
+    creature->m_invulnerable = false;
+    creature->m_stuck = false;
+    creature->set_density(DBG_DENSITY_HAMMER);
+    creature->m_fDensity2 = DBG_DENSITY_HAMMER;
+
+    if (insignia) dress_by_rank(profile, sibling);
+
+    for (Node* part : parts) {
+        if (!is_a(part, Bonus::CODE)) continue;
+        Bonus* item = static_cast<Bonus*>(part);
+        if (item->m_type == 32) {
+            creature->m_armour.emplace_back(item);
+            show_sorted(item);
+        } else if (item->m_type == 64 || item->m_type == 128) {
+            creature->m_weapons.emplace_back(item);
+            show_sorted(item);
+        }
+    }
+    for (Node* child : creature->m_children) {
+        if (!is_a(child, Bonus::CODE)) continue;
+        Bonus* item = static_cast<Bonus*>(child);
+        int kind = item->m_type & 0x3ffff;
+        if (kind == 2 || kind == 16) {
+            creature->m_items.emplace_back(item);
+            show_sorted(item);
+        }
+    }
+
+    make_banner(creature, profile, 0, sibling);
+    creature->relink();
+    creature->set_grip(false, false, false);
+
+    if (creature->m_weapons.empty())
+        if (Bonus* weapon = create_item(creature->position(), 199, sibling, 1.0f, 0))
+            creature->pickup(weapon, false);
+
+    if (lamp_color != 0)
+        if (Bonus* lamp = create_bonus(creature->position().plus(Vec2(0, 20)), 67)) {
+            if (lamp_color >= 1 && lamp_color <= 4) {
+                uint32_t argb = LAMP_COLORS[lamp_color - 1];
+                lamp->m_glowcolor = int(argb);
+                lamp->m_lightcolor = Color4::from_argb(argb);
+            }
+            lamp->m_layer = 0;
+            SG* sg = SG::instance();
+            if (!sg || !sg->insert(lamp, creature, true)) {
+                delete lamp;
+            } else {
+                lamp->m_owner.set(creature);
+                creature->create_joint(creature, lamp, 5, 5.0f, 1.0f, 1.0f, 0, 18.0f, 0, -14.0f, 0, 0, 0.5f,
+                                       10, true, 1000000, false, "", false);
+            }
+        }
+
+    Node* twin_sibling = !creature->m_armour.empty()    ? creature->m_armour.back().get()
+                         : !creature->m_weapons.empty() ? creature->m_weapons.back().get()
+                                                        : nullptr;
+    if (twin_sibling) creature->get_twin(twin_sibling, true);
+
+    Log::write(1, 2, "APP::load_player finished successful for %s.", name);
+    return creature;
+}
+
+namespace {
+struct QuitButton {
+    const char* name;
+    float y;
+};
+const QuitButton QUIT_BUTTONS[4] = {
+    {"QUIT_CANCEL", -75}, {"QUIT_RESTART", -25}, {"QUIT_MENUE", 25}, {"QUIT_WINDOWS", 75}};
+} // namespace
+
+bool open_quit_menu() {
+    if (g_current_level == "LANGSELECT.seria" || g_current_level == "PRESCREEN.seria" ||
+        g_current_level == "MENUE.seria") {
+        APP::exit_game();
+        return true;
+    }
+    if (g_quit_menu[0].is_null() && g_game_dt == 0) {
+        STATE = 999;
+        return true;
+    }
+    g_quit_requested = true;
+    if (!g_quit_menu[0].is_null()) return false;
+    SG* sg = SG::instance();
+    for (int k = 1; k <= 4; ++k) {
+        if (!g_quit_menu[k - 1].is_null()) return false;
+        std::string text;
+        if (DM* dm = DM::instance()) dm->get_text(text, k, 1);
+        Button* button = new Button();
+        button->setup(0, QUIT_BUTTONS[k - 1].y, 45, 44, "button1_free", "button1_focus", "button1_click", 2,
+                      1.0f, QUIT_BUTTONS[k - 1].name, text.c_str());
+        button->m_action = 0;
+        button->m_clickable = true;
+        button->load();
+        if (!sg || !sg->add(button, 0)) {
+            delete button;
+            continue;
+        }
+        g_quit_menu[k - 1].set(button);
+    }
+    set_cursor(0, 1.0f, false, "cursor_editor", "QUIT");
+    enter_menu("QUIT");
+    g_quit_menu_up = true;
+    return true;
+}
+
+void close_quit_menu() {
+    SG* sg = SG::instance();
+    for (Link& l : g_quit_menu) {
+        if (sg && !l.is_null()) sg->kill(l.get());
+        l.set(nullptr);
+    }
+    clear_cursor("QUIT");
+    leave_menu("QUIT");
+    close_help();
+    g_quit_menu_up = false;
+    g_quit_requested = false;
+}
+
+namespace {
+template <class Drop> void prune_links(std::vector<Link>& links, Drop drop) {
+    links.erase(std::remove_if(links.begin(), links.end(),
+                               [&](const Link& l) {
+                                   Node* target = l.get();
+                                   if (!target) return true;
+                                   return is_a(target, BODY_CODE) && drop(static_cast<Body*>(target));
+                               }),
+                links.end());
+}
+} // namespace
+
+void prune_links_zero(std::vector<Link>& links) {
+    prune_links(links, [](Body* b) { return b->health == 0; });
+}
+
+void prune_links_nonzero(std::vector<Link>& links) {
+    prune_links(links, [](Body* b) { return b->m_fx_host_state != 0; });
 }

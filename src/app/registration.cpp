@@ -6,6 +6,7 @@
 #include "core/input_device.h"
 #include "core/input_task.h"
 #include "core/kernel.h"
+#include "core/pm.h"
 #include "core/registration.h"
 #include "editor/registration.h"
 #include "physics/body.h"
@@ -13,6 +14,7 @@
 #include "scenario/registration.h"
 #include "scene/ph_state.h"
 #include "scene/registration.h"
+#include "scene/sg.h"
 #include "scene/sx.h"
 #include "scene/video_task.h"
 #include "ui/registration.h"
@@ -74,6 +76,17 @@ void stage_part(Node* node, float depth) {
     body->replay_rewind();
 }
 
+// ---- the profiles' hook: a pilot's machine ----
+
+bool save_machine(Node* pilot, const std::string& path) {
+    // Only a whole pilot of the running level: a twin or a dying body is not saved, and a machine saved
+    // before has left the level with its parts, so saving it again would write an empty machine.
+    Body* body = as_body(pilot);
+    if (!body || body->m_fx_host_state != 0 || !body->m_savable) return true;
+    if (!g_sg || !g_sg->world() || body->holder() != g_sg->world()) return true;
+    return save_assembly(body, path, true);
+}
+
 } // namespace
 
 void register_game() {
@@ -95,7 +108,10 @@ void register_game() {
     g_assembly_hooks.savable = body_savable;
     g_assembly_hooks.stage = stage_part;
 
-    // Stand-in until the mouse calibration is built: every mouse counts as calibrated.
-    g_input_hooks.set_calibration = [](InputDevice*) { return true; };
+    g_save_machine = save_machine;
+    g_running_level_id = [] { return LEVEL_ID; };
+    g_input_hooks.set_calibration = APP::set_calibration;
     g_input_hooks.current_level = [] { return g_current_level.c_str(); };
+    g_input_hooks.open_quit_menu = open_quit_menu;
+    g_input_hooks.close_quit_menu = close_quit_menu;
 }

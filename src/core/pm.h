@@ -1,32 +1,72 @@
-// The player profiles: five slots, loaded at start-up and saved on leaving.
+// PM, the profile manager: the five profile slots, loaded at start-up and at every level change, the
+// list of active slots (the players taking part, in the order they joined) and their saving.
 #pragma once
 
 #include "core/profile.h"
 #include "core/singleton.h"
 
+#include <string>
 #include <vector>
+
+class Character;
 
 class PM : public Singleton<PM> {
   public:
+    static constexpr int SLOTS = 5;
+
     PM();
+    // Deletes every profile, from the last to the first.
     ~PM() override;
 
-    // Reads the profiles; false ends start-up.
+    // Reads the five slots, each from its own file or else from the default profile. False with an
+    // "ERROR: " line when no slot could be read; the profiles held before stay then.
     bool load();
-    // Writes the profiles.
+    // Writes the profiles of the active slots (a slot whose profile is not in a game loses its two
+    // files); false at the first failure.
     bool save();
-    // How many profile slots are bound to a device.
-    int active_slot_count() const;
-    // The profile of active entry i; the first profile when i is outside the active list; null
-    // without profiles.
-    Profile* get_profile(int slot) const;
-    // Stand-in until the profile manager is built: binds a profile index to a player (writing it to
-    // out when given) and lets it go again; the profile list itself.
+    // The profile of active entry i; the first profile for a negative i, an i past the active list or no
+    // active list. Null only while no profile is loaded.
+    Profile* get_profile(int i) const;
+    // Writes the index to the out int when given, then appends it to the active list unless it is there.
     void activate_slot(int index, int* out);
     void remove_active_slot(int index);
-    std::vector<Profile*>& profiles() { return m_profiles; }
+    // The named fighter of the current player.
+    Character* find_character(int id) const;
+    // How many profile slots are bound to a device.
+    int active_slot_count() const { return int(m_active.size()); }
+    // The profile of slot index 0..4 (slot 1..5), or null.
+    Profile* slot_profile(int index) const;
+    // The slot index (0..4) of a profile PM holds, or -1.
+    int slot_of(const Profile* profile) const;
+    // The five slots by index; an entry is null when neither of its files could be read.
+    const std::vector<Profile*>& profiles() const { return m_profiles; }
+    const std::vector<int>& active_slots() const { return m_active; }
+    // Puts a profile in slot index 0..4, deleting the one there; PM owns it. Out of range it is deleted.
+    void set_slot(int index, Profile* profile);
+    // Drops every profile and the active list.
+    void clear();
+
+    static std::string profile_path(int slot_number);
+    static std::string player_path(int slot_number);
+    static const char* const DEFAULT_PROFILE;
 
   private:
+    void install_relations() const;
+
     std::vector<Profile*> m_profiles;
     std::vector<int> m_active;
 };
+
+// Told the current player's faction relation table (null without profiles) whenever the profiles or
+// the active slots change; installed by the physics, whose bodies read their relations from it.
+extern void (*g_relations_changed)(float (*table)[Profile::FACTIONS]);
+
+class Node;
+// Writes a pilot's machine (the pilot with everything it owns) to the file, placed about the pilot,
+// when the pilot is a whole body of the running level; true when there was nothing to write. Installed
+// by the application; without it no machine is saved.
+extern bool (*g_save_machine)(Node* pilot, const std::string& path);
+
+// The OR of the mode unlocks and the best stage count of the profiles read from their own slot files.
+extern int g_mode_unlocks;
+extern int g_stage_record;

@@ -1,7 +1,9 @@
 #include "core/registration.h"
 
+#include "core/character.h"
 #include "core/class_codes.h"
 #include "core/factory.h"
+#include "core/keybind.h"
 #include "core/link.h"
 #include "core/mesh.h"
 #include "core/node.h"
@@ -12,4 +14,7 @@ void register_core_classes() {
     register_copyable_class<Node>(NODE_CODE);
     register_class<Script_ID>(SCRIPT_ID_CODE);
     register_class<Mesh>(MESH_CODE);
+    register_copyable_class<Keybind>(KEYBIND_CODE);
+    register_class<Character>(CHARACTER_CODE);
+    register_class<Biography>(BIOGRAPHY_CODE);
 }

@@ -4,6 +4,6 @@
 // The relation between two factions (each 0..7) in the current profile's table; 0 without a table.
 float faction_relation(int row, int column);
 
-// The table the relations are read from: the current profile's, installed by the profile code; null
-// leaves every relation 0.
+// The table the relations are read from: the current profile's, handed over through the profiles'
+// g_relations_changed, which the physics installs; null leaves every relation 0.
 extern float (*g_faction_table)[8];

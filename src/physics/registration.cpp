@@ -6,7 +6,9 @@
 #include "core/factory.h"
 #include "core/frame_buffers.h"
 #include "core/node.h"
+#include "core/pm.h"
 #include "physics/body.h"
+#include "physics/faction.h"
 #include "physics/frame.h"
 #include "physics/fx_hooks.h"
 #include "physics/joint.h"
@@ -30,4 +32,5 @@ void register_physics_classes() {
     g_body_in_sim_rect = body_in_sim_rect;
     install_body_effect_hooks();
     install_physics_input_hooks();
+    g_relations_changed = [](float(*table)[Profile::FACTIONS]) { g_faction_table = table; };
 }

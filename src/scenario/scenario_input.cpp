@@ -1,10 +1,8 @@
 #include "scenario/scenario_input.h"
 
 #include "core/input_device.h"
-#include "scenario/stage.h"
 
 Link g_message_box, g_prompt_box, g_hint_box, g_screen_overlay;
-int STATE = 0;
 
 void show_mode_menu(int) {}
 

@@ -1,9 +1,67 @@
 #include "scenario/stage.h"
 
+#include "core/character.h"
 #include "core/log.h"
 
 float g_arena_bounds[4] = {0, 0, 0, 0};
 
+int STAGE_RESULT = -1;
+int STATE = 0;
+bool STAGE_COMMIT = false;
+int STAGE_STATS[11] = {};
+int STAGE_GOLD = 0;
+float STAGE_START_ARMOR = 0;
+std::vector<Biography*> STAGE_NEW_ENTRIES;
+int STAGE_KILLS[3] = {};
+
+float g_script_value = 12.0f;
+float g_hit_factor = 1.0f;
+float g_crowd_excitement = 0;
+float g_score_factor = 1.0f;
+bool g_scenario_flag = false;
+float g_victory_time = -1.0f;
+float g_victory_step = 0;
+
 void STAGE::dump() {
     Log::write(0, 3, "STAGE dump:");
+}
+
+void STAGE::clear() {
+    STAGE_RESULT = 0;
+    STATE = 0;
+    STAGE_COMMIT = false;
+    for (int& v : STAGE_STATS) v = 0;
+    STAGE_GOLD = 0;
+    STAGE_START_ARMOR = 0;
+    for (Biography* b : STAGE_NEW_ENTRIES) delete b;
+    STAGE_NEW_ENTRIES.clear();
+    for (int& v : STAGE_KILLS) v = 0;
+}
+
+int stage_kills() {
+    return STAGE_KILLS[0] + STAGE_KILLS[1] + STAGE_KILLS[2];
+}
+
+float purse_value(const std::string& coins) {
+    float sum = 0;
+    for (char ch : coins) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 'A' || (c >= 'A' && c <= 'L'))
+            sum += 1.0f;
+        else if (c >= 'M' && c <= 'V')
+            sum += 0.25f;
+        else
+            sum += 0.125f;
+    }
+    return sum;
+}
+
+void scenario_level_reset() {
+    g_script_value = 12.0f;
+    g_hit_factor = 1.0f;
+    g_crowd_excitement = 0;
+    g_score_factor = 1.0f;
+    g_scenario_flag = false;
+    g_victory_time = -1.0f;
+    g_victory_step = 0;
 }

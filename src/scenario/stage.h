@@ -1,6 +1,11 @@
 // The level-state variables of the running stage.
 #pragma once
 
+#include <string>
+#include <vector>
+
+class Biography;
+
 // The arena bounds hight_x, hight_y, low_x, low_y copied from the level; 0 leaves a side open.
 extern float g_arena_bounds[4];
 
@@ -8,4 +13,36 @@ class STAGE {
   public:
     // Writes the stage variables at level 0, mask 3 (into a crash report).
     static void dump();
+    // Resets every stage variable; the stage marker becomes 0.
+    static void clear();
 };
+
+// The stage marker: -1 at start, 1 a stage begun and not scored, 2 scored, 0 after STAGE::clear.
+extern int STAGE_RESULT;
+// The scenario's state word; the quit key sets 999 when the game is frozen with no quit menu up.
+extern int STATE;
+// Set when a stage starts, cleared by the profile's commit.
+extern bool STAGE_COMMIT;
+// The stage's counters of the statistics FUNS .. DEFEATED, in that order.
+extern int STAGE_STATS[11];
+extern int STAGE_GOLD;
+extern float STAGE_START_ARMOR;
+// The history entries made during the stage; owned.
+extern std::vector<Biography*> STAGE_NEW_ENTRIES;
+// The kill counters of tiers 1 to 3.
+extern int STAGE_KILLS[3];
+int stage_kills();
+
+// The money value of a coin purse: 'A'..'L' and anything below 'A' count 1.0, 'M'..'V' 0.25, the rest
+// 0.125.
+float purse_value(const std::string& coins);
+
+// Values of the scenario that hold for one level; a level change puts them back.
+extern float g_script_value;     // read only by the scenario script (12.0)
+extern float g_hit_factor;       // hits scale by it (1.0)
+extern float g_crowd_excitement; // (0)
+extern float g_score_factor;     // (1.0)
+extern bool g_scenario_flag;     // (false)
+extern float g_victory_time;     // victory sequence (-1.0)
+extern float g_victory_step;     // (0)
+void scenario_level_reset();

@@ -10,3 +10,7 @@ DM::~DM() = default;
 bool DM::load() {
     return true;
 }
+
+void DM::get_text(std::string& out, int, int) const {
+    out.clear();
+}

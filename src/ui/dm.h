@@ -3,6 +3,8 @@
 
 #include "core/singleton.h"
 
+#include <string>
+
 class DM : public Singleton<DM> {
   public:
     DM();
@@ -10,4 +12,7 @@ class DM : public Singleton<DM> {
 
     // Reads the dialog file; false when it cannot be read.
     bool load();
+    // The text of a dialog line without its first four characters; empty out of range.
+    // Stand-in until the dialog store is built: every line is empty.
+    void get_text(std::string& out, int line, int dialog) const;
 };

@@ -19,8 +19,8 @@ void dress_speech_bubble(Body* bubble, int portray, int background) {
 } // namespace
 
 void register_ui_classes() {
-    // Stand-in: nothing of this folder is made by class code yet; Button, Replica, Lable, Slider, Dialog and
-    // Keybind join here as they are built.
+    // Stand-in: nothing of this folder is made by class code yet; Button, Replica, Lable, Slider and Dialog
+    // join here as they are built.
     install_ui_input_hooks();
     g_dress_speech_bubble = dress_speech_bubble;
 }

@@ -20,6 +20,8 @@ class Replica : public Body {
     float m_lifetime = 0;
     int m_maxlength = 0;
     bool m_close_on_click = false;
+    // "CLICK_AND_CLOSE": a click removes the box.
+    std::string m_name;
     bool m_centered = false;
     int m_portray = 0;
     int m_background = 0;

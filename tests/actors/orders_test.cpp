@@ -1,7 +1,7 @@
 // A creature's orders: giving, merging, removing, choosing, fading, and the small tests other parts ask.
 #include "creature_world.h"
 
-#include "actors/character.h"
+#include "core/character.h"
 #include "core/property.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The fighters' records and the scripted random draws.
-#include "actors/character.h"
+#include "core/character.h"
 #include "actors/engine_services.h"
 #include "core/factory.h"
 #include "core/property.h"

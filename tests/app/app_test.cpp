@@ -29,6 +29,10 @@ struct EntryFixture : ::testing::Test {
         // The first frame loads the first level.
         std::filesystem::create_directories(folder.dir() / "Data");
         std::filesystem::copy(std::string(ZARVOLETH_DATA) + "/Data/Levels", folder.dir() / "Data" / "Levels");
+        // Empty profile slots start from the shipped default profile.
+        std::filesystem::create_directories(folder.dir() / "Saves");
+        std::filesystem::copy_file(std::string(ZARVOLETH_DATA) + "/Saves/default_profile.seria",
+                                   folder.dir() / "Saves" / "default_profile.seria");
         // The levels' bodies are drawn with the shipped sprites.
         std::filesystem::copy_file(std::string(ZARVOLETH_DATA) + "/media.script",
                                    folder.dir() / "media.script");
@@ -203,6 +207,8 @@ TEST_F(EntryFixture, BrokenTimeSettingsAreClamped) {
         {"100000", "50", 500, 10, true},
     };
     for (const Case& c : cases) {
+        // No level is loaded: a level change puts CORE_TIMEWRAP back to 1.
+        set_key("CORE_LOAD_LEVEL", "exit");
         set_key("GFX_FRAMERATE", c.framerate);
         set_key("CORE_TIMEWRAP", c.timewrap);
         engine_options().frames = 2;

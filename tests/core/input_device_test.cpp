@@ -208,7 +208,7 @@ TEST_F(InputDeviceTest, JoiningNeedsTheLockOpenAndLeavingRemovesThatDeviceOnly) 
     EXPECT_EQ(g_active_devices, (std::vector<InputDevice*>{&simple, &pad}));
     EXPECT_EQ(cursors, 2);
 
-    m_pm->profiles().push_back(new Profile());
+    m_pm->set_slot(0, new Profile());
     m_pm->activate_slot(0, &pad.m_slot);
     EXPECT_EQ(m_pm->active_slot_count(), 1);
     pad.deactivate();

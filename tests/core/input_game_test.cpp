@@ -175,6 +175,7 @@ TEST(InputInTheGame, WithoutReadableMiceTheGameRunsOnTheEngineMouseAndSaysWhyOnc
         std::filesystem::copy_file(data / file, folder.dir() / file);
     std::filesystem::copy(data / "Media", folder.dir() / "Media", std::filesystem::copy_options::recursive);
     std::filesystem::copy(data / "Data", folder.dir() / "Data", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(data / "Saves", folder.dir() / "Saves", std::filesystem::copy_options::recursive);
     const std::string saved_folder = g_evdev_folder;
     g_evdev_folder = (folder.dir() / "no-input").string();
     engine_select_backend(EngineBackend::Headless);

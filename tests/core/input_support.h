@@ -90,10 +90,12 @@ class InputTest : public ::testing::Test {
         config_reset_defaults();
     }
 
-    // A profile in PM's list, its index returned.
+    // A recording profile in the first empty slot of PM, its index returned.
     int add_profile() {
-        m_pm->profiles().push_back(new RecordingProfile(&calls));
-        return int(m_pm->profiles().size()) - 1;
+        int index = 0;
+        while (m_pm->slot_profile(index)) ++index;
+        m_pm->set_slot(index, new RecordingProfile(&calls));
+        return index;
     }
     static InputEvent event(int type, int key, float x = 0, float y = 0, int wheel = 0) {
         InputEvent e;

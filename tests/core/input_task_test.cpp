@@ -202,7 +202,7 @@ TEST_F(InputTaskTest, TheGamepadDrivesItsRecordAndLeavesWhenPulledOut) {
     EXPECT_TRUE(pad.m_is_active && pad.m_left_down);
 
     // The wheel buttons step once per press.
-    m_pm->profiles().push_back(new RecordingProfile(&calls));
+    m_pm->set_slot(0, new RecordingProfile(&calls));
     m_pm->activate_slot(0, &pad.m_slot);
     g_game_dt = 1.0f / 60;
     SDL_JoystickSetVirtualAxis(joy, 0, 0);

@@ -96,7 +96,7 @@ TEST_F(KeyboardTest, EscapeOpensTheQuitMenuOrClosesTheOneThatIsOpen) {
 }
 
 TEST_F(KeyboardTest, AnEditBoxTakesEveryKeyAndTheEditorTakesTheReleases) {
-    m_pm->profiles().push_back(new RecordingProfile(&calls));
+    m_pm->set_slot(0, new RecordingProfile(&calls));
     m_pm->activate_slot(0, nullptr);
     down('Q');
     up('Q');

@@ -64,6 +64,8 @@ TEST(ShippedLevels, RunInTheGameForSomeSeconds) {
                               std::filesystem::copy_options::recursive);
         std::filesystem::create_directories(folder.dir() / "Data");
         std::filesystem::copy(data / "Data", folder.dir() / "Data", std::filesystem::copy_options::recursive);
+        std::filesystem::copy(data / "Saves", folder.dir() / "Saves",
+                              std::filesystem::copy_options::recursive);
         std::string config = folder.read("Config.ini");
         const std::size_t at = config.find("\nCORE_LOAD_LEVEL=");
         ASSERT_NE(at, std::string::npos);
@@ -77,6 +79,8 @@ TEST(ShippedLevels, RunInTheGameForSomeSeconds) {
         engine_options().frames = 0;
         instance_lock_release();
         config_reset_defaults();
+        // The level's keys stay after the game ends: the next test starts from the defaults.
+        sg_reset_level_defaults();
         const std::string client = strip_stamps(folder.read("client.log"));
         EXPECT_NE(client.find(std::string("APP::reload_sg finished successfull with ") + name),
                   std::string::npos)

@@ -1,4 +1,4 @@
-#include "actors/character.h"
+#include "core/character.h"
 
 #include "core/property.h"
 

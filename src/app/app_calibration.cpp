@@ -1,0 +1,22 @@
+// A joining device gets its remembered motion factor, or is calibrated.
+#include "app/app.h"
+
+#include "core/calibration.h"
+#include "core/input_task.h"
+#include "core/log.h"
+
+bool APP::set_calibration(InputDevice* device) {
+    if (!device) {
+        Log::write(0, 3, "ERROR: APP::set_calibration failed with %s", "no device");
+        return false;
+    }
+    float factor = 0;
+    if (calibration_lookup(device->m_devname.c_str(), factor)) {
+        device->m_speed = calibration_device_speed(*device, factor);
+        return true;
+    }
+    g_calibration = true;
+    g_calibration_device = device->m_serial;
+    if (g_calibration_hooks.show_page) g_calibration_hooks.show_page();
+    return false;
+}

@@ -1,0 +1,5 @@
+#include "content/dressing.h"
+
+void dress_by_rank(Profile*, Node*) {}
+
+void make_banner(Node*, Profile*, int, Node*) {}

@@ -1,0 +1,29 @@
+#include "content/items.h"
+
+#include "actors/bonus.h"
+#include "scene/sg.h"
+
+Bonus* create_item(const Vec2& position, int id, Node* sibling, float scale, int) {
+    SG* sg = SG::instance();
+    if (!sg) return nullptr;
+    Weapon* item = new Weapon();
+    item->set_shape(position.x, position.y, 24 * scale, 8 * scale, 1, 0, -1);
+    item->m_itemcode = id;
+    item->m_type = 64;
+    if (id >= 199 && id <= 244) item->m_lockbit = uint64_t(1) << (id - 198);
+    item->load();
+    if (!sg->insert(item, sibling, false)) {
+        delete item;
+        return nullptr;
+    }
+    return item;
+}
+
+Bonus* create_bonus(const Vec2& position, int id) {
+    Bonus* item = new Bonus();
+    item->set_shape(position.x, position.y, 8, 8, 1, 0, -1);
+    item->m_itemcode = id;
+    item->m_type = 2;
+    item->load();
+    return item;
+}

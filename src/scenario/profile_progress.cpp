@@ -1,0 +1,203 @@
+// The profile's progress: its history, rank and title, the weapons and gems it carries, and the
+// bookkeeping of a stage from its start to its score.
+#include "core/profile.h"
+
+#include "core/character.h"
+#include "actors/bonus.h"
+#include "actors/pc.h"
+#include "core/config.h"
+#include "engine/engine.h"
+#include "scenario/stage.h"
+#include "ui/dm.h"
+
+#include <cmath>
+#include <set>
+
+namespace {
+std::string dialog_line(int line, int dialog) {
+    std::string text;
+    if (DM* dm = DM::instance()) dm->get_text(text, line, dialog);
+    return text;
+}
+
+Floater* machine_of(const Profile& profile) {
+    Node* pilot = profile.m_pilot.get();
+    return is_a(pilot, Floater::CODE) ? static_cast<Floater*>(pilot) : nullptr;
+}
+
+// A division whose zero divisor scores nothing rather than an infinity.
+float ratio(float a, float b) {
+    return b == 0 ? 0.0f : a / b;
+}
+} // namespace
+
+bool Profile::add_biography(int type, int param1, const std::string& param2, const std::string& text) {
+    Biography* entry = new Biography(type, param1, param2.c_str(), text.c_str());
+    for (Biography* b : m_biography)
+        if (b && b->equals(*entry)) {
+            delete entry;
+            return true;
+        }
+    m_biography.push_back(entry);
+    STAGE_NEW_ENTRIES.push_back(new Biography(type, param1, param2.c_str(), text.c_str()));
+    return true;
+}
+
+void Profile::check_rank() {
+    Biography* last = last_biography(3, 0);
+    int r0 = last ? last->m_param1 : 0;
+    if (r0 >= 8) return;
+    for (int r = 8; r > r0; --r) {
+        if (m_scores > fame_for_rank(r)) {
+            add_biography(3, r, dialog_line(2 * r + 22, 1), dialog_line(2 * r + 23, 1));
+            return;
+        }
+    }
+}
+
+void Profile::update_title() {
+    const float KH = KILLED_HUMANS, DEF = DEFEATED, SP = STAGES_PLAYED;
+    const float R = 1.0f / (KH + DEF + 1.0f);
+    float s[TITLES];
+    s[0] = 0;
+    s[1] = DEF / (KH + 1) * SP;
+    s[2] = (KH + DEF) / (DESHONORS + 1) * SP;
+    s[3] = STAGES_WON / (STAGES_LOST + 1) * SP;
+    s[4] = (SMASHES + OVERKILLS) * R * 0.25f * SP;
+    s[5] = (PERFECTS + OVERKILLS) * R * 0.45f * SP;
+    s[6] = SHOOTS * R * 0.5f * SP;
+    // GREED and IRON have no "+ 1" in their divisors: without gold deployed or stages won they score 0.
+    s[7] = ratio(GOLD_COLLECTED, GOLD_DEPLOYED) * 3 * SP;
+    s[8] = KH / (DEF + 1) * SP;
+    s[9] = FUNS * R * 0.4f * SP;
+    s[10] = ratio(MIDDLE_ARMOR, STAGES_WON) * SP;
+    for (float& v : s)
+        if (!std::isfinite(v)) v = 0;
+    GRACIOUS = s[1];
+    HONEST = s[2];
+    INVINCIBLE = s[3];
+    MIGHTY = s[4];
+    CRAFT = s[5];
+    SHARPSHOOTER = s[6];
+    GREED = s[7];
+    BLOODY = s[8];
+    FUNNY = s[9];
+    IRON = s[10];
+
+    int best = 0;
+    float max = 0;
+    for (int i = 0; i < TITLES; ++i)
+        if (s[i] > max) {
+            max = s[i];
+            best = i;
+        }
+    if (m_taunt_type < 0 || m_taunt_type >= TITLES) m_taunt_type = 0;
+    if (max < 6 || s[best] - s[m_taunt_type] < 0.15f * s[best]) return;
+    m_taunt_type = best;
+    int r = g_engine ? g_engine->random_int(0, 2) : 0;
+    m_taunt = dialog_line(3 * best + r, 115);
+    STAGE_NEW_ENTRIES.push_back(new Biography(6, best, m_taunt.c_str(), dialog_line(best, 123).c_str()));
+}
+
+void Profile::note_weapon(Node* object) {
+    if (!is_a(object, Weapon::CODE)) return;
+    Weapon* weapon = static_cast<Weapon*>(object);
+    if (!has_weapon_entry(weapon->m_itemcode)) {
+        std::string first, second;
+        weapon->info_text(first, second, false, false);
+        add_biography(8, weapon->m_itemcode, first, dialog_line(22, 1));
+    }
+    m_carried_weapons |= weapon->m_lockbit;
+    m_weapon_lock |= weapon->m_lockbit;
+}
+
+void Profile::note_stones(Node* object) {
+    if (!is_a(object, Weapon::CODE)) return;
+    Weapon* weapon = static_cast<Weapon*>(object);
+    if (weapon->m_itemcode < 199 || weapon->m_itemcode > 244) return;
+    float* row = m_stones[weapon->m_itemcode - 199];
+    row[0] = row[1] = row[2] = 0;
+    int column = 0;
+    for (Node* child : weapon->m_children) {
+        if (column >= 3) break;
+        if (!is_a(child, Bonus::CODE)) continue;
+        Bonus* gem = static_cast<Bonus*>(child);
+        if (gem->m_type & 16) row[column++] = float(gem->m_itemcode);
+    }
+}
+
+void Profile::sync_items() {
+    Floater* pilot = machine_of(*this);
+    if (!pilot) {
+        m_carried_weapons = 0;
+        return;
+    }
+    std::set<int> met;
+    // pickup may file the item into another list: walk a copy.
+    std::vector<Link> items = pilot->m_items;
+    for (const Link& l : items) {
+        Node* object = l.get();
+        if (!is_a(object, Bonus::CODE)) continue;
+        Bonus* item = static_cast<Bonus*>(object);
+        if (!item->m_new) continue;
+        std::string first, second;
+        item->info_text(first, second, false, false);
+        pilot->pickup(item, false);
+        if (met.insert(item->m_itemcode).second) add_biography(8, item->m_itemcode, first, "");
+    }
+    std::vector<Link> weapons = pilot->m_weapons;
+    for (const Link& l : weapons) {
+        Node* object = l.get();
+        if (!is_a(object, Weapon::CODE)) continue;
+        Weapon* weapon = static_cast<Weapon*>(object);
+        if (weapon->m_type <= 63) continue;
+        m_carried_weapons |= weapon->m_lockbit;
+        note_weapon(weapon);
+        note_stones(weapon);
+    }
+    m_weapon_lock = m_carried_weapons;
+    for (int i = 0; i < STONE_ROWS; ++i) {
+        if (i == 7 || i == 26 || i == 39 || i == 40) continue;
+        if (!(m_weapon_lock & (uint64_t(1) << (i + 1)))) m_stones[i][0] = m_stones[i][1] = m_stones[i][2] = 0;
+    }
+}
+
+void Profile::start_stage() {
+    Floater* pilot = machine_of(*this);
+    if (!pilot) return;
+    STAGE_START_ARMOR = float(pilot->m_armour.size());
+    if (GAME_MODE == 0 || GAME_MODE == 2 || GAME_MODE == 3) STAGES_PLAYED += 1;
+    STAGE_RESULT = 1;
+    STAGE_COMMIT = true;
+}
+
+void Profile::commit_stage() {
+    if (!STAGE_COMMIT) return;
+    STAGE_COMMIT = false;
+    float* stats[11] = {&FUNS,   &SMASHES,       &PERFECTS,       &OVERKILLS,     &AVOIDS,  &DESHONORS,
+                        &SHOOTS, &KILLED_HUMANS, &KILLED_VORGALS, &KILLED_BEASTS, &DEFEATED};
+    for (int i = 0; i < 11; ++i) *stats[i] += float(STAGE_STATS[i]);
+    if (STAGE_RESULT == 2) STAGES_WON += 1;
+    GOLD_DEPLOYED += float(STAGE_GOLD);
+    GOLD_COLLECTED += float(stage_kills());
+    Floater* pilot = machine_of(*this);
+    if (pilot)
+        MIDDLE_ARMOR += (float(pilot->m_armour.size()) + STAGE_START_ARMOR) * 0.5f;
+    else
+        MIDDLE_ARMOR += float(int(STAGE_START_ARMOR));
+
+    // The purse in order: big coins in front, small ones at the end.
+    for (size_t i = 0; i < m_coins.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(m_coins[i]);
+        if (c < 'A' || c > 'V') {
+            m_coins.erase(i, 1);
+            m_coins.push_back(char(c));
+        } else if (c <= 'L') {
+            m_coins.erase(i, 1);
+            m_coins.insert(m_coins.begin(), char(c));
+        }
+    }
+    update_title();
+    check_rank();
+    sync_items();
+}

@@ -1,0 +1,58 @@
+#include "scenario/settings_page.h"
+
+#include "scene/sg.h"
+#include "ui/dm.h"
+#include "ui/menus.h"
+#include "ui/replica.h"
+#include "ui/slider.h"
+
+#include <string>
+
+Link g_settings_calibration_button;
+Link g_settings_calibration_count;
+Link g_settings_dpi;
+
+void close_calibration_page() {
+    SG* sg = SG::instance();
+    for (Link* l : {&g_settings_calibration_button, &g_settings_calibration_count, &g_settings_dpi}) {
+        if (sg && !l->is_null()) sg->kill(l->get());
+        l->set(nullptr);
+    }
+}
+
+namespace {
+std::string dialog_line(int line, int dialog) {
+    std::string text;
+    if (DM* dm = DM::instance()) dm->get_text(text, line, dialog);
+    return text;
+}
+
+void set_opacity(const Link& link, float opacity) {
+    if (Graphics* g = dynamic_cast<Graphics*>(link.get())) g->m_opacity = opacity;
+}
+} // namespace
+
+void calibration_page_finished(int shown_dpi, float speed) {
+    set_opacity(g_settings_calibration_button, 1);
+    set_opacity(g_settings_calibration_count, 0);
+    SG* sg = SG::instance();
+    if (sg && !g_speech_bubble.is_null()) sg->kill(g_speech_bubble.get());
+    g_speech_bubble.set(nullptr);
+
+    Replica* bubble = new Replica();
+    bubble->attach(nullptr, 0, dialog_line(120, 0).c_str(), 999);
+    bubble->position() = Vec2(0, -50);
+    bubble->old_position() = Vec2(0, -50);
+    bubble->m_name = "CLICK_AND_CLOSE";
+    bubble->m_z = 1;
+    bubble->m_gui = true;
+    bubble->m_text += std::to_string(shown_dpi) + " dpi" + dialog_line(121, 0);
+    bubble->load();
+    if (sg && sg->add(bubble, 0))
+        g_speech_bubble.set(bubble);
+    else
+        delete bubble;
+
+    if (Slider* dpi = dynamic_cast<Slider*>(g_settings_dpi.get())) dpi->m_value = 2120.0f / speed;
+    close_calibration_page();
+}

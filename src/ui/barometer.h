@@ -1,0 +1,23 @@
+// Barometer: the player's item panel, held by the profile: it selects, uses and binds carried items.
+#pragma once
+
+#include "core/link.h"
+#include "physics/body.h"
+
+// Stand-in until the interface subsystem builds the panel: the operations the profile calls, doing
+// nothing, and the selected item.
+class Barometer : public Body {
+  public:
+    Barometer();
+    void declare_properties() override;
+
+    virtual void activate(int kind) {}
+    virtual void push_item(int kind) {}
+    virtual void apply_action(int kind) {}
+    virtual void scroll(float delta) {}
+    virtual void use_item_code(int itemcode, bool release) {}
+    virtual void bind_key(int itemcode, int keycode) {}
+    virtual void unbind_key(int keycode) {}
+
+    Link m_selected;
+};
