@@ -4,6 +4,7 @@
 #include "scenario/arena.h"
 #include "scenario/players.h"
 #include "scenario/scenario_input.h"
+#include "scenario/stage.h"
 #include "scene/sx.h"
 
 void register_scenario_classes() {
@@ -11,4 +12,5 @@ void register_scenario_classes() {
     g_sound_listener_hook = player_listener;
     install_scenario_input_hooks();
     g_in_arena = is_in_arena;
+    g_rally_target = rally_target;
 }

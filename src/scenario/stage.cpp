@@ -4,6 +4,11 @@
 #include "core/log.h"
 
 float g_arena_bounds[4] = {0, 0, 0, 0};
+Link RALLY_TARGET;
+
+Node* rally_target() {
+    return RALLY_TARGET.get();
+}
 
 int STAGE_RESULT = -1;
 int STATE = 0;
@@ -36,6 +41,7 @@ void STAGE::clear() {
     for (Biography* b : STAGE_NEW_ENTRIES) delete b;
     STAGE_NEW_ENTRIES.clear();
     for (int& v : STAGE_KILLS) v = 0;
+    RALLY_TARGET.set(nullptr);
 }
 
 int stage_kills() {

@@ -1,13 +1,21 @@
 // The level-state variables of the running stage.
 #pragma once
 
+#include "core/link.h"
+
 #include <string>
 #include <vector>
 
 class Biography;
+class Node;
 
 // The arena bounds hight_x, hight_y, low_x, low_y copied from the level; 0 leaves a side open.
 extern float g_arena_bounds[4];
+
+// The body that rally orders head for while it is set; the level script points it.
+extern Link RALLY_TARGET;
+// Its target, or null (what the creatures' thinking asks for).
+Node* rally_target();
 
 class STAGE {
   public:
