@@ -608,6 +608,26 @@ std::vector<Sound> sounds() {
                      shape(w, [](float t) { return std::sin(float(PI) * t / 1.5f); });
                      return w;
                  }});
+    // Battle cries: a voiced shout, a buzzing glottal tone through two moving formants.
+    numbered(s, "war_attack", 8, [](Rng& r, int i) {
+        const float seconds = 0.45f + 0.05f * float(i % 3);
+        const float base = 120.0f + 12 * float(i) + r.range(-5, 5);
+        Wave w = fm(seconds, base, 1.0f, 6, 0.5f);
+        Wave vowel = w;
+        bandpass(
+            w, [i](float t) { return 700 + 250 * float(i % 4) - 300 * t; }, 4);
+        bandpass(
+            vowel, [](float t) { return 1200 + 400 * t; }, 5);
+        mix(w, vowel, 0.6f);
+        Wave breath = noise(r, seconds);
+        bandpass(breath, 1500, 2);
+        mix(w, breath, 0.08f);
+        shape(w, [seconds](float t) {
+            return std::min(1.0f, t / 0.04f) * std::min(1.0f, (seconds - t) / 0.12f);
+        });
+        normalize(w, 0.8f);
+        return w;
+    });
     s.push_back({"ghost_on", [](Rng&) {
                      Wave w = tone(
                          1.0f, [](float t) { return 500 * (1 + 0.5f * t) * (1 + 0.02f * std::sin(t * 40)); });

@@ -46,13 +46,6 @@ float segment_distance2(const Vec2& a, const Vec2& b, const Vec2& p) {
 // Room left around a box query for rounding: the box may only grow what it returns.
 constexpr float BOX_MARGIN = 1;
 
-// What driving a legged creature's chain of parts costs, 0 when none of it is alive.
-// Stand-in until bodies take spasm requests: then Body::spasm(0x110, 0, &goal, nullptr) of the creature.
-float flare_chain(Creature& c) {
-    (void)c;
-    return 1.0f;
-}
-
 // Length of the pieces in which a line of sight asks for the bodies around it.
 constexpr float SIGHT_PIECE = 96;
 constexpr int MAX_SIGHT_PIECES = 256;
@@ -118,7 +111,7 @@ void Creature::think() {
     }
     // A legged creature drives its chain of parts; when nothing of the chain is left alive, it dies.
     if (is_a(this, POLYPOD_CODE)) {
-        m_spasm = flare_chain(*this);
+        m_spasm = spasm(0x110, 0, &goal, nullptr);
         if (m_spasm == 0) {
             destroy();
             return;

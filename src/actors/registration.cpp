@@ -43,6 +43,7 @@ bool flip_weapon(Body* weapon) {
 }
 
 } // namespace
+#include "physics/body.h"
 
 void register_actors_classes() {
     // Floater and PC are stand-ins until the machines are built; Polypod, NPC, Human and Flag join here
@@ -59,4 +60,9 @@ void register_actors_classes() {
     g_damage_hooks.improvement_sum = item_improvement_sum;
     register_copyable_class<Improvement>(IMPROVEMENT_CODE);
     g_weapon_flip = flip_weapon;
+    // A creature that lets go of what it holds cries out in its own voice.
+    g_drop_hooks.voice_pitch = [](Body* b) { return static_cast<Creature*>(b)->m_tembr; };
+    // A dropped item is known by its catalogue id; the mortar's ball is an item of type 0.
+    g_drop_hooks.item_id = [](Body* b) { return static_cast<Bonus*>(b)->m_itemcode; };
+    g_make_mortar_ball = []() -> Body* { return new Bonus(); };
 }

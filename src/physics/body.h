@@ -152,7 +152,11 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
     // ---- life ----
     virtual void destroy();
     virtual void kill();
-    virtual void spasm();
+    // Drives the body by the behaviours its m_spasmtype allows and the mask asks for, then every body
+    // joined to it (each once); returns the cost, mass x m_spasm_vitality summed over the chain.
+    // The target is a direction for bit 0x2 and a world point for 0x40 and 0x400; bit 1 of the
+    // result flags is set when the weapon was ready to fire.
+    virtual float spasm(int mask, float power, const Vec2* target, int* flags);
     virtual float get_level() { return m_level; }
     // Shows the body's help bubble (the arguments are not used); the bubble, or null.
     virtual Node* show_help(int index, bool force);
@@ -249,6 +253,16 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
     void spark(float reach, float power);
     // Launches the projectile of the body's weapon kind along dir.
     void fire(const Vec2& dir, float shift_x, float shift_y);
+
+    // The weapon aims at the target and fires when it points there (spasm bit 0x400).
+    void aim_and_fire(float power, const Vec2& target, int* flags);
+    // The magic pulse that glows up and down and flares once a period (spasm bit 0x1000).
+    void pulse_flare();
+    // The charge that builds up and sparks away (spasm bit 0x2000).
+    void charge_vortex();
+    // Lets a child go into the world layer with the holder's motion (the first child when null); false
+    // when there was nothing to drop or its master would not give it up.
+    bool drop_child(Node* child);
 
     // ---- drawing (body_render.cpp) ----
     // Once per frame from the scene walk, in the frame's drawing context: the state advanced before
@@ -378,7 +392,7 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
     // Weapon timing and the last contact's strength.
     float m_shot_timer = 2;
     int m_shots_left = 0;
-    float m_flare = 0.98f;
+    float m_aim_threshold = 0.98f;
     float m_blade_factor = 1;
     float m_contact_strength = 0;
     float m_contact_timer = 0;
@@ -401,6 +415,20 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
   private:
     void construct();
 };
+
+// The barrel that fires next, shared by every weapon.
+extern int g_barrel_index;
+// Makes the mortar ball of weapon kind 100 (a bonus item); null: a plain body.
+extern Body* (*g_make_mortar_ball)();
+
+// What dropping a held body needs of the actors and the builders; each installs its part, and a null
+// entry answers as for a plain body (voice pitch 1, no item id, no attachment).
+struct DropHooks {
+    float (*voice_pitch)(Body* creature) = nullptr;
+    int (*item_id)(Body* item) = nullptr;
+    void (*attach_crest)(Body* item, const Vec2& anchor, int type) = nullptr;
+};
+extern DropHooks g_drop_hooks;
 
 // The body behind a node pointer, or null when the node is no body.
 inline Body* as_body(Node* node) {

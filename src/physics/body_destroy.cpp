@@ -496,5 +496,3 @@ bool Body::explode() {
     g_flash += deaf;
     return true;
 }
-
-void Body::spasm() {}

@@ -51,6 +51,8 @@ class ContactSettling {
     // Recording starts empty; `Contact::resolve` adds every contact while it is open.
     void open();
     void close();
+    // Opens again after a close, keeping what was recorded.
+    void resume() { m_open = true; }
     bool is_open() const { return m_open; }
     void record(const Contact& c);
     // The extra passes, alternately backwards and forwards over the recorded contacts; bodies no

@@ -6,6 +6,7 @@
 #include "physics/body.h"
 #include "physics/scene_access.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <istream>
 #include <ostream>
@@ -61,30 +62,28 @@ bool Replayer::Deser(std::istream& in) {
     Log::write(2, 2, "Deser starts for object %s", name);
     clear();
     if (!in) return false;
+    // A failed read leaves no frames behind, so playback never meets a half-read recording.
+    auto fail = [this, name](const char* message) {
+        Log::write(0, 3, message, name);
+        clear();
+        return false;
+    };
     std::string line, value;
-    if (read_line(in, line) != LineRead::Ok || line != "{") {
-        Log::write(0, 3, "Deser of %s failed, corrupted script.", name);
-        return false;
-    }
+    if (read_line(in, line) != LineRead::Ok || line != "{")
+        return fail("Deser of %s failed, corrupted script.");
     if (read_line(in, line) != LineRead::Ok || !split_key_value(line, '=', value) || line != "m_classname" ||
-        value != m_classname) {
-        Log::write(0, 3, "ERROR: Deser of %s failed, script suppose different classname.", name);
-        return false;
-    }
-    if (read_line(in, line) != LineRead::Ok || !split_key_value(line, '=', value) || line != "m_size") {
-        Log::write(0, 3, "ERROR: Deser of %s failed, incorrect data order.", name);
-        return false;
-    }
+        value != m_classname)
+        return fail("ERROR: Deser of %s failed, script suppose different classname.");
+    if (read_line(in, line) != LineRead::Ok || !split_key_value(line, '=', value) || line != "m_size")
+        return fail("ERROR: Deser of %s failed, incorrect data order.");
     int size = std::atoi(value.c_str());
-    // The frames are read one by one, so a count larger than the text holds only ends the read.
+    // The frames are read one by one and counted as they come, so a count larger than the text holds
+    // ends the read at the end of the text, with nothing reserved for it.
     for (int i = 0; i < size; ++i) {
         std::string f[5];
-        for (auto& s : f) {
-            if (read_line(in, s) != LineRead::Ok || s == "}") {
-                Log::write(0, 3, "ERROR: Deser of %s failed, script ends incorrect.", name);
-                return false;
-            }
-        }
+        for (auto& s : f)
+            if (read_line(in, s) != LineRead::Ok || s == "}")
+                return fail("ERROR: Deser of %s failed, script ends incorrect.");
         m_times.push_back(float(std::atof(f[0].c_str())));
         m_positions.push_back(Vec2(float(std::atof(f[1].c_str())), float(std::atof(f[2].c_str()))));
         m_angles.push_back(float(std::atof(f[3].c_str())));
@@ -92,10 +91,8 @@ bool Replayer::Deser(std::istream& in) {
         m_done.push_back(false);
         ++m_count;
     }
-    if (read_line(in, line) != LineRead::Ok || line != "}") {
-        Log::write(0, 3, "ERROR: Deser of %s failed, script ends incorrect.", name);
-        return false;
-    }
+    if (read_line(in, line) != LineRead::Ok || line != "}")
+        return fail("ERROR: Deser of %s failed, script ends incorrect.");
     Log::write(2, 2, "Deser successful for object %s", name);
     return true;
 }
@@ -108,7 +105,8 @@ void Body::replay_step() {
         r->m_clock = 0;
         r->m_start = 0;
     };
-    if (r->m_frame + 1 >= r->m_count) {
+    // The frame count never reaches past the frames held.
+    if (r->m_frame + 1 >= r->m_count || r->m_frame + 1 >= int(r->m_times.size())) {
         stop();
         return;
     }
@@ -132,7 +130,8 @@ void Body::replay_step() {
     if (elapsed < 0) elapsed = 0;
     r->m_clock += elapsed;
     r->m_start = float(g_game_clock);
-    for (int k = i + 1; k < r->m_count; ++k) {
+    const int count = std::min(r->m_count, int(r->m_times.size()));
+    for (int k = i + 1; k < count; ++k) {
         if (r->m_times[k] > r->m_clock) {
             r->m_frame = k - 1;
             return;

@@ -5,6 +5,7 @@
 #include "input_support.h"
 
 #include "app/entry.h"
+#include "core/script_id.h"
 #include "editor/editor_input.h"
 #include "physics/physics_input.h"
 #include "platform/instance_lock.h"
@@ -187,6 +188,8 @@ TEST(InputInTheGame, WithoutReadableMiceTheGameRunsOnTheEngineMouseAndSaysWhyOnc
     move.y = 300;
     engine_push_event(move);
     EXPECT_EQ(zarvoleth_main(), 0);
+    // The finished game leaves its level's running scripts listed; the next test starts without them.
+    g_running_scripts.clear();
     engine_options().frames = 0;
     instance_lock_release();
     config_reset_defaults();
