@@ -1,6 +1,7 @@
 #include "scenario/registration.h"
 
 #include "actors/ai_scratch.h"
+#include "physics/body_hooks.h"
 #include "scenario/arena.h"
 #include "scenario/players.h"
 #include "scenario/scenario_input.h"
@@ -11,4 +12,7 @@ void register_scenario_classes() {
     g_sound_listener_hook = player_listener;
     install_scenario_input_hooks();
     g_in_arena = is_in_arena;
+    g_body_hooks.local_creature = [] {
+        return g_players.empty() ? nullptr : g_players.front().m_creature.get();
+    };
 }

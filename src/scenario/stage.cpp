@@ -3,8 +3,6 @@
 #include "core/character.h"
 #include "core/log.h"
 
-float g_arena_bounds[4] = {0, 0, 0, 0};
-
 int STAGE_RESULT = -1;
 int STATE = 0;
 bool STAGE_COMMIT = false;

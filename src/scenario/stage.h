@@ -1,13 +1,14 @@
 // The level-state variables of the running stage.
 #pragma once
 
+#include "scene/sg.h"
+
 #include <string>
 #include <vector>
 
 class Biography;
 
-// The arena bounds hight_x, hight_y, low_x, low_y copied from the level; 0 leaves a side open.
-extern float g_arena_bounds[4];
+// The arena bounds g_arena_bounds live with the level scene graph that copies them from the level.
 
 class STAGE {
   public:
