@@ -1,24 +1,28 @@
-// Creatures thinking among many bodies: 6000 bodies (walls, loose boxes and 30 creatures in two camps),
-// timing per frame the AI task plus the creatures' force step, beside the same scene with the creatures'
-// thinking switched off (the floor). It never fails: it only prints.
+// Creatures thinking among many bodies: 6000 bodies (walls, loose boxes, route points and 30 creatures in
+// two camps), timing per frame the AI task plus the creatures' force step, beside the same scene with the
+// creatures' thinking switched off (the floor). The force step stands in for the pilots' force code: the
+// body's forces and, for a thinking creature that avoids, its avoidance at a speed-sized radius.
+// It never fails: it only prints. Arguments: bodies (6000), creatures (30), frames (300).
 #include "actors/ai_task.h"
 #include "actors/creature.h"
 #include "app/pre_task.h"
 #include "app/registration.h"
 #include "core/config.h"
 #include "core/frame_buffers.h"
-#include "physics/physics_world.h"
 #include "core/kernel.h"
+#include "core/link.h"
 #include "core/log.h"
 #include "core/maths.h"
 #include "core/node.h"
 #include "engine/engine.h"
 #include "physics/body.h"
 #include "physics/faction.h"
+#include "physics/physics_world.h"
 #include "scene/sg.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -27,7 +31,9 @@
 namespace {
 
 constexpr float DT = 0.02f;
-constexpr int FRAMES = 200;
+constexpr float FIELD = 1500;    // bodies lie within +-FIELD
+constexpr float CAMP = 500;      // creatures lie within +-CAMP, so the camps meet
+constexpr int ROUTE_POINTS = 80; // a ring of route points
 
 uint32_t g_seed = 777;
 float rnd(float lo, float hi) {
@@ -36,16 +42,19 @@ float rnd(float lo, float hi) {
 }
 
 struct Figures {
-    double mean_ms = 0;
-    double p95_ms = 0;
-    int orders = 0;
+    double think_ms = 0; // mean AITask::update per frame
+    double force_ms = 0; // mean force step of the creatures per frame
+    double p95_ms = 0;   // 95th percentile of the two together
+    int attacks = 0;     // attack orders held at the end
+    int routes = 0;      // creatures heading for a route point at the end
 };
 
-Figures run(int bodies, int creatures, bool thinking) {
+Figures run(int bodies, int creatures, int frames, bool thinking) {
     g_seed = 777;
     float table[8][8] = {};
     table[0][1] = table[1][0] = -100;
     g_faction_table = table;
+    g_physics_world.clear();
     auto sg = std::make_unique<SG>();
     Node* world = new Node();
     sg->add_to_root(world);
@@ -54,40 +63,67 @@ Figures run(int bodies, int creatures, bool thinking) {
     std::vector<Creature*> crowd;
     for (int i = 0; i < creatures; ++i) {
         Creature* c = new Creature();
-        c->set_shape(rnd(-1500, 1500), rnd(-1500, 1500), 20, 20, 1, 0, -1);
+        c->set_shape(rnd(-CAMP, CAMP), rnd(-CAMP, CAMP), 20, 20, 1, 0, -1);
         c->m_belongs = i % 2;
         c->m_ai = thinking;
         c->m_avoid = true;
         sg->add(c, 0);
         crowd.push_back(c);
     }
-    for (int i = creatures; i < bodies; ++i) {
+    std::vector<Body*> ring;
+    for (int i = 0; i < ROUTE_POINTS; ++i) {
+        float a = 2 * float(M_PI) * float(i) / ROUTE_POINTS;
+        Body* p = new Body();
+        p->set_shape(std::cos(a) * 900, std::sin(a) * 900, 4, 4, 0, 0, -1);
+        p->m_layer = 0;
+        sg->add(p, 0);
+        ring.push_back(p);
+    }
+    for (int i = 0; i < ROUTE_POINTS; ++i) {
+        ring[size_t(i)]->m_routs.push_back(new SLink(ring[size_t((i + 1) % ROUTE_POINTS)]));
+        ring[size_t(i)]->m_routs.back()->m_rout = 1;
+    }
+    for (int i = creatures + ROUTE_POINTS; i < bodies; ++i) {
         bool wall = i % 4 == 0;
         Body* b = new Body();
-        b->set_shape(rnd(-1500, 1500), rnd(-1500, 1500), wall ? 60 : 12, wall ? 8 : 12, wall ? 0 : 1, 0, -1);
+        b->set_shape(rnd(-FIELD, FIELD), rnd(-FIELD, FIELD), wall ? 60 : 12, wall ? 8 : 12, wall ? 0 : 1, 0,
+                     -1);
         sg->add(b, 0);
     }
-    std::vector<double> times;
+    // A third of the crowd also walks the ring, more weakly than it fights.
+    for (int i = 0; i < creatures; i += 3)
+        crowd[size_t(i)]->give_order(Order(ORDER_ROUTE, 1e4f, 1, nullptr, nullptr, 0, 0));
+
+    std::vector<double> think_times, force_times, totals;
     g_game_dt = g_prev_game_dt = DT;
-    for (int f = 0; f < FRAMES; ++f) {
+    StepContext step(DT);
+    for (int f = 0; f < frames; ++f) {
         pre->update();
         auto t0 = std::chrono::steady_clock::now();
         ai.update();
-        for (Creature* c : crowd) {
-            if (c->m_ai && c->m_avoid) c->avoid(40);
-            c->apply_forces();
-        }
         auto t1 = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        for (Creature* c : crowd) {
+            if (c->m_ai && c->m_avoid) c->avoid(120);
+            c->apply_forces(step);
+        }
+        auto t2 = std::chrono::steady_clock::now();
+        think_times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        force_times.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        totals.push_back(think_times.back() + force_times.back());
     }
     Figures out;
-    for (double t : times) out.mean_ms += t;
-    out.mean_ms /= double(times.size());
-    std::sort(times.begin(), times.end());
-    out.p95_ms = times[size_t(double(times.size()) * 0.95)];
-    for (Creature* c : crowd) out.orders += int(c->orders.size());
+    for (double t : think_times) out.think_ms += t;
+    for (double t : force_times) out.force_ms += t;
+    out.think_ms /= double(frames);
+    out.force_ms /= double(frames);
+    std::sort(totals.begin(), totals.end());
+    out.p95_ms = totals[size_t(double(totals.size()) * 0.95)];
+    for (Creature* c : crowd) {
+        for (const Order& o : c->orders) out.attacks += o.type == ORDER_ATTACK;
+        out.routes += c->route_point.get() != nullptr;
+    }
     sg.reset();
-    g_physics_body_count = 0;
+    g_physics_world.clear();
     g_faction_table = nullptr;
     return out;
 }
@@ -96,16 +132,21 @@ Figures run(int bodies, int creatures, bool thinking) {
 
 int main(int argc, char** argv) {
     register_game();
-    int bodies = argc > 1 ? std::atoi(argv[1]) : PHYSICS_BODY_CAPACITY;
+    int bodies = argc > 1 ? std::atoi(argv[1]) : PHYSICS_BUFFER_SIZE;
     int creatures = argc > 2 ? std::atoi(argv[2]) : 30;
+    int frames = argc > 3 ? std::atoi(argv[3]) : 300;
+    bodies = std::clamp(bodies, creatures + ROUTE_POINTS, PHYSICS_BUFFER_SIZE);
+    frames = std::max(frames, 1);
     sqrt_cash_create();
     if (engine_create(0x152)) g_engine->random_seed(1);
     DBG_LOG_DEPTH = -1;
-    std::printf("%-14s %6s %5s | %8s %8s | %6s\n", "scene", "bodies", "crtrs", "mean ms", "p95 ms", "orders");
+    std::printf("%-14s %6s %5s | %9s %9s %9s %9s | %7s %6s\n", "scene", "bodies", "crtrs", "think ms",
+                "force ms", "total ms", "p95 ms", "attacks", "routes");
     for (bool thinking : {false, true}) {
-        Figures f = run(bodies, creatures, thinking);
-        std::printf("%-14s %6d %5d | %8.3f %8.3f | %6d\n", thinking ? "thinking" : "floor (no AI)", bodies,
-                    creatures, f.mean_ms, f.p95_ms, f.orders);
+        Figures f = run(bodies, creatures, frames, thinking);
+        std::printf("%-14s %6d %5d | %9.3f %9.3f %9.3f %9.3f | %7d %6d\n",
+                    thinking ? "thinking" : "floor (no AI)", bodies, creatures, f.think_ms, f.force_ms,
+                    f.think_ms + f.force_ms, f.p95_ms, f.attacks, f.routes);
     }
     if (g_engine) g_engine->release();
     return 0;

@@ -101,6 +101,8 @@ class Creature : public Body {
     virtual bool hail_prior();
     virtual bool cheer_fighter();
     virtual bool react_to_hit(Body* other, float distance);
+    // What a computer pilot says while it lies knocked out, in place of thinking; nothing by default.
+    virtual void knocked_out_talk() {}
 
     // ---- shared by the behaviours ----
     // Lets each noticed body within a screen height call react_to_hit. Always true.

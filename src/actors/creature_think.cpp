@@ -1,6 +1,7 @@
 #include "actors/ai_scratch.h"
 #include "actors/creature.h"
 #include "actors/engine_services.h"
+#include "actors/floater.h"
 #include "core/frame_buffers.h"
 #include "physics/physics_world.h"
 #include "core/kernel.h"
@@ -41,18 +42,48 @@ float segment_distance2(const Vec2& a, const Vec2& b, const Vec2& p) {
     return q.x * q.x + q.y * q.y;
 }
 
+// Room left around a box query for rounding: the box may only grow what it returns.
+constexpr float BOX_MARGIN = 1;
+
+// What driving a legged creature's chain of parts costs, 0 when none of it is alive.
+// Stand-in until bodies take spasm requests: then Body::spasm(0x110, 0, &goal, nullptr) of the creature.
+float flare_chain(Creature& c) {
+    (void)c;
+    return 1.0f;
+}
+
+// Length of the pieces in which a line of sight asks for the bodies around it.
+constexpr float SIGHT_PIECE = 96;
+constexpr int MAX_SIGHT_PIECES = 256;
+
+// Whether the body stands between the looker and its target on the line from..to. Creatures and items
+// never block the sight, nor what the two own, nor bodies on layers the mask does not name.
+bool cuts_sight(Body* b, Creature* looker, Body* t, int mask, const Vec2& from, const Vec2& to) {
+    if (!b || !b->is_active() || b == looker || b == t) return false;
+    if (b->m_iId == looker->m_iId || b->m_iId == t->m_iId) return false;
+    int64_t owner = b->m_owner.id();
+    if (owner != 0 && (owner == looker->m_iId || owner == t->m_iId)) return false;
+    if (b->m_layer == 0 || is_a(b, BONUS_CODE) || is_a(b, CREATURE_CODE) || !(b->m_layer & mask))
+        return false;
+    // A ray only for the bodies whose reach meets the line.
+    float r = b->mesh_radius() + 1;
+    if (segment_distance2(from, to, b->position()) > r * r) return false;
+    float t_hit = 1;
+    return b->raycast(from, to, 1.0f, nullptr, &t_hit, 0);
+}
+
 void fill_goal_scratch(Creature* c) {
     g_ai_scratch.to_goal = c->goal - c->position();
-    float d = std::sqrt(g_ai_scratch.to_goal.x * g_ai_scratch.to_goal.x +
-                        g_ai_scratch.to_goal.y * g_ai_scratch.to_goal.y);
+    float d = g_ai_scratch.to_goal.length();
     g_ai_scratch.goal_distance = d != 0 ? d : 1;
 }
 
-// The weapon mounted last on a machine target: its last carried child that is a weapon.
+// The weapon mounted last on a machine target: the last entry of its weapon list that still holds one.
 Body* mounted_weapon(Body* target) {
-    if (!is_a(target, FLOATER_CODE)) return nullptr;
-    for (auto it = target->m_children.rbegin(); it != target->m_children.rend(); ++it)
-        if (is_a(*it, WEAPON_CODE)) return static_cast<Body*>(*it);
+    Floater* machine = is_a(target, FLOATER_CODE) ? dynamic_cast<Floater*>(target) : nullptr;
+    if (!machine) return nullptr;
+    for (auto it = machine->m_weapons.rbegin(); it != machine->m_weapons.rend(); ++it)
+        if (Body* w = as_body(it->get())) return w;
     return nullptr;
 }
 
@@ -79,8 +110,19 @@ void Creature::think() {
         steering = Vec2(0, 1);
         return;
     }
-    // Knocked out: no thinking (the computer pilot's knocked-out talk joins here with the pilot).
-    if (m_shock > m_mass * 0.00008f) return;
+    // Knocked out: no thinking; a beaten computer pilot talks instead, unless its kind forbids it.
+    if (m_shock > m_mass * 0.00008f) {
+        if (health <= health_low && is_a(this, NPC_CODE) && !(m_type & 0x100)) knocked_out_talk();
+        return;
+    }
+    // A legged creature drives its chain of parts; when nothing of the chain is left alive, it dies.
+    if (is_a(this, POLYPOD_CODE)) {
+        m_spasm = flare_chain(*this);
+        if (m_spasm == 0) {
+            destroy();
+            return;
+        }
+    }
     float dt = g_game_dt;
     if (!g_in_arena || g_in_arena(this, true))
         outside_time = 0;
@@ -223,7 +265,7 @@ bool Creature::scan_threats() {
         Vec2 v = b->position() - position();
         float d2 = v.x * v.x + v.y * v.y;
         if (d2 >= SCREEN_HEIGHT * SCREEN_HEIGHT) continue;
-        react_to_hit(b, std::sqrt(d2));
+        react_to_hit(b, table_length(d2));
     }
     return true;
 }
@@ -241,26 +283,33 @@ bool Creature::can_see(Body* t, int mask) {
     if (!t) return false;
     if (mask == 0) mask = m_layer;
     Vec2 from = position(), to = t->position();
-    for (int i = 0; i < g_physics_body_count; ++i) {
-        Body* b = g_physics_bodies[i];
-        if (!b || !b->is_active() || b == this || b == t) continue;
-        if (b->m_iId == m_iId || b->m_iId == t->m_iId) continue;
-        int64_t owner = b->m_owner.id();
-        if (owner != 0 && (owner == m_iId || owner == t->m_iId)) continue;
-        if (b->m_layer == 0 || is_a(b, BONUS_CODE) || is_a(b, CREATURE_CODE) || !(b->m_layer & mask))
-            continue;
-        // Only bodies near the line of sight can cut it: no ray for the rest.
-        float r = b->mesh_radius() + 1;
-        if (segment_distance2(from, to, b->position()) > r * r) continue;
-        float t_hit = 1;
-        if (b->raycast(from, to, 1.0f, nullptr, &t_hit, 0)) return false;
+    // Only bodies whose reach meets the line of sight can cut it, and the rest get no ray: the line is
+    // walked from the creature in short pieces, each asking the world for the bodies around it, so that
+    // a near wall ends the search early and a long line does not gather half the level at once.
+    Vec2 span = to - from;
+    float length = std::sqrt(span.x * span.x + span.y * span.y);
+    if (!std::isfinite(length)) {
+        // No box holds a line without an end: every body is asked.
+        for (int i = 0; i < g_physics_body_count; ++i)
+            if (cuts_sight(g_physics_bodies[i], this, t, mask, from, to)) return false;
+        return true;
+    }
+    int pieces = std::clamp(int(length / SIGHT_PIECE) + 1, 1, MAX_SIGHT_PIECES);
+    static std::vector<int> near;
+    for (int piece = 0; piece < pieces; ++piece) {
+        Vec2 a = from + span * (float(piece) / float(pieces));
+        Vec2 b = piece + 1 == pieces ? to : from + span * (float(piece + 1) / float(pieces));
+        g_physics_world.bodies_in_box(std::min(a.x, b.x) - BOX_MARGIN, std::max(a.x, b.x) + BOX_MARGIN,
+                                      std::min(a.y, b.y) - BOX_MARGIN, std::max(a.y, b.y) + BOX_MARGIN, near);
+        for (int i : near)
+            if (cuts_sight(g_physics_bodies[i], this, t, mask, from, to)) return false;
     }
     return true;
 }
 
 bool Creature::approach() {
     Vec2 v = goal + current_order.point - position();
-    float d = std::sqrt(v.x * v.x + v.y * v.y);
+    float d = v.length();
     if (d == 0) d = 1;
     float r = current_order.param != 0 ? float(current_order.param) : 1.0f;
     float e = d - r;
@@ -347,7 +396,7 @@ bool Creature::cheer_fighter() {
 bool Creature::follow_route(const Link& destination, int mask, float factor) {
     if (Body* dest = as_body(destination.get())) {
         Vec2 v = world_origin(dest) - position();
-        float d = std::sqrt(v.x * v.x + v.y * v.y);
+        float d = v.length();
         if (d < 150) {
             steering = d >= 80 ? unit_or_zero(v) * factor : Vec2();
             return true;
@@ -413,30 +462,45 @@ bool Creature::avoid(float radius) {
     avoidance = Vec2();
     avoidance_radius = radius;
     float own_r = mesh_radius();
-    auto consider = [&](Body* b, const Vec2& own_centre, const Vec2& its_centre) {
-        if (b == this || b->m_owner.get() == this || !(b->m_layer & m_layer) || b == target.get()) return;
-        Vec2 v = own_centre - its_centre;
+    // Whether the body counts and is within reach: v is the push direction, d2 its squared length.
+    auto within_reach = [&](Body* b, const Vec2& own_centre, const Vec2& its_centre, Vec2& v, float& d2) {
+        if (b == this || b->m_owner.get() == this || !(b->m_layer & m_layer) || b == target.get())
+            return false;
+        v = own_centre - its_centre;
         float reach = b->mesh_radius() + own_r + radius;
-        float d2 = v.x * v.x + v.y * v.y;
-        if (d2 > reach * reach) return;
-        float d = std::max(std::sqrt(d2), 1.0f);
+        d2 = v.x * v.x + v.y * v.y;
+        return reach >= 0 && d2 <= reach * reach;
+    };
+    auto push = [&](const Vec2& v, float d2) {
+        float d = std::max(table_length(d2), 1.0f);
         float w = radius != 0 ? std::clamp(1 - d / radius, 0.0f, 1.0f) : 0.0f;
         if (w != 0) avoidance += v * (w / d);
     };
-    for (int i = 0; i < g_physics_body_count; ++i) {
+    // Only the bodies whose reach meets the box around the creature can be within reach; they come in
+    // table order, so the sum is made in the same order as over the whole table.
+    static std::vector<int> near;
+    Vec2 c = position();
+    float half = std::max(own_r + radius, 0.0f) + BOX_MARGIN;
+    g_physics_world.bodies_in_box(c.x - half, c.x + half, c.y - half, c.y + half, near);
+    for (int i : near) {
         Body* b = g_physics_bodies[i];
         if (!b || !b->is_active() || is_a(b, BONUS_CODE) || is_a(b, HUMAN_CODE)) continue;
+        Vec2 v;
+        float d2 = 0;
+        if (!within_reach(b, c, b->position(), v, d2)) continue;
         if (is_a(b, FRAME_CODE)) {
-            Vec2 local = position();
+            // A compound frame within reach: the bodies it holds, in its own coordinates.
+            Vec2 local = c;
             b->world_to_local(local);
             for (Node* n : b->m_children) {
                 Body* child = as_body(n);
-                if (child && !is_a(child, BONUS_CODE) && !is_a(child, HUMAN_CODE))
-                    consider(child, local, child->position());
+                if (child && !is_a(child, BONUS_CODE) && !is_a(child, HUMAN_CODE) &&
+                    within_reach(child, local, child->position(), v, d2))
+                    push(v, d2);
             }
             continue;
         }
-        consider(b, position(), b->position());
+        push(v, d2);
     }
     if (avoidance.x == 0 && avoidance.y == 0) return false;
     float len = std::sqrt(avoidance.x * avoidance.x + avoidance.y * avoidance.y);

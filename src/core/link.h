@@ -30,6 +30,8 @@ class Link {
 
     bool is_null() const { return m_target == nullptr; }
     bool either_set(const Link& other) const { return m_target || other.m_target; }
+    // Both links hold a target.
+    static bool both_set(const Link& a, const Link& b) { return a.m_target && b.m_target; }
     bool same_id(const Link& other) const { return m_id == other.m_id; }
 
     Node* get() const { return m_target; }

@@ -5,6 +5,7 @@
 #include "scenario/arena.h"
 #include "scenario/players.h"
 #include "scenario/scenario_input.h"
+#include "scenario/stage.h"
 #include "scene/sx.h"
 
 void register_scenario_classes() {
@@ -15,4 +16,5 @@ void register_scenario_classes() {
     g_body_hooks.local_creature = [] {
         return g_players.empty() ? nullptr : g_players.front().m_creature.get();
     };
+    g_rally_target = rally_target;
 }

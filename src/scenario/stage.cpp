@@ -3,6 +3,12 @@
 #include "core/character.h"
 #include "core/log.h"
 
+Link RALLY_TARGET;
+
+Node* rally_target() {
+    return RALLY_TARGET.get();
+}
+
 int STAGE_RESULT = -1;
 int STATE = 0;
 bool STAGE_COMMIT = false;
@@ -34,6 +40,7 @@ void STAGE::clear() {
     for (Biography* b : STAGE_NEW_ENTRIES) delete b;
     STAGE_NEW_ENTRIES.clear();
     for (int& v : STAGE_KILLS) v = 0;
+    RALLY_TARGET.set(nullptr);
 }
 
 int stage_kills() {

@@ -1,14 +1,21 @@
 // The level-state variables of the running stage.
 #pragma once
 
+#include "core/link.h"
 #include "scene/sg.h"
 
 #include <string>
 #include <vector>
 
 class Biography;
+class Node;
 
 // The arena bounds g_arena_bounds live with the level scene graph that copies them from the level.
+
+// The body that rally orders head for while it is set; the level script points it.
+extern Link RALLY_TARGET;
+// Its target, or null (what the creatures' thinking asks for).
+Node* rally_target();
 
 class STAGE {
   public:

@@ -14,6 +14,9 @@ class Replica : public Body {
     void attach(Body* speaker, int font, const char* text, float lifetime);
     // Stand-in until dialogs are built: runs no dialog result yet, only removes the box.
     void close(bool result);
+    // Stand-in until the rich-text box is built: a speech bubble is a dark panel with its text in plain
+    // letters above its speaker; a box without a speaker draws nothing yet.
+    bool render() override;
 
     std::string m_text;
     int m_font = 0;

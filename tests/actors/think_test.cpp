@@ -6,12 +6,17 @@
 #include "core/link.h"
 #include "scene/sg.h"
 #include "physics/body_render.h"
+#include "actors/floater.h"
+#include "physics/frame.h"
 #include "ui/replica.h"
 #include "../support/frame_calls.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 using actors_test::CreatureWorld;
 
@@ -217,9 +222,26 @@ TEST_F(ThinkTest, RallyHeadsForTheRallyTargetFromTheSideAwayFromTheOrdersBody) {
 
 TEST_F(ThinkTest, AvoidancePushesAwayFromNearBodiesOnly) {
     Creature* a = world.creature(0, 0);
+    // A compound frame out of reach is not looked into, whatever it holds.
+    Frame* frame = new Frame();
+    frame->set_shape(600, 0, 10, 10, 0, 0, -1);
+    sg_add(frame, 0);
+    frame->add(world.add(0, 30, 10, 10, 0), 0);
     world.think();
     EXPECT_FALSE(a->avoid(100));
     EXPECT_EQ(a->avoidance, Vec2());
+    // One within reach is, and what it holds pushes.
+    Frame* near_frame = new Frame();
+    near_frame->set_shape(100, 0, 10, 10, 0, 0, -1);
+    sg_add(near_frame, 0);
+    near_frame->add(world.add(0, -30, 10, 10, 0), 0);
+    world.think();
+    EXPECT_TRUE(a->avoid(100));
+    EXPECT_GT(a->avoidance.y, 0);
+    a->avoidance = Vec2();
+    near_frame->kill();
+    world.think();
+    EXPECT_FALSE(a->avoid(100));
     world.add(-40, 0, 10, 10, 1);
     world.add(1000, 0, 10, 10, 1);
     world.think();
@@ -272,4 +294,279 @@ TEST_F(ThinkTest, TheDebugViewDrawsSteeringAvoidanceAndItsRadiusOnlyWhenSwitched
     EXPECT_FLOAT_EQ(drawn[1].v[1].y, 50);
     for (int i = 2; i < 18; ++i) EXPECT_EQ(drawn[size_t(i)].color, 0x99bffd00u);
     EXPECT_FLOAT_EQ(drawn[2].v[0].x, 130);
+}
+
+namespace {
+
+// A computer pilot as far as thinking is concerned: its class code and a count of its knocked-out talk.
+class TalkingPilot : public Creature {
+  public:
+    TalkingPilot() { m_code = NPC_CODE; }
+    void knocked_out_talk() override { ++talks; }
+    int talks = 0;
+};
+
+// Points the creatures' rally hook at a body for the scope.
+class RallyTargetScope {
+  public:
+    explicit RallyTargetScope(Node* target) : m_previous(g_rally_target) {
+        s_target = target;
+        g_rally_target = [] { return s_target; };
+    }
+    ~RallyTargetScope() {
+        g_rally_target = m_previous;
+        s_target = nullptr;
+    }
+
+  private:
+    static inline Node* s_target = nullptr;
+    Node* (*m_previous)();
+};
+
+} // namespace
+
+TEST_F(ThinkTest, AKnockedOutPilotTalksInsteadOfThinkingUnlessItsKindForbidsIt) {
+    struct Case {
+        bool pilot;
+        float shock_factor; // the shock level as a multiple of the knock-out mark
+        float health;       // against a low mark of 2
+        int type;
+        int talks;
+        bool thinks;
+    };
+    const Case cases[] = {
+        {true, 2, 1, 0, 1, false},     {true, 2, 2, 0, 1, false},  {true, 2, 3, 0, 0, false},
+        {true, 2, 1, 0x100, 0, false}, {false, 2, 1, 0, 0, false}, {true, 0.5f, 1, 0, 0, true},
+        {true, 2, 1, 0x200, 1, false},
+    };
+    for (const Case& c : cases) {
+        Creature* a = c.pilot ? new TalkingPilot() : new Creature();
+        a->set_shape(0, 0, 20, 20, 1, 0, -1);
+        sg_add(a, 0);
+        a->health_low = 2;
+        a->health = c.health;
+        a->m_type = c.type;
+        a->m_shock = a->m_mass * 0.00008f * c.shock_factor;
+        a->give_order(Order(ORDER_SEEK, 50, 0, nullptr, nullptr, 0, 0));
+        a->goal = Vec2(100, 0);
+        world.think();
+        if (c.pilot) {
+            EXPECT_EQ(static_cast<TalkingPilot*>(a)->talks, c.talks) << c.health << " " << c.type;
+        }
+        // Thinking would have carried out the order and let it fade.
+        EXPECT_EQ(a->previous_order.type == ORDER_SEEK, c.thinks) << c.health << " " << c.type;
+        EXPECT_EQ(a->orders[0].weight < 50, c.thinks);
+        a->kill();
+    }
+}
+
+TEST_F(ThinkTest, ARallyOrderHeadsForTheStagesRallyTargetAwayFromItsOwnBody) {
+    Creature* a = world.creature(0, 0);
+    a->m_fDensity = a->m_fDensity2 = 0;
+    Body* enemy = world.add(600, 100, 10, 10, 1);
+    Body* flag = world.add(600, 0, 10, 10, 0);
+    a->give_order(Order(ORDER_RALLY, 50, 0, enemy, nullptr, 0, 0));
+    {
+        RallyTargetScope rally(flag);
+        world.think();
+        // The goal is the rally target; the order's own body is what the creature keeps away from.
+        EXPECT_EQ(a->target.get(), flag);
+        EXPECT_NEAR(a->goal.x, 600, 1e-3);
+        EXPECT_NEAR(a->goal.y, 0, 1e-3);
+        EXPECT_EQ(g_ai_scratch.target, enemy);
+        EXPECT_EQ(a->previous_order.fresh, 1);
+        EXPECT_GT(a->steering.x, 0);
+    }
+    // Without a stage rally target the order rallies to its own body.
+    Creature* b = world.creature(0, 200);
+    b->m_fDensity = b->m_fDensity2 = 0;
+    b->give_order(Order(ORDER_RALLY, 50, 0, enemy, nullptr, 0, 0));
+    world.think();
+    EXPECT_EQ(b->target.get(), enemy);
+    EXPECT_NEAR(b->goal.x, 600, 1e-3);
+    EXPECT_NEAR(b->goal.y, 100, 1e-3);
+    // A rally without any target stays in the list and steers nowhere.
+    Creature* c = world.creature(0, -300);
+    c->m_fDensity = c->m_fDensity2 = 0;
+    c->give_order(Order(ORDER_RALLY, 50, 0, nullptr, nullptr, 0, 0));
+    world.think();
+    EXPECT_EQ(c->steering, Vec2());
+    EXPECT_EQ(c->orders.size(), 1u);
+}
+
+TEST_F(ThinkTest, AnAttackerFollowsItsTargetAroundAWallUntilItIsLostForSevenSeconds) {
+    Creature* a = world.creature(0, 0);
+    a->m_fDensity = a->m_fDensity2 = 0;
+    world.wall(200, 0, 20, 120); // from y -60 to 60
+    Body* foe = world.add(400, -300, 10, 10, 0);
+    a->give_order(Order(ORDER_ATTACK, 1e6f, 0, foe, nullptr, 0, 0));
+    // The foe walks down past the wall's end: while it is seen the creature turns after it.
+    float last_angle = -10;
+    int seen_frames = 0;
+    for (float y = -300; y <= 0; y += 10) {
+        foe->position() = Vec2(400, y);
+        world.think();
+        if (!a->previous_order.fresh) break;
+        ++seen_frames;
+        float angle = std::atan2(a->goal.y - a->position().y, a->goal.x - a->position().x);
+        EXPECT_GT(angle, last_angle) << y;
+        last_angle = angle;
+        EXPECT_NEAR(a->goal.y, y, 1e-3);
+    }
+    // Hidden from y of about -120 on (the line over the wall's corner); the goal stays where it was seen.
+    EXPECT_GT(seen_frames, 15);
+    EXPECT_LT(seen_frames, 21);
+    Vec2 last_seen = a->goal;
+    foe->position() = Vec2(400, 0);
+    int frames = 1;
+    while (!a->orders.empty() && frames < 1000) {
+        world.think();
+        EXPECT_EQ(a->goal, last_seen);
+        ++frames;
+    }
+    EXPECT_NEAR(frames * 0.02f, 7.0f, 0.05f);
+    world.think();
+    EXPECT_EQ(a->previous_order.type, ORDER_IDLE);
+}
+
+namespace {
+
+// Sight and avoidance as a walk over every body of the table, to hold the quick answers against.
+bool sees_by_walking(Creature* c, Body* t, int mask) {
+    if (!t) return false;
+    if (mask == 0) mask = c->m_layer;
+    for (int i = 0; i < g_physics_body_count; ++i) {
+        Body* b = g_physics_bodies[i];
+        if (!b || !b->is_active() || b->m_iId == c->m_iId || b->m_iId == t->m_iId) continue;
+        int64_t owner = b->m_owner.id();
+        if (owner != 0 && (owner == c->m_iId || owner == t->m_iId)) continue;
+        if (b->m_layer == 0 || is_a(b, BONUS_CODE) || is_a(b, CREATURE_CODE) || !(b->m_layer & mask))
+            continue;
+        float t_hit = 1;
+        if (b->raycast(c->position(), t->position(), 1.0f, nullptr, &t_hit, 0)) return false;
+    }
+    return true;
+}
+
+Vec2 avoidance_by_walking(Creature* c, float radius) {
+    Vec2 sum;
+    auto within = [&](Body* b, const Vec2& own, const Vec2& its) {
+        if (b == c || b->m_owner.get() == c || !(b->m_layer & c->m_layer) || b == c->target.get())
+            return false;
+        return length(own - its) <= b->mesh_radius() + c->mesh_radius() + radius;
+    };
+    auto push = [&](const Vec2& own, const Vec2& its) {
+        Vec2 v = own - its;
+        float d = std::max(v.length(), 1.0f); // short lengths come from the square-root table
+        float w = std::clamp(1 - d / radius, 0.0f, 1.0f);
+        if (w != 0) sum += v * (w / d);
+    };
+    for (int i = 0; i < g_physics_body_count; ++i) {
+        Body* b = g_physics_bodies[i];
+        if (!b || !b->is_active() || is_a(b, BONUS_CODE) || is_a(b, HUMAN_CODE)) continue;
+        if (!within(b, c->position(), b->position())) continue;
+        if (is_a(b, FRAME_CODE)) {
+            Vec2 local = c->position();
+            b->world_to_local(local);
+            for (Node* n : b->m_children)
+                if (Body* child = as_body(n); child && within(child, local, child->position()))
+                    push(local, child->position());
+            continue;
+        }
+        push(c->position(), b->position());
+    }
+    float len = length(sum);
+    return len > 1 ? sum * (1 / len) : sum;
+}
+
+} // namespace
+
+TEST_F(ThinkTest, SightAndAvoidanceAnswerAsAWalkOfTheWholeTableWould) {
+    uint32_t seed = 99;
+    auto rnd = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * float(seed >> 8) / float(1u << 24);
+    };
+    std::vector<Creature*> crowd;
+    for (int i = 0; i < 12; ++i) crowd.push_back(world.creature(rnd(-400, 400), rnd(-400, 400), rnd(10, 30)));
+    std::vector<Body*> bodies;
+    for (int i = 0; i < 300; ++i) {
+        bool wall = i % 3 == 0;
+        Body* b = world.add(rnd(-500, 500), rnd(-500, 500), wall ? rnd(20, 120) : rnd(4, 16),
+                            wall ? 8 : rnd(4, 16), wall ? 0 : 1);
+        b->angle() = rnd(-3, 3);
+        b->update_rotation();
+        bodies.push_back(b);
+    }
+    // A floor wider than the index's narrow entries; a compound frame within reach of the first creature
+    // holding a body beside it, and one far away holding a body beside the second creature.
+    world.wall(0, 480, 2000, 20);
+    auto frame_holding = [&](Vec2 at, Vec2 held_at) {
+        Frame* frame = new Frame();
+        frame->set_shape(at.x, at.y, 10, 10, 0, 0, -1);
+        sg_add(frame, 0);
+        frame->add(world.add(held_at.x, held_at.y, 10, 10, 0), 0);
+    };
+    Vec2 first = crowd[0]->position(), second = crowd[1]->position();
+    frame_holding(first + Vec2(0, 40), first + Vec2(25, 0));
+    frame_holding(Vec2(900, 900), second + Vec2(25, 0));
+    world.think();
+
+    int seen = 0, pushed = 0;
+    for (Creature* c : crowd) {
+        for (Body* t : bodies) {
+            bool quick = c->can_see(t, 0);
+            EXPECT_EQ(quick, sees_by_walking(c, t, 0));
+            seen += quick;
+        }
+        for (float radius : {-50.0f, 0.0f, 15.0f, 60.0f, 150.0f}) {
+            bool any = c->avoid(radius);
+            Vec2 expected = avoidance_by_walking(c, radius);
+            EXPECT_EQ(any, expected != Vec2());
+            EXPECT_NEAR(c->avoidance.x, expected.x, 1e-5f);
+            EXPECT_NEAR(c->avoidance.y, expected.y, 1e-5f);
+            pushed += any;
+        }
+    }
+    // Both answers were given both ways.
+    EXPECT_GT(seen, 100);
+    EXPECT_LT(seen, 12 * 300 - 100);
+    EXPECT_GT(pushed, 10);
+    // The held body beside the first creature pushes it.
+    crowd[0]->avoid(60);
+    EXPECT_LT(crowd[0]->avoidance.x, 0);
+}
+
+TEST_F(ThinkTest, AnAttackOnAMachineNotesTheWeaponItMountedLast) {
+    Creature* a = world.creature(0, 0);
+    a->m_fDensity = a->m_fDensity2 = 0;
+    Floater* machine = new Floater();
+    machine->set_shape(300, 0, 30, 30, 1, 0, -1);
+    sg_add(machine, 0);
+    Body* first = world.add(320, -40, 8, 8, 1);
+    Body* last = world.add(300, 40, 8, 8, 1);
+    for (Body* w : {first, last}) {
+        w->m_owner.set(machine);
+        machine->m_weapons.emplace_back(w);
+    }
+    last->velocity() = Vec2(3, 4);
+    a->give_order(Order(ORDER_ATTACK, 1e6f, 0, machine, nullptr, 0, 0));
+    world.think();
+    EXPECT_EQ(g_ai_scratch.target, machine);
+    EXPECT_EQ(g_ai_scratch.weapon, last);
+    EXPECT_NEAR(g_ai_scratch.weapon_speed, 5, 1e-3);
+    EXPECT_NEAR(g_ai_scratch.to_weapon.x, 300, 1e-3);
+    EXPECT_NEAR(g_ai_scratch.to_weapon.y, 40, 1e-3);
+    EXPECT_NEAR(g_ai_scratch.weapon_distance, std::sqrt(300.f * 300 + 40 * 40), 1e-2);
+    // A weapon gone leaves the one before it; a body that is no machine has none.
+    last->kill();
+    world.think();
+    EXPECT_EQ(g_ai_scratch.weapon, first);
+    Creature* b = world.creature(0, 100);
+    b->m_fDensity = b->m_fDensity2 = 0;
+    b->give_order(Order(ORDER_ATTACK, 1e6f, 0, first, nullptr, 0, 0));
+    world.think();
+    EXPECT_EQ(g_ai_scratch.target, first);
+    EXPECT_EQ(g_ai_scratch.weapon, nullptr);
+    EXPECT_EQ(g_ai_scratch.weapon_distance, 0);
 }

@@ -76,6 +76,10 @@ TEST_F(LinkTest, SetAssignAndDestroy) {
     EXPECT_EQ(other.get(), target);
     EXPECT_TRUE(l.same_id(other));
     EXPECT_TRUE(id_only.either_set(other));
+    // Both hold a target only when neither is empty; an id without its target does not count.
+    EXPECT_TRUE(Link::both_set(l, other));
+    EXPECT_FALSE(Link::both_set(l, id_only));
+    EXPECT_FALSE(Link::both_set(Link(), other));
 
     {
         Link five[5];
