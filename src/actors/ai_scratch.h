@@ -4,6 +4,7 @@
 
 #include "core/maths.h"
 #include "core/link.h"
+#include "physics/body_hooks.h"
 
 #include <vector>
 
@@ -28,6 +29,4 @@ extern std::vector<Order> g_ai_events;
 
 // The stage's rally target (the scenario installs it); null: no rally target.
 extern Node* (*g_rally_target)();
-// Whether a body stands inside the arena, with the computer pilot's margin (the scenario installs it);
-// null: everything is inside.
-extern bool (*g_in_arena)(const Body* body, bool npc_margin);
+// The arena test g_in_arena lives with the bodies (physics/body_hooks.h).

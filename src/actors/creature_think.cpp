@@ -15,7 +15,6 @@
 AIScratch g_ai_scratch;
 std::vector<Order> g_ai_events;
 Node* (*g_rally_target)() = nullptr;
-bool (*g_in_arena)(const Body* body, bool npc_margin) = nullptr;
 
 namespace {
 

@@ -1,5 +1,4 @@
-// The local pilot's stun gauge (0..1): set by the player pilot's forces step, shown by the HUD and
-// by the stun overlay of the frame pipeline.
+// The local pilot's stun gauge: it lives with the frame's drawing, whose stun overlay reads it.
 #pragma once
 
-extern float g_stun_gauge;
+#include "scene/render_state.h"

@@ -34,6 +34,8 @@ PM::~PM() {
 }
 
 void PM::clear() {
+    // The running scripts are records of these profiles: they go with them.
+    g_running_scripts.clear();
     for (auto it = m_profiles.rbegin(); it != m_profiles.rend(); ++it) {
         delete *it;
         *it = nullptr;

@@ -11,4 +11,3 @@ Editor::~Editor() = default;
 bool Editor::render() {
     return true;
 }
-bool g_editor_on = false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/singleton.h"
+#include "scene/render_state.h"
 
 class Editor : public Singleton<Editor> {
   public:
@@ -15,6 +16,3 @@ class Editor : public Singleton<Editor> {
     void on_mouse_up(int button) {}
     void on_wheel(int steps) {}
 };
-
-// The editor mode; nothing in the game sets it yet.
-extern bool g_editor_on;

@@ -9,7 +9,7 @@
 #include "physics/replayer.h"
 #include "scene/resource_manager.h"
 #include "physics/scene_access.h"
-#include "ui/replica.h"
+#include "physics/body_hooks.h"
 
 #include <cstring>
 
@@ -254,11 +254,9 @@ void Body::say(const char* text, float lifetime, bool force) {
     if (Node* old = m_bubble.get()) sg_kill(old);
     if (!text) text = "";
     if (lifetime <= 0) lifetime = 1 + 0.05f * CORE_SUBTEXT_TIMEOUT * float(std::strlen(text));
-    Replica* bubble = new Replica();
-    bubble->attach(this, 0, text, lifetime);
-    bubble->m_maxlength = 190;
-    bubble->m_close_on_click = true;
-    bubble->load();
+    Body* bubble =
+        g_body_hooks.new_speech_bubble ? g_body_hooks.new_speech_bubble(this, text, lifetime) : nullptr;
+    if (!bubble) return;
     if (!sg_add(bubble, 0)) {
         delete bubble;
         return;

@@ -2,6 +2,7 @@
 // reactions and impact heat; the area operations that push, hurt, heat or chill the bodies around; and
 // the small structural operations (losing plates, turning into debris, scaling).
 #include "physics/body.h"
+#include "physics/body_hooks.h"
 
 #include "core/config.h"
 #include "physics/body_random.h"
@@ -46,7 +47,7 @@ void popup(int kind, int value, Body* body, const Vec2& velocity) {
 }
 
 void react(int kind, Node* subject, Node* object, float v1, float v2) {
-    if (g_damage_hooks.react) g_damage_hooks.react(kind, subject, object, v1, v2);
+    if (g_body_hooks.react) g_body_hooks.react(kind, subject, object, v1, v2);
 }
 
 // The energy a body in reach of a radiation takes: amount / distance, less the cold resistance for

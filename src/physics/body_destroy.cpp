@@ -2,6 +2,7 @@
 // of a burning body, and the break-up of the body by its material into debris, particles and sounds.
 // Explosions: push, damage, shrapnel and the blast.
 #include "physics/body.h"
+#include "physics/body_hooks.h"
 
 #include "core/config.h"
 #include "core/kernel.h"
@@ -386,8 +387,8 @@ void Body::destroy() {
     health = 0;
     const Measures m = measure(this);
     Body* attacker = as_body(m_attacker.get());
-    if (m_importent && m_scores != 0 && attacker && g_damage_hooks.react)
-        g_damage_hooks.react(107, this, attacker, float(m_scores), 0);
+    if (m_importent && m_scores != 0 && attacker && g_body_hooks.react)
+        g_body_hooks.react(107, this, attacker, float(m_scores), 0);
     if (!is_a(this, HUMAN_CODE) && g_damage_hooks.drop_coins)
         g_damage_hooks.drop_coins(m.centre, Vec2(0, 4), m_scores, 0, 0.3f, 0.5f, 0, 0, 0);
 

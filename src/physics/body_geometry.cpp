@@ -1,7 +1,6 @@
 // Shape, mass, frames, children and the geometric questions asked of a body.
 #include "physics/body.h"
 
-#include "scenario/arena.h"
 #include "core/kernel.h"
 #include "core/log.h"
 #include "scene/sky.h"
@@ -9,6 +8,7 @@
 #include "physics/replayer.h"
 #include "physics/scene_access.h"
 #include "physics/body_random.h"
+#include "physics/body_hooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -206,7 +206,7 @@ float Body::health_fraction(float value) const {
 }
 
 bool Body::is_critically_shocked() {
-    float t = is_in_arena(this, 0) ? 1.0f : 0.0f;
+    float t = (!g_in_arena || g_in_arena(this, false)) ? 1.0f : 0.0f;
     float critical = CRITICAL_SHOCK;
     return m_shock > (0.3f + 0.6f * t) * critical;
 }

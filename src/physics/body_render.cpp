@@ -11,23 +11,21 @@
 #include "engine/engine.h"
 #include "physics/body.h"
 #include "physics/joint.h"
-#include "scenario/font_table.h"
-#include "scenario/players.h"
+#include "physics/body_hooks.h"
 #include "scene/draw_context.h"
 #include "scene/font.h"
+#include "scene/font_table.h"
 #include "scene/resource_manager.h"
 #include "scene/sg.h"
 #include "scene/sky.h"
 #include "scene/sprite.h"
 #include "scene/video_task.h"
-#include "ui/slowmo.h"
 
 #include <algorithm>
 #include <cmath>
 #include <list>
 #include <numbers>
 
-bool g_offscreen_markers = true;
 bool g_creature_debug = false;
 
 namespace {
@@ -75,7 +73,7 @@ Vec2 screen_point(Graphics* g) {
 
 // The local player's creature, when there is one.
 Body* local_creature() {
-    return g_players.empty() ? nullptr : body_of(g_players.front().m_creature.get());
+    return g_body_hooks.local_creature ? body_of(g_body_hooks.local_creature()) : nullptr;
 }
 
 // Saves an image's vertex colours and blend mode and puts them back at the end of a scope.

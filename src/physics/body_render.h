@@ -2,11 +2,10 @@
 // pictures of joints (overlay sprite, line or rope) that a joint's per-frame render draws.
 #pragma once
 
+#include "scene/render_state.h"
+
 class Joint;
 
-// Arrows at the screen edge toward marked bodies off screen (on by default; a level load sets it,
-// the scenario may clear it).
-extern bool g_offscreen_markers;
 // Debug outlines, boxes, radii, layers and routes of bodies; nothing in the game sets it.
 extern bool g_creature_debug;
 

@@ -2,6 +2,7 @@
 // burning, frost, shock, poison, the emoticon, the twin and ghost mode; the permanent effects of
 // decorative bodies and the help bubble.
 #include "physics/body.h"
+#include "physics/body_hooks.h"
 
 #include "core/config.h"
 #include "core/kernel.h"
@@ -218,7 +219,7 @@ void Body::update_status() {
     if (Body* smile = as_body(m_smile.get())) {
         const Vec2 point = position() - Vec2(0, mesh_radius() + 25);
         float opacity = 1;
-        Node* player = g_damage_hooks.first_player ? g_damage_hooks.first_player() : nullptr;
+        Node* player = g_body_hooks.local_creature ? g_body_hooks.local_creature() : nullptr;
         if (!is_a(this, PC_CODE) && player) {
             Vec2 where;
             player->local_to_world(where);

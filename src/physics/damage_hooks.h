@@ -25,8 +25,7 @@ struct DamageHooks {
     float (*improvement_sum)(Body* item, Body* struck, int damage) = nullptr;
     // ---- content ----
     void (*make_rag_doll)(const Vec2& point, int colour, const Vec2& velocity, float scale) = nullptr;
-    // ---- user interface ----
-    void (*react)(int kind, Node* subject, Node* object, float value1, float value2) = nullptr;
+    // ---- user interface (the fight reactions are the bodies' own hook, g_body_hooks.react) ----
     void (*popup_number)(int kind, int value, Body* body, const Vec2& velocity) = nullptr;
     void (*bark_oh)(Body* creature, float volume) = nullptr;
     // ---- scenario ----
@@ -39,7 +38,5 @@ struct DamageHooks {
     // The stage's burn list: its length, and appending a body.
     int (*burn_count)() = nullptr;
     bool (*add_burning)(Body* body) = nullptr;
-    // The object of the first row of the players (the local player), or null.
-    Node* (*first_player)() = nullptr;
 };
 extern DamageHooks g_damage_hooks;

@@ -6,18 +6,14 @@
 #include "core/profile.h"
 #include "physics/body.h"
 #include "scenario/crowd.h"
+#include "physics/body_hooks.h"
 #include "scenario/arena.h"
 #include "scenario/players.h"
 #include "scenario/scenario_input.h"
-#include "physics/damage_hooks.h"
 #include "scenario/stage.h"
 #include "scene/sx.h"
 
 namespace {
-
-Node* first_player() {
-    return g_players.empty() ? nullptr : g_players.front().m_creature.get();
-}
 
 float crowd_excitement() {
     return g_excitement;
@@ -40,8 +36,10 @@ void register_scenario_classes() {
     g_sound_listener_hook = player_listener;
     install_scenario_input_hooks();
     g_in_arena = is_in_arena;
+    g_body_hooks.local_creature = [] {
+        return g_players.empty() ? nullptr : g_players.front().m_creature.get();
+    };
     g_rally_target = rally_target;
-    g_damage_hooks.first_player = first_player;
     g_item_hooks.crowd_level = crowd_excitement;
     g_item_hooks.local_player = local_player;
     g_item_hooks.note_stones = note_stones;

@@ -3,7 +3,6 @@
 #include "core/character.h"
 #include "core/log.h"
 
-float g_arena_bounds[4] = {0, 0, 0, 0};
 Link RALLY_TARGET;
 
 Node* rally_target() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/link.h"
+#include "scene/sg.h"
 
 #include <string>
 #include <vector>
@@ -9,8 +10,7 @@
 class Biography;
 class Node;
 
-// The arena bounds hight_x, hight_y, low_x, low_y copied from the level; 0 leaves a side open.
-extern float g_arena_bounds[4];
+// The arena bounds g_arena_bounds live with the level scene graph that copies them from the level.
 
 // The body that rally orders head for while it is set; the level script points it.
 extern Link RALLY_TARGET;

@@ -2,7 +2,7 @@
 
 #include "core/class_codes.h"
 #include "core/node.h"
-#include "editor/editor.h"
+#include "scene/render_state.h"
 #include "scene/sg.h"
 #include "scene/sky.h"
 

@@ -8,12 +8,12 @@
 #include "engine/engine.h"
 #include "platform/clock.h"
 #include "scene/distortion_mesh.h"
+#include "scene/render_state.h"
 #include "scene/resource_manager.h"
 #include "scene/sg.h"
 #include "scene/sky.h"
 #include "scene/sprite.h"
 #include "scene/video_task.h"
-#include "ui/hud.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,13 +6,9 @@
 #include "core/node.h"
 #include "core/frame_buffers.h"
 #include "core/property.h"
-#include "editor/editor.h"
-#include "physics/body.h"
-#include "physics/joint.h"
 #include "core/game_file.h"
-#include "physics/physics_world.h"
-#include "scenario/stage.h"
 #include "scene/graphics.h"
+#include "scene/render_state.h"
 #include "scene/resource_manager.h"
 #include "scene/sound_levels.h"
 #include "scene/sx.h"
@@ -27,8 +23,10 @@ Sprite* g_background1 = nullptr;
 Sprite* g_background2 = nullptr;
 Sprite* g_background3 = nullptr;
 Link g_flee_point;
+float g_arena_bounds[4] = {0, 0, 0, 0};
 
 SG* g_sg = nullptr;
+SGPhysicsHooks g_sg_physics_hooks;
 
 const char* const SG_LEVEL_KEYS[41] = {
 #define LEVEL_KEY_NAME(kind, key, name, value, when) #key,
@@ -89,6 +87,10 @@ Sprite* load_background(int n, const std::string& name) {
     return sprite;
 }
 
+void clear_world() {
+    if (g_sg_physics_hooks.clear_world) g_sg_physics_hooks.clear_world();
+}
+
 } // namespace
 
 uint32_t g_sg_generation = 0;
@@ -110,10 +112,10 @@ SG::~SG() {
     ++g_sg_generation;
     // The world names the bodies and joints of this tree: nothing may walk them once they are gone,
     // and what the world kept of them (contact memory, awake count) goes with them.
-    g_physics_world.clear();
+    clear_world();
     delete m_root;
     m_root = nullptr;
-    g_physics_world.clear();
+    clear_world();
     if (g_sg == this) g_sg = nullptr;
 }
 
@@ -154,9 +156,9 @@ bool sg_read_level(const std::string& name) {
     if (!resolve_game_file(std::string(LEVEL_FOLDER) + name, path)) return false;
     sg_reset_level_omissions();
     // The old level's bodies go with the old tree.
-    g_physics_world.clear();
+    clear_world();
     bool ok = load_object(g_sg, path);
-    g_physics_world.clear();
+    clear_world();
     return ok;
 }
 
@@ -232,25 +234,12 @@ bool SG::kill(Node* node) {
 }
 
 bool SG::update_joints(int pass) {
-    g_physics_world.joint_pass(pass, StepContext::of_game_clock());
+    if (g_sg_physics_hooks.joint_pass) g_sg_physics_hooks.joint_pass(pass);
     return true;
 }
 
 bool SG::remove_joints(int64_t id_a, int64_t id_b) {
-    bool removed = false;
-    for (int i = 0; i < g_physics_joint_count; ++i) {
-        Joint* joint = g_physics_joints[i];
-        if (!joint) continue;
-        if (id_a != 0 && joint->m_a.id() != id_a) continue;
-        if (id_b != 0 && joint->m_b.id() != id_b) continue;
-        if (Node* owner = joint->m_a.get())
-            owner->drop_joint(joint);
-        else
-            joint->m_state = -1;
-        g_physics_joints[i] = nullptr;
-        removed = true;
-    }
-    return removed;
+    return g_sg_physics_hooks.remove_joints && g_sg_physics_hooks.remove_joints(id_a, id_b);
 }
 
 bool SG::render() {
@@ -258,10 +247,12 @@ bool SG::render() {
     // entries, which the next purge may have destroyed.
     m_gui.clear();
     m_superlay.clear();
-    for (int i = 0; i < g_physics_body_count; ++i) {
-        Body* body = static_cast<Body*>(g_physics_bodies[i]);
+    if (!g_sg_physics_hooks.body_count || !g_sg_physics_hooks.body) return true;
+    for (int i = 0; i < g_sg_physics_hooks.body_count(); ++i) {
+        bool superlay = false;
+        Graphics* body = g_sg_physics_hooks.body(i, superlay);
         if (!body) continue;
-        if (body->m_superlay) {
+        if (superlay) {
             m_superlay.push_back(body);
             continue;
         }

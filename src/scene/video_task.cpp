@@ -1,24 +1,21 @@
 #include "scene/video_task.h"
 
-#include "actors/stun.h"
 #include "core/config.h"
 #include "core/kernel.h"
 #include "core/log.h"
 #include "core/profiler.h"
-#include "editor/editor.h"
-#include "physics/body_render.h"
-#include "scenario/font_table.h"
 #include "scene/camera.h"
 #include "scene/distortion_mesh.h"
 #include "scene/draw_context.h"
 #include "scene/font.h"
+#include "scene/font_table.h"
 #include "scene/fx.h"
+#include "scene/render_state.h"
 #include "scene/resource_manager.h"
 #include "scene/screen_effects.h"
 #include "scene/sg.h"
 #include "scene/sound_levels.h"
 #include "scene/sprite.h"
-#include "ui/slowmo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +30,7 @@ float g_blackout_angle = 0;
 RenderSprites g_render_sprites;
 std::vector<Sprite*> g_frost_sprites;
 VideoTask* g_video_task = nullptr;
+VideoHooks g_video_hooks;
 
 namespace {
 constexpr float TWO_PI = 2 * std::numbers::pi_v<float>;
@@ -201,7 +199,7 @@ void VideoTask::update() {
     trace("\t\t3.5 Render superlay");
     if (!into_target && g_sg) g_sg->render_superlay();
     trace("\t\t3.6 Render Editor");
-    if (DBG_RENDER_EDITOR && Editor::instance()) Editor::instance()->render();
+    if (DBG_RENDER_EDITOR && g_video_hooks.render_editor) g_video_hooks.render_editor();
     if (CORE_SHOW_FPS) {
         if (Font* f = get_font(2, 1.5f, 2, 0)) {
             f->set_color(0xFFFFFFFF);

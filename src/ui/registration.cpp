@@ -1,13 +1,13 @@
 #include "ui/registration.h"
 
 #include "actors/creature.h"
-#include "physics/damage_hooks.h"
 #include "actors/item_hooks.h"
 #include "physics/scene_access.h"
 #include "ui/dm.h"
+#include "physics/body_hooks.h"
 #include "ui/reactions.h"
-#include "ui/ui_input.h"
 #include "ui/replica.h"
+#include "ui/ui_input.h"
 
 namespace {
 
@@ -44,6 +44,16 @@ void item_react(Body* a, Body* b, int code, float amount, float extra) {
     react(code, a, b, amount, extra);
 }
 
+// A body's speech bubble: closed by a click, lines of at most 190.
+Body* new_speech_bubble(Body* speaker, const char* text, float lifetime) {
+    Replica* bubble = new Replica();
+    bubble->attach(speaker, 0, text, lifetime);
+    bubble->m_maxlength = 190;
+    bubble->m_close_on_click = true;
+    bubble->load();
+    return bubble;
+}
+
 } // namespace
 
 void register_ui_classes() {
@@ -51,8 +61,9 @@ void register_ui_classes() {
     // join here as they are built.
     install_ui_input_hooks();
     g_dress_speech_bubble = dress_speech_bubble;
-    g_damage_hooks.react = react;
     g_item_hooks.text = dialog_text;
     g_item_hooks.open_tooltip = open_tooltip;
     g_item_hooks.react = item_react;
+    g_body_hooks.react = react;
+    g_body_hooks.new_speech_bubble = new_speech_bubble;
 }

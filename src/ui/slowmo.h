@@ -1,5 +1,4 @@
-// Seconds of slow motion left: set by the fight reactions, read by the motion blur and the
-// slow-motion highlight of bodies; a level load sets it to 0.
+// Slow motion: the timer the fight reactions set lives with the frame's drawing that reads it.
 #pragma once
 
-extern float g_slowmo_timer;
+#include "scene/render_state.h"

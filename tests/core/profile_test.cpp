@@ -76,6 +76,18 @@ TEST_F(PMTest, EmptySlotsStartFromTheDefaultProfile) {
     EXPECT_EQ(m_log.errors(), "");
 }
 
+TEST_F(PMTest, ClearingTheProfilesStopsTheirRunningScripts) {
+    auto* profile = new Profile();
+    auto* script = new Script_ID();
+    script->m_level_id = 5;
+    profile->m_scripts.push_back(script);
+    m_pm->set_slot(0, profile);
+    ASSERT_TRUE(script->activate(5));
+    ASSERT_EQ(g_running_scripts.size(), 1u);
+    m_pm->clear();
+    EXPECT_TRUE(g_running_scripts.empty()); // no record of a deleted profile is left to run
+}
+
 TEST_F(PMTest, SlotsKeepTheirPlacesWhenOneCannotBeRead) {
     // No default profile: a missing slot stays empty instead of moving the later ones up.
     write_slot(1, "Ann", 4, 3);

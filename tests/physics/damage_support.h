@@ -6,6 +6,7 @@
 #include "physics_world.h"
 
 #include "core/profiler.h"
+#include "physics/body_hooks.h"
 #include "physics/damage_hooks.h"
 #include "scene/fx.h"
 #include "scene/sprite.h"
@@ -23,11 +24,14 @@ struct PictureHolder {
 struct DamageWorld : PictureHolder, physics_test::World {
     DamageWorld() {
         saved_hooks = g_damage_hooks;
+        saved_body_hooks = g_body_hooks;
         g_damage_hooks = DamageHooks{};
+        g_body_hooks = BodyHooks{};
         g_perf_factor = 1;
     }
     ~DamageWorld() {
         g_damage_hooks = saved_hooks;
+        g_body_hooks = saved_body_hooks;
         g_perf_factor = 1;
     }
     // A box with a picture and a health bound, in the world layer.
@@ -38,6 +42,7 @@ struct DamageWorld : PictureHolder, physics_test::World {
         return b;
     }
     DamageHooks saved_hooks;
+    BodyHooks saved_body_hooks;
 };
 
 // The shipped sprites and particle files, and the effect channels on them.

@@ -204,7 +204,7 @@ TEST(Damage, PoisonCoinsAndReactions) {
     static std::vector<std::string> calls;
     calls.clear();
     DamageWorld w;
-    g_damage_hooks.react = [](int kind, Node*, Node*, float v1, float) {
+    g_body_hooks.react = [](int kind, Node*, Node*, float v1, float) {
         calls.push_back("react " + std::to_string(kind) + " " + std::to_string(int(v1)));
     };
     g_damage_hooks.drop_coins = [](const Vec2&, const Vec2&, int amount, int, float, float, int, int,

@@ -1,3 +1,0 @@
-#include "actors/stun.h"
-
-float g_stun_gauge = 0;

@@ -1,3 +1,0 @@
-#include "ui/slowmo.h"
-
-float g_slowmo_timer = 0;
