@@ -11,6 +11,9 @@ struct BodyHooks {
     // A new speech bubble attached to the speaker, with the text and lifetime, loaded and ready to
     // join the level (the ui's text box); null: bodies say nothing.
     Body* (*new_speech_bubble)(Body* speaker, const char* text, float lifetime) = nullptr;
+    // A help bubble over the body with line `help_index` of the help texts, loaded and ready to join the
+    // interface layer (the ui's text box); null: no help is shown.
+    Body* (*new_help_bubble)(Body* body, int help_index) = nullptr;
     // The local player's creature (the scenario's players), or null; null hook: no player.
     Node* (*local_creature)() = nullptr;
 };

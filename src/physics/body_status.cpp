@@ -17,8 +17,6 @@
 #include "scene/sky.h"
 #include "scene/sound_levels.h"
 #include "scene/sx.h"
-#include "ui/dm.h"
-#include "ui/replica.h"
 
 #include <algorithm>
 #include <cmath>
@@ -525,11 +523,8 @@ bool Body::init_effects() {
 
 Node* Body::show_help(int, bool) {
     if (m_help_bubble.get() || m_help_index <= 1) return nullptr;
-    Replica* bubble = new Replica();
-    std::string text;
-    if (DM* dm = DM::instance()) dm->get_text(text, m_help_index, 124);
-    bubble->attach(this, 2, text.c_str(), 999999);
-    bubble->load();
+    Body* bubble = g_body_hooks.new_help_bubble ? g_body_hooks.new_help_bubble(this, m_help_index) : nullptr;
+    if (!bubble) return nullptr;
     if (!sg_add(bubble, 1)) {
         delete bubble;
         return nullptr;

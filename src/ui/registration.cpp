@@ -54,6 +54,16 @@ Body* new_speech_bubble(Body* speaker, const char* text, float lifetime) {
     return bubble;
 }
 
+// A body's help: line `help_index` of the help texts, kept until closed.
+Body* new_help_bubble(Body* body, int help_index) {
+    Replica* bubble = new Replica();
+    std::string text;
+    if (DM* dm = DM::instance()) dm->get_text(text, help_index, 124);
+    bubble->attach(body, 2, text.c_str(), 999999);
+    bubble->load();
+    return bubble;
+}
+
 } // namespace
 
 void register_ui_classes() {
@@ -66,4 +76,5 @@ void register_ui_classes() {
     g_item_hooks.react = item_react;
     g_body_hooks.react = react;
     g_body_hooks.new_speech_bubble = new_speech_bubble;
+    g_body_hooks.new_help_bubble = new_help_bubble;
 }
