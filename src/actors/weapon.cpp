@@ -295,6 +295,7 @@ float Weapon::get_spikeable(const Vec2* direction) {
 void Weapon::destroy() {
     for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
         if (as_body(*it)) sg_kill(*it);
-    // Stand-in until Body::drop_child arrives with dropping: a machine does not let its weapon go first.
+    // A machine lets its weapon go before the weapon breaks up.
+    if (Body* owner = as_body(m_owner.get()); owner && is_a(owner, FLOATER_CODE)) owner->drop_child(this);
     Body::destroy();
 }

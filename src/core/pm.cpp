@@ -40,8 +40,6 @@ void PM::clear() {
         delete *it;
         *it = nullptr;
     }
-    // The running scripts were the records of the profiles just deleted.
-    g_running_scripts.clear();
     m_active.clear();
     install_relations();
 }
@@ -134,7 +132,14 @@ void PM::set_slot(int index, Profile* profile) {
         delete profile;
         return;
     }
-    if (m_profiles[size_t(index)] != profile) delete m_profiles[size_t(index)];
+    Profile* old = m_profiles[size_t(index)];
+    if (old && old != profile) {
+        // Its running scripts go with it.
+        for (Script_ID* script : old->m_scripts)
+            g_running_scripts.erase(std::remove(g_running_scripts.begin(), g_running_scripts.end(), script),
+                                    g_running_scripts.end());
+        delete old;
+    }
     m_profiles[size_t(index)] = profile;
     install_relations();
 }

@@ -76,7 +76,7 @@ TEST_F(PMTest, EmptySlotsStartFromTheDefaultProfile) {
     EXPECT_EQ(m_log.errors(), "");
 }
 
-TEST_F(PMTest, ClearingTheProfilesStopsTheirRunningScripts) {
+TEST_F(PMTest, ReplacingOrClearingProfilesStopsTheirRunningScripts) {
     auto* profile = new Profile();
     auto* script = new Script_ID();
     script->m_level_id = 5;
@@ -84,6 +84,15 @@ TEST_F(PMTest, ClearingTheProfilesStopsTheirRunningScripts) {
     m_pm->set_slot(0, profile);
     ASSERT_TRUE(script->activate(5));
     ASSERT_EQ(g_running_scripts.size(), 1u);
+    // A profile put in its place takes its running scripts with it, and leaves the others.
+    auto* other_script = new Script_ID();
+    other_script->m_level_id = 5;
+    auto* other = new Profile();
+    other->m_scripts.push_back(other_script);
+    m_pm->set_slot(1, other);
+    ASSERT_TRUE(other_script->activate(5));
+    m_pm->set_slot(0, new Profile());
+    EXPECT_EQ(g_running_scripts, std::vector<Script_ID*>{other_script});
     m_pm->clear();
     EXPECT_TRUE(g_running_scripts.empty()); // no record of a deleted profile is left to run
 }
