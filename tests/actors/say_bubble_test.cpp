@@ -9,6 +9,7 @@
 #include "scene/sg.h"
 #include "scene/sky.h"
 #include "../support/temp_game_dir.h"
+#include "../support/offscreen_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -33,16 +34,10 @@ int lit(const std::vector<uint32_t>& px, int w, int h, int x0, int y0, int x1, i
 
 TEST(SayBubble, ShowsAboveTheCreatureThroughTheOffscreenDriver) {
     test_support::TempGameDir out{test_support::TempGameDir::without_game_log};
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    EngineBackend saved = engine_selected_backend();
-    engine_select_backend(EngineBackend::SdlGl);
-    Engine* e = engine_create(ENGINE_VERSION);
-    ASSERT_NE(e, nullptr);
-    if (!e->system_initiate()) {
-        e->release();
-        engine_select_backend(saved);
-        GTEST_SKIP() << "no offscreen OpenGL context here";
-    }
+    test_support::OffscreenEngine offscreen;
+    ASSERT_TRUE(offscreen.created);
+    if (!offscreen.engine) GTEST_SKIP() << "no offscreen OpenGL context here";
+    Engine* e = offscreen.engine;
     const auto old_dir = std::filesystem::current_path();
     ResourceManager* old_resources = g_resources;
     std::filesystem::current_path(ZARVOLETH_DATA);
@@ -78,7 +73,4 @@ TEST(SayBubble, ShowsAboveTheCreatureThroughTheOffscreenDriver) {
     delete g_resources;
     g_resources = old_resources;
     std::filesystem::current_path(old_dir);
-    e->system_shutdown();
-    e->release();
-    engine_select_backend(saved);
 }

@@ -8,6 +8,7 @@
 #include "scene/screen_effects.h"
 #include "scene/sky.h"
 #include "scene_support.h"
+#include "../support/offscreen_engine.h"
 
 #include <cstdlib>
 
@@ -17,16 +18,10 @@ TEST(DistortionScreenshot, EffectsBendTheGrid) {
     TempGameDir out{TempGameDir::without_game_log};
     std::string shot = std::getenv("ZARVOLETH_SCREENSHOT") ? std::getenv("ZARVOLETH_SCREENSHOT")
                                                            : out.file("distortion.png");
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    EngineBackend saved = engine_selected_backend();
-    engine_select_backend(EngineBackend::SdlGl);
-    Engine* e = engine_create(ENGINE_VERSION);
-    ASSERT_NE(e, nullptr);
-    if (!e->system_initiate()) {
-        e->release();
-        engine_select_backend(saved);
-        GTEST_SKIP() << "no offscreen OpenGL context here";
-    }
+    test_support::OffscreenEngine offscreen;
+    ASSERT_TRUE(offscreen.created);
+    if (!offscreen.engine) GTEST_SKIP() << "no offscreen OpenGL context here";
+    Engine* e = offscreen.engine;
     const Vec2 translation = g_camera_translation;
     g_camera_translation = Vec2();
     const float dt = g_game_dt;
@@ -79,7 +74,4 @@ TEST(DistortionScreenshot, EffectsBendTheGrid) {
     }
     g_camera_translation = translation;
     g_game_dt = dt;
-    e->system_shutdown();
-    e->release();
-    engine_select_backend(saved);
 }

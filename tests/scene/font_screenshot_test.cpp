@@ -6,6 +6,7 @@
 #include "scene/font.h"
 #include "scene/resource_manager.h"
 #include "scene_support.h"
+#include "../support/offscreen_engine.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,16 +17,10 @@ TEST(FontScreenshot, FourFontsLatinAndCyrillic) {
     TempGameDir out{TempGameDir::without_game_log};
     std::string shot =
         std::getenv("ZARVOLETH_SCREENSHOT") ? std::getenv("ZARVOLETH_SCREENSHOT") : out.file("fonts.png");
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    EngineBackend saved = engine_selected_backend();
-    engine_select_backend(EngineBackend::SdlGl);
-    Engine* e = engine_create(ENGINE_VERSION);
-    ASSERT_NE(e, nullptr);
-    if (!e->system_initiate()) {
-        e->release();
-        engine_select_backend(saved);
-        GTEST_SKIP() << "no offscreen OpenGL context here";
-    }
+    test_support::OffscreenEngine offscreen;
+    ASSERT_TRUE(offscreen.created);
+    if (!offscreen.engine) GTEST_SKIP() << "no offscreen OpenGL context here";
+    Engine* e = offscreen.engine;
 
     const uint32_t background = 0xFF182030;
     struct Line {
@@ -81,7 +76,4 @@ TEST(FontScreenshot, FourFontsLatinAndCyrillic) {
         }
         EXPECT_EQ(lit(int(lines[1].y) + 30, int(lines[2].y) - 2), 0);
     }
-    e->system_shutdown();
-    e->release();
-    engine_select_backend(saved);
 }
