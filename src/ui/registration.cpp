@@ -27,12 +27,20 @@ std::string dialog_text(int table, int line) {
     return out;
 }
 
+// A text box attached to the body at `place`, with lines of at most `max_length` (0: no limit), loaded.
+Replica* new_text_box(Body* body, int place, const char* text, float lifetime, int max_length,
+                      bool close_on_click = false) {
+    Replica* box = new Replica();
+    box->attach(body, place, text, lifetime);
+    box->m_maxlength = max_length;
+    box->m_close_on_click = close_on_click;
+    box->load();
+    return box;
+}
+
 // An item's tooltip: a text box that follows the item.
 Body* open_tooltip(Body* item, const std::string& text) {
-    Replica* box = new Replica();
-    box->attach(item, 0, text.c_str(), 999999.0f);
-    box->m_maxlength = 165;
-    box->load();
+    Replica* box = new_text_box(item, 0, text.c_str(), 999999.0f, 165);
     if (!sg_add(box, 0)) {
         delete box;
         return nullptr;
@@ -46,22 +54,12 @@ void item_react(Body* a, Body* b, int code, float amount, float extra) {
 
 // A body's speech bubble: closed by a click, lines of at most 190.
 Body* new_speech_bubble(Body* speaker, const char* text, float lifetime) {
-    Replica* bubble = new Replica();
-    bubble->attach(speaker, 0, text, lifetime);
-    bubble->m_maxlength = 190;
-    bubble->m_close_on_click = true;
-    bubble->load();
-    return bubble;
+    return new_text_box(speaker, 0, text, lifetime, 190, true);
 }
 
 // A body's help: line `help_index` of the help texts, kept until closed.
 Body* new_help_bubble(Body* body, int help_index) {
-    Replica* bubble = new Replica();
-    std::string text;
-    if (DM* dm = DM::instance()) dm->get_text(text, help_index, 124);
-    bubble->attach(body, 2, text.c_str(), 999999);
-    bubble->load();
-    return bubble;
+    return new_text_box(body, 2, dialog_text(124, help_index).c_str(), 999999, 0);
 }
 
 } // namespace
