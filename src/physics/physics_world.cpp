@@ -470,11 +470,11 @@ void PhysicsWorld::phase_joints(const StepContext& step) {
         is.updates.assign(size_t(workers), 0);
         for (auto& c : is.clanks) c.clear();
         // Small sets of joints are not worth waking the threads for; the result is the same.
+        int groups = (is.count() + kJointGroup - 1) / kJointGroup;
         if (is.joints.size() < 256) {
-            for (int k = 0; k < is.count(); ++k) run_joint_island(k, 0, step);
+            for (int g = 0; g < groups; ++g) run_joint_group(g, 0, step);
         } else {
-            m_workers.run(is.count(),
-                          [this, &step](int k, int worker) { run_joint_island(k, worker, step); });
+            m_workers.run(groups, [this, &step](int g, int worker) { run_joint_group(g, worker, step); });
         }
         for (uint64_t u : is.updates) m_stats.joint_updates += u;
         // The chains' clanks sound in the order the joints were taken in one pass after another.

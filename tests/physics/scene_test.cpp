@@ -245,20 +245,28 @@ TEST(SceneTest, ChainsStepTheSameOnOneThreadAsOnSeveral) {
     for (int threads : {2, 4}) EXPECT_EQ(run(threads), one) << threads << " threads";
 }
 
-TEST(SceneTest, BulletDoesNotPassAThinWall) {
+// A shot fired so close to a thin wall that its first step crosses it is put on the wall's far face,
+// strikes it once there, and (the wall being hard and the shot fast) flies on beyond it at half speed.
+// Its previous place is left where it was, so the speed it keeps is that of the shortened move: from
+// 270 to the far face at 302 is 1600 units per second, halved to 800.
+TEST(SceneTest, AShotAcrossAThinWallStrikesItOnceAndFliesOnAtHalfSpeed) {
     World world;
     Body* wall = world.wall(300, 0, 4, 400);
-    Body* bullet = world.add(0, 0, 7, 7, 200, 1); // a point, as the guns fire them
+    ASSERT_NE(wall->m_meta & 0x5, 0);               // a hard body
+    Body* bullet = world.add(270, 0, 7, 7, 200, 1); // a point, as the guns fire them
     bullet->m_meta |= META_PROJECTILE;
-    bullet->old_position() = Vec2(-60, 0); // 3000 units per second: 60 a step
-    bool struck = false;
+    bullet->old_position() = Vec2(210, 0); // 3000 units per second: 60 a step, right across the wall
+    int impacts = 0;
+    float speed_after = 0;
     for (int i = 0; i < 20; ++i) {
         world.step();
-        struck = struck || bullet->m_contact_strength != 0;
+        ASSERT_TRUE(bullet->is_active()) << i;
+        if (bullet->m_contact_strength != 0) ++impacts;
+        if (i == 2) speed_after = bullet->velocity().x;
     }
-    EXPECT_TRUE(struck);
-    EXPECT_LT(bullet->position().x, wall->position().x);
-    EXPECT_LT(bullet->velocity().x, 0); // it bounced back
+    EXPECT_EQ(impacts, 1);
+    EXPECT_GT(bullet->position().x, wall->position().x + 2);
+    EXPECT_NEAR(speed_after, 800, 5);
 }
 
 TEST(SceneTest, APathRightThroughAWallEndsWhereItLeavesTheNearestWall) {
@@ -325,6 +333,33 @@ TEST(SceneTest, SettlingLeavesASlideAndASinglePointBounceAsTheyAre) {
             EXPECT_NEAR(with[i].y, without[i].y, 0.01f) << (slide ? "slide " : "bounce ") << i;
         }
     }
+}
+
+// A known fault, pinned so that a fix shows here: a sixteen-sided body slid along the floor on its flat
+// face rests on both ends of the face, and the impulses of the two points, taken one after the other,
+// wind it up into a roll when the end behind it is taken first (the contact's points run from low to
+// high along the tangent, so that is a slide to +x), and leave it all but still when the end in front
+// is. It is not the choice of points: cut against the floor's face they are the same two ends.
+TEST(SceneTest, ASixteenSidedBodySlidSpinsUpOnlyWhenItsTrailingEndIsTakenFirst) {
+    auto slide = [](float speed) {
+        World world;
+        world.wall(0, 500, 4000, 40);
+        Body* b = world.add(0, 0, 40, 40, 1, 16);
+        float lowest = 0;
+        for (const Vec2& v : b->m_mesh->m_vertices) lowest = std::max(lowest, v.y);
+        b->position() = Vec2(0, 480 - lowest);
+        b->old_position() = b->position() - Vec2(speed * 0.02f, 0);
+        float worst = 0;
+        for (int i = 0; i < 150; ++i) {
+            world.step();
+            worst = std::max(worst, std::fabs(b->angular_velocity()));
+        }
+        EXPECT_GT(std::fabs(b->position().x), 100) << speed; // it did slide
+        EXPECT_NEAR(b->position().y, 480 - lowest, 2) << speed;
+        return worst;
+    };
+    EXPECT_LT(slide(-200), 0.3f);
+    EXPECT_GT(slide(200), 1.0f);
 }
 
 TEST(SceneTest, CollisionFilterRules) {
