@@ -210,39 +210,55 @@ TEST(SceneTest, ChainHangsAndSwingsWithinItsLength) {
     EXPECT_GT(links.back()->position().y, 150);
 }
 
-// The joint islands give the same world on one thread as on several: chains of plain rods, ropes,
-// turning joints with anchors off the centre, and rods that wear out and break on the way.
-TEST(SceneTest, ChainsStepTheSameOnOneThreadAsOnSeveral) {
-    auto run = [](int threads) {
+// The joint islands give the same world on one thread as on several, and the flat passes (islands of
+// plain rods and ropes side by side) the same as every joint's own update: chains of rods, of ropes
+// that go slack and taut, of turning joints with anchors off the centre, rods that wear out and break,
+// rods that take only the first passes, a joint between two walls, a rod with its anchors off the
+// centres, and stars of three rods on one body, whose angle the mean of three proposals may round.
+TEST(SceneTest, ChainsStepTheSameOnOneThreadAsOnSeveralAndFlatAsJointByJoint) {
+    auto run = [](int threads, bool flat) {
         World world;
         g_physics_world.m_workers.set_threads(threads);
+        g_physics_world.m_flat_joints = flat;
         world.wall(0, 400, 2000, 40);
         // Over 256 joints: the islands are spread over the threads.
-        for (int c = 0; c < 16; ++c) {
-            float x = -240 + 30.0f * float(c);
+        for (int c = 0; c < 20; ++c) {
+            float x = -300 + 30.0f * float(c);
             Body* prev = world.wall(x, 0, 8, 8);
             for (int l = 0; l < 20; ++l) {
                 Body* link = world.add(x + 10.0f * float(l + 1), 0, 6, 6, 1);
                 if (c % 4 != 3) link->m_layer = 0; // every fourth chain collides with the floor
+                // Turned and turning, so that means of proposed angles round.
+                link->angle() = 0.1f * float(l) + 0.013f * float(c);
+                link->old_angle() = link->angle() - 0.002f * float(l % 3);
+                link->reset_rotation();
                 int type = c % 4 == 1 ? Joint::ROPE : (c % 4 == 2 ? Joint::FACE : 0);
-                Vec2 shift = type == Joint::FACE ? Vec2(3, 0) : Vec2();
-                Joint* j = world.join(prev, link, type, 10, shift, shift * -1.0f);
+                Vec2 shift = type == Joint::FACE || c % 7 == 5 ? Vec2(3, 1) : Vec2();
+                float length = type == Joint::ROPE ? (c % 8 == 5 ? 12.0f : 10.5f) : 10;
+                Joint* j = world.join(prev, link, type, length, shift, shift * -1.0f);
                 if (c % 5 == 4 && l == 10) j->m_life = 0.5f;
+                if (c % 6 == 5 && l % 3 == 0) j->m_necess = l % 2;
+                if (c % 8 >= 5 && c % 8 != 6 && l % 5 == 4)
+                    world.join(link, world.add(x, 10.0f * float(l), 4, 4, 2), 0, 7, {}, {});
                 prev = link;
             }
         }
+        world.join(world.wall(900, 0, 8, 8), world.wall(920, 0, 8, 8), 0, 10, {}, {});
         std::vector<uint32_t> bits;
         for (int k = 0; k < 4; ++k) {
             world.step(15);
             auto now = physics_test::state_bits();
             bits.insert(bits.end(), now.begin(), now.end());
             bits.push_back(uint32_t(g_physics_joint_count));
+            bits.push_back(uint32_t(g_physics_stats.joint_updates));
         }
         g_physics_world.m_workers.set_threads(WorkerPool::default_threads());
+        g_physics_world.m_flat_joints = true;
         return bits;
     };
-    std::vector<uint32_t> one = run(1);
-    for (int threads : {2, 4}) EXPECT_EQ(run(threads), one) << threads << " threads";
+    std::vector<uint32_t> one = run(1, false);
+    EXPECT_EQ(run(1, true), one) << "flat";
+    for (int threads : {2, 4}) EXPECT_EQ(run(threads, true), one) << threads << " threads";
 }
 
 // A shot fired so close to a thin wall that its first step crosses it is put on the wall's far face,
