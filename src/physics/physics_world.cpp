@@ -519,8 +519,19 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
             }
         }
     };
+    L.chained.assign(rows * (W / 4), 0);
+    for (size_t q = 0; q + 1 < rows; ++q)
+        for (int v = 0; v < W; v += 4) {
+            bool same = true;
+            for (int l = 0; l < 4; ++l)
+                same = same && L.a[(q + 1) * W + size_t(v + l)] == L.b[q * W + size_t(v + l)];
+            L.chained[q * (W / 4) + size_t(v / 4)] = same;
+        }
     bool turned = true;
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), hundredth = _mm_set1_ps(0.01f);
+    // The B bodies of the last row held in registers for the next row of a chain, per vector.
+    __m128 held_x[W / 4], held_y[W / 4];
+    const int* held_at[W / 4] = {};
     Vec2* pos = L.pos.data();
     int* hits = L.hits.data();
     for (int pass = 0; pass < passes; ++pass) {
@@ -532,11 +543,21 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
                 const size_t c = q * W + size_t(v);
                 __m128 took = _mm_castsi128_ps(
                     _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&L.necess[c])), before));
-                if (_mm_movemask_ps(took) == 0) continue;
+                const int vi = v / 4;
+                if (_mm_movemask_ps(took) == 0) {
+                    if (held_at[vi]) scatter(pos, held_at[vi], held_x[vi], held_y[vi]);
+                    held_at[vi] = nullptr;
+                    continue;
+                }
                 const int* ia = &L.a[c];
                 const int* ib = &L.b[c];
                 __m128 ax, ay, bx, by;
-                gather(pos, ia, ax, ay);
+                if (held_at[vi]) {
+                    ax = held_x[vi];
+                    ay = held_y[vi];
+                } else {
+                    gather(pos, ia, ax, ay);
+                }
                 gather(pos, ib, bx, by);
                 __m128 dx = _mm_sub_ps(_mm_add_ps(bx, _mm_loadu_ps(&L.off_bx[c])),
                                        _mm_add_ps(ax, _mm_loadu_ps(&L.off_ax[c])));
@@ -563,7 +584,14 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
                 bx = pick(move, _mm_sub_ps(bx, _mm_mul_ps(cx, wb)), bx);
                 by = pick(move, _mm_sub_ps(by, _mm_mul_ps(cy, wb)), by);
                 scatter(pos, ia, ax, ay);
-                scatter(pos, ib, bx, by);
+                if (L.chained[q * (W / 4) + size_t(vi)]) {
+                    held_x[vi] = bx;
+                    held_y[vi] = by;
+                    held_at[vi] = ib;
+                } else {
+                    scatter(pos, ib, bx, by);
+                    held_at[vi] = nullptr;
+                }
                 for (int m = _mm_movemask_ps(go) & (counted >> v); m != 0; m &= m - 1) {
                     int l = __builtin_ctz(unsigned(m));
                     ++hits[ia[l]];
@@ -723,13 +751,13 @@ void PhysicsWorld::phase_joints(const StepContext& step) {
     }
     // Bodies no joint reaches: what an earlier step left proposed becomes their pose, as the first
     // pass would have made it.
+    // Then every body's velocity is its move in this step (each body's own pose alone goes into it, so
+    // one walk over the buffer does both).
     for (int i = 0; i < m_body_count; ++i) {
         Body* b = m_bodies[i];
-        if (b && (b->m_angle_count != 0 || b->m_pos_count != 0) && b->is_active()) b->apply_accumulated();
-    }
-    for (int i = 0; i < m_body_count; ++i) {
-        Body* b = m_bodies[i];
-        if (b && b->is_active() && is_body(b)) b->update_velocity(dt);
+        if (!b || !b->is_active()) continue;
+        if (b->m_angle_count != 0 || b->m_pos_count != 0) b->apply_accumulated();
+        if (is_body(b)) b->update_velocity(dt);
     }
     // A body so fast that it would pass right through a thin wall in one step is put back where its
     // path leaves the wall, so that this step's collision phase finds the blow.

@@ -108,6 +108,9 @@ struct JointIslands {
         std::vector<int> hits;  // angle proposals each body had in this pass
         std::vector<int> first; // lane -> its island's first body
         std::vector<int> a, b, necess, rope, clank;
+        // Per row and vector: the next row's A bodies are this row's B bodies (a chain), so they are
+        // handed on in registers.
+        std::vector<uint8_t> chained;
         std::vector<float> off_ax, off_ay, off_bx, off_by; // anchors turned with the bodies
         std::vector<float> radius, pull_a, pull_b;
     };
@@ -176,7 +179,7 @@ class PhysicsWorld {
     void phase_joints(const StepContext& step);
     void build_joint_islands();
     // Islands are taken in groups of kJointGroup; the flat ones of a group run interleaved.
-    static constexpr int kJointGroup = 16;
+    static constexpr int kJointGroup = 8;
     void run_joint_group(int group, int worker, const StepContext& step);
     void run_joint_island(int island, int worker, const StepContext& step);
     bool prepare_flat_island(int island, JointIslands::Scratch& sc);
