@@ -147,7 +147,7 @@ TEST(Screenshot, ABannerOnItsMachineAndACrowdOnItsStand) {
     TempGameDir dir{TempGameDir::without_game_log};
     lay_out(dir.dir(), {{"CORE_LOAD_LEVEL", "PARADE.seria"}});
     ASSERT_TRUE(test_support::write_parade_level((dir.dir() / "Data/Levels/PARADE.seria").string()));
-    ASSERT_EQ(run_game(dir.dir(), {"--frames", "150", "--screenshot", "shot.png"}), 0);
+    ASSERT_EQ(run_game(dir.dir(), {"--frames", "200", "--screenshot", "shot.png"}), 0);
     Picture pic;
     ASSERT_TRUE(load(dir.dir() / "shot.png", pic));
     if (const char* keep = std::getenv("ZARVOLETH_PARADE_SCREENSHOT"))

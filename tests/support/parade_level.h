@@ -9,8 +9,10 @@
 #include "actors/human.h"
 #include "core/factory.h"
 #include "engine/engine.h"
+#include "physics/joint.h"
 #include "scene/sg.h"
 
+#include <algorithm>
 #include <string>
 
 namespace test_support {
@@ -62,7 +64,12 @@ inline bool write_parade_scene(const std::string& path) {
     flag->set_id(PARADE_FLAG_ID);
     sg.insert(flag, machine, false);
     flag->m_owner.set(machine);
-    flag->join_holder(machine, flag, flag->m_jrad_x);
+    // Hung as a machine hangs a banner on a long pole: from two points of the machine to the pole's ends.
+    const float r = flag->m_jrad_x, d = std::max(r * 1.7f, 15.0f);
+    machine->create_joint(machine, flag, 5, 0.7f * d, 1, 1, 0, -r, -r, 0, 0, 0, 0.1f, 1, true, Joint::FOREVER,
+                          false, "", false);
+    machine->create_joint(machine, flag, 5, 0.7f * d, 1, 1, 0, r, r, 0, 0, 0, 0.1f, 1, true, Joint::FOREVER,
+                          false, "", false);
 
     static const char* const looks[] = {"human_idle1", "master_idle1", "plush_idle1", "soldier_idle1"};
     for (int i = 0; i < PARADE_CROWD; ++i) {
