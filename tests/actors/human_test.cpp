@@ -6,7 +6,10 @@
 #include "actors/engine_services.h"
 #include "actors/floater.h"
 #include "actors/human.h"
+#include "core/character.h"
+#include "core/cp1251.h"
 #include "core/factory.h"
+#include "physics/body_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -295,4 +298,82 @@ TEST(Human, FleesUntilFarEnough) {
     EXPECT_GT(h->steering.x, 0);
     h->goal = Vec2(-700, 70);
     EXPECT_FALSE(h->flee());
+}
+
+namespace {
+std::string g_said;
+} // namespace
+
+TEST(Human, CrowdLinesByTheDrawAndIdlingBelowThem) {
+    physics_test::World world;
+    const BodyHooks saved = g_body_hooks;
+    g_body_hooks.new_speech_bubble = [](Body*, const char* text, float) -> Body* {
+        g_said = text;
+        return nullptr;
+    };
+    Human* h = figure(0, 0);
+    struct Case {
+        double draw;
+        const char* hail;
+        const char* cheer;
+    };
+    for (const Case& c : {Case{0.99995, "Казир абн фэй!@_", "Казир абн фэй!@_"},
+                          Case{0.99985, "Аве приор!@_", "Дион-але, аве дион!@_"},
+                          Case{0.99915, "Моя ставка!@_", "Я его знаю!@_"}}) {
+        g_said.clear();
+        {
+            ScriptedDraws draws;
+            draws.push(c.draw);
+            EXPECT_TRUE(h->hail_prior());
+        }
+        EXPECT_EQ(g_said, utf8_to_cp1251(c.hail));
+        g_said.clear();
+        {
+            ScriptedDraws draws;
+            draws.push(c.draw);
+            EXPECT_TRUE(h->cheer_fighter());
+        }
+        EXPECT_EQ(g_said, utf8_to_cp1251(c.cheer));
+    }
+    g_said.clear();
+    h->m_contact_timer = 0.5f;
+    h->m_contact_normal = Vec2(0, 1);
+    {
+        ScriptedDraws draws;
+        draws.push(0.5);
+        EXPECT_TRUE(h->cheer_fighter());
+    }
+    EXPECT_EQ(g_said, "");
+    EXPECT_EQ(h->m_pending_state, HUMAN_IDLE);
+    EXPECT_EQ(h->m_pending_animation.rfind("human_idle", 0), 0u);
+    g_body_hooks = saved;
+}
+
+TEST(Human, ACharacterGivesItsLookAndSizeAndKeepsTheFacing) {
+    physics_test::World world;
+    Human* h = figure(0, 0);
+    h->m_scale_x = -1;
+    const float width = h->m_mesh->m_width, height = h->m_mesh->m_height;
+    Character c;
+    c.m_human = "master_idle1";
+    c.m_name = "Kadish";
+    c.m_belongs = 3;
+    c.m_voice = "sophit";
+    c.m_scale_x = 1.5f;
+    c.m_scale_y = 2;
+    c.m_level = 4;
+    h->set_character(&c);
+    EXPECT_EQ(h->m_animationname, "master_idle1");
+    EXPECT_EQ(h->m_name, "Kadish");
+    EXPECT_EQ(h->m_belongs, 3);
+    EXPECT_EQ(h->m_voice, "sophit");
+    EXPECT_EQ(h->character, &c);
+    EXPECT_EQ(h->m_level, 4);
+    EXPECT_EQ(h->m_scale_x, -1.5f) << "it still looks left";
+    EXPECT_EQ(h->m_scale_y, 2);
+    EXPECT_NEAR(h->m_mesh->m_width, width * 1.5f, 1e-3);
+    EXPECT_NEAR(h->m_mesh->m_height, height * 2, 1e-3);
+    h->set_character(nullptr);
+    EXPECT_EQ(h->character, &c);
+    h->character = nullptr;
 }
