@@ -2,9 +2,15 @@
 // two camps), timing per frame the AI task plus the creatures' force step, beside the same scene with the
 // creatures' thinking switched off (the floor). The force step stands in for the pilots' force code: the
 // body's forces and, for a thinking creature that avoids, its avoidance at a speed-sized radius.
+// A second scene puts 100 walking people (wanderers on a long stand) and 10 machines with banners among
+// the same bodies, timing the thinking, the whole physics step, and the people's look for ground ahead
+// through the world's box query beside a walk over the whole table.
 // It never fails: it only prints. Arguments: bodies (6000), creatures (30), frames (300).
 #include "actors/ai_task.h"
 #include "actors/creature.h"
+#include "actors/flag.h"
+#include "actors/floater.h"
+#include "actors/human.h"
 #include "app/pre_task.h"
 #include "app/registration.h"
 #include "core/config.h"
@@ -128,6 +134,136 @@ Figures run(int bodies, int creatures, int frames, bool thinking) {
     return out;
 }
 
+// The look for ground ahead as a walk over the whole table, for comparison with the box query.
+bool ground_ahead_by_table(Human* h, float lookahead) {
+    const Vec2 q = h->position() + h->steering * (150 * lookahead);
+    const bool skip_layer0 = (h->m_layer & 1) != 0;
+    for (int i = 0; i < g_physics_body_count; ++i) {
+        Body* b = g_physics_bodies[i];
+        if (!b || !b->is_active()) continue;
+        if (skip_layer0 && b->m_layer == 0) continue;
+        if (b->position().y < h->position().y - 10) continue;
+        const Vec2 d = b->position() - q;
+        const float r = b->mesh_radius() + 50;
+        if (d.x * d.x + d.y * d.y <= r * r) return true;
+    }
+    return false;
+}
+
+// The stand lies below the field of loose bodies, as a level's stands lie apart from its arena, so
+// that a person's look ahead finds only the stand and the people on it.
+constexpr float STAND_Y = FIELD + 300;
+
+struct CrowdFigures {
+    double think_ms = 0; // mean AITask::update per frame (the people think and walk)
+    double step_ms = 0;  // mean physics step of the whole world per frame
+    double index_ms = 0; // making the world's place index once, per frame
+    double box_ms = 0;   // one ground look per person through the box query, per frame
+    double table_ms = 0; // the same looks over the whole table, per frame
+    int disagreements = 0;
+    int walking = 0; // people with a walking request or walk at the end
+};
+
+CrowdFigures run_crowd(int bodies, int people, int machines, int frames) {
+    g_seed = 778;
+    float table[8][8] = {};
+    g_faction_table = table;
+    g_physics_world.clear();
+    auto sg = std::make_unique<SG>();
+    Node* world = new Node();
+    sg->add_to_root(world);
+    auto pre = std::make_unique<PreTask>();
+    AITask ai;
+    int made = 0;
+    // The people, spread along the stand they walk on (put last, so a walk over the table meets it last).
+    ++made;
+    std::vector<Human*> crowd;
+    for (int i = 0; i < people; ++i) {
+        Human* h = new Human();
+        h->set_shape(rnd(-FIELD + 100, FIELD - 100), STAND_Y - 34, 15, 30, 30, 0, 8);
+        h->m_animationname = "human_idle1";
+        h->m_humantype = 1;
+        sg->add(h, 0);
+        crowd.push_back(h);
+        ++made;
+    }
+    std::vector<Flag*> flags;
+    for (int i = 0; i < machines; ++i) {
+        Floater* m = new Floater();
+        const float x = rnd(-FIELD, FIELD), y = rnd(-FIELD, 0);
+        m->set_shape(x, y, 40, 18, 0, 0, -1);
+        m->m_ai = false;
+        sg->add(m, 0);
+        Flag* f = new Flag();
+        f->build(x, y + 20, 45, 51, 5, 5, "flag_gaiadjava", "flag_pole_01", m);
+        sg->insert(f, m, false);
+        f->m_owner.set(m);
+        f->join_holder(m, f, 17);
+        flags.push_back(f);
+        made += 2 + 25;
+    }
+    for (int i = made; i < bodies; ++i) {
+        bool wall = i % 4 == 0;
+        Body* b = new Body();
+        b->set_shape(rnd(-FIELD, FIELD), rnd(-FIELD, FIELD), wall ? 60 : 12, wall ? 8 : 12, wall ? 0 : 1, 0,
+                     -1);
+        sg->add(b, 0);
+    }
+    Body* stand = new Body();
+    stand->set_shape(0, STAND_Y, 2 * FIELD, 40, 0, 0, -1);
+    sg->add(stand, 0);
+    std::vector<double> think_times, force_times, index_times, box_times, table_times;
+    g_game_dt = g_prev_game_dt = DT;
+    g_sim_centre = Vec2(0, 0);
+    StepContext step(DT);
+    CrowdFigures out;
+    for (int f = 0; f < frames; ++f) {
+        pre->update();
+        auto t0 = std::chrono::steady_clock::now();
+        ai.update();
+        auto t1 = std::chrono::steady_clock::now();
+        // The world's place index, made once a frame at its first query and shared by every look.
+        g_physics_world.places_changed();
+        static std::vector<int> none;
+        g_physics_world.bodies_in_box(0, 0, 0, 0, none);
+        auto t2 = std::chrono::steady_clock::now();
+        int found_box = 0, found_table = 0;
+        std::vector<Vec2> kept;
+        for (Human* h : crowd) {
+            kept.push_back(h->steering);
+            h->steering = Vec2(h->position().x > 0 ? 1.0f : -1.0f, 0);
+            found_box += h->ground_ahead(0.8f);
+        }
+        auto t3 = std::chrono::steady_clock::now();
+        for (Human* h : crowd) found_table += ground_ahead_by_table(h, 0.8f);
+        auto t4 = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < crowd.size(); ++i) crowd[i]->steering = kept[i];
+        g_physics_world.step(step);
+        auto t5 = std::chrono::steady_clock::now();
+        out.disagreements += found_box != found_table;
+        think_times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        index_times.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        box_times.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
+        table_times.push_back(std::chrono::duration<double, std::milli>(t4 - t3).count());
+        force_times.push_back(std::chrono::duration<double, std::milli>(t5 - t4).count());
+    }
+    auto mean = [&](const std::vector<double>& v) {
+        double sum = 0;
+        for (double t : v) sum += t;
+        return sum / double(frames);
+    };
+    out.think_ms = mean(think_times);
+    out.step_ms = mean(force_times);
+    out.index_ms = mean(index_times);
+    out.box_ms = mean(box_times);
+    out.table_ms = mean(table_times);
+    for (Human* h : crowd) out.walking += h->m_pending_state == HUMAN_WALK || h->m_anim_state == HUMAN_WALK;
+    sg.reset();
+    g_physics_world.clear();
+    g_faction_table = nullptr;
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -148,6 +284,12 @@ int main(int argc, char** argv) {
                     thinking ? "thinking" : "floor (no AI)", bodies, creatures, f.think_ms, f.force_ms,
                     f.think_ms + f.force_ms, f.p95_ms, f.attacks, f.routes);
     }
+    std::printf("\n%-14s %6s %6s %5s | %9s %9s | %9s %11s %13s | %5s %7s\n", "scene", "bodies", "people",
+                "flags", "think ms", "step ms", "index ms", "ground: box", "ground: table", "diff",
+                "walking");
+    CrowdFigures c = run_crowd(bodies, 100, 10, frames);
+    std::printf("%-14s %6d %6d %5d | %9.3f %9.3f | %9.3f %11.3f %13.3f | %5d %7d\n", "crowd+banners", bodies,
+                100, 10, c.think_ms, c.step_ms, c.index_ms, c.box_ms, c.table_ms, c.disagreements, c.walking);
     if (g_engine) g_engine->release();
     return 0;
 }

@@ -642,6 +642,11 @@ std::vector<Item> level_items() {
     add("dynamite_s", 6, 14, slab(0xD03020, 0x701010, 66, 0.3f, 0.1f));
     // The glass of a broken flask.
     add("oskolok_02", 46, 19, shard(0xB0E0D0, 67));
+    // Banner poles, at the sizes of their bodies.
+    add("flag_pole_bone_01", 47, 5, slab(0xE0D8C0, 0x908870, 68, 4, 0.3f));
+    add("flag_pole_01", 49, 5, slab(0x8A5A30, 0x4A2A10, 69, 4));
+    add("flag_pole_02", 40, 5, slab(0x707880, 0x303840, 70, 4, 0.2f));
+    add("flag_pole_03", 23, 5, slab(0x9A6A38, 0x4A2A10, 71, 3));
     // Gems: the icon of each colour, and the rays with their glare that a loose gem shines with.
     struct GemColour {
         const char* icon;
@@ -660,6 +665,235 @@ std::vector<Item> level_items() {
         v.back().hot_x = 0;
         add(g.ray_gl, 32, 32, soft_disc(0xFFFFFF, g.color, 1.5f));
     }
+    return v;
+}
+
+// ---- walking figures ----
+
+float segment_distance(float px, float py, float ax, float ay, float bx, float by) {
+    float abx = bx - ax, aby = by - ay;
+    float len2 = abx * abx + aby * aby;
+    float t = len2 > 0 ? std::clamp(((px - ax) * abx + (py - ay) * aby) / len2, 0.0f, 1.0f) : 0.0f;
+    float dx = px - (ax + abx * t), dy = py - (ay + aby * t);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// The colours of a figure family.
+struct FigureLook {
+    uint32_t skin, cloth, trim, legs;
+    float girth; // torso half width in pixels
+};
+
+// The poses of a figure's animations.
+enum FigurePose {
+    POSE_IDLE1,
+    POSE_IDLE2,
+    POSE_IDLE3,
+    POSE_IDLE4,
+    POSE_WALK,
+    POSE_SOVER,
+    POSE_STANDING,
+    POSE_FLY,
+    POSE_GREET,
+    POSE_SHOOT
+};
+
+// A figure 16 x 32 pixels, feet at the bottom: head, torso, two arms and two legs as rounded strokes,
+// posed by the animation and its frame.
+Shape figure(FigureLook look, int pose, int frames) {
+    return [=](float u, float v, int f) {
+        const float x = u * 8, y = v * 16; // pixels from the centre
+        const float t = float(f) / float(std::max(frames, 1));
+        const float swing = std::sin(t * 2 * k_pi);
+        float bob = 0, lean = 0;
+        float hip_y = 3, head_y = -10.5f;
+        float foot_l = -2.5f, foot_r = 2.5f, foot_y = 15;
+        float hand_lx = -4, hand_ly = 2, hand_rx = 4, hand_ry = 2;
+        bool gun = false;
+        switch (pose) {
+        case POSE_IDLE1:
+            bob = 0.4f * swing;
+            break;
+        case POSE_IDLE2: // hands on the hips
+            hand_lx = -5.5f, hand_ly = -1, hand_rx = 5.5f, hand_ry = -1;
+            bob = 0.3f * swing;
+            break;
+        case POSE_IDLE3: // looks about
+            lean = 0.8f * swing;
+            break;
+        case POSE_IDLE4: // scratches the head
+            hand_rx = 2.5f, hand_ry = -12 + swing;
+            break;
+        case POSE_WALK:
+            foot_l = 4.5f * swing, foot_r = -4.5f * swing;
+            hand_lx = -3.5f * swing, hand_rx = 3.5f * swing;
+            bob = 0.6f * std::fabs(swing);
+            break;
+        case POSE_SOVER: // crouched, hands on the knees
+            hip_y = 8, head_y = -4;
+            foot_l = -4, foot_r = 4;
+            hand_lx = -4, hand_ly = 8, hand_rx = 4, hand_ry = 8;
+            break;
+        case POSE_STANDING: { // getting up from the ground
+            const float k = 1 - t;
+            hip_y = 3 + 8 * k, head_y = -10.5f + 10 * k;
+            foot_l = -2.5f - 2 * k, foot_r = 2.5f + 2 * k;
+            hand_ly = 2 + 8 * k, hand_ry = 2 + 8 * k;
+            break;
+        }
+        case POSE_FLY: // limbs thrown about
+            foot_l = -6 + swing, foot_r = 6 - swing, foot_y = 12;
+            hand_lx = -7, hand_ly = -11 + 2 * swing, hand_rx = 7, hand_ry = -11 - 2 * swing;
+            break;
+        case POSE_GREET: // one arm up, waving
+            hand_rx = 5 + 2 * swing, hand_ry = -14;
+            hand_lx = -4.5f, hand_ly = -4 + swing;
+            break;
+        case POSE_SHOOT: { // the arm aims from straight down (frame 0) to straight up (the last)
+            const float a = -k_pi / 2 + t * k_pi * float(frames) / float(std::max(frames - 1, 1));
+            hand_rx = 1 + 7 * std::cos(a), hand_ry = -5 - 7 * std::sin(a);
+            gun = true;
+            break;
+        }
+        }
+        head_y += bob;
+        const float shoulder_y = head_y + 4.5f;
+        Rgba c{};
+        auto stroke = [&](float ax, float ay, float bx, float by, float r, uint32_t colour) {
+            const float d = segment_distance(x, y, ax, ay, bx, by);
+            const float a = smooth(r + 0.5f, r - 0.5f, d);
+            if (a > 0) c = over(with_alpha(rgb(colour), a), c);
+        };
+        stroke(-1.5f, hip_y, foot_l, foot_y, 1.6f, look.legs);
+        stroke(1.5f, hip_y, foot_r, foot_y, 1.6f, look.legs);
+        stroke(-2, shoulder_y, hand_lx, hand_ly, 1.2f, look.cloth);
+        stroke(lean * 0.5f, shoulder_y, lean * 0.5f, hip_y - 1, look.girth, look.cloth);
+        stroke(-look.girth + 0.5f, hip_y - 1.5f, look.girth - 0.5f, hip_y - 1.5f, 0.8f, look.trim);
+        stroke(2, shoulder_y, hand_rx, hand_ry, 1.2f, look.cloth);
+        if (gun) {
+            const float gx = hand_rx + (hand_rx - 1) * 0.35f, gy = hand_ry + (hand_ry + 5) * 0.35f;
+            stroke(hand_rx, hand_ry, gx, gy, 0.9f, 0x303030);
+        }
+        stroke(lean, head_y, lean, head_y, 3.2f, look.skin);
+        // Eyes: a figure looks to the right (its sprite is mirrored to look left).
+        const float ex = lean + 1.4f, ey = head_y - 0.5f;
+        if ((x - ex) * (x - ex) + (y - ey) * (y - ey) < 0.5f) c = over(rgb(0x201008), c);
+        return c;
+    };
+}
+
+std::vector<Item> figure_items() {
+    std::vector<Item> v;
+    struct Family {
+        const char* prefix;
+        FigureLook look;
+    };
+    static const Family families[] = {{"human_", {0xE0B890, 0x8A6A48, 0x503820, 0x5A4A3A, 3.2f}},
+                                      {"master_", {0xD8B088, 0x5A3A8A, 0xE0C040, 0x382858, 3.6f}},
+                                      {"plush_", {0xF0C8C0, 0xE080A0, 0xFFFFFF, 0xC06080, 4.0f}},
+                                      {"soldier_", {0xC8A080, 0x5A6A48, 0x303030, 0x404838, 3.4f}}};
+    struct Anim {
+        const char* name;
+        int pose, frames;
+        float fps;
+    };
+    // The greeting plays at 10 frames a second, the speed a greeting figure varies; the shoot frames
+    // are chosen by the aim and do not run.
+    static const Anim anims[] = {{"idle1", POSE_IDLE1, 4, 4},       {"idle2", POSE_IDLE2, 4, 4},
+                                 {"idle3", POSE_IDLE3, 4, 4},       {"idle4", POSE_IDLE4, 4, 6},
+                                 {"walk", POSE_WALK, 8, 12},        {"sover", POSE_SOVER, 2, 4},
+                                 {"standing", POSE_STANDING, 4, 8}, {"fly", POSE_FLY, 2, 8},
+                                 {"greet", POSE_GREET, 4, 10},      {"shoot", POSE_SHOOT, 9, 0}};
+    for (const Family& fam : families)
+        for (const Anim& a : anims) {
+            Item it{std::string(fam.prefix) + a.name,
+                    16,
+                    32,
+                    figure(fam.look, a.pose, a.frames),
+                    1,
+                    a.frames,
+                    a.fps};
+            v.push_back(it);
+        }
+    return v;
+}
+
+// ---- banners ----
+
+// A cloth of a banner or ribbon: its colours and pattern follow the words of its name.
+Shape cloth(const std::string& name, int seed) {
+    auto has = [&](const char* w) { return name.find(w) != std::string::npos; };
+    uint32_t base = has("red")                    ? 0xC02020
+                    : has("green")                ? 0x30A040
+                    : has("yell") || has("gold")  ? 0xE0B020
+                    : has("dblue")                ? 0x203090
+                    : has("purple")               ? 0x7030A0
+                    : has("black")                ? 0x202020
+                    : has("white")                ? 0xE8E8E0
+                    : has("bone") || has("skull") ? 0xD8D0B0
+                                                  : 0;
+    if (base == 0) {
+        // Other cloths take a colour of their own from the name.
+        uint32_t h = 2166136261u;
+        for (char ch : name) h = (h ^ uint8_t(ch)) * 16777619u;
+        static const uint32_t palette[] = {0xB02828, 0x2848B0, 0x289048, 0xC08020, 0x802890, 0x208890};
+        base = palette[h % 6];
+    }
+    const uint32_t trim = has("gold") || has("leit") || has("noion") ? 0x402000 : 0xF0D040;
+    const bool ribbon = has("lenta") || has("strip") || has("gaiar2");
+    const bool emblem = has("skull") || has("sophit") || has("legio") || has("melka") || has("kelete");
+    return [=](float u, float v, int) {
+        const float n = fbm(u * 3 + float(seed), v * 6, seed);
+        Rgba c = rgb(base);
+        const float shade = 0.85f + 0.3f * n;
+        c = {c.r * shade, c.g * shade, c.b * shade, 1};
+        if (ribbon) {
+            if (std::fabs(u) > 0.6f) c = mix(c, rgb(trim), 0.8f);
+        } else {
+            const float e = std::max(std::fabs(u), std::fabs(v));
+            if (e > 0.82f) c = mix(c, rgb(trim), 0.85f);
+            if (emblem && u * u + (v + 0.2f) * (v + 0.2f) * 2 < 0.2f) c = mix(c, rgb(0xF0F0E0), 0.9f);
+        }
+        return c;
+    };
+}
+
+// A cloth mesh: the grid of the banner that draws it and its texture on the page.
+struct ClothMesh {
+    const char* name;
+    int columns, rows;
+    int width, height;
+};
+
+const std::vector<ClothMesh>& cloth_meshes() {
+    static const std::vector<ClothMesh> meshes = {
+        {"flag_bone_01", 5, 5, 32, 50},        {"flag_bone_02", 5, 5, 32, 50},
+        {"flag_nuker", 5, 3, 45, 38},          {"flag_gaush", 5, 3, 45, 38},
+        {"flag_obergaush", 5, 3, 45, 38},      {"flag_gaiadjava", 5, 5, 45, 51},
+        {"flag_leit", 5, 5, 47, 63},           {"flag_oberleit", 5, 5, 47, 63},
+        {"flag_noion", 5, 5, 47, 63},          {"flag_seheshal", 5, 5, 47, 63},
+        {"flag_immortal", 7, 5, 46, 64},       {"flag_gaiar2_yell", 5, 10, 28, 162},
+        {"flag_skull_yell", 5, 10, 39, 92},    {"flag_skull", 5, 10, 39, 92},
+        {"flag_gold", 5, 5, 38, 53},           {"flag_legio", 5, 4, 26, 38},
+        {"flag_sophit_01", 5, 5, 32, 73},      {"flag_gaiar2", 5, 10, 28, 137},
+        {"flag_melka_01", 5, 5, 32, 73},       {"flag_melka_02", 5, 5, 32, 73},
+        {"flag_kelete_01", 5, 5, 32, 63},      {"flag_lenta_bone", 3, 10, 16, 150},
+        {"flag_lenta_yellow", 3, 13, 16, 150}, {"flag_lenta_green", 3, 12, 13, 176},
+        {"flag_lenta_dblue", 3, 16, 13, 203},  {"flag_lenta_red", 3, 16, 13, 203},
+        {"flag_lenta_black", 3, 12, 13, 176},  {"flag_lenta_white", 3, 18, 13, 238},
+        {"flag_lenta_gold", 3, 18, 13, 238},   {"flag_lenta_gaiar", 3, 20, 15, 336},
+        {"flag_red_strip", 5, 3, 58, 22},      {"flag_green_strip", 5, 3, 58, 22},
+        {"flag_purple_strip", 5, 3, 58, 22},   {"flag_lenta_redish", 3, 8, 15, 138}};
+    return meshes;
+}
+
+// The cloth textures: long ribbons are drawn at most 96 pixels tall, since the mesh stretches its
+// texture over the cloth whatever its size.
+std::vector<Item> cloth_items() {
+    std::vector<Item> v;
+    int seed = 70;
+    for (const ClothMesh& m : cloth_meshes())
+        v.push_back({m.name, std::max(m.width, 12), std::min(m.height, 96), cloth(m.name, seed++), 1});
     return v;
 }
 
@@ -757,6 +991,10 @@ void write_items(FILE* f, const char* texture, const std::vector<Item>& items) {
 int main(int argc, char** argv) {
     std::string data = argc > 1 ? argv[1] : "data";
     std::vector<Item> shared = shared_items(), level = level_items();
+    const size_t level_sprites = level.size();
+    for (Item& it : figure_items()) level.push_back(std::move(it));
+    const size_t cloths_from = level.size();
+    for (Item& it : cloth_items()) level.push_back(std::move(it));
     if (!write_atlas(data, "Media/Sprites/shared.png", shared, level)) return 1;
 
     std::string script = data + "/media.script";
@@ -773,10 +1011,23 @@ int main(int argc, char** argv) {
     std::fprintf(f, "\n; One page of sprites: frame pipeline, HUD, sky, effects, menus, and the level's.\n");
     std::fprintf(f, "Texture \"shared\" { filename = \"Media/Sprites/shared.png\" resgroup = 3 }\n");
     write_items(f, "shared", shared);
-    std::fprintf(f, "\n; Level sprites: debris, splinters, vines, projectiles.\n");
-    write_items(f, "shared", level);
+    std::fprintf(f, "\n; Level sprites: debris, splinters, vines, projectiles, banner poles.\n");
+    write_items(f, "shared", std::vector<Item>(level.begin(), level.begin() + long(level_sprites)));
+    std::fprintf(f, "\n; Walking figures: four families of animations.\n");
+    write_items(f, "shared",
+                std::vector<Item>(level.begin() + long(level_sprites), level.begin() + long(cloths_from)));
+    std::fprintf(f, "\n; Banner cloths: distortion meshes of the banners' grids.\n");
+    const std::vector<ClothMesh>& meshes = cloth_meshes();
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        const Item& it = level[cloths_from + i];
+        std::fprintf(
+            f,
+            "Distortion \"%s\" { texture = \"shared\" rect = %d, %d, %d, %d mesh = %d, %d resgroup = 1 }\n",
+            it.name.c_str(), it.x, it.y, it.w, it.h, meshes[i].columns, meshes[i].rows);
+    }
     std::fprintf(f, "\n; Sounds (tools/make_sounds.cpp).\nInclude \"Media/Sounds/sounds.script\"\n");
     std::fclose(f);
-    std::printf("media.script: %zu sprites and animations, 4 fonts\n", shared.size() + level.size());
+    std::printf("media.script: %zu sprites and animations, %zu cloth meshes, 4 fonts\n",
+                shared.size() + cloths_from, meshes.size());
     return 0;
 }

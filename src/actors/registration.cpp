@@ -2,6 +2,8 @@
 
 #include "actors/bonus.h"
 #include "actors/creature.h"
+#include "actors/flag.h"
+#include "actors/human.h"
 #include "actors/improvement.h"
 #include "actors/pc.h"
 #include "actors/weapon.h"
@@ -46,13 +48,15 @@ bool flip_weapon(Body* weapon) {
 #include "physics/body.h"
 
 void register_actors_classes() {
-    // Floater and PC are stand-ins until the machines are built; Polypod, NPC, Human and Flag join here
-    // as they are built.
+    // Floater and PC are stand-ins until the machines are built; Polypod and NPC join here as they are
+    // built.
     register_copyable_class<Creature>(CREATURE_CODE);
     register_copyable_class<Floater>(FLOATER_CODE);
     register_class<PC>(PC_CODE);
     register_copyable_class<Bonus>(BONUS_CODE);
     register_copyable_class<Weapon>(WEAPON_CODE);
+    register_copyable_class<Flag>(FLAG_CODE);
+    register_copyable_class<Human>(HUMAN_CODE);
     g_damage_hooks.is_friendly_fire = creature_friendly_fire;
     g_damage_hooks.order_aims_at = creature_order_aims_at;
     g_damage_hooks.type_of = body_type;

@@ -5,6 +5,7 @@
 #include "engine/engine_backend.h"
 #include "../support/read_png.h"
 #include "../support/holder_level.h"
+#include "../support/parade_level.h"
 #include "../support/temp_game_dir.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,29 @@ TEST(Screenshot, WeaponOnItsHolderAndAGlowingGem) {
     Picture pic;
     ASSERT_TRUE(load(dir.dir() / "shot.png", pic));
     if (const char* keep = std::getenv("ZARVOLETH_HOLDER_SCREENSHOT"))
+        std::filesystem::copy_file(dir.dir() / "shot.png", keep,
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < pic.h; y += 7)
+        for (int x = 0; x < pic.w; x += 7) colours.insert(pic.at(x, y));
+    EXPECT_GT(colours.size(), 50u) << "a flat picture";
+    std::ifstream err(dir.dir() / "error.log");
+    std::stringstream s;
+    s << err.rdbuf();
+    EXPECT_EQ(s.str().find("ERROR"), std::string::npos) << s.str();
+}
+
+// The banner and crowd fixture level in the whole game: the banner on its machine and the people on
+// their stand are drawn without an error line. The picture is kept at $ZARVOLETH_PARADE_SCREENSHOT.
+TEST(Screenshot, ABannerOnItsMachineAndACrowdOnItsStand) {
+    if (!offscreen_gl_available()) GTEST_SKIP() << "no offscreen OpenGL context here";
+    TempGameDir dir{TempGameDir::without_game_log};
+    lay_out(dir.dir(), {{"CORE_LOAD_LEVEL", "PARADE.seria"}});
+    ASSERT_TRUE(test_support::write_parade_level((dir.dir() / "Data/Levels/PARADE.seria").string()));
+    ASSERT_EQ(run_game(dir.dir(), {"--frames", "200", "--screenshot", "shot.png"}), 0);
+    Picture pic;
+    ASSERT_TRUE(load(dir.dir() / "shot.png", pic));
+    if (const char* keep = std::getenv("ZARVOLETH_PARADE_SCREENSHOT"))
         std::filesystem::copy_file(dir.dir() / "shot.png", keep,
                                    std::filesystem::copy_options::overwrite_existing);
     std::set<uint32_t> colours;
