@@ -5,6 +5,7 @@
 #include "engine/engine_backend.h"
 #include "../support/read_png.h"
 #include "../support/holder_level.h"
+#include "../support/polypod_level.h"
 #include "../support/temp_game_dir.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,29 @@ TEST(Screenshot, WeaponOnItsHolderAndAGlowingGem) {
     Picture pic;
     ASSERT_TRUE(load(dir.dir() / "shot.png", pic));
     if (const char* keep = std::getenv("ZARVOLETH_HOLDER_SCREENSHOT"))
+        std::filesystem::copy_file(dir.dir() / "shot.png", keep,
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < pic.h; y += 7)
+        for (int x = 0; x < pic.w; x += 7) colours.insert(pic.at(x, y));
+    EXPECT_GT(colours.size(), 50u) << "a flat picture";
+    std::ifstream err(dir.dir() / "error.log");
+    std::stringstream s;
+    s << err.rdbuf();
+    EXPECT_EQ(s.str().find("ERROR"), std::string::npos) << s.str();
+}
+
+// The Polypod fixture level in the whole game: the walker crosses the floor to the enemy post and bites
+// it, drawn without an error line. The picture is kept at $ZARVOLETH_POLYPOD_SCREENSHOT when set.
+TEST(Screenshot, APolypodAttacksAPost) {
+    if (!offscreen_gl_available()) GTEST_SKIP() << "no offscreen OpenGL context here";
+    TempGameDir dir{TempGameDir::without_game_log};
+    lay_out(dir.dir(), {{"CORE_LOAD_LEVEL", "POLYPOD.seria"}});
+    ASSERT_TRUE(test_support::write_polypod_level((dir.dir() / "Data/Levels/POLYPOD.seria").string()));
+    ASSERT_EQ(run_game(dir.dir(), {"--frames", "300", "--screenshot", "shot.png"}), 0);
+    Picture pic;
+    ASSERT_TRUE(load(dir.dir() / "shot.png", pic));
+    if (const char* keep = std::getenv("ZARVOLETH_POLYPOD_SCREENSHOT"))
         std::filesystem::copy_file(dir.dir() / "shot.png", keep,
                                    std::filesystem::copy_options::overwrite_existing);
     std::set<uint32_t> colours;

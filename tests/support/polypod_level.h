@@ -38,7 +38,8 @@ inline Body* polypod_part(SG& sg, Polypod* core, Body* parent, int64_t id, float
     part->m_belongs = core->m_belongs;
     part->m_spasmtype = spasm_type;
     part->m_spasm_dump = 1.5f;
-    part->m_layer = 0;
+    // The legs stand on the floor and pass through the post.
+    part->m_layer = 2;
     part->set_max_health(400);
     part->m_ambient = 0.5f;
     part->set_id(id);
@@ -75,7 +76,7 @@ inline bool write_polypod_level(const std::string& path) {
     post->m_ambient = 0.8f;
     post->m_belongs = 7;
     post->m_priority = 30;
-    post->m_layer = 11;
+    post->m_layer = 8;
     post->set_id(POLYPOD_POST_ID);
     sg.add(post);
 
@@ -84,11 +85,11 @@ inline bool write_polypod_level(const std::string& path) {
     // inside the strike range; it backs off inside four mesh radii of its goal.
     const float x = POLYPOD_START_X, y = 176;
     Polypod* core = new Polypod();
-    core->set_shape(x, y, 40, 34, 20, 20, -1);
+    core->set_shape(x, y, 20, 20, 20, 20, -1);
     core->m_type = Polypod::LEGS;
     core->m_tactics = Polypod::PULSE_LUNGE | Polypod::RANGE_MID | Polypod::HIT_AND_RUN;
     core->m_spasmtype = 0x100;
-    core->m_spasm_vitality = 0.15f;
+    core->m_spasm_vitality = 0.5f;
     core->m_spasm_dump = 0.5f;
     core->m_spritename = "";
     core->m_layer = 0;
@@ -106,7 +107,7 @@ inline bool write_polypod_level(const std::string& path) {
     }
     Body* jaw = polypod_part(sg, core, shell, POLYPOD_JAW_ID, x + 34, y, 24, 10, 20, 0x40, "sophit_leg_02",
                              69, 14, 18, 0, 14);
-    jaw->m_layer = 11;
+    jaw->m_layer = 8;
     jaw->m_jaws = 0.6f;
 
     LEVEL_ID = 91;
