@@ -2,8 +2,9 @@
 // a floor among static walls and boxes, 6000 bodies in all. Per frame it times the AI task and the whole
 // physics step (every body's forces, among them the Polypods' legs driven through their chains' spasm,
 // then joints and contacts), beside the same scene with the Polypods' thinking switched off (the floor:
-// no steering, so no leg forces). It also prints how far the Polypods walked on average, to show they did.
-// It never fails: it only prints. Arguments: bodies (6000), Polypods (100), frames (300).
+// no steering, so no leg forces). It also prints how far the Polypods walked on average (the length of their
+// paths), to show they did. It never fails: it only prints. Arguments: bodies (6000), Polypods (100), frames
+// (300).
 #include "actors/ai_task.h"
 #include "actors/polypod.h"
 #include "app/pre_task.h"
@@ -47,8 +48,9 @@ struct Figures {
     double think_ms = 0; // mean AITask::update per frame
     double step_ms = 0;  // mean whole physics step per frame (every body's forces, joints, contacts)
     double p95_ms = 0;   // 95th percentile of think + step
-    double walked = 0;   // mean distance a Polypod's core moved
+    double walked = 0;   // mean length of the path a Polypod's core took
     int attacks = 0;     // Polypods holding an attack order at the end
+    int alive = 0;       // Polypods left at the end
 };
 
 Polypod* make_walker(SG& sg, float x, float y, int camp) {
@@ -67,7 +69,7 @@ Polypod* make_walker(SG& sg, float x, float y, int camp) {
         leg->set_shape(x + 2 * ax, y + 14, 24, 5, 10, 0, -1);
         leg->m_spasmtype = 0x2;
         leg->m_spasm_dump = 1.5f;
-        leg->m_layer = 2;
+        leg->m_layer = 0; // as a sophit's walking legs: they touch nothing
         leg->m_belongs = camp;
         sg.add(leg, 0);
         leg->m_owner.set(core);
@@ -93,16 +95,18 @@ Figures run(int bodies, int walkers, int frames, bool thinking) {
     Body* floor = new Body();
     floor->set_shape(0, FLOOR_Y + 20, 4 * FIELD, 40, 0, 0, -1);
     sg->add(floor, 0);
-    std::vector<Polypod*> crowd;
-    std::vector<Vec2> start;
+    std::vector<Link> crowd; // a Polypod may be gone by the end
+    std::vector<Vec2> last;
+    std::vector<double> path;
     for (int i = 0; i < walkers; ++i) {
         // Two camps facing each other across the middle of the floor.
         const int camp = 1 + i % 2;
         const float x = (camp == 1 ? -1 : 1) * rnd(150, 900);
-        Polypod* p = make_walker(*sg, x, FLOOR_Y - 16, camp);
+        Polypod* p = make_walker(*sg, x, FLOOR_Y - 30, camp);
         p->m_ai = thinking;
-        crowd.push_back(p);
-        start.push_back(p->position());
+        crowd.emplace_back(p);
+        last.push_back(p->position());
+        path.push_back(0);
     }
     const int used = 2 + walkers * (1 + LEGS);
     for (int i = used; i < bodies; ++i) {
@@ -128,6 +132,11 @@ Figures run(int bodies, int walkers, int frames, bool thinking) {
         think_times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         step_times.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
         totals.push_back(think_times.back() + step_times.back());
+        for (size_t i = 0; i < crowd.size(); ++i)
+            if (Polypod* p = as_polypod(crowd[i].get())) {
+                path[i] += double((p->position() - last[i]).length());
+                last[i] = p->position();
+            }
     }
     Figures out;
     for (double t : think_times) out.think_ms += t;
@@ -137,14 +146,17 @@ Figures run(int bodies, int walkers, int frames, bool thinking) {
     std::sort(totals.begin(), totals.end());
     out.p95_ms = totals[std::min(totals.size() - 1, size_t(double(totals.size()) * 0.95))];
     for (size_t i = 0; i < crowd.size(); ++i) {
-        out.walked += double((crowd[i]->position() - start[i]).length());
-        for (const Order& o : crowd[i]->orders)
+        Polypod* p = as_polypod(crowd[i].get());
+        if (!p) continue;
+        ++out.alive;
+        out.walked += path[i];
+        for (const Order& o : p->orders)
             if (o.type == ORDER_ATTACK) {
                 ++out.attacks;
                 break;
             }
     }
-    if (!crowd.empty()) out.walked /= double(crowd.size());
+    if (out.alive) out.walked /= double(out.alive);
     physics.reset();
     pre.reset();
     sg.reset();
@@ -166,12 +178,13 @@ int main(int argc, char** argv) {
     sqrt_cash_create();
     if (engine_create(0x152)) g_engine->random_seed(1);
     DBG_LOG_DEPTH = -1;
-    std::printf("%-14s %6s %6s | %9s %9s %9s | %8s %7s\n", "scene", "bodies", "pods", "think ms", "step ms",
-                "p95 ms", "walked", "attacks");
+    std::printf("%-14s %6s %6s | %9s %9s %9s | %8s %7s %6s\n", "scene", "bodies", "pods", "think ms",
+                "step ms", "p95 ms", "walked", "attacks", "alive");
     for (bool thinking : {false, true}) {
         Figures f = run(bodies, walkers, frames, thinking);
-        std::printf("%-14s %6d %6d | %9.3f %9.3f %9.3f | %8.1f %7d\n", thinking ? "walking" : "floor (no AI)",
-                    bodies, walkers, f.think_ms, f.step_ms, f.p95_ms, f.walked, f.attacks);
+        std::printf("%-14s %6d %6d | %9.3f %9.3f %9.3f | %8.1f %7d %6d\n",
+                    thinking ? "walking" : "floor (no AI)", bodies, walkers, f.think_ms, f.step_ms, f.p95_ms,
+                    f.walked, f.attacks, f.alive);
     }
     if (g_engine) g_engine->release();
     return 0;
