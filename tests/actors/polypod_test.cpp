@@ -416,6 +416,13 @@ TEST_F(PolypodTest, HoverFloatsAtTheTargetAndDodgesOnlyAWeaponFlyingAtIt) {
     f.y += PH_G * p->m_mass;
     EXPECT_NEAR(f.x * 4, f.y, 1e-3 * std::fabs(f.y) + 1);
     EXPECT_LE(std::fabs(f.y), 2e7f);
+    // A factor of 4 or less wobbles to the left.
+    draws.push(0.995);
+    draws.push(2);
+    f = own_force(p);
+    EXPECT_FLOAT_EQ(p->gait_factor, 2);
+    f.y += PH_G * p->m_mass;
+    EXPECT_NEAR(-f.x * 4, f.y, 1e-3 * std::fabs(f.y) + 1);
 
     // From here the gait factor stays 0 (no draw above 0.99): the wobble vanishes and only the hover's
     // own pull against gravity and the dodge are left.
