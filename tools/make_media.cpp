@@ -464,6 +464,22 @@ Shape icon(int kind, uint32_t color) {
     };
 }
 
+// A segmented shell seen from above: an oval with bands across, lit from the top left.
+Shape sophit_shell(uint32_t color, uint32_t band, int seed) {
+    return [=](float u, float v, int) {
+        float d = std::sqrt(u * u + v * v * 1.1f);
+        if (d > 1) return Rgba{};
+        float light = 0.8f + 0.3f * (-u * 0.4f - v * 0.6f);
+        float n = (fbm(u * 5 + 3, v * 5 + 3, seed) - 0.5f) * 0.3f;
+        Rgba c = rgb(color);
+        c = {c.r * (light + n), c.g * (light + n), c.b * (light + n), 1};
+        float stripe = std::fabs(std::sin(u * 3 * k_pi));
+        c = mix(c, rgb(band), smooth(0.25f, 0.05f, stripe) * 0.7f);
+        c = mix(c, rgb(band), smooth(0.8f, 0.97f, d));
+        return with_alpha(c, smooth(1.0f, 0.94f, d));
+    };
+}
+
 struct Item {
     std::string name;
     int w, h;
@@ -628,6 +644,9 @@ std::vector<Item> level_items() {
     add("wood_gross_02", 25, 20, shard(0x987040, 59));
     add("wood_gross_03", 35, 10, slab(0x906838, 0x583818, 60, 3));
     add("wood_gross_04", 20, 20, shard(0x805830, 61));
+    // The sophit's body and legs: a chitinous shell with bands, and a thin jointed limb.
+    add("sophit_body_02", 67, 58, sophit_shell(0x90A040, 0x405018, 68));
+    add("sophit_leg_02", 69, 14, slab(0x80902C, 0x344010, 69, 4, 0.5f));
     // Vines of the decorations.
     add("spa", 29, 9, slab(0x408030, 0x204018, 62, 3));
     add("spa_fade", 29, 9, slab(0x80B060, 0x406030, 63, 3));

@@ -630,6 +630,25 @@ std::vector<Sound> sounds() {
         normalize(w, 0.8f);
         return w;
     });
+    // The sophit's battle cry: a rasping hiss over a chitter of mandible clicks, rising.
+    numbered(s, "sophit_attack", 3, [](Rng& r, int i) {
+        const float seconds = 0.5f + 0.08f * float(i);
+        Wave w = noise(r, seconds);
+        bandpass(
+            w, [i](float t) { return 1800 + 300 * float(i) + 1500 * t; }, 3);
+        normalize(w, 0.5f);
+        Wave buzz = saw(
+            seconds, [i](float t) { return 60.0f + 10 * float(i) + 40 * t; }, 0.5f);
+        bandpass(buzz, 900, 4);
+        mix(w, buzz, 0.4f);
+        for (int k = 0; k < 10 + 3 * i; ++k)
+            mix(w, click(r, 0.012f, 3500), r.range(0.3f, 0.7f), r.range(0, seconds - 0.05f));
+        shape(w, [seconds](float t) {
+            return std::min(1.0f, t / 0.05f) * std::min(1.0f, (seconds - t) / 0.15f);
+        });
+        normalize(w, 0.8f);
+        return w;
+    });
     s.push_back({"ghost_on", [](Rng&) {
                      Wave w = tone(
                          1.0f, [](float t) { return 500 * (1 + 0.5f * t) * (1 + 0.02f * std::sin(t * 40)); });

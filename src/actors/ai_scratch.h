@@ -29,4 +29,14 @@ extern std::vector<Order> g_ai_events;
 
 // The stage's rally target (the scenario installs it); null: no rally target.
 extern Node* (*g_rally_target)();
+// The body that hovering creatures float at (the scenario installs it); null: none.
+extern Node* (*g_hover_target)();
+// The stage's list of enemy fighters, whose weapons hovering creatures dodge (the scenario installs
+// it); null: no list.
+extern const std::vector<Link>* (*g_enemy_fighters)();
+// The battle cry of a creature that starts an attack (the user interface's bark); null: silent.
+extern void (*g_bark_attack)(Body* creature);
+
+// The weapon mounted last on a machine, or null (also for a body that is no machine).
+Body* mounted_weapon(Body* machine);
 // The arena test g_in_arena lives with the bodies (physics/body_hooks.h).

@@ -15,6 +15,9 @@
 AIScratch g_ai_scratch;
 std::vector<Order> g_ai_events;
 Node* (*g_rally_target)() = nullptr;
+Node* (*g_hover_target)() = nullptr;
+const std::vector<Link>* (*g_enemy_fighters)() = nullptr;
+void (*g_bark_attack)(Body* creature) = nullptr;
 
 namespace {
 
@@ -71,15 +74,6 @@ void fill_goal_scratch(Creature* c) {
     g_ai_scratch.goal_distance = d != 0 ? d : 1;
 }
 
-// The weapon mounted last on a machine target: the last entry of its weapon list that still holds one.
-Body* mounted_weapon(Body* target) {
-    Floater* machine = is_a(target, FLOATER_CODE) ? dynamic_cast<Floater*>(target) : nullptr;
-    if (!machine) return nullptr;
-    for (auto it = machine->m_weapons.rbegin(); it != machine->m_weapons.rend(); ++it)
-        if (Body* w = as_body(it->get())) return w;
-    return nullptr;
-}
-
 void fill_attack_scratch(Creature* c, Body* target) {
     fill_goal_scratch(c);
     g_ai_scratch.target = target;
@@ -96,6 +90,15 @@ void fill_attack_scratch(Creature* c, Body* target) {
 }
 
 } // namespace
+
+// The last entry of the machine's weapon list that still holds one.
+Body* mounted_weapon(Body* target) {
+    Floater* machine = is_a(target, FLOATER_CODE) ? dynamic_cast<Floater*>(target) : nullptr;
+    if (!machine) return nullptr;
+    for (auto it = machine->m_weapons.rbegin(); it != machine->m_weapons.rend(); ++it)
+        if (Body* w = as_body(it->get())) return w;
+    return nullptr;
+}
 
 void Creature::think() {
     steering = Vec2();

@@ -6,6 +6,7 @@
 #include "actors/human.h"
 #include "actors/improvement.h"
 #include "actors/pc.h"
+#include "actors/polypod.h"
 #include "actors/weapon.h"
 #include "core/class_codes.h"
 #include "core/factory.h"
@@ -48,9 +49,9 @@ bool flip_weapon(Body* weapon) {
 #include "physics/body.h"
 
 void register_actors_classes() {
-    // Floater and PC are stand-ins until the machines are built; Polypod and NPC join here as they are
-    // built.
+    // Floater and PC are stand-ins until the machines are built; NPC joins here as it is built.
     register_copyable_class<Creature>(CREATURE_CODE);
+    register_copyable_class<Polypod>(POLYPOD_CODE);
     register_copyable_class<Floater>(FLOATER_CODE);
     register_class<PC>(PC_CODE);
     register_copyable_class<Bonus>(BONUS_CODE);

@@ -40,6 +40,8 @@ void register_scenario_classes() {
         return g_players.empty() ? nullptr : g_players.front().m_creature.get();
     };
     g_rally_target = rally_target;
+    g_hover_target = hover_target;
+    g_enemy_fighters = enemy_fighters;
     g_item_hooks.crowd_level = crowd_excitement;
     g_item_hooks.local_player = local_player;
     g_item_hooks.note_stones = note_stones;

@@ -9,6 +9,17 @@ Node* rally_target() {
     return RALLY_TARGET.get();
 }
 
+Link HOVER_TARGET;
+std::vector<Link> FighterList;
+
+Node* hover_target() {
+    return HOVER_TARGET.get();
+}
+
+const std::vector<Link>* enemy_fighters() {
+    return &FighterList;
+}
+
 int STAGE_RESULT = -1;
 int STATE = 0;
 bool STAGE_COMMIT = false;
@@ -41,6 +52,8 @@ void STAGE::clear() {
     STAGE_NEW_ENTRIES.clear();
     for (int& v : STAGE_KILLS) v = 0;
     RALLY_TARGET.set(nullptr);
+    HOVER_TARGET.set(nullptr);
+    FighterList.clear();
 }
 
 int stage_kills() {

@@ -16,6 +16,12 @@ class Node;
 extern Link RALLY_TARGET;
 // Its target, or null (what the creatures' thinking asks for).
 Node* rally_target();
+// The body that hovering creatures float at while it is set; the level script points it.
+extern Link HOVER_TARGET;
+Node* hover_target();
+// The enemy fighters spawned for the level, whose weapons hovering creatures dodge.
+extern std::vector<Link> FighterList;
+const std::vector<Link>* enemy_fighters();
 
 class STAGE {
   public:

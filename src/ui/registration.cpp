@@ -1,8 +1,10 @@
 #include "ui/registration.h"
 
+#include "actors/ai_scratch.h"
 #include "actors/creature.h"
 #include "actors/item_hooks.h"
 #include "physics/scene_access.h"
+#include "ui/barks.h"
 #include "ui/dm.h"
 #include "physics/body_hooks.h"
 #include "ui/reactions.h"
@@ -69,6 +71,7 @@ void register_ui_classes() {
     // join here as they are built.
     install_ui_input_hooks();
     g_dress_speech_bubble = dress_speech_bubble;
+    g_bark_attack = bark_attack;
     g_item_hooks.text = dialog_text;
     g_item_hooks.open_tooltip = open_tooltip;
     g_item_hooks.react = item_react;

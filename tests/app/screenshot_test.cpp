@@ -6,6 +6,7 @@
 #include "../support/read_png.h"
 #include "../support/holder_level.h"
 #include "../support/parade_level.h"
+#include "../support/polypod_level.h"
 #include "../support/temp_game_dir.h"
 
 #include <gtest/gtest.h>
@@ -140,17 +141,17 @@ TEST(Screenshot, WeaponOnItsHolderAndAGlowingGem) {
     EXPECT_EQ(s.str().find("ERROR"), std::string::npos) << s.str();
 }
 
-// The banner and crowd fixture level in the whole game: the banner on its machine and the people on
-// their stand are drawn without an error line. The picture is kept at $ZARVOLETH_PARADE_SCREENSHOT.
-TEST(Screenshot, ABannerOnItsMachineAndACrowdOnItsStand) {
-    if (!offscreen_gl_available()) GTEST_SKIP() << "no offscreen OpenGL context here";
+// A fixture level run through the whole game: a picture with more than a flat fill and no error line.
+// The picture is kept at $`keep_env` when that is set.
+static void expect_level_drawn(const char* level, bool (*write)(const std::string&), const char* frames,
+                               const char* keep_env) {
     TempGameDir dir{TempGameDir::without_game_log};
-    lay_out(dir.dir(), {{"CORE_LOAD_LEVEL", "PARADE.seria"}});
-    ASSERT_TRUE(test_support::write_parade_level((dir.dir() / "Data/Levels/PARADE.seria").string()));
-    ASSERT_EQ(run_game(dir.dir(), {"--frames", "200", "--screenshot", "shot.png"}), 0);
+    lay_out(dir.dir(), {{"CORE_LOAD_LEVEL", level}});
+    ASSERT_TRUE(write((dir.dir() / "Data/Levels" / level).string()));
+    ASSERT_EQ(run_game(dir.dir(), {"--frames", frames, "--screenshot", "shot.png"}), 0);
     Picture pic;
     ASSERT_TRUE(load(dir.dir() / "shot.png", pic));
-    if (const char* keep = std::getenv("ZARVOLETH_PARADE_SCREENSHOT"))
+    if (const char* keep = std::getenv(keep_env))
         std::filesystem::copy_file(dir.dir() / "shot.png", keep,
                                    std::filesystem::copy_options::overwrite_existing);
     std::set<uint32_t> colours;
@@ -161,4 +162,18 @@ TEST(Screenshot, ABannerOnItsMachineAndACrowdOnItsStand) {
     std::stringstream s;
     s << err.rdbuf();
     EXPECT_EQ(s.str().find("ERROR"), std::string::npos) << s.str();
+}
+
+// The banner on its machine and the people on their stand.
+TEST(Screenshot, ABannerOnItsMachineAndACrowdOnItsStand) {
+    if (!offscreen_gl_available()) GTEST_SKIP() << "no offscreen OpenGL context here";
+    expect_level_drawn("PARADE.seria", test_support::write_parade_level, "200",
+                       "ZARVOLETH_PARADE_SCREENSHOT");
+}
+
+// The walker crosses the floor to the enemy post and bites it.
+TEST(Screenshot, APolypodAttacksAPost) {
+    if (!offscreen_gl_available()) GTEST_SKIP() << "no offscreen OpenGL context here";
+    expect_level_drawn("POLYPOD.seria", test_support::write_polypod_level, "300",
+                       "ZARVOLETH_POLYPOD_SCREENSHOT");
 }

@@ -30,3 +30,26 @@ TEST(Stage, TheRallyTargetIsWhatTheLevelScriptPointsAt) {
     EXPECT_EQ(g_rally_target(), nullptr);
     g_rally_target = previous;
 }
+
+TEST(Stage, TheHoverTargetAndTheEnemyFightersAreTheStagesAndANewStageEmptiesThem) {
+    sqrt_cash_create();
+    auto previous_hover = g_hover_target;
+    auto previous_fighters = g_enemy_fighters;
+    register_scenario_classes();
+    ASSERT_NE(g_hover_target, nullptr);
+    ASSERT_NE(g_enemy_fighters, nullptr);
+    auto spot = std::make_unique<Body>();
+    auto fighter = std::make_unique<Body>();
+    HOVER_TARGET.set(spot.get());
+    FighterList.emplace_back(fighter.get());
+    EXPECT_EQ(g_hover_target(), spot.get());
+    ASSERT_EQ(g_enemy_fighters()->size(), 1u);
+    EXPECT_EQ(g_enemy_fighters()->front().get(), fighter.get());
+    int result = STAGE_RESULT;
+    STAGE::clear();
+    STAGE_RESULT = result;
+    EXPECT_EQ(g_hover_target(), nullptr);
+    EXPECT_TRUE(g_enemy_fighters()->empty());
+    g_hover_target = previous_hover;
+    g_enemy_fighters = previous_fighters;
+}
