@@ -142,7 +142,7 @@ void NPC::apply_forces(const StepContext& step) {
     float C = 1 + std::clamp(1 - m_frost_level, 0.0f, 1.0f) * std::clamp(m_heat / 300, -0.3f, 0.0f);
     if (m_burn.value > 0) C += 1;
 
-    if (host_body()) {
+    if (m_host.get()) {
         if (update_host_layer())
             steering = Vec2(0, -1.6f);
         else
