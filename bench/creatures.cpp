@@ -58,9 +58,7 @@ struct Figures {
 
 // Hangs the weapon on the pilot's machine.
 void arm_pilot(NPC* n, Weapon* w) {
-    if (n->take_weapon(w, false)) return;
-    w->m_owner.set(n);
-    n->m_weapons.emplace_back(w);
+    if (!n->take_weapon(w, false)) std::fprintf(stderr, "a pilot refused its weapon\n");
 }
 
 Figures run(int bodies, int creatures, int frames, bool thinking) {

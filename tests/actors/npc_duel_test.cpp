@@ -107,7 +107,6 @@ class Duel {
         n->set_max_health(60);
         n->health = 60;
         n->m_priority = 30;
-        n->m_meta |= META_LIFT; // it hovers
         sg_add(n, 0);
         n->load();
 
@@ -123,12 +122,7 @@ class Duel {
         sg_add(w, 0);
         w->load();
         w->m_joineer1.set(w);
-        if (!n->take_weapon(w, false)) {
-            // Until the machine mounts its own weapons: hang the blade on it by the weapon's joint.
-            w->m_owner.set(n);
-            w->join_holder(n, w, w->m_jrad_x);
-            n->m_weapons.emplace_back(w);
-        }
+        EXPECT_TRUE(n->take_weapon(w, false));
         return n;
     }
 

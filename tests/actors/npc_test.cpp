@@ -65,10 +65,7 @@ class NpcTest : public ::testing::Test {
         w->set_shape(n->position().x + dx, n->position().y + dy, 40, 8, 1, 0, -1);
         sg_add(w, 0);
         w->m_joineer1.set(w);
-        if (!n->take_weapon(w, false)) {
-            w->m_owner.set(n);
-            n->m_weapons.emplace_back(w);
-        }
+        EXPECT_TRUE(n->take_weapon(w, false));
         return w;
     }
     // The scratch record as think fills it for an attack on the target from the pilot.
@@ -346,6 +343,7 @@ TEST_F(NpcTest, ThrowLastWeaponOnlyWhenItFliesStraightAtTheTargetFastEnough) {
         EXPECT_EQ(throw_last_weapon(n), c.thrown) << c.what;
         // Hurled on along its flight with 300,000,000, its weight taken off.
         if (w) EXPECT_EQ((w->m_force - force_before).x > 1e8f, c.thrown) << c.what;
+        if (w) EXPECT_EQ(n->m_weapons.empty(), c.thrown) << c.what;
         n->kill();
         t->kill();
         if (w) w->kill();
@@ -657,7 +655,7 @@ TEST_F(NpcTest, BurnPanicDropsTheWeaponsAndVeersOff) {
     n->velocity() = Vec2(10, 0);
     EXPECT_TRUE(n->burn_panic());
     EXPECT_TRUE(n->m_weapons.empty());
-    (void)w;
+    EXPECT_TRUE(w->m_owner.is_null());
     EXPECT_NEAR(n->steering.x, 4 * std::cos(1.3f), 1e-4);
     EXPECT_NEAR(n->steering.y, 4 * std::sin(1.3f), 1e-4);
     EXPECT_FLOAT_EQ(n->voice_level.value, 1.0f);
