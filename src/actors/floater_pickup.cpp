@@ -150,7 +150,7 @@ bool Floater::collect_bonus(Body* coin, bool) {
     Vec2 at = position();
     world_to_screen(at);
     at -= g_screen_center;
-    sprite->set_shape(at.x, at.y, 20, 20, 1, 1, 4);
+    sprite->set_shape(at.x, at.y, 20, 20, 1, 1, -1);
     sprite->m_ttl = 3.0f;
     sprite->m_layer = 0;
     sprite->m_ambient = 1.0f;
