@@ -33,7 +33,9 @@ void BroadPhase::build(Body* const* bodies, int count) {
     int n = 0;
     for (int k = 0; k < m_count; ++k) {
         Body* b = bodies[k];
-        if (!b) continue;
+        // A body without a collision layer meets nothing (and nothing in the collision phase gives it
+        // one): it is neither swept nor tested.
+        if (!b || b->m_layer == 0) continue;
         Vec2 p = b->position();
         float r = body_radius(b);
         m_built_pos[k] = p;
@@ -60,7 +62,6 @@ void BroadPhase::build(Body* const* bodies, int count) {
 
     for (int k = 0; k < m_count; ++k) {
         Body* b = bodies[k];
-        // A body without a collision layer meets nothing (and nothing in the collision phase gives it one).
         if (!b || m_loose[k] || b->m_layer == 0) continue;
         m_dormant[k] = is_dormant(b);
         const Vec2& p = m_built_pos[k];

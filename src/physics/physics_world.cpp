@@ -16,6 +16,8 @@
 #include <climits>
 #include <cmath>
 
+#include <emmintrin.h>
+
 PhysicsWorld g_physics_world;
 
 Body* (&g_physics_bodies)[PHYSICS_BUFFER_SIZE] = g_physics_world.m_bodies;
@@ -306,7 +308,8 @@ bool PhysicsWorld::prepare_flat_island(int island, JointIslands::Scratch& sc) {
         }
         f.a = slot_of(m_joints[*j]->body_a());
         f.b = slot_of(m_joints[*j]->body_b());
-        if (f.a < 0 || f.b < 0) {
+        // A joint from a body to itself moves it twice in one update: the joint's own path.
+        if (f.a < 0 || f.b < 0 || f.a == f.b) {
             flat = false;
             break;
         }
@@ -392,6 +395,261 @@ void PhysicsWorld::run_flat_islands(JointIslands::Scratch* sets, int count, int 
     }
 }
 
+namespace {
+
+// Four lanes chosen by a mask: `yes` where the mask is set, else `no`.
+inline __m128 pick(__m128 mask, __m128 yes, __m128 no) {
+    return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+}
+
+// The x and the y of four points, each read as one pair.
+inline void gather(const Vec2* p, const int* at, __m128& x, __m128& y) {
+    static_assert(sizeof(Vec2) == 8, "a point is read as one pair of floats");
+    auto pair = [p](int i) { return reinterpret_cast<const __m64*>(p + i); };
+    __m128 lo = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(at[0])), pair(at[1]));
+    __m128 hi = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(at[2])), pair(at[3]));
+    x = _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0));
+    y = _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1));
+}
+
+inline void scatter(Vec2* p, const int* at, __m128 x, __m128 y) {
+    __m128 lo = _mm_unpacklo_ps(x, y);
+    __m128 hi = _mm_unpackhi_ps(x, y);
+    _mm_storel_pi(reinterpret_cast<__m64*>(p + at[0]), lo);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(p + at[1]), lo);
+    _mm_storel_pi(reinterpret_cast<__m64*>(p + at[2]), hi);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(p + at[3]), hi);
+}
+
+} // namespace
+
+// The passes of up to kJointGroup flat islands, four islands to a vector: lane t of a row takes the
+// joint of island t at that place in its order, so each island sees exactly the operations of the
+// scalar passes, in the same order (the vector square root and division round as the scalar ones), and
+// the result is the same to the bit. Within a pass a body's proposed angle is the angle it had when the
+// pass began, so only the number of proposals is counted, and the sum is made at the end of the pass
+// by the same additions in the same order.
+void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int worker) {
+    JointIslands::Lanes& L = m_islands.lanes[size_t(worker)];
+    std::vector<JointIslands::Clank>& clanks = m_islands.clanks[size_t(worker)];
+    constexpr int W = kJointGroup;
+    const int passes = PH_JOINT_ITTERATIONS;
+    size_t rows = 0;
+    int bodies = 0;
+    L.first.assign(W, 0);
+    int last_pass[W]; // the last pass in which a joint of the island takes part
+    // Islands of rods that take every pass and never clank may turn out steady: when the first pass
+    // leaves every body's angle as it was and no body has more than two joints, every later pass does
+    // too, and their proposals need not be counted at all.
+    bool may_steady[W];
+    for (int t = 0; t < W; ++t) {
+        last_pass[t] = -1;
+        may_steady[t] = t < count;
+        if (t >= count) continue;
+        rows = std::max(rows, sets[t].joints.size());
+        L.first[size_t(t)] = bodies;
+        bodies += int(sets[t].bodies.size());
+    }
+    L.pos.resize(size_t(bodies + W));
+    L.hits.assign(size_t(bodies + W), 0);
+    for (int t = 0; t < count; ++t)
+        for (size_t i = 0; i < sets[t].bodies.size(); ++i)
+            L.pos[size_t(L.first[size_t(t)]) + i] = sets[t].bodies[i].pos;
+    for (int t = 0; t < W; ++t) L.pos[size_t(bodies + t)] = Vec2();
+    const size_t cells = rows * W;
+    for (auto* v : {&L.a, &L.b, &L.necess, &L.rope, &L.clank}) v->resize(cells);
+    for (auto* v : {&L.off_ax, &L.off_ay, &L.off_bx, &L.off_by, &L.radius, &L.pull_a, &L.pull_b})
+        v->resize(cells);
+    for (size_t q = 0; q < rows; ++q) {
+        for (int t = 0; t < W; ++t) {
+            size_t c = q * W + size_t(t);
+            if (t < count && q < sets[t].joints.size()) {
+                const FlatJoint& j = sets[t].joints[q];
+                int first = L.first[size_t(t)];
+                L.a[c] = first + j.a;
+                L.b[c] = first + j.b;
+                // A joint between two static bodies takes part but changes nothing.
+                L.necess[c] = j.idle ? -1 : j.necess;
+                last_pass[t] = std::max(last_pass[t], j.necess);
+                L.rope[c] = j.rope ? -1 : 0;
+                L.clank[c] = j.clank ? sets[t].slots[q] : -1;
+                L.radius[c] = j.radius;
+                L.pull_a[c] = j.pull_a;
+                L.pull_b[c] = j.pull_b;
+                if (j.rope || j.clank || (!j.idle && j.necess < passes - 1)) may_steady[t] = false;
+                int took = j.necess < 0 || passes <= 0 ? 0 : std::min(j.necess, passes - 1) + 1;
+                sets[t].updates += uint64_t(took);
+            } else {
+                L.a[c] = L.b[c] = bodies + t;
+                L.necess[c] = -1;
+                L.rope[c] = 0;
+                L.clank[c] = -1;
+                L.radius[c] = L.pull_a[c] = L.pull_b[c] = 0;
+            }
+        }
+    }
+    for (int t = 0; t < count; ++t) {
+        if (!may_steady[t]) continue;
+        int* degree = L.hits.data() + L.first[size_t(t)];
+        for (const FlatJoint& j : sets[t].joints) {
+            if (j.idle) continue;
+            ++degree[j.a];
+            ++degree[j.b];
+        }
+        for (size_t i = 0; i < sets[t].bodies.size(); ++i) {
+            if (degree[i] > 2 || !sets[t].bodies[i].posed) may_steady[t] = false;
+            degree[i] = 0;
+        }
+    }
+    int steady = 0;   // islands known steady from the second pass on (bit per island)
+    int counted = ~0; // islands whose proposals are counted in this pass
+    // The anchors turned with their bodies, made again whenever a body of the group turned.
+    auto turn_anchors = [&] {
+        for (size_t q = 0; q < rows; ++q) {
+            for (int t = 0; t < count; ++t) {
+                if (q >= sets[t].joints.size()) continue;
+                const FlatJoint& j = sets[t].joints[q];
+                const Mat22& ra = sets[t].bodies[size_t(j.a)].rot;
+                const Mat22& rb = sets[t].bodies[size_t(j.b)].rot;
+                size_t c = q * W + size_t(t);
+                L.off_ax[c] = j.shift_a.x * ra.m0 + j.shift_a.y * ra.m1;
+                L.off_ay[c] = j.shift_a.x * ra.m2 + j.shift_a.y * ra.m3;
+                L.off_bx[c] = j.shift_b.x * rb.m0 + j.shift_b.y * rb.m1;
+                L.off_by[c] = j.shift_b.x * rb.m2 + j.shift_b.y * rb.m3;
+            }
+        }
+    };
+    L.chained.assign(rows * (W / 4), 0);
+    for (size_t q = 0; q + 1 < rows; ++q)
+        for (int v = 0; v < W; v += 4) {
+            bool same = true;
+            for (int l = 0; l < 4; ++l)
+                same = same && L.a[(q + 1) * W + size_t(v + l)] == L.b[q * W + size_t(v + l)];
+            L.chained[q * (W / 4) + size_t(v / 4)] = same;
+        }
+    bool turned = true;
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), hundredth = _mm_set1_ps(0.01f);
+    // The B bodies of the last row held in registers for the next row of a chain, per vector.
+    __m128 held_x[W / 4], held_y[W / 4];
+    const int* held_at[W / 4] = {};
+    Vec2* pos = L.pos.data();
+    int* hits = L.hits.data();
+    for (int pass = 0; pass < passes; ++pass) {
+        if (turned) turn_anchors();
+        turned = false;
+        const __m128i before = _mm_set1_epi32(pass - 1);
+        for (size_t q = 0; q < rows; ++q) {
+            for (int v = 0; v < W; v += 4) {
+                const size_t c = q * W + size_t(v);
+                __m128 took = _mm_castsi128_ps(
+                    _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&L.necess[c])), before));
+                const int vi = v / 4;
+                if (_mm_movemask_ps(took) == 0) {
+                    if (held_at[vi]) scatter(pos, held_at[vi], held_x[vi], held_y[vi]);
+                    held_at[vi] = nullptr;
+                    continue;
+                }
+                const int* ia = &L.a[c];
+                const int* ib = &L.b[c];
+                __m128 ax, ay, bx, by;
+                if (held_at[vi]) {
+                    ax = held_x[vi];
+                    ay = held_y[vi];
+                } else {
+                    gather(pos, ia, ax, ay);
+                }
+                gather(pos, ib, bx, by);
+                __m128 dx = _mm_sub_ps(_mm_add_ps(bx, _mm_loadu_ps(&L.off_bx[c])),
+                                       _mm_add_ps(ax, _mm_loadu_ps(&L.off_ax[c])));
+                __m128 dy = _mm_sub_ps(_mm_add_ps(by, _mm_loadu_ps(&L.off_by[c])),
+                                       _mm_add_ps(ay, _mm_loadu_ps(&L.off_ay[c])));
+                __m128 len = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
+                len = pick(_mm_cmpeq_ps(len, zero), hundredth, len);
+                const __m128 radius = _mm_loadu_ps(&L.radius[c]);
+                const __m128 rope =
+                    _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&L.rope[c])));
+                // k = clamp(1 - (radius - len), 0, 1) for ropes, 1 for rods.
+                __m128 k = _mm_sub_ps(one, _mm_sub_ps(radius, len));
+                k = pick(_mm_cmplt_ps(k, zero), zero, pick(_mm_cmpgt_ps(k, one), one, k));
+                k = pick(rope, k, one);
+                // A slack rope does nothing at all; a rope no longer than its length only turns.
+                const __m128 go = _mm_andnot_ps(_mm_and_ps(rope, _mm_cmpeq_ps(k, zero)), took);
+                const __m128 move = _mm_andnot_ps(_mm_and_ps(rope, _mm_cmple_ps(len, radius)), go);
+                __m128 f = _mm_sub_ps(one, _mm_div_ps(radius, len));
+                __m128 cx = _mm_mul_ps(dx, f), cy = _mm_mul_ps(dy, f);
+                __m128 wa = _mm_mul_ps(_mm_loadu_ps(&L.pull_a[c]), k);
+                __m128 wb = _mm_mul_ps(_mm_loadu_ps(&L.pull_b[c]), k);
+                ax = pick(move, _mm_add_ps(ax, _mm_mul_ps(cx, wa)), ax);
+                ay = pick(move, _mm_add_ps(ay, _mm_mul_ps(cy, wa)), ay);
+                bx = pick(move, _mm_sub_ps(bx, _mm_mul_ps(cx, wb)), bx);
+                by = pick(move, _mm_sub_ps(by, _mm_mul_ps(cy, wb)), by);
+                scatter(pos, ia, ax, ay);
+                if (L.chained[q * (W / 4) + size_t(vi)]) {
+                    held_x[vi] = bx;
+                    held_y[vi] = by;
+                    held_at[vi] = ib;
+                } else {
+                    scatter(pos, ib, bx, by);
+                    held_at[vi] = nullptr;
+                }
+                for (int m = _mm_movemask_ps(go) & (counted >> v); m != 0; m &= m - 1) {
+                    int l = __builtin_ctz(unsigned(m));
+                    ++hits[ia[l]];
+                    ++hits[ib[l]];
+                    if (int slot = L.clank[c + size_t(l)]; slot >= 0)
+                        clanks.push_back({pass, slot, m_joints[slot]->body_b()});
+                }
+            }
+        }
+        for (int t = 0; t < count; ++t) {
+            // A pass in which no joint of the island took part proposes nothing (the first pass still
+            // poses, for what earlier steps left proposed).
+            if (pass > last_pass[t] && pass > 0) continue;
+            if (steady & (1 << t)) continue;
+            bool plain = true; // every body kept its angle by the shortcut below
+            int* h = hits + L.first[size_t(t)];
+            for (JointIslands::FlatBody& f : sets[t].bodies) {
+                int n = *h;
+                *h++ = 0;
+                // Nothing proposed, and nothing left proposed to pose a body by.
+                if (n == 0 && (f.count == 0 || !f.posed)) continue;
+                // One or two proposals of its own angle from nothing leave a body's angle as it is
+                // (a + a is exact, and so is halving it), unless the sum would overflow or the angle is
+                // a negative zero (0 + -0 is +0).
+                const uint32_t bits = std::bit_cast<uint32_t>(f.angle);
+                if (f.posed && f.count == 0 && n <= 2 && std::bit_cast<uint32_t>(f.sum) == 0 &&
+                    bits != 0x80000000u && std::fabs(f.angle) < 1e38f) {
+                    f.applied = true;
+                    continue;
+                }
+                plain = false;
+                float sum = f.sum;
+                for (int k = 0; k < n; ++k) sum += f.angle;
+                int proposals = f.count + n;
+                if (!f.posed || proposals == 0) {
+                    f.sum = sum;
+                    f.count = proposals;
+                    continue;
+                }
+                float angle = sum / float(proposals);
+                if (std::bit_cast<uint32_t>(angle) != bits) {
+                    f.rot = Mat22::from_angle(angle);
+                    turned = true;
+                }
+                f.angle = angle;
+                f.sum = 0;
+                f.count = 0;
+                f.applied = true;
+            }
+            if (pass == 0 && plain && may_steady[t]) steady |= 1 << t;
+        }
+        counted = ~steady;
+    }
+    for (int t = 0; t < count; ++t)
+        for (size_t i = 0; i < sets[t].bodies.size(); ++i)
+            sets[t].bodies[i].pos = L.pos[size_t(L.first[size_t(t)]) + i];
+}
+
 void PhysicsWorld::finish_flat_island(JointIslands::Scratch& sc, int worker) {
     for (size_t k = 0; k < sc.owners.size(); ++k) {
         Body* b = sc.owners[k];
@@ -413,12 +671,15 @@ void PhysicsWorld::run_joint_group(int group, int worker, const StepContext& ste
     int ready = 0;
     int end = std::min(m_islands.count(), (group + 1) * kJointGroup);
     for (int island = group * kJointGroup; island < end; ++island) {
-        if (prepare_flat_island(island, sets[ready]))
+        if (m_flat_joints && prepare_flat_island(island, sets[ready]))
             ++ready;
         else
             run_joint_island(island, worker, step);
     }
-    run_flat_islands(sets, ready, worker);
+    if (ROUND_WORLD)
+        run_flat_islands(sets, ready, worker);
+    else
+        run_flat_lanes(sets, ready, worker);
     for (int t = 0; t < ready; ++t) finish_flat_island(sets[t], worker);
 }
 
@@ -467,14 +728,15 @@ void PhysicsWorld::phase_joints(const StepContext& step) {
         int workers = m_workers.threads();
         is.clanks.resize(size_t(workers));
         is.scratch.resize(size_t(workers) * kJointGroup);
+        is.lanes.resize(size_t(workers));
         is.updates.assign(size_t(workers), 0);
         for (auto& c : is.clanks) c.clear();
         // Small sets of joints are not worth waking the threads for; the result is the same.
+        int groups = (is.count() + kJointGroup - 1) / kJointGroup;
         if (is.joints.size() < 256) {
-            for (int k = 0; k < is.count(); ++k) run_joint_island(k, 0, step);
+            for (int g = 0; g < groups; ++g) run_joint_group(g, 0, step);
         } else {
-            m_workers.run(is.count(),
-                          [this, &step](int k, int worker) { run_joint_island(k, worker, step); });
+            m_workers.run(groups, [this, &step](int g, int worker) { run_joint_group(g, worker, step); });
         }
         for (uint64_t u : is.updates) m_stats.joint_updates += u;
         // The chains' clanks sound in the order the joints were taken in one pass after another.
@@ -489,13 +751,13 @@ void PhysicsWorld::phase_joints(const StepContext& step) {
     }
     // Bodies no joint reaches: what an earlier step left proposed becomes their pose, as the first
     // pass would have made it.
+    // Then every body's velocity is its move in this step (each body's own pose alone goes into it, so
+    // one walk over the buffer does both).
     for (int i = 0; i < m_body_count; ++i) {
         Body* b = m_bodies[i];
-        if (b && (b->m_angle_count != 0 || b->m_pos_count != 0) && b->is_active()) b->apply_accumulated();
-    }
-    for (int i = 0; i < m_body_count; ++i) {
-        Body* b = m_bodies[i];
-        if (b && b->is_active() && is_body(b)) b->update_velocity(dt);
+        if (!b || !b->is_active()) continue;
+        if (b->m_angle_count != 0 || b->m_pos_count != 0) b->apply_accumulated();
+        if (is_body(b)) b->update_velocity(dt);
     }
     // A body so fast that it would pass right through a thin wall in one step is put back where its
     // path leaves the wall, so that this step's collision phase finds the blow.

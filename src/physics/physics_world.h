@@ -100,7 +100,22 @@ struct JointIslands {
         std::vector<FlatBody> bodies;
         std::vector<Body*> owners;
     };
+    // Flat islands laid side by side for the four-wide passes: the bodies of every island one after
+    // another (then one spare per lane for lanes without a joint), and per row the joint that each lane
+    // takes at that place in its island's order.
+    struct Lanes {
+        std::vector<Vec2> pos;
+        std::vector<int> hits;  // angle proposals each body had in this pass
+        std::vector<int> first; // lane -> its island's first body
+        std::vector<int> a, b, necess, rope, clank;
+        // Per row and vector: the next row's A bodies are this row's B bodies (a chain), so they are
+        // handed on in registers.
+        std::vector<uint8_t> chained;
+        std::vector<float> off_ax, off_ay, off_bx, off_by; // anchors turned with the bodies
+        std::vector<float> radius, pull_a, pull_b;
+    };
     std::vector<Scratch> scratch;           // kJointGroup per worker
+    std::vector<Lanes> lanes;               // per worker
     std::vector<std::vector<Clank>> clanks; // per worker, replayed in pass and joint order
     std::vector<uint64_t> updates;          // per worker
 
@@ -121,6 +136,8 @@ class PhysicsWorld {
     ContactSettling m_settling;
     // Off: the collision phase's one pass over the pairs alone resolves the contacts (for comparisons).
     bool m_settle = true;
+    // Off: every joint takes its own update, none the flat passes (for comparisons; the same result).
+    bool m_flat_joints = true;
     // The threads that run the joint islands (1: all on the caller). Any count gives the same result.
     WorkerPool m_workers{WorkerPool::default_threads()};
     JointIslands m_islands;
@@ -162,11 +179,12 @@ class PhysicsWorld {
     void phase_joints(const StepContext& step);
     void build_joint_islands();
     // Islands are taken in groups of kJointGroup; the flat ones of a group run interleaved.
-    static constexpr int kJointGroup = 4;
+    static constexpr int kJointGroup = 8;
     void run_joint_group(int group, int worker, const StepContext& step);
     void run_joint_island(int island, int worker, const StepContext& step);
     bool prepare_flat_island(int island, JointIslands::Scratch& sc);
     void run_flat_islands(JointIslands::Scratch* sets, int count, int worker);
+    void run_flat_lanes(JointIslands::Scratch* sets, int count, int worker);
     void finish_flat_island(JointIslands::Scratch& sc, int worker);
     void collide_all_pairs(const StepContext& step);
     void collide_broad_phase(const StepContext& step);

@@ -210,55 +210,79 @@ TEST(SceneTest, ChainHangsAndSwingsWithinItsLength) {
     EXPECT_GT(links.back()->position().y, 150);
 }
 
-// The joint islands give the same world on one thread as on several: chains of plain rods, ropes,
-// turning joints with anchors off the centre, and rods that wear out and break on the way.
-TEST(SceneTest, ChainsStepTheSameOnOneThreadAsOnSeveral) {
-    auto run = [](int threads) {
+// The joint islands give the same world on one thread as on several, and the flat passes (islands of
+// plain rods and ropes side by side) the same as every joint's own update: chains of rods, of ropes
+// that go slack and taut, of turning joints with anchors off the centre, rods that wear out and break,
+// rods that take only the first passes, a joint between two walls, a rod with its anchors off the
+// centres, and stars of three rods on one body, whose angle the mean of three proposals may round.
+TEST(SceneTest, ChainsStepTheSameOnOneThreadAsOnSeveralAndFlatAsJointByJoint) {
+    auto run = [](int threads, bool flat) {
         World world;
         g_physics_world.m_workers.set_threads(threads);
+        g_physics_world.m_flat_joints = flat;
         world.wall(0, 400, 2000, 40);
         // Over 256 joints: the islands are spread over the threads.
-        for (int c = 0; c < 16; ++c) {
-            float x = -240 + 30.0f * float(c);
+        for (int c = 0; c < 20; ++c) {
+            float x = -300 + 30.0f * float(c);
             Body* prev = world.wall(x, 0, 8, 8);
             for (int l = 0; l < 20; ++l) {
                 Body* link = world.add(x + 10.0f * float(l + 1), 0, 6, 6, 1);
                 if (c % 4 != 3) link->m_layer = 0; // every fourth chain collides with the floor
+                // Turned and turning, so that means of proposed angles round.
+                link->angle() = 0.1f * float(l) + 0.013f * float(c);
+                link->old_angle() = link->angle() - 0.002f * float(l % 3);
+                link->reset_rotation();
                 int type = c % 4 == 1 ? Joint::ROPE : (c % 4 == 2 ? Joint::FACE : 0);
-                Vec2 shift = type == Joint::FACE ? Vec2(3, 0) : Vec2();
-                Joint* j = world.join(prev, link, type, 10, shift, shift * -1.0f);
+                Vec2 shift = type == Joint::FACE || c % 7 == 5 ? Vec2(3, 1) : Vec2();
+                float length = type == Joint::ROPE ? (c % 8 == 5 ? 12.0f : 10.5f) : 10;
+                Joint* j = world.join(prev, link, type, length, shift, shift * -1.0f);
                 if (c % 5 == 4 && l == 10) j->m_life = 0.5f;
+                if (c % 6 == 5 && l % 3 == 0) j->m_necess = l % 2;
+                if (c % 8 >= 5 && c % 8 != 6 && l % 5 == 4)
+                    world.join(link, world.add(x, 10.0f * float(l), 4, 4, 2), 0, 7, {}, {});
                 prev = link;
             }
         }
+        world.join(world.wall(900, 0, 8, 8), world.wall(920, 0, 8, 8), 0, 10, {}, {});
         std::vector<uint32_t> bits;
         for (int k = 0; k < 4; ++k) {
             world.step(15);
             auto now = physics_test::state_bits();
             bits.insert(bits.end(), now.begin(), now.end());
             bits.push_back(uint32_t(g_physics_joint_count));
+            bits.push_back(uint32_t(g_physics_stats.joint_updates));
         }
         g_physics_world.m_workers.set_threads(WorkerPool::default_threads());
+        g_physics_world.m_flat_joints = true;
         return bits;
     };
-    std::vector<uint32_t> one = run(1);
-    for (int threads : {2, 4}) EXPECT_EQ(run(threads), one) << threads << " threads";
+    std::vector<uint32_t> one = run(1, false);
+    EXPECT_EQ(run(1, true), one) << "flat";
+    for (int threads : {2, 4}) EXPECT_EQ(run(threads, true), one) << threads << " threads";
 }
 
-TEST(SceneTest, BulletDoesNotPassAThinWall) {
+// A shot fired so close to a thin wall that its first step crosses it is put on the wall's far face,
+// strikes it once there, and (the wall being hard and the shot fast) flies on beyond it at half speed.
+// Its previous place is left where it was, so the speed it keeps is that of the shortened move: from
+// 270 to the far face at 302 is 1600 units per second, halved to 800.
+TEST(SceneTest, AShotAcrossAThinWallStrikesItOnceAndFliesOnAtHalfSpeed) {
     World world;
     Body* wall = world.wall(300, 0, 4, 400);
-    Body* bullet = world.add(0, 0, 7, 7, 200, 1); // a point, as the guns fire them
+    ASSERT_NE(wall->m_meta & 0x5, 0);               // a hard body
+    Body* bullet = world.add(270, 0, 7, 7, 200, 1); // a point, as the guns fire them
     bullet->m_meta |= META_PROJECTILE;
-    bullet->old_position() = Vec2(-60, 0); // 3000 units per second: 60 a step
-    bool struck = false;
+    bullet->old_position() = Vec2(210, 0); // 3000 units per second: 60 a step, right across the wall
+    int impacts = 0;
+    float speed_after = 0;
     for (int i = 0; i < 20; ++i) {
         world.step();
-        struck = struck || bullet->m_contact_strength != 0;
+        ASSERT_TRUE(bullet->is_active()) << i;
+        if (bullet->m_contact_strength != 0) ++impacts;
+        if (i == 2) speed_after = bullet->velocity().x;
     }
-    EXPECT_TRUE(struck);
-    EXPECT_LT(bullet->position().x, wall->position().x);
-    EXPECT_LT(bullet->velocity().x, 0); // it bounced back
+    EXPECT_EQ(impacts, 1);
+    EXPECT_GT(bullet->position().x, wall->position().x + 2);
+    EXPECT_NEAR(speed_after, 800, 5);
 }
 
 TEST(SceneTest, APathRightThroughAWallEndsWhereItLeavesTheNearestWall) {
@@ -325,6 +349,33 @@ TEST(SceneTest, SettlingLeavesASlideAndASinglePointBounceAsTheyAre) {
             EXPECT_NEAR(with[i].y, without[i].y, 0.01f) << (slide ? "slide " : "bounce ") << i;
         }
     }
+}
+
+// A known fault, pinned so that a fix shows here: a sixteen-sided body slid along the floor on its flat
+// face rests on both ends of the face, and the impulses of the two points, taken one after the other,
+// wind it up into a roll when the end behind it is taken first (the contact's points run from low to
+// high along the tangent, so that is a slide to +x), and leave it all but still when the end in front
+// is. It is not the choice of points: cut against the floor's face they are the same two ends.
+TEST(SceneTest, ASixteenSidedBodySlidSpinsUpOnlyWhenItsTrailingEndIsTakenFirst) {
+    auto slide = [](float speed) {
+        World world;
+        world.wall(0, 500, 4000, 40);
+        Body* b = world.add(0, 0, 40, 40, 1, 16);
+        float lowest = 0;
+        for (const Vec2& v : b->m_mesh->m_vertices) lowest = std::max(lowest, v.y);
+        b->position() = Vec2(0, 480 - lowest);
+        b->old_position() = b->position() - Vec2(speed * 0.02f, 0);
+        float worst = 0;
+        for (int i = 0; i < 150; ++i) {
+            world.step();
+            worst = std::max(worst, std::fabs(b->angular_velocity()));
+        }
+        EXPECT_GT(std::fabs(b->position().x), 100) << speed; // it did slide
+        EXPECT_NEAR(b->position().y, 480 - lowest, 2) << speed;
+        return worst;
+    };
+    EXPECT_LT(slide(-200), 0.3f);
+    EXPECT_GT(slide(200), 1.0f);
 }
 
 TEST(SceneTest, CollisionFilterRules) {
