@@ -34,8 +34,6 @@ extern Node* (*g_hover_target)();
 // The stage's list of enemy fighters, whose weapons hovering creatures dodge (the scenario installs
 // it); null: no list.
 extern const std::vector<Link>* (*g_enemy_fighters)();
-// The battle cry of a creature that starts an attack (the user interface's bark); null: silent.
-extern void (*g_bark_attack)(Body* creature);
 
 // The weapon mounted last on a machine, or null (also for a body that is no machine).
 Body* mounted_weapon(Body* machine);

@@ -17,7 +17,6 @@ std::vector<Order> g_ai_events;
 Node* (*g_rally_target)() = nullptr;
 Node* (*g_hover_target)() = nullptr;
 const std::vector<Link>* (*g_enemy_fighters)() = nullptr;
-void (*g_bark_attack)(Body* creature) = nullptr;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "actors/polypod.h"
 
 #include "actors/ai_scratch.h"
+#include "actors/barks.h"
 #include "core/config.h"
 #include "core/kernel.h"
 #include "physics/body_random.h"
@@ -175,7 +176,7 @@ void Polypod::set_attacker(Body* attacker, Body* victim, float damage) {
 
 bool Polypod::attack() {
     if (target.is_null()) return true;
-    if (!current_order.same_as(previous_order) && !(m_type & SILENT) && g_bark_attack) g_bark_attack(this);
+    if (!current_order.same_as(previous_order) && !(m_type & SILENT)) bark(this, BARK_ATTACK);
     if (attack_phase == ORDERED) {
         attack_phase = CHARGING;
         return true;
@@ -249,7 +250,7 @@ void Polypod::retreat(float strength) {
     }
     attack_timer -= g_game_dt;
     if (attack_timer < 0) {
-        if (g_bark_attack) g_bark_attack(this);
+        bark(this, BARK_ATTACK);
         attack_phase = CHARGING;
     }
 }

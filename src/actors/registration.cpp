@@ -5,6 +5,7 @@
 #include "actors/flag.h"
 #include "actors/human.h"
 #include "actors/improvement.h"
+#include "actors/npc.h"
 #include "actors/pc.h"
 #include "actors/polypod.h"
 #include "actors/weapon.h"
@@ -49,11 +50,12 @@ bool flip_weapon(Body* weapon) {
 #include "physics/body.h"
 
 void register_actors_classes() {
-    // Floater and PC are stand-ins until the machines are built; NPC joins here as it is built.
+    // PC is a stand-in until the player's pilot is built.
     register_copyable_class<Creature>(CREATURE_CODE);
     register_copyable_class<Polypod>(POLYPOD_CODE);
     register_copyable_class<Floater>(FLOATER_CODE);
     register_class<PC>(PC_CODE);
+    register_copyable_class<NPC>(NPC_CODE);
     register_copyable_class<Bonus>(BONUS_CODE);
     register_copyable_class<Weapon>(WEAPON_CODE);
     register_copyable_class<Flag>(FLAG_CODE);

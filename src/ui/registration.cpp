@@ -70,8 +70,8 @@ void register_ui_classes() {
     // Stand-in: nothing of this folder is made by class code yet; Button, Replica, Lable, Slider and Dialog
     // join here as they are built.
     install_ui_input_hooks();
+    install_barks();
     g_dress_speech_bubble = dress_speech_bubble;
-    g_bark_attack = bark_attack;
     g_item_hooks.text = dialog_text;
     g_item_hooks.open_tooltip = open_tooltip;
     g_item_hooks.react = item_react;

@@ -3,6 +3,7 @@
 #include "creature_world.h"
 
 #include "actors/ai_scratch.h"
+#include "actors/barks.h"
 #include "actors/engine_services.h"
 #include "actors/floater.h"
 #include "actors/polypod.h"
@@ -28,7 +29,7 @@ class PolypodTest : public ::testing::Test {
     ~PolypodTest() override {
         g_hover_target = nullptr;
         g_enemy_fighters = nullptr;
-        g_bark_attack = nullptr;
+        g_bark = nullptr;
         s_barks = 0;
         s_hover = nullptr;
         s_fighters.clear();
@@ -62,7 +63,7 @@ class PolypodTest : public ::testing::Test {
         p->previous_order = p->current_order;
     }
 
-    static void count_bark(Body*) { ++s_barks; }
+    static void count_bark(Body*, int kind, float) { s_barks += kind == BARK_ATTACK; }
 
     CreatureWorld world;
     static inline int s_barks = 0;
@@ -229,7 +230,7 @@ TEST_F(PolypodTest, WheelsTurnWithTheStep) {
 
 TEST_F(PolypodTest, TheAttackPhasesWithScriptedDraws) {
     ScriptedDraws draws;
-    g_bark_attack = count_bark;
+    g_bark = count_bark;
     Body* enemy = world.add(0, 0, 10, 10, 1);
     Polypod* p = polypod(100, 0);
     p->m_tactics = 0x40 | 0x8; // hit and run, furious

@@ -61,10 +61,24 @@ int run_game(const std::filesystem::path& dir, std::vector<std::string> args) {
     argv.push_back(nullptr);
     const auto old = std::filesystem::current_path();
     std::filesystem::current_path(dir);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    // The game's own environment, so this process keeps its own. Pictures only: no sound server, since a
+    // sound backend loaded at run time leaves thread-local blocks that the leak checker cannot walk at
+    // exit on this C library, and the game's run would fail on that.
+    const std::vector<std::pair<std::string, std::string>> set = {
+        {"SDL_VIDEODRIVER", "offscreen"}, {"XDG_RUNTIME_DIR", dir.string()}, {"ALSOFT_DRIVERS", "null"}};
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const auto& [key, value] : set) replaced |= entry.rfind(key + "=", 0) == 0;
+        if (!replaced) env.push_back(entry);
+    }
+    for (const auto& [key, value] : set) env.push_back(key + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data());
     std::filesystem::current_path(old);
     if (spawned != 0) return -1;
     int status = 0;

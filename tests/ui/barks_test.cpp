@@ -1,41 +1,45 @@
-// The battle cry: a variant of the creature's voice family plays from the creature; a creature without
-// a voice keeps silent.
-#include "../physics/physics_world.h"
-#include "../support/temp_game_dir.h"
-
-#include "actors/polypod.h"
-#include "physics/scene_access.h"
-#include "scene/resource_manager.h"
-#include "scene/sx.h"
+// The barks: which creatures get a line of speech after their cry, and the hooks that reach them.
+#include "actors/barks.h"
+#include "actors/engine_services.h"
+#include "actors/floater.h"
+#include "physics/damage_hooks.h"
 #include "ui/barks.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-TEST(Barks, ABattleCryPlaysInTheCreaturesVoice) {
-    test_support::TempGameDir dir;
-    const std::filesystem::path data(ZARVOLETH_DATA);
-    std::filesystem::copy_file(data / "media.script", "media.script");
-    std::filesystem::copy(data / "Media", "Media", std::filesystem::copy_options::recursive);
-    physics_test::World world;
-    ResourceManager resources("media.script");
-    ResourceManager* saved = g_resources;
-    g_resources = &resources;
-    {
-        SX sx;
-        Polypod* pod = new Polypod();
-        pod->set_shape(0, 0, 20, 20, 1, 0, -1);
-        sg_add(pod, 0);
-        pod->m_voice.clear();
-        bark_attack(pod);
-        bark_attack(nullptr);
-        EXPECT_EQ(sx.channel_count(), 0) << "no voice, no cry";
-        pod->m_voice = "sophit";
-        bark_attack(pod);
-        EXPECT_EQ(sx.channel_count(), 1);
-        const std::string errors = dir.errors();
-        EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;
+TEST(Barks, OnlyPilotsAndWalkersDrawForALineAndTheHeyIsTheFlyersOwn) {
+    struct Case {
+        const char* what;
+        bool flyer;
+        int type;
+        const char* voice;
+        int kind;
+        int draws; // the chance draw of the line
+    };
+    const Case cases[] = {
+        {"a pilot's engage", true, 0, "war", BARK_ENGAGE, 1},
+        {"a pilot's hey", true, 0, "war", BARK_HEY, 1},
+        {"a beast's engage: the cry only", false, 0, "sophit", BARK_ENGAGE, 0},
+        {"a beast's hey: nothing at all", false, 0, "sophit", BARK_HEY, 0},
+        {"a pilot of kind 0x100: the cry only", true, 0x100, "war", BARK_HA, 0},
+        {"a pilot without a voice: nothing", true, 0, "", BARK_AH, 0},
+    };
+    for (const Case& c : cases) {
+        Floater flyer;
+        Creature beast;
+        Creature* who = c.flyer ? static_cast<Creature*>(&flyer) : &beast;
+        who->m_type = c.type;
+        who->m_voice = c.voice;
+        ScriptedDraws draws;
+        draws.push(0.5);
+        bark_creature(who, c.kind, 100);
+        EXPECT_EQ(draws.draws(), c.draws) << c.what;
     }
-    g_resources = saved;
+    bark_creature(nullptr, BARK_ENGAGE, 100); // nothing, no crash
+}
+
+TEST(Barks, TheUserInterfaceInstallsThemForTheActorsAndTheBodies) {
+    // The test program starts as the game does, with every folder registered.
+    EXPECT_EQ(g_bark, &bark_creature);
+    EXPECT_NE(g_damage_hooks.bark_oh, nullptr);
 }
