@@ -628,6 +628,20 @@ std::vector<Sound> sounds() {
         normalize(w, 0.8f);
         return w;
     });
+    // The pilot's taunting laugh: a few short voiced bursts.
+    numbered(s, "haha", 3, [](Rng& r, int i) {
+        const float seconds = 0.7f + 0.1f * float(i);
+        const float base = 160.0f + 20 * float(i) + r.range(-5, 5);
+        Wave w = fm(seconds, base, 1.0f, 4, 0.5f);
+        bandpass(w, 1000, 3);
+        const float beat = 7.0f + float(i);
+        shape(w, [seconds, beat](float t) {
+            const float burst = std::max(0.0f, std::sin(t * beat * 2 * 3.14159265f));
+            return burst * std::min(1.0f, (seconds - t) / 0.1f);
+        });
+        normalize(w, 0.7f);
+        return w;
+    });
     s.push_back({"ghost_on", [](Rng&) {
                      Wave w = tone(
                          1.0f, [](float t) { return 500 * (1 + 0.5f * t) * (1 + 0.02f * std::sin(t * 40)); });
