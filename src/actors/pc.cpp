@@ -48,7 +48,7 @@ void PC::declare_properties() {
 
 bool PC::is_friend(const Body* other) {
     if (!other || is_a(const_cast<Body*>(other), PC::CODE)) return false;
-    return Floater::is_friend(other);
+    return Body::is_friend(other);
 }
 
 void PC::set_health(float value) {
