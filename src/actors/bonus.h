@@ -77,6 +77,14 @@ class Bonus : public Body {
     // Appends the item's tooltip text to out, with its improvements and the items set in it.
     virtual void describe(std::string& out, std::string& indent, int palette, bool with_description);
 
+    // ---- use, pick-up and impact (bonus_use.cpp) ----
+    // The item's action for its owner when its key goes down (release false) and up (release true).
+    void use(bool release);
+    // A machine (or what it carries) touched the item: the machine takes it when it may.
+    bool try_pickup(Body* toucher) override;
+    // An item flung into another carried body tells of the blow.
+    bool on_impact(Body* other, const Contact& contact, float strength, bool with_effects) override;
+
     // What the item's improvements (and those of the items set in it) add to the reaction of a hit.
     float improvement_sum(Body* victim, float damage);
     // The body the improvements act on: the owner for worn improvements, else the item.

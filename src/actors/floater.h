@@ -10,6 +10,7 @@
 #include "core/maths.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Bonus;
@@ -20,6 +21,19 @@ struct StepContext;
 // Scales every machine's engine levels: the score screen fades it to 0, some scenes lower it, a level
 // load and the player's continue set it back to 1.
 extern float g_engine_volume;
+
+// What the machine asks of the folders above it (the stage and the player's panel), installed at
+// start-up by the scenario and the user interface; while a hook is null the machine does without it.
+struct FloaterHooks {
+    // The stage's draw anchor, the body beside which a machine leaving its host is put; null: none.
+    Node* (*draw_anchor)() = nullptr;
+    // A coin collected by the player's pilot: its letter into the stage's purse, and its value added to
+    // the stage's counter of its metal (0 gold, 1 silver, 2 copper; -1 none).
+    void (*collect_coin)(char letter, int counter, int value) = nullptr;
+    // The flying coin sprite handed to the pilot's panel, which shows it arriving; false: no panel.
+    bool (*add_flying_coin)(Body* pilot, Body* sprite) = nullptr;
+};
+extern FloaterHooks g_floater_hooks;
 
 class Floater : public Creature {
   public:
@@ -144,12 +158,21 @@ class Floater : public Creature {
     ShadowedFloat m_damage_level;
     ShadowedFloat m_engine_level;
     ShadowedFloat m_steam_level;
+    // The speed factor every machine sound takes as its pitch.
+    float m_engine_pitch = 1.0f;
 
   private:
     void construct();
+    // Forgets the plates and weapons that are gone or on their way out.
+    void prune_equipment();
     // The shared body of drop_blade and drop_armor on their own list.
     bool drop_mounted(Body* item, std::vector<Link>& list, const char* operation);
 };
+
+// The letter a coin of the item code puts into the purse (counter: 0 gold, 1 silver, 2 copper, -1 none),
+// and the picture of a purse letter.
+char coin_letter(int itemcode, int& counter);
+std::string coin_sprite_name(char letter);
 
 // The machine behind a node pointer, or null when the node is no machine.
 Floater* as_floater(Node* node);

@@ -41,6 +41,8 @@ class Weapon : public Bonus {
     float get_bladeable(const Vec2* direction) override;
     float get_spikeable(const Vec2* direction) override;
     void destroy() override;
+    // A computer pilot cannot catch a weapon flying faster than 200.
+    bool try_pickup(Body* toucher) override;
 
     // ---- forces, items, texts (weapon_info.cpp) ----
     void apply_forces(const StepContext& step) override;

@@ -83,6 +83,9 @@ struct BodyStatus {
     // The share of explosion damage the body takes, and the share when the blast has bit 0x4.
     float m_blast_factor = 1;
     float m_blast_factor_alt = 1;
+    // Two shadowed status levels whose slots the effects of a hull follow: a machine's black smoke
+    // (slot 0 of the first), its exhaust and its fire (slots 1 and 2 of the second).
+    ShadowedFloat m_status_levels[2];
 };
 
 // What the drawing of a body keeps from frame to frame: visibility, the light flicker, the off-screen

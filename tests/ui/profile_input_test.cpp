@@ -132,6 +132,8 @@ TEST_F(ProfileInput, KeysThatDoNotBind) {
 }
 
 TEST_F(ProfileInput, ButtonsAndWheelReachThePanelAndThePilot) {
+    Body gripper; // the claw the buttons close and open
+    pilot.m_zahvat.set(&gripper);
     pilot.m_ai = true;
     p.button_down(1);
     EXPECT_TRUE(p.m_left_pressed); // even while the AI steers

@@ -1,0 +1,159 @@
+// The machine's physics step and the life of its engine: hover, upright correction, spin damping, the
+// plates pushing apart, steam; the engine's power and levels, its loops, smoke, exhaust, fire,
+// backfire and the spinning propellers.
+#include "actors/floater.h"
+
+#include "core/config.h"
+#include "core/kernel.h"
+#include "core/profiler.h"
+#include "physics/body_random.h"
+#include "physics/physics_world.h"
+#include "scene/sound_levels.h"
+#include "scene/sx.h"
+
+#include <cmath>
+
+float g_engine_volume = 1.0f;
+
+namespace {
+
+constexpr float PI = 3.14159265358979f;
+
+float play_loop(int category, const char* name, Floater* machine, float volume, float* slot,
+                float* pitch_ref) {
+    SX* sx = SX::instance();
+    if (!sx) return -1.0f;
+    return sx->play_at(category, name, machine, volume, 1.0f, slot, pitch_ref, &g_effect_volume, true, false);
+}
+
+} // namespace
+
+void Floater::apply_forces(const StepContext& step) {
+    update_engine();
+    m_torque += (-1000000.0f * m_level - 2000000.0f) * angular_velocity();
+    if (health <= 0 || m_shock != 0) {
+        Body::apply_forces(step);
+    } else {
+        // Turns 5 % of the way back to upright each step, without gaining spin.
+        const float d = wrap_angle(angle(), PI) * 0.05f;
+        angle() -= d;
+        old_angle() -= d;
+        prune_equipment();
+        if (m_repel)
+            for (Link& li : m_armour)
+                for (Link& lj : m_armour) {
+                    Body* a = as_body(li.get());
+                    Body* b = as_body(lj.get());
+                    if (!a || !b || a == b) continue;
+                    a->add_force((a->position() - b->position()).unit() * 80000000.0f);
+                }
+    }
+
+    if (m_steam_level.value > 0) {
+        float* s = m_steam_level.shadow;
+        if (s[3] < 0)
+            if (SX* sx = SX::instance())
+                sx->play_at(15, "steam", this, 60, 1, &s[3], nullptr, &g_effect_volume, true, false);
+        if (s[0] < 0) add_fx("Media/Particles/steam.psi", "smoke", Vec2(0, 0), 80, 1000, &s[0], this, 1);
+        if (s[1] < 0)
+            add_fx("Media/Particles/steam_stream.psi", "smoke", Vec2(0, -5), 500, 1000, &s[1], this, 1);
+        if (s[2] < 0)
+            add_fx("Media/Particles/steam_stream.psi", "smoke", Vec2(0, -20), 500, 1000, &s[2], nullptr, 1);
+    }
+    const float capacity = energy_capacity();
+    const float steam = capacity != 0 ? m_energy / capacity : 0.0f;
+    m_steam_level.set(clamp(steam, 0.0f, 1.5f));
+
+    if (m_disarm_timer >= 0 && m_disarm_timer < 10) m_disarm_timer += step.dt;
+}
+
+void Floater::update_engine() {
+    const float load = steering.length() * 0.25f;
+    m_engine_power -= load;
+    m_engine_power = clamp(m_engine_power + g_game_dt * 0.75f, 0.0f, 1.0f);
+    engine_effects(load);
+}
+
+void Floater::engine_effects(float load) {
+    const float dt = g_game_dt;
+    Body* hull = as_body(m_twin.get());
+    if (!hull) hull = this;
+
+    const float v = velocity().length() * 0.005f;
+    m_engine_pitch = clamp(v, 0.7f, 5.0f);
+    m_animation_speed = m_engine_pitch * m_engine_pitch * 100 + 50;
+    m_prop_level.set(clamp(v * v, 1.0f, 1.5f) * g_engine_volume);
+
+    const float h = health_fraction(0);
+    const float k = clamp((0.5f - h) * 2, 0.0f, 1.0f);
+    m_damage_level.set(h > 0.5f ? -1.0f : k * g_engine_volume);
+
+    const float e0 = m_engine_level.value;
+    if (m_engine_level.value < load) m_engine_level.set(load);
+    if (m_engine_level.value > 0)
+        m_engine_level.set(
+            clamp(m_engine_level.value - dt, std::min(g_engine_volume, 0.1f), g_engine_volume));
+    const float e = m_engine_level.value;
+
+    if (m_prop_level.value > 0 && m_prop_level.shadow[3] < 0)
+        play_loop(10, "prop_01", this, 15, &m_prop_level.shadow[3], &m_engine_pitch);
+    const float d = m_damage_level.value;
+    if (d > 0) {
+        if (m_damage_level.shadow[3] < 0)
+            play_loop(11, "prop_damaged", this, 30, &m_damage_level.shadow[3], &m_engine_pitch);
+        m_damage_level.shadow[3] = d * d;
+    }
+
+    if (e > 0) {
+        const float black = k * k * e * e;
+        float* smoke = &hull->m_status_levels[0].shadow[0];
+        if (black > 0 && GFX_RENDER_SMOKE && CORE_FX >= 0.8f && *smoke < 0) {
+            hull->add_fx("Media/Particles/cloud_shleif_black.psi", "smoke_cloud", Vec2(0, 10), 2000, 1000,
+                         smoke, hull, 1);
+            *smoke = black;
+        }
+        if (*smoke >= 0) hull->m_status_levels[0].set(black);
+
+        float* exhaust = &hull->m_status_levels[1].shadow[1];
+        if (GFX_RENDER_SMOKE && CORE_FX >= 0.5f && g_perf_factor >= 0.5f) {
+            if (*exhaust < 0) {
+                hull->add_fx("Media/Particles/soul2.psi", "smoke", Vec2(0, 20), 100, 1000, exhaust, hull, 1);
+                hull->add_fx("Media/Particles/cloud_shleif.psi", "smoke_cloud", Vec2(0, 20), 2000, 1000,
+                             exhaust, hull, 1);
+            }
+            *exhaust = e * e * e * h;
+        }
+        float* fire = &hull->m_status_levels[1].shadow[2];
+        if (g_perf_factor >= 0.5f && CORE_FX >= 0.8f) {
+            if (*fire < 0)
+                hull->add_fx("Media/Particles/fire_fast2.psi", "fire", Vec2(0, -15), 400, 0.5f, fire, hull,
+                             0.8f);
+            *fire = e * e * e * e * e;
+        }
+        if (m_engine_level.shadow[3] < 0)
+            play_loop(12, "prop_engine", this, 50, &m_engine_level.shadow[3], &m_engine_pitch);
+        m_engine_level.shadow[3] = e * e;
+    }
+
+    if (g_perf_factor >= 0.5f && e0 >= 0 && m_engine_level.value - e0 > dt * 15) {
+        const float r = random_float(0.75f, 1.0f);
+        if (SX* sx = SX::instance())
+            sx->play_at(8, "explo_04", this, 50 * r, random_float(0.8f, 1.2f), nullptr, nullptr,
+                        &g_effect_volume, false, false);
+        const int n = int(200 * r);
+        hull->add_fx("Media/Particles/smoke.psi", "smoke", Vec2(0, -10), n, 0.2f, nullptr, nullptr, 1, 0, 0,
+                     1);
+        hull->add_fx("Media/Particles/sparcles.psi", "sparcle", Vec2(0, -10), n, 0.1f, nullptr, nullptr, 1, 0,
+                     0, 1);
+        m_brightness = 10000;
+        m_lightcolor = Color4::from_argb(0xFFFFFBD2u);
+        m_brightshift = 60000;
+    }
+
+    const float f = clamp(load * 20, 0.75f, 100.0f);
+    for (Node* child : m_children) {
+        Body* part = as_body(child);
+        if (part && part->m_wheeling != 0 && part->m_energy > -200)
+            part->angle() += dt * part->m_wheeling * f;
+    }
+}
