@@ -138,7 +138,7 @@ const LevelSpec LEVELS[] = {
      "crowd_battle",
      "crowd_music",
      0.6f,
-     {{PC_CODE, 200, -350, -50, 7, 60}}},
+     {{PC_CODE, 200, -350, -50, 7, 60}, {NPC_CODE, 300, 250, -80, 1, 60}, {NPC_CODE, 310, 450, 0, 1, 60}}},
 };
 
 // The machine with its blade hung below it on the blade's holder joint.

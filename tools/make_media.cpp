@@ -513,6 +513,7 @@ std::vector<Item> shared_items() {
     add("glare_ignus", 64, 64, soft_disc(0xFFFFFF, 0xFF8040, 2.0f));
     add("rem_shepka_1", 5, 23, slab(0xC09050, 0x705028, 25, 0.3f));
     add("rem_hermit_3", 26, 17, blob(0xD0C060, 0x806020, 26, 0.3f));
+    add("z", 16, 16, blob(0xFF5030, 0xA01000, 27, 0.35f)); // the puffs of a pilot's rage
     // Menus and the cursor.
     add("button1_free", 192, 48, button(0x506080, 0x283040, 0xA0A8C0));
     add("button1_focus", 192, 48, button(0x7088B0, 0x384868, 0xF0D020));

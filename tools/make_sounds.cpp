@@ -282,6 +282,23 @@ Wave grunt(Rng& r, float pitch, float f1, float f2) {
     return w;
 }
 
+// A voiced cry: a buzzing glottal tone along the pitch contour through a vowel formant, with breath.
+Wave voice(Rng& r, float seconds, const std::function<float(float)>& pitch, float formant) {
+    Wave w = saw(seconds, pitch);
+    Wave vowel = w;
+    bandpass(w, formant, 4);
+    bandpass(vowel, formant * 1.7f, 5);
+    mix(w, vowel, 0.6f);
+    Wave breath = noise(r, seconds);
+    bandpass(breath, 1500, 2);
+    mix(w, breath, 0.08f);
+    shape(w, [seconds](float t) {
+        return std::min(1.0f, t / 0.03f) * std::min(1.0f, std::max(0.0f, seconds - t) / 0.1f);
+    });
+    normalize(w, 0.8f);
+    return w;
+}
+
 Wave explosion(Rng& r, float seconds, float cutoff, float boom_hz) {
     Wave w = noise(r, seconds);
     lowpass(w, [cutoff, seconds](float t) { return cutoff * std::exp(-t * 3 / seconds) + 60; });
@@ -639,6 +656,55 @@ std::vector<Sound> sounds() {
             const float burst = std::max(0.0f, std::sin(t * beat * 2 * 3.14159265f));
             return burst * std::min(1.0f, (seconds - t) / 0.1f);
         });
+        normalize(w, 0.7f);
+        return w;
+    });
+    // The other cries of the same voice: the engage shout rises, the pained "ah" falls, the laugh is a
+    // run of short bursts, the "oh" a grunt and the "hey" a call.
+    numbered(s, "war_engage", 8, [](Rng& r, int i) {
+        const float base = 130.0f + 10 * float(i);
+        return voice(
+            r, 0.35f + 0.03f * float(i % 3), [base](float t) { return base * (0.9f + 0.5f * t); },
+            650 + 60 * float(i % 4));
+    });
+    numbered(s, "war_ah", 5, [](Rng& r, int i) {
+        const float base = 170.0f + 12 * float(i);
+        return voice(
+            r, 0.5f, [base](float t) { return base * (1.2f - 0.5f * t); }, 800);
+    });
+    numbered(s, "war_ha", 5, [](Rng& r, int i) {
+        const int bursts = 3 + i % 2;
+        Wave w = silence(0.16f * float(bursts) + 0.1f);
+        for (int k = 0; k < bursts; ++k) {
+            const float base = 150.0f + 8 * float(i) - 6 * float(k);
+            mix(w,
+                voice(
+                    r, 0.12f, [base](float) { return base; }, 900),
+                1, 0.16f * float(k));
+        }
+        normalize(w, 0.8f);
+        return w;
+    });
+    numbered(s, "war_oh", 3, [](Rng& r, int i) { return grunt(r, 105.0f + 10 * float(i), 500, 900); });
+    s.push_back({"war_hey_01", [](Rng& r) {
+                     return voice(
+                         r, 0.4f, [](float t) { return 160 * (1 + 0.3f * t); }, 1100);
+                 }});
+    // The sophit's chitter and its hurt hiss.
+    numbered(s, "sophit_attack", 3, [](Rng& r, int i) {
+        Wave w = silence(0.5f);
+        for (int k = 0; k < 9; ++k)
+            mix(w, click(r, 0.02f, 2500.0f + 300 * float(i)), r.range(0.4f, 0.9f), 0.05f * float(k));
+        Wave h = hiss(r, 0.5f, 3000, 7000);
+        decay(h, 0.25f, 0.01f);
+        mix(w, h, 0.5f);
+        normalize(w, 0.7f);
+        return w;
+    });
+    numbered(s, "sophit_oh", 3, [](Rng& r, int i) {
+        Wave w = hiss(r, 0.4f, 1500.0f + 400 * float(i), 6000);
+        shape(w, [](float t) { return std::min(1.0f, t / 0.03f) * std::exp(-t * 6); });
+        mix(w, grunt(r, 220.0f + 30 * float(i), 1200, 2400), 0.4f);
         normalize(w, 0.7f);
         return w;
     });

@@ -67,9 +67,7 @@ void PC::destroy() {
     for (Node* child : m_children) {
         Bonus* item = as_bonus(child);
         if (item && item->m_itemcode == HEALTH_POTION) {
-            // Stand-in until items are used by Bonus::use: the potion heals the machine and is spent.
-            set_health(100);
-            sg_kill(item);
+            item->use(true);
             return;
         }
     }

@@ -4,6 +4,7 @@
 // the repel flag); the force comes from the control law's AI branch.
 #include "actors/ai_scratch.h"
 #include "actors/barks.h"
+#include "actors/npc.h"
 #include "actors/pc.h"
 #include "physics/body_random.h"
 #include "actors/weapon.h"
@@ -11,7 +12,6 @@
 #include "engine/engine.h"
 #include "physics/body_hooks.h"
 #include "physics/physics_world.h"
-#include "scene/sg.h"
 #include "scene/sound_levels.h"
 #include "scene/sx.h"
 
@@ -33,23 +33,6 @@ float dot(const Vec2& a, const Vec2& b) {
 // The last entry of the weapon list while its link is live.
 Body* mounted_weapon(const std::vector<Link>& weapons) {
     return weapons.empty() ? nullptr : as_body(weapons.back().get());
-}
-
-// Stand-in until the computer pilot's shared throw_last_weapon joins: the same throw. The last weapon
-// flies straight at the target fast enough: let go of it and hurl it on.
-bool throw_last_weapon(Floater* pilot) {
-    if (ENV_EXTERNAL || pilot->m_weapons.empty()) return false;
-    Body* w = mounted_weapon(pilot->m_weapons);
-    Body* t = as_body(pilot->target.get());
-    if (!w || !t) return false;
-    const Vec2 v = w->velocity();
-    if (float(pilot->m_weapons.size()) * v.length() < 500) return false;
-    const Vec2 u = v.unit();
-    if (dot(u, (t->position() - pilot->position()).unit()) < 0.995f) return false;
-    pilot->drop(w);
-    w->add_force(Vec2(0, -w->m_mass));
-    w->add_force(u.scaled(300000000.0f));
-    return true;
 }
 } // namespace
 

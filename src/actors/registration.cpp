@@ -3,6 +3,7 @@
 #include "actors/bonus.h"
 #include "actors/creature.h"
 #include "actors/improvement.h"
+#include "actors/npc.h"
 #include "actors/pc.h"
 #include "actors/weapon.h"
 #include "core/class_codes.h"
@@ -46,11 +47,12 @@ bool flip_weapon(Body* weapon) {
 #include "physics/body.h"
 
 void register_actors_classes() {
-    // Floater and PC are stand-ins until the machines are built; Polypod, NPC, Human and Flag join here
+    // Floater and PC are stand-ins until the machines are built; Polypod, Human and Flag join here
     // as they are built.
     register_copyable_class<Creature>(CREATURE_CODE);
     register_copyable_class<Floater>(FLOATER_CODE);
     register_class<PC>(PC_CODE);
+    register_copyable_class<NPC>(NPC_CODE);
     register_copyable_class<Bonus>(BONUS_CODE);
     register_copyable_class<Weapon>(WEAPON_CODE);
     g_damage_hooks.is_friendly_fire = creature_friendly_fire;

@@ -6,6 +6,7 @@
 #include "core/profile.h"
 #include "ui/barometer.h"
 #include "physics/scene_access.h"
+#include "ui/barks.h"
 #include "ui/dm.h"
 #include "physics/body_hooks.h"
 #include "ui/reactions.h"
@@ -90,6 +91,7 @@ void register_ui_classes() {
     // Stand-in: nothing of this folder is made by class code yet; Button, Replica, Lable, Slider and Dialog
     // join here as they are built.
     install_ui_input_hooks();
+    install_barks();
     g_dress_speech_bubble = dress_speech_bubble;
     g_item_hooks.text = dialog_text;
     g_item_hooks.open_tooltip = open_tooltip;

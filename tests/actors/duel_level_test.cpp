@@ -1,6 +1,6 @@
 // The shipped duel arena, run headless with its media: the player's mouse, pushed through the device
 // and the profile, flies the machine, and the machine's weaving swings its blade.
-#include "../physics/physics_world.h"
+#include "creature_world.h"
 #include "../support/temp_game_dir.h"
 
 #include "actors/pc.h"
@@ -23,6 +23,7 @@
 namespace {
 constexpr int64_t DUEL_PLAYER_ID = 200;
 constexpr int64_t DUEL_PLAYER_BLADE_ID = 201;
+constexpr int64_t DUEL_NPC_ID = 300; // and 310; their blades have the next ids
 } // namespace
 
 TEST(DuelLevel, ThePlayersMouseFliesTheMachineAndSwingsItsBlade) {
@@ -33,7 +34,8 @@ TEST(DuelLevel, ThePlayersMouseFliesTheMachineAndSwingsItsBlade) {
     std::filesystem::create_directories("Data/Levels");
     std::filesystem::copy_file(data / "Data/Levels/DUEL.seria", "Data/Levels/DUEL.seria");
 
-    physics_test::World world(7);
+    actors_test::CreatureWorld world;
+    g_engine->random_seed(7);
     ResourceManager resources("media.script");
     ResourceManager* saved = g_resources;
     g_resources = &resources;
@@ -50,6 +52,9 @@ TEST(DuelLevel, ThePlayersMouseFliesTheMachineAndSwingsItsBlade) {
 
         // The player loader's part: the profile flies this machine, which carries its blade.
         Profile* profile = new Profile();
+        // The player's side and the pilots' camp are enemies.
+        profile->m_relations[7][7] = profile->m_relations[1][1] = 100;
+        profile->m_relations[7][1] = profile->m_relations[1][7] = -100;
         pm.set_slot(0, profile);
         pm.activate_slot(0, nullptr);
         profile->m_pilot.set(pc);
@@ -57,6 +62,12 @@ TEST(DuelLevel, ThePlayersMouseFliesTheMachineAndSwingsItsBlade) {
         pc->m_owner.set(pc);
         pc->m_weapons.emplace_back(blade);
         pc->m_ai = false;
+        // The computer pilots carry their blades too.
+        for (int64_t id : {DUEL_NPC_ID, DUEL_NPC_ID + 10}) {
+            Floater* npc = as_floater(g_sg->find(id));
+            ASSERT_TRUE(npc && is_a(npc, NPC_CODE));
+            npc->m_weapons.emplace_back(g_sg->find(id + 1));
+        }
 
         InputDevice mouse(1, "test mouse", InputDevice::MOUSE);
         mouse.m_slot = 0;
@@ -69,6 +80,7 @@ TEST(DuelLevel, ThePlayersMouseFliesTheMachineAndSwingsItsBlade) {
             Vec2 motion = frame < 50 ? Vec2(6, -8) : Vec2((frame / 15) % 2 ? 14.0f : -14.0f, -3);
             mouse.m_motion = motion;
             mouse.move();
+            world.think(); // the computer pilots think before the physics step
             world.step();
             g_sg->render();
             sx.update();

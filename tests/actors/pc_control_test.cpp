@@ -75,19 +75,26 @@ TEST_F(PilotControl, AHugeMouseJumpGivesExactlyTheCappedForceAlongTheMotion) {
 }
 
 TEST_F(PilotControl, TheHullTurnsTowardTheForceWithoutSpinning) {
-    // Far to the right: the force is capped, |F| dt = 8e6 T, and the hull goes 0.24 T of the way.
+    // Far to the right: the force is capped, |F| dt = 8e6 T, and the hull goes 0.24 T of the way from
+    // where the machine's own upright step left it (a twin without motion shows where that is).
     for (float timewrap : {1.0f, 0.25f}) {
         CORE_TIMEWRAP = timewrap;
+        PC* twin = machine(0, 200);
         PC* pc = machine();
-        pc->angle() = pc->old_angle() = 0.1f;
-        pc->old_angle() -= 0.05f; // turning already
+        for (PC* p : {twin, pc}) {
+            p->angle() = 0.1f;
+            p->old_angle() = 0.05f; // turning already
+        }
         pc->m_mouse_delta = Vec2(100000, 0);
+        twin->apply_forces(StepContext(0.02f));
         pc->apply_forces(StepContext(0.02f));
-        // theta = atan2(-Fx, -Fy) + 2 pi = 3 pi / 2: a quarter turn back from 0.1.
-        const float d = 1.5f * 3.14159265f - 2 * 3.14159265f - 0.1f;
+        const float before = twin->angle();
+        // theta = atan2(-Fx, -Fy) + 2 pi = 3 pi / 2.
+        const float d = std::remainder(1.5f * 3.14159265f - before, 2 * 3.14159265f);
         const float w = 0.24f * PC::time_factor(timewrap);
-        EXPECT_NEAR(pc->angle(), 0.1f + d * w, 1e-4f) << timewrap;
-        EXPECT_NEAR(pc->angle() - pc->old_angle(), 0.05f, 1e-5f);
+        EXPECT_NEAR(pc->angle(), before + d * w, 1e-4f) << timewrap;
+        // Angle and previous angle moved together: the spin is the twin's.
+        EXPECT_NEAR(pc->angle() - pc->old_angle(), twin->angle() - twin->old_angle(), 1e-5f);
     }
 }
 
@@ -215,6 +222,7 @@ TEST_F(PilotControl, DeathTakesThePotionTheWreckOrTheGame) {
         potion->m_itemcode = 44;
         potion->m_action = ACTION_CONSUME;
         pc->add(potion, 0);
+        potion->m_owner.set(pc);
         pc->health = 0;
         pc->destroy();
         EXPECT_NE(pc->m_active, -1);

@@ -1,0 +1,77 @@
+#include "ui/barks.h"
+
+#include "actors/barks.h"
+#include "actors/creature.h"
+#include "actors/engine_services.h"
+#include "physics/damage_hooks.h"
+#include "scene/sound_levels.h"
+#include "scene/sx.h"
+#include "ui/dm.h"
+#include "ui/replica.h"
+
+#include <string>
+
+namespace {
+
+struct BarkRow {
+    const char* suffix;
+    float volume; // the factor; the "oh" bark takes the caller's
+    bool flyers_only;
+    bool said_when_above; // the line's chance test: r > 0.2, else r < 0.8
+    int dialog_other;
+    int dialog_friendly;
+    int last_line;
+};
+
+const BarkRow BARKS[] = {
+    {"_engage_01", 100, false, true, 18, 18, 7}, {"_attack_01", 100, false, true, 18, 179, 7},
+    {"_ah_01", 100, false, true, 18, 179, 7},    {"_oh_01", 0, false, false, 19, 180, 1},
+    {"_ha_01", 75, false, false, 20, 181, 7},    {"_hey_01", 60, true, false, 21, 182, 7},
+};
+
+std::string dialog_line(int dialog, int line) {
+    std::string out;
+    if (DM* dm = DM::instance()) dm->get_text(out, line, dialog);
+    return out;
+}
+
+// A dialog exists when it has a first line. Stand-in until the dialog store is built: the store's lines
+// are empty, so no bark line is said yet.
+bool dialog_exists(int dialog) {
+    return !dialog_line(dialog, 0).empty();
+}
+
+} // namespace
+
+void bark_creature(Body* creature, int kind, float volume) {
+    if (!creature || kind < BARK_ENGAGE || kind > BARK_HEY) return;
+    const BarkRow& row = BARKS[kind];
+    const bool flyer = is_a(creature, FLOATER_CODE);
+    if (row.flyers_only && !flyer) return;
+    if (Creature* c = as_creature(creature)) {
+        if (c->m_voice.empty()) return;
+        if (SX* sx = SX::instance()) {
+            const std::string name = sx->pick_variant(c->m_voice + row.suffix);
+            const float factor = kind == BARK_OH ? volume : row.volume;
+            sx->play_at(4, name.c_str(), c, c->m_volume * factor, c->m_tembr, nullptr, nullptr,
+                        &g_effect_volume, false, false);
+        }
+        if (c->m_type & 0x100) return;
+    }
+    if (!flyer && !is_a(creature, HUMAN_CODE)) return;
+    const float r = random_float(0, 1);
+    if (row.said_when_above ? !(r > 0.2f) : !(r < 0.8f)) return;
+    const bool friendly = faction_relation_clamped(7, creature->m_belongs) >= 50;
+    const int dialog = friendly ? row.dialog_friendly : row.dialog_other;
+    if (!dialog_exists(dialog)) return;
+    const int n = random_int(0, row.last_line);
+    if (g_speech_bubble.get()) return;
+    std::string text = dialog_line(dialog, n);
+    if (text.empty()) text = dialog_line(dialog, 0);
+    creature->say(text.c_str(), float(text.size()) * 0.05f + 1, true);
+}
+
+void install_barks() {
+    g_bark = bark_creature;
+    g_damage_hooks.bark_oh = [](Body* creature, float volume) { bark_creature(creature, BARK_OH, volume); };
+}
