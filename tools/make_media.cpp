@@ -333,6 +333,46 @@ Shape empty() {
     return [](float, float, int) { return Rgba{}; };
 }
 
+// A flying machine's hull seen from the side: a rounded belly under a glass dome, a dark rim and a row
+// of rivets.
+Shape hull(uint32_t color, uint32_t rim, uint32_t glass) {
+    Shape metal = ball(color, rim, 71, 0.25f);
+    return [=](float u, float v, int f) {
+        // The belly: the lower part of an ellipse; the dome: a smaller circle above it.
+        const float belly = std::sqrt(u * u + (v - 0.15f) * (v - 0.15f) / 0.55f);
+        const float dome = std::sqrt((u * u) / 0.25f + (v + 0.35f) * (v + 0.35f) / 0.3f);
+        Rgba c{};
+        if (dome < 1) {
+            Rgba g = rgb(glass);
+            const float shine = std::exp(-((u + 0.15f) * (u + 0.15f) + (v + 0.6f) * (v + 0.6f)) / 0.01f);
+            c = with_alpha(mix(g, rgb(0xFFFFFF), shine), smooth(1.0f, 0.92f, dome) * 0.85f);
+        }
+        if (belly < 1 && v > -0.35f) {
+            Rgba m = metal(u * 0.9f, (v - 0.15f) * 1.3f, f);
+            const bool rivet = std::fabs(v - 0.1f) < 0.06f && std::fmod(std::fabs(u) + 0.05f, 0.2f) < 0.08f;
+            if (rivet) m = mix(m, rgb(0xE0E0E0), 0.7f);
+            c = over(with_alpha(m, smooth(1.0f, 0.95f, belly)), c);
+        }
+        return c;
+    };
+}
+
+// Animated: one claw finger of the gripper, bending shut over the frames.
+Shape claw(uint32_t color, int frames) {
+    return [=](float u, float v, int f) {
+        const float bend = float(f) / float(std::max(1, frames - 1)) * 0.9f;
+        // The finger runs down from the top centre and curls toward the middle as it closes.
+        const float t = (v + 1) * 0.5f;
+        const float centre = 0.35f * std::sin(t * bend * k_pi * 0.5f) - 0.1f;
+        const float w = 0.22f * (1 - 0.6f * t);
+        const float d = std::fabs(u - centre) - w;
+        Rgba c = rgb(color);
+        const float light = 0.8f + 0.3f * (centre - u);
+        c = {c.r * light, c.g * light, c.b * light, 1};
+        return with_alpha(c, smooth(0.06f, 0.0f, d) * smooth(1.0f, 0.9f, v));
+    };
+}
+
 // Fire and blood drops: a soft disc with noise, tinted.
 Shape blob(uint32_t inner, uint32_t outer, int seed, float rough) {
     return [=](float u, float v, int) {
@@ -546,6 +586,11 @@ std::vector<Item> shared_items() {
         std::snprintf(name, sizeof name, "ae_%02d", i);
         add(name, 24, 24, coin(0xC87840, 0x6C3418, i - 1, 9));
     }
+    // The flying machine: a hull, the gripper's claw bending shut and the small pilot's face.
+    add("copter_grunt", 48, 36, hull(0x6878A0, 0x283040, 0x80C0E0));
+    v.push_back({"zahvat", 24, 24, claw(0x9098A8, 8), 3, 8, 12});
+    v.push_back({"pic_melka", 24, 24, [](float u, float v, int f) { return face(0xFFD040, f % 4)(u, v, 0); },
+                 3, 4, 4});
     add("empty", 2, 2, empty());
     return v;
 }

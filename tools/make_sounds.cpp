@@ -559,6 +559,8 @@ std::vector<Sound> sounds() {
     s.push_back({"explo_01", [](Rng& r) { return explosion(r, 1.6f, 1500, 55); }});
     s.push_back({"explo_02", [](Rng& r) { return explosion(r, 2.4f, 1100, 45); }});
     s.push_back({"explo_03", [](Rng& r) { return explosion(r, 1.2f, 2200, 70); }});
+    // A machine's engine backfiring: a short, sharp pop.
+    s.push_back({"explo_04", [](Rng& r) { return explosion(r, 0.5f, 3000, 90); }});
     s.push_back({"box_break_01", [](Rng& r) {
                      Wave w = silence(0.6f);
                      for (int k = 0; k < 6; ++k)
