@@ -10,6 +10,8 @@
 // machine.
 // The quads are 8 to 32 pixels wide, or all S pixels with --size: on a software renderer the
 // fragment work of large quads bounds both sides alike, and small ones show the cost per quad.
+// On llvmpipe both sides reach its 8-bit path for textured, coloured rectangles only when drawing
+// into a window's own buffer without depth, in draws of at most 170 quads.
 #include "engine/engine_backend.h"
 
 #include <SDL2/SDL.h>
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <random>
 #include <ctime>
 #include <string>
@@ -177,6 +180,9 @@ void engine_runs(const std::vector<int>& sizes, const std::string& texture_file)
 
 void sdl_renderer_runs(const std::vector<int>& sizes) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    // SDL's renderer uses no depth buffer; asked for none, as the engine's window is, so llvmpipe
+    // may take its 8-bit path on both sides whichever runs first (SDL keeps the last request).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_Window* win = SDL_CreateWindow("bench", 0, 0, kW, kH, SDL_WINDOW_OPENGL);
     SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (!ren && win) ren = SDL_CreateRenderer(win, -1, 0);
@@ -255,6 +261,12 @@ void sdl_renderer_runs(const std::vector<int>& sizes) {
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // The engine keeps the software renderer's large blocks in the allocator when it starts (see
+    // its video driver); set here for both sides, so SDL's figures do not depend on whether the
+    // engine ran before it in the same process.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TOP_PAD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     std::vector<int> sizes;
     bool engine = true, sdl = true;
     for (int i = 1; i < argc; ++i) {

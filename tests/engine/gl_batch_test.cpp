@@ -202,3 +202,51 @@ TEST_F(GlBatch, ALoneTextureRepeatsPastItsEdges) {
     for (auto [x, want] : {std::pair{4, 0xFF0000u}, {12, 0x0000FFu}, {20, 0xFF0000u}, {28, 0x0000FFu}})
         EXPECT_EQ(got[size_t(4) * size_t(w) + size_t(x)] & 0xFFFFFF, want) << x;
 }
+
+TEST_F(GlBatch, ALongBatchIsOneDrawCallAndDrawsEveryQuad) {
+    // Every pixel of the screen a quad of its own (thousands, far past what the driver takes in one
+    // run of indices), with a few triples among them that shift where the quads fall in the index
+    // stream: one draw call, and every quad lands where it was put, in its own colour.
+    HTEXTURE t = solid("f.png", 0xFFFFFFFF);
+    ASSERT_TRUE(e->gfx_begin_scene(0));
+    e->gfx_clear(0xFF000000);
+    const uint64_t before = engine_stats().batches;
+    auto colour = [](int x, int y) {
+        return 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 | 0x40u;
+    };
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const float fx = float(x), fy = float(y);
+            const uint32_t c = colour(x, y);
+            Engine::Quad q;
+            q.v[0] = {fx, fy, 0.5f, c, 0, 0};
+            q.v[1] = {fx + 1, fy, 0.5f, c, 1, 0};
+            q.v[2] = {fx + 1, fy + 1, 0.5f, c, 1, 1};
+            q.v[3] = {fx, fy + 1, 0.5f, c, 0, 1};
+            q.tex = t;
+            q.blend = BLEND_ALPHABLEND;
+            e->gfx_render_quad(&q);
+            if ((x * 7 + y) % 61 == 0) {
+                // A textured triple off the screen: same page and mode, so it stays in the batch.
+                Engine::Triple tri;
+                tri.v[0] = {-10, -10, 0.5f, c, 0, 0};
+                tri.v[1] = {-9, -10, 0.5f, c, 1, 0};
+                tri.v[2] = {-10, -9, 0.5f, c, 0, 1};
+                tri.tex = t;
+                tri.blend = BLEND_ALPHABLEND;
+                e->gfx_render_triple(&tri);
+            }
+        }
+    e->gfx_end_scene();
+    EXPECT_EQ(engine_stats().batches - before, 1u);
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(engine_read_pixels(0, px, w, h));
+    int wrong = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if ((px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF) != (colour(x, y) & 0xFFFFFF) &&
+                ++wrong < 5)
+                ADD_FAILURE() << x << "," << y << ": " << std::hex << px[size_t(y) * size_t(w) + size_t(x)];
+    EXPECT_EQ(wrong, 0);
+}

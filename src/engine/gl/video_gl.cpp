@@ -3,7 +3,8 @@
 // is drawn only when the texture page, the blend mode or the target changes: drawing without a
 // texture marks its vertices plain and joins whatever page the batch has. The screen picture is drawn into a
 // frame buffer of the logical screen size and copied to the window when a screen scene ends, so it can be
-// read back (screenshots, tests) and scaled to any window.
+// read back (screenshots, tests) and scaled to any window; on the offscreen driver, whose window nobody
+// sees, it is drawn into the window's own buffer and read back from there.
 #include "engine/engine_impl.h"
 #include "engine/input_keys.h"
 
@@ -52,6 +53,11 @@ struct GlVertex {
 };
 
 constexpr size_t kMaxQuads = 131072;
+// A batch reaches the driver as one multi-draw of pieces of at most 170 quads. The software
+// renderer (llvmpipe) cuts longer draws into runs of 1023 indices, which splits a quad's two
+// triangles apart; only whole pairs are recognised as rectangles, and a target whose rectangles
+// all come textured and coloured is filled by its fast 8-bit path.
+constexpr size_t kPieceIndices = 1020;
 constexpr size_t kMaxVertices = kMaxQuads * 4;
 constexpr size_t kMaxIndices = kMaxQuads * 6;
 
@@ -60,7 +66,7 @@ layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec4 a_col;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in float a_plain;
-uniform vec2 u_size;
+uniform vec4 u_xform; // pixels to clip space: scale x, scale y, offset x, offset y
 out vec4 v_col;
 out vec2 v_uv;
 flat out float v_plain;
@@ -69,14 +75,16 @@ void main() {
     v_uv = a_uv;
     v_plain = a_plain;
     // Pixel coordinates from the top left; row 0 of every target is its top row.
-    gl_Position = vec4(a_pos.x * 2.0 / u_size.x - 1.0, a_pos.y * 2.0 / u_size.y - 1.0, a_pos.z * 2.0 - 1.0, 1.0);
+    gl_Position = vec4(a_pos.xy * u_xform.xy + u_xform.zw, a_pos.z * 2.0 - 1.0, 1.0);
 }
 )";
 
 // Blend bit 0: the vertex colour is added to the texel (alpha still multiplies), else multiplied.
-// Built twice, with and without COLOR_ADD, so no fragment pays for a branch. Plain (untextured)
-// drawing takes the texel that leaves the vertex colour as it is: white under multiply, opaque
-// black under add.
+// Built three times, so no fragment pays for a branch: multiply and add for batches that mix
+// plain (untextured) drawing into a texture page, where plain vertices take the texel that leaves
+// the vertex colour as it is (white under multiply, opaque black under add); and a bare texel
+// times colour for batches that are all textured or all plain (drawn on a white texel), the only
+// form the software renderer's fast 8-bit path takes.
 const char* kFragmentShader = R"(
 uniform sampler2D u_tex;
 in vec4 v_col;
@@ -84,6 +92,9 @@ in vec2 v_uv;
 flat in float v_plain;
 out vec4 o_col;
 void main() {
+#if defined(TEXEL_TIMES_COLOUR)
+    o_col = texture(u_tex, v_uv) * v_col;
+#else
 #ifdef COLOR_ADD
     vec4 t = mix(texture(u_tex, v_uv), vec4(0.0, 0.0, 0.0, 1.0), v_plain);
 #else
@@ -93,6 +104,7 @@ void main() {
     o_col = vec4(min(t.rgb + v_col.rgb, vec3(1.0)), t.a * v_col.a);
 #else
     o_col = t * v_col;
+#endif
 #endif
 }
 )";
@@ -158,18 +170,25 @@ class GlVideo final : public VideoDriver {
     }
 
   private:
+    enum Program { kMixMultiply, kMixAdd, kTexelTimesColour, kPrograms };
     struct Batch {
         GLuint tex;
         int blend;
-        uint32_t first, count;             // indices
-        uint32_t first_vertex, end_vertex; // the vertices the indices name
+        bool mixed;                   // plain and textured vertices together
+        uint32_t first_piece, pieces; // index runs, see kPieceIndices
     };
     // Draws everything batched so far; needed before anything else touches the frame buffer.
     void flush();
     void close_batch();
-    // Makes room for `vertices` more and starts a new batch when the page or the blend mode
-    // changes; a plain primitive (no texture) never changes the page. Gives the plain mark.
-    uint8_t set_state(HTEXTURE tex, int blend, size_t vertices);
+    // Makes room for `vertices` more and `indices` more and starts a new batch when the page or
+    // the blend mode changes; a plain primitive (no texture) never changes the page. Gives the
+    // plain mark.
+    uint8_t set_state(HTEXTURE tex, int blend, size_t vertices, size_t indices);
+    void close_piece();
+    // The frame buffer the screen picture is drawn into: the offscreen window's own (it is never
+    // shown, and the software renderer's fast path fills only such a buffer), else one of the
+    // logical screen size that a present scales to the window.
+    GLuint screen_fbo() const { return m_offscreen ? 0 : m_screen_fbo; }
     GLuint texture_name(HTEXTURE tex);
     void bind_target(HTARGET target);
     void present();
@@ -184,17 +203,20 @@ class GlVideo final : public VideoDriver {
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
     bool m_sdl_started = false;
-    bool m_offscreen = false;     // SDL's offscreen video driver: the window is never shown
-    GLuint m_program[2] = {0, 0}; // colour multiply, colour add
-    GLint m_u_size[2] = {-1, -1};
+    bool m_offscreen = false; // SDL's offscreen video driver: the window is never shown
+    GLuint m_program[kPrograms] = {};
+    GLint m_u_xform[kPrograms] = {-1, -1, -1};
     GLuint m_vao = 0, m_vbo = 0, m_ibo = 0;
     GLuint m_white = 0; // the page of a batch that draws nothing textured
     GLuint m_screen_fbo = 0, m_screen_tex = 0;
     std::vector<GlVertex> m_vertices;
     std::vector<uint32_t> m_indices;
     std::vector<Batch> m_batches;
-    uint32_t m_batch_first = 0, m_batch_first_vertex = 0;
-    GLuint m_page = 0; // the texture of the open batch; 0 while it has only plain primitives
+    std::vector<GLsizei> m_piece_counts;
+    std::vector<const void*> m_piece_offsets;
+    uint32_t m_batch_first_piece = 0, m_piece_first = 0;
+    bool m_batch_plain = false; // the open batch has plain primitives
+    GLuint m_page = 0;          // the texture of the open batch; 0 while it has only plain primitives
     int m_blend = -1;
     HTARGET m_target = 0;
     int m_target_w = 0, m_target_h = 0;
@@ -203,6 +225,7 @@ class GlVideo final : public VideoDriver {
     int m_frame_batches = 0;
     // What the context holds, so a flush sets only what changes between batches.
     GLuint m_gl_program = ~0u, m_gl_tex = ~0u, m_gl_blend_func = ~0u, m_gl_depth_mask = ~0u;
+    bool m_flipped = false; // the bound target is a window's: its row 0 is the bottom
     float m_mouse_x = 0, m_mouse_y = 0;
     bool m_relative = false;
     std::vector<SDL_GameController*> m_pads;
@@ -250,9 +273,11 @@ bool GlVideo::init() {
                         reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                         reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
-    for (int add = 0; add < 2; ++add) {
+    for (int kind = 0; kind < kPrograms; ++kind) {
         std::string log;
-        const char* prefix = add ? "#version 330 core\n#define COLOR_ADD\n" : "#version 330 core\n";
+        const char* prefixes[kPrograms] = {"#version 330 core\n", "#version 330 core\n#define COLOR_ADD\n",
+                                           "#version 330 core\n#define TEXEL_TIMES_COLOUR\n"};
+        const char* prefix = prefixes[kind];
         GLuint vs = compile(GL_VERTEX_SHADER, prefix, kVertexShader, log);
         GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, prefix, kFragmentShader, log) : 0;
         if (!vs || !fs) {
@@ -261,7 +286,7 @@ bool GlVideo::init() {
             shutdown();
             return false;
         }
-        GLuint prog = m_program[add] = glCreateProgram();
+        GLuint prog = m_program[kind] = glCreateProgram();
         glAttachShader(prog, vs);
         glAttachShader(prog, fs);
         glLinkProgram(prog);
@@ -274,7 +299,7 @@ bool GlVideo::init() {
             shutdown();
             return false;
         }
-        m_u_size[add] = glGetUniformLocation(prog, "u_size");
+        m_u_xform[kind] = glGetUniformLocation(prog, "u_xform");
         glUseProgram(prog);
         glUniform1i(glGetUniformLocation(prog, "u_tex"), 0);
     }
@@ -323,6 +348,8 @@ bool GlVideo::init() {
         shutdown();
         return false;
     }
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_fbo());
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
@@ -357,7 +384,8 @@ void GlVideo::shutdown() {
             if (p) glDeleteProgram(p);
         SDL_GL_DeleteContext(m_context);
     }
-    m_white = m_screen_tex = m_screen_fbo = m_vbo = m_ibo = m_vao = m_program[0] = m_program[1] = 0;
+    m_white = m_screen_tex = m_screen_fbo = m_vbo = m_ibo = m_vao = 0;
+    for (GLuint& p : m_program) p = 0;
     m_context = nullptr;
     for (SDL_GameController* pad : m_pads) SDL_GameControllerClose(pad);
     m_pads.clear();
@@ -507,13 +535,23 @@ GLuint GlVideo::texture_name(HTEXTURE tex) {
     return t && t->gl ? t->gl : m_white;
 }
 
+void GlVideo::close_piece() {
+    const uint32_t end = uint32_t(m_indices.size());
+    if (end > m_piece_first) {
+        m_piece_counts.push_back(GLsizei(end - m_piece_first));
+        m_piece_offsets.push_back(reinterpret_cast<const void*>(uintptr_t(m_piece_first) * sizeof(uint32_t)));
+    }
+    m_piece_first = end;
+}
+
 void GlVideo::close_batch() {
-    uint32_t end = uint32_t(m_indices.size());
-    if (m_blend >= 0 && end > m_batch_first)
-        m_batches.push_back({m_page ? m_page : m_white, m_blend, m_batch_first, end - m_batch_first,
-                             m_batch_first_vertex, uint32_t(m_vertices.size())});
-    m_batch_first = end;
-    m_batch_first_vertex = uint32_t(m_vertices.size());
+    close_piece();
+    const uint32_t pieces = uint32_t(m_piece_counts.size());
+    if (m_blend >= 0 && pieces > m_batch_first_piece)
+        m_batches.push_back({m_page ? m_page : m_white, m_blend, m_batch_plain && m_page != 0,
+                             m_batch_first_piece, pieces - m_batch_first_piece});
+    m_batch_first_piece = pieces;
+    m_batch_plain = false;
 }
 
 void GlVideo::flush() {
@@ -533,8 +571,10 @@ void GlVideo::flush() {
             // Every state change makes the GL driver check its state again (and llvmpipe look up
             // its compiled shaders), so only changes are passed on.
             if (b.tex != m_gl_tex) glBindTexture(GL_TEXTURE_2D, m_gl_tex = b.tex);
-            GLuint program = m_program[(b.blend & BLEND_COLORADD) ? 1 : 0];
-            if (program != m_gl_program) glUseProgram(m_gl_program = program);
+            const int kind = (b.blend & BLEND_COLORADD) ? kMixAdd
+                             : b.mixed                  ? kMixMultiply
+                                                        : kTexelTimesColour;
+            if (m_program[kind] != m_gl_program) glUseProgram(m_gl_program = m_program[kind]);
             GLuint alpha_blend = (b.blend & BLEND_ALPHABLEND) ? 1 : 0;
             if (alpha_blend != m_gl_blend_func) {
                 m_gl_blend_func = alpha_blend;
@@ -543,10 +583,8 @@ void GlVideo::flush() {
             GLuint depth_mask = (b.blend & BLEND_ZWRITE) ? 1 : 0;
             if (depth_mask != m_gl_depth_mask)
                 glDepthMask((m_gl_depth_mask = depth_mask) ? GL_TRUE : GL_FALSE);
-            // The range spares the driver a pass over the indices to find the vertices used.
-            glDrawRangeElements(GL_TRIANGLES, b.first_vertex, b.end_vertex - 1, GLsizei(b.count),
-                                GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(uintptr_t(b.first) * sizeof(uint32_t)));
+            glMultiDrawElements(GL_TRIANGLES, &m_piece_counts[b.first_piece], GL_UNSIGNED_INT,
+                                &m_piece_offsets[b.first_piece], GLsizei(b.pieces));
         }
         m_engine.m_stats.batches += m_batches.size();
         m_frame_batches += int(m_batches.size());
@@ -554,12 +592,15 @@ void GlVideo::flush() {
     }
     m_vertices.clear();
     m_indices.clear();
-    m_batch_first = m_batch_first_vertex = 0;
+    m_piece_counts.clear();
+    m_piece_offsets.clear();
+    m_batch_first_piece = m_piece_first = 0;
+    m_batch_plain = false;
     m_page = 0;
 }
 
-uint8_t GlVideo::set_state(HTEXTURE tex, int blend, size_t vertices) {
-    if (m_vertices.size() + vertices > kMaxVertices || m_indices.size() + 6 > kMaxIndices) flush();
+uint8_t GlVideo::set_state(HTEXTURE tex, int blend, size_t vertices, size_t indices) {
+    if (m_vertices.size() + vertices > kMaxVertices || m_indices.size() + indices > kMaxIndices) flush();
     // Without a depth buffer the z-write bit changes nothing, so it does not split batches.
     if (!m_target_z) blend &= ~BLEND_ZWRITE;
     if (blend != m_blend) {
@@ -567,7 +608,11 @@ uint8_t GlVideo::set_state(HTEXTURE tex, int blend, size_t vertices) {
         m_blend = blend;
         m_page = 0;
     }
-    if (!tex) return 255;
+    if (m_indices.size() + indices - m_piece_first > kPieceIndices) close_piece();
+    if (!tex) {
+        m_batch_plain = true;
+        return 255;
+    }
     const GLuint page = texture_name(tex);
     if (page != m_page) {
         // Plain primitives drawn so far in this batch sample nothing, so they go with any page.
@@ -576,6 +621,7 @@ uint8_t GlVideo::set_state(HTEXTURE tex, int blend, size_t vertices) {
     }
     return 0;
 }
+
 void GlVideo::bind_target(HTARGET target) {
     TargetRec* t = target ? m_engine.target(target) : nullptr;
     if (t) {
@@ -584,16 +630,19 @@ void GlVideo::bind_target(HTARGET target) {
         m_target_h = t->height;
         m_target_z = t->zbuffer;
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, m_screen_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, screen_fbo());
         m_target_w = m_engine.screen_width();
         m_target_h = m_engine.screen_height();
         m_target_z = false;
     }
+    m_flipped = !t && screen_fbo() == 0;
     glViewport(0, 0, m_target_w, m_target_h);
     forget_draw_state();
-    for (int i = 0; i < 2; ++i) {
+    const float sy = 2.0f / float(m_target_h);
+    for (int i = 0; i < kPrograms; ++i) {
         glUseProgram(m_program[i]);
-        glUniform2f(m_u_size[i], float(m_target_w), float(m_target_h));
+        glUniform4f(m_u_xform[i], 2.0f / float(m_target_w), m_flipped ? -sy : sy, -1.0f,
+                    m_flipped ? 1.0f : -1.0f);
     }
     if (m_target_z) {
         glEnable(GL_DEPTH_TEST);
@@ -655,7 +704,7 @@ void GlVideo::line(float x1, float y1, float x2, float y2, uint32_t color, float
     float dx = x2 - x1, dy = y2 - y1;
     const float len = std::sqrt(dx * dx + dy * dy);
     if (len <= 0) return;
-    const uint8_t plain = set_state(0, BLEND_ALPHABLEND | BLEND_ZWRITE, 4);
+    const uint8_t plain = set_state(0, BLEND_ALPHABLEND | BLEND_ZWRITE, 4, 6);
     const float nx = -dy / len * 0.5f, ny = dx / len * 0.5f;
     const uint32_t base = uint32_t(m_vertices.size());
     for (auto [x, y] :
@@ -665,14 +714,14 @@ void GlVideo::line(float x1, float y1, float x2, float y2, uint32_t color, float
 }
 
 void GlVideo::triple(const Engine::Triple& t) {
-    const uint8_t plain = set_state(t.tex, t.blend, 3);
+    const uint8_t plain = set_state(t.tex, t.blend, 3, 3);
     const uint32_t base = uint32_t(m_vertices.size());
     for (int i = 0; i < 3; ++i) m_vertices.push_back(to_gl(t.v[i], plain));
     m_indices.insert(m_indices.end(), {base, base + 1, base + 2});
 }
 
 void GlVideo::quad(const Engine::Quad& q) {
-    const uint8_t plain = set_state(q.tex, q.blend, 4);
+    const uint8_t plain = set_state(q.tex, q.blend, 4, 6);
     const uint32_t base = uint32_t(m_vertices.size());
     for (int i = 0; i < 4; ++i) m_vertices.push_back(to_gl(q.v[i], plain));
     m_indices.insert(m_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
@@ -736,7 +785,7 @@ bool GlVideo::target_added(HTARGET h, TargetRec& t, TextureRec& tex) {
     if (m_in_scene)
         bind_target(m_target);
     else
-        glBindFramebuffer(GL_FRAMEBUFFER, m_screen_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, screen_fbo());
     if (!ok) {
         target_removed(t);
         glDeleteTextures(1, &tex.gl);
@@ -759,7 +808,7 @@ void GlVideo::target_removed(TargetRec& t) {
 
 bool GlVideo::read_pixels(HTARGET target, std::vector<uint32_t>& argb, int& w, int& h) {
     flush();
-    GLuint fbo = m_screen_fbo;
+    GLuint fbo = screen_fbo();
     w = m_engine.screen_width();
     h = m_engine.screen_height();
     if (target) {
@@ -775,10 +824,14 @@ bool GlVideo::read_pixels(HTARGET target, std::vector<uint32_t>& argb, int& w, i
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+    if (fbo == 0) // a window's row 0 is its bottom
+        for (int y = 0; y < h / 2; ++y)
+            std::swap_ranges(argb.begin() + ptrdiff_t(y) * w, argb.begin() + ptrdiff_t(y + 1) * w,
+                             argb.begin() + ptrdiff_t(h - 1 - y) * w);
     if (m_in_scene)
         bind_target(m_target);
     else
-        glBindFramebuffer(GL_FRAMEBUFFER, m_screen_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, screen_fbo());
     return true;
 }
 
