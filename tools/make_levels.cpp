@@ -3,6 +3,8 @@
 // floors and walls, and crates and cans that fall onto them.
 // Usage: tool_make_levels [output folder]   (default: data/Data/Levels)
 
+#include "actors/pc.h"
+#include "actors/weapon.h"
 #include "app/registration.h"
 #include "core/factory.h"
 #include "core/log.h"
@@ -32,6 +34,15 @@ struct BodySpec {
     int explosive_type = 0;   // 96: incendiary, scattering burning fragments
 };
 
+// A pilot's machine of a level and the blade that hangs below it on its holder joint.
+struct PilotSpec {
+    int code;   // the machine's class: the player's or a computer pilot's
+    int64_t id; // the machine's id; its blade has id + 1
+    float x, y;
+    int belongs;        // faction
+    float blade_length; // the holder joint's length
+};
+
 // One level: its file, id and environment, and its bodies.
 struct LevelSpec {
     const char* file;
@@ -45,6 +56,7 @@ struct LevelSpec {
     const char* crowd_sound = ""; // CROWD_SOUND and CROWD_MUSIC: the arena crowd's loop and music stem
     const char* crowd_music = "";
     float ambient_light = 0; // AMBIENT_LIGHT: the share of the sky's colour that lights every body
+    std::vector<PilotSpec> pilots = {};
 };
 
 // Level pieces: a metal slab for floors and walls, crates and cans that fall onto them.
@@ -112,7 +124,56 @@ const LevelSpec LEVELS[] = {
      "crowd_music",
      // Lit by the sky, so that what breaks off is seen.
      0.6f},
+    // The duel: a closed room where the player's machine (id 200, its blade 201) meets the computer
+    // pilots (ids from 300 on, their blades id + 1).
+    {"DUEL.seria",
+     11,
+     14.0f,
+     true,
+     false,
+     {700, 250, -700, -450},
+     {slab(101, 0, 280, 1500, 60), slab(102, -730, -100, 40, 800), slab(103, 730, -100, 40, 800),
+      slab(104, 0, -480, 1500, 40), crate(100, 0, 230)},
+     "",
+     "crowd_battle",
+     "crowd_music",
+     0.6f,
+     {{PC_CODE, 200, -350, -50, 7, 60}, {NPC_CODE, 300, 250, -80, 1, 60}, {NPC_CODE, 310, 450, 0, 1, 60}}},
 };
+
+// The machine with its blade hung below it on the blade's holder joint.
+bool add_pilot(SG& sg, const PilotSpec& spec) {
+    Body* machine = dynamic_cast<Body*>(create_object(spec.code));
+    if (!machine) return false;
+    machine->set_shape(spec.x, spec.y, 44, 28, 10, 0, -1);
+    machine->m_spritename = "rem_metall_02";
+    machine->m_scale_x = 44.0f / 28;
+    machine->m_scale_y = 28.0f / 18;
+    machine->m_ambient = 0.8f;
+    machine->m_meta = META_METAL;
+    machine->health = 100;
+    machine->m_belongs = spec.belongs;
+    machine->set_id(spec.id);
+    sg.add(machine);
+
+    Weapon* blade = new Weapon();
+    blade->set_shape(spec.x, spec.y + spec.blade_length + 17, 13, 39, 30, 0, -1);
+    blade->m_spritename = "rem_robot_08";
+    blade->m_ambient = 0.8f;
+    blade->m_name = "Blade";
+    blade->m_type = ITEM_WEAPON;
+    blade->m_meta = META_METAL;
+    blade->m_bladeable = 1;
+    blade->m_sharpness = 3;
+    blade->set_id(spec.id + 1);
+    sg.add(blade);
+    blade->m_owner.set(machine);
+    blade->m_joineer1.set(blade);
+    blade->m_jrad_x = spec.blade_length;
+    blade->m_jrad_y = -17;
+    blade->join_holder(machine, blade, spec.blade_length);
+    return true;
+}
 
 bool write_level(const LevelSpec& spec, const std::filesystem::path& folder) {
     sg_reset_level_defaults();
@@ -136,6 +197,12 @@ bool write_level(const LevelSpec& spec, const std::filesystem::path& folder) {
         body->set_id(b.id);
         sg.add(body);
     }
+    for (const PilotSpec& pilot : spec.pilots)
+        if (!add_pilot(sg, pilot)) {
+            std::fprintf(stderr, "make_levels: no class %x for pilot %lld\n", unsigned(pilot.code),
+                         (long long)pilot.id);
+            return false;
+        }
     LEVEL_ID = spec.level_id;
     DAY_TIME = spec.day_time;
     RENDER_SKY = spec.render_sky;

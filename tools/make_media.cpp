@@ -521,6 +521,12 @@ std::vector<Item> shared_items() {
     add("ice_fx_gl2", 64, 64, frost(3, 0.4f));
     v.push_back({"back", 64, 64, pulse(0x6080FF, 4), 3, 4, 8});
     v.push_back({"shock_stars", 48, 32, circling_stars(6), 3, 6, 12});
+    // The pilots' faces: a laugh that shakes, and none at all; the smile that stands for five coins.
+    v.push_back({"joke2", 32, 32,
+                 [](float u, float v, int f) { return face(0xFFD040, 2)(u, v + (f ? 0.08f : 0.0f), f); }, 3,
+                 2, 8});
+    v.push_back({"pic_empty", 4, 4, empty(), 3, 2, 1});
+    add("emoticon_smile", 24, 24, face(0xFFD040, 0));
     // Sky.
     add("halo_white", 128, 128, soft_disc(0xFFFFFF, 0xFFFFFF, 2.5f));
     add("halo", 128, 128, soft_disc(0xE0E8FF, 0xA0B0FF, 2.5f));

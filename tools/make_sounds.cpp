@@ -647,6 +647,20 @@ std::vector<Sound> sounds() {
         normalize(w, 0.8f);
         return w;
     });
+    // The pilot's taunting laugh: a few short voiced bursts.
+    numbered(s, "haha", 10, [](Rng& r, int i) {
+        const float seconds = 0.6f + 0.05f * float(i);
+        const float base = 150.0f + 10 * float(i) + r.range(-5, 5);
+        Wave w = fm(seconds, base, 1.0f, 4, 0.5f);
+        bandpass(w, 1000, 3);
+        const float beat = 6.0f + 0.4f * float(i);
+        shape(w, [seconds, beat](float t) {
+            const float burst = std::max(0.0f, std::sin(t * beat * 2 * 3.14159265f));
+            return burst * std::min(1.0f, (seconds - t) / 0.1f);
+        });
+        normalize(w, 0.7f);
+        return w;
+    });
     // The other cries of the same voice: the engage shout rises, the pained "ah" falls, the laugh is a
     // run of short bursts, the "oh" a grunt and the "hey" a call.
     numbered(s, "war_engage", 8, [](Rng& r, int i) {

@@ -35,7 +35,7 @@ void Bonus::use(bool release) {
     PC* pilot = is_a(owner, PC_CODE) ? static_cast<PC*>(owner) : nullptr;
     if (!release) {
         if (m_action == ACTION_BRAKE && pilot) {
-            pilot->m_brake = true;
+            pilot->m_repel = 1;
         } else if (m_action == ACTION_FIRE && is_a(this, WEAPON_CODE)) {
             const float a = angle();
             fire(Vec2(std::cos(a), std::sin(a)), 0, static_cast<Weapon*>(this)->m_jrad_y);
@@ -43,7 +43,7 @@ void Bonus::use(bool release) {
         return;
     }
     if (m_action == ACTION_BRAKE && pilot) {
-        pilot->m_brake = false;
+        pilot->m_repel = 0;
         return;
     }
     Floater* machine = as_floater(owner);

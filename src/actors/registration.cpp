@@ -50,7 +50,6 @@ bool flip_weapon(Body* weapon) {
 #include "physics/body.h"
 
 void register_actors_classes() {
-    // PC is a stand-in until the player's pilot is built.
     register_copyable_class<Creature>(CREATURE_CODE);
     register_copyable_class<Polypod>(POLYPOD_CODE);
     register_copyable_class<Floater>(FLOATER_CODE);

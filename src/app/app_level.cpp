@@ -160,9 +160,9 @@ PC* APP::load_player(const Vec2& position, Profile* profile, Node* sibling, bool
     creature->m_shock_value = 0.02f;
     creature->m_belongs = 7;
     creature->set_max_health(100);
-    creature->m_stage_factor = 1.0f;
+    creature->m_thrust_factor = 1.0f;
     if (stage_factor)
-        creature->m_stage_factor = std::clamp(1.2f - 0.025f * float(profile->m_stage_count), 1.0f, 1.2f);
+        creature->m_thrust_factor = std::clamp(1.2f - 0.025f * float(profile->m_stage_count), 1.0f, 1.2f);
     creature->m_ambient = 0.2f;
     creature->m_shading = 1.0f;
     creature->m_invulnerable = false;

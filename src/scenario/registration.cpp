@@ -3,6 +3,7 @@
 #include "actors/ai_scratch.h"
 #include "actors/item_hooks.h"
 #include "actors/pc.h"
+#include "actors/pilot_hooks.h"
 #include "core/profile.h"
 #include "physics/body.h"
 #include "scenario/crowd.h"
@@ -29,6 +30,20 @@ void note_stones(Body* machine, Body* weapon) {
     if (Profile* profile = static_cast<PC*>(machine)->m_profile) profile->note_stones(weapon);
 }
 
+int player_count() {
+    return int(g_players.size());
+}
+
+// A player whose machine is wrecked is no longer a player.
+void remove_player(Body* creature) {
+    if (!creature) return;
+    for (size_t i = 0; i < g_players.size(); ++i)
+        if (g_players[i].m_creature.id() == creature->m_iId) {
+            g_players.erase(g_players.begin() + long(i));
+            return;
+        }
+}
+
 } // namespace
 
 void register_scenario_classes() {
@@ -45,4 +60,7 @@ void register_scenario_classes() {
     g_item_hooks.crowd_level = crowd_excitement;
     g_item_hooks.local_player = local_player;
     g_item_hooks.note_stones = note_stones;
+    g_pilot_hooks.player_count = player_count;
+    g_pilot_hooks.remove_player = remove_player;
+    g_pilot_hooks.set_player_death = [] { PLAYER_DEATH = true; };
 }

@@ -23,6 +23,7 @@ const std::vector<Link>* enemy_fighters() {
 int STAGE_RESULT = -1;
 int STATE = 0;
 bool STAGE_COMMIT = false;
+bool PLAYER_DEATH = false;
 int STAGE_STATS[11] = {};
 int STAGE_GOLD = 0;
 float STAGE_START_ARMOR = 0;
@@ -45,6 +46,7 @@ void STAGE::clear() {
     STAGE_RESULT = 0;
     STATE = 0;
     STAGE_COMMIT = false;
+    PLAYER_DEATH = false;
     for (int& v : STAGE_STATS) v = 0;
     STAGE_GOLD = 0;
     STAGE_START_ARMOR = 0;

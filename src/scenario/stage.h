@@ -35,6 +35,8 @@ class STAGE {
 extern int STAGE_RESULT;
 // The scenario's state word; the quit key sets 999 when the game is frozen with no quit menu up.
 extern int STATE;
+// Set when the only player's machine dies: the death sequence runs once no player is left.
+extern bool PLAYER_DEATH;
 // Set when a stage starts, cleared by the profile's commit.
 extern bool STAGE_COMMIT;
 // The stage's counters of the statistics FUNS .. DEFEATED, in that order.

@@ -18,6 +18,10 @@ class Barometer : public Body {
     virtual void use_item_code(int itemcode, bool release) {}
     virtual void bind_key(int itemcode, int keycode) {}
     virtual void unbind_key(int keycode) {}
+    // Offers an item the machine has just taken.
+    virtual void set_held(Node* object) {}
+    // The number of items in the panel's list.
+    virtual int item_count() const { return 0; }
 
     Link m_selected;
 };

@@ -2,6 +2,8 @@
 
 #include "core/log.h"
 
+#include <string>
+
 DM::DM() {
     Log::write(1, 2, "DM created successful.");
 }
@@ -11,6 +13,6 @@ bool DM::load() {
     return true;
 }
 
-void DM::get_text(std::string& out, int, int) const {
-    out.clear();
+void DM::get_text(std::string& out, int line, int) const {
+    out = std::to_string(line);
 }

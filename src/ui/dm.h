@@ -13,6 +13,6 @@ class DM : public Singleton<DM> {
     // Reads the dialog file; false when it cannot be read.
     bool load();
     // The text of a dialog line without its first four characters; empty out of range.
-    // Stand-in until the dialog store is built: every line is empty.
+    // Stand-in until the dialog file is read: every line's text is its line number.
     void get_text(std::string& out, int line, int dialog) const;
 };

@@ -25,8 +25,8 @@ bool is_reserved_key(int keycode) {
 void Profile::steer(const Vec2& motion, int kind) {
     PC* pilot = pilot_of(*this);
     if (!pilot || pilot->m_ai) return;
-    pilot->m_steer = motion;
-    pilot->m_input_kind = kind;
+    pilot->m_mouse_delta = motion;
+    pilot->m_device = kind;
 }
 
 void Profile::button_down(int action) {
@@ -34,7 +34,7 @@ void Profile::button_down(int action) {
     if (action == 1) {
         if (panel) panel->activate(1);
         PC* pilot = pilot_of(*this);
-        if (pilot && !pilot->m_ai && !(pilot->m_brake && !pilot->m_weapons.empty())) pilot->close_grip(true);
+        if (pilot && !pilot->m_ai && !(pilot->m_repel && !pilot->m_weapons.empty())) pilot->close_grip(true);
         m_left_pressed = true;
     } else if (action == 3) {
         if (panel) panel->activate(3);

@@ -3,6 +3,9 @@
 #include "actors/ai_scratch.h"
 #include "actors/creature.h"
 #include "actors/item_hooks.h"
+#include "actors/pilot_hooks.h"
+#include "core/profile.h"
+#include "ui/barometer.h"
 #include "physics/scene_access.h"
 #include "ui/barks.h"
 #include "ui/dm.h"
@@ -64,6 +67,25 @@ Body* new_help_bubble(Body* body, int help_index) {
     return new_text_box(body, 2, dialog_text(124, help_index).c_str(), 999999, 0);
 }
 
+// The player's pilot's bubble: rich text that rises from the machine on its own, without a background
+// and without collisions.
+Body* new_floating_bubble(const std::string& text, float* height) {
+    Replica* box = new Replica();
+    box->attach(nullptr, 2, text.c_str(), 3.0f);
+    box->set_density(100);
+    box->m_layer = 0;
+    box->m_z = 1.0f;
+    box->m_gui = false;
+    box->m_ambient = 1.0f;
+    box->load();
+    if (height) *height = 0;
+    return box;
+}
+
+Barometer* panel_of(Profile* profile) {
+    return profile ? dynamic_cast<Barometer*>(profile->m_panel.get()) : nullptr;
+}
+
 } // namespace
 
 void register_ui_classes() {
@@ -78,4 +100,12 @@ void register_ui_classes() {
     g_body_hooks.react = react;
     g_body_hooks.new_speech_bubble = new_speech_bubble;
     g_body_hooks.new_help_bubble = new_help_bubble;
+    g_pilot_hooks.new_floating_bubble = new_floating_bubble;
+    g_pilot_hooks.offer_to_panel = [](Profile* profile, Body* item) {
+        if (Barometer* panel = panel_of(profile)) panel->set_held(item);
+    };
+    g_pilot_hooks.panel_item_count = [](Profile* profile) {
+        Barometer* panel = panel_of(profile);
+        return panel ? panel->item_count() : 0;
+    };
 }

@@ -138,7 +138,7 @@ TEST_F(LevelFlow, TheGameGoesThroughItsLevelsAndPlacesAPlayer) {
     EXPECT_NEAR(pilot->position().y, -50, 1e-3);
     EXPECT_EQ(pilot->m_max_health, 100);
     EXPECT_EQ(pilot->health, 100);
-    EXPECT_FLOAT_EQ(pilot->m_stage_factor, 1.2f);
+    EXPECT_FLOAT_EQ(pilot->m_thrust_factor, 1.2f);
     EXPECT_TRUE(pilot->m_ai);
     EXPECT_EQ(pilot->m_belongs, 7);
     EXPECT_EQ(pilot->m_owner.get(), pilot);
@@ -248,7 +248,7 @@ TEST_F(LevelFlow, APlayerWithoutWeaponGetsTheFirstOne) {
     p->m_player_file = "x";
     PC* pilot = APP::load_player(Vec2(5, 5), p, nullptr, false, false, 0);
     ASSERT_NE(pilot, nullptr);
-    EXPECT_FLOAT_EQ(pilot->m_stage_factor, 1.0f);
+    EXPECT_FLOAT_EQ(pilot->m_thrust_factor, 1.0f);
     ASSERT_EQ(pilot->m_weapons.size(), 1u);
     EXPECT_EQ(static_cast<Bonus*>(pilot->m_weapons[0].get())->m_itemcode, 199);
 }

@@ -61,9 +61,12 @@ TEST_F(PMTest, EmptySlotsStartFromTheDefaultProfile) {
     g_stage_record = 7;
     ASSERT_TRUE(m_pm->load());
     ASSERT_EQ(m_pm->profiles().size(), 5u);
+    size_t shipped_levels = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(ZARVOLETH_DATA "/Data/Levels"))
+        shipped_levels += entry.path().extension() == ".seria";
     for (Profile* p : m_pm->profiles()) {
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p->m_scripts.size(), 4u); // one record per shipped level
+        EXPECT_EQ(p->m_scripts.size(), shipped_levels); // one record per shipped level
         EXPECT_EQ(p->relation(7, 7), 100);
         EXPECT_LT(p->relation(7, 1), -50);
         EXPECT_EQ(p->m_mode_lock, 2);

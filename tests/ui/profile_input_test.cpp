@@ -139,11 +139,11 @@ TEST_F(ProfileInput, ButtonsAndWheelReachThePanelAndThePilot) {
     EXPECT_TRUE(p.m_left_pressed); // even while the AI steers
     EXPECT_FALSE(pilot.m_grip);
     p.steer(Vec2(3, 4), 1);
-    EXPECT_EQ(pilot.m_steer.x, 0);
+    EXPECT_EQ(pilot.m_mouse_delta.x, 0);
     pilot.m_ai = false;
     p.steer(Vec2(3, 4), 2);
-    EXPECT_EQ(pilot.m_steer.y, 4);
-    EXPECT_EQ(pilot.m_input_kind, 2);
+    EXPECT_EQ(pilot.m_mouse_delta.y, 4);
+    EXPECT_EQ(pilot.m_device, 2);
     p.button_down(1);
     EXPECT_TRUE(pilot.m_grip);
     p.button_held(1);

@@ -1,0 +1,263 @@
+// The player's control law, what the player's machine takes, and how it dies.
+#include "creature_world.h"
+
+#include "actors/bonus.h"
+#include "actors/pc.h"
+#include "actors/pilot_hooks.h"
+#include "actors/weapon.h"
+#include "core/config.h"
+#include "core/keybind.h"
+#include "core/pm.h"
+#include "core/profile.h"
+#include "physics/physics_world.h"
+#include "scene/camera.h"
+#include "scene/render_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class PilotControl : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        g_speed_record = 0;
+        g_stun_gauge = 0;
+    }
+    void TearDown() override {
+        config_reset_defaults();
+        g_speed_record = 0;
+        g_stun_gauge = 0;
+    }
+
+    // A player's machine at rest in the world, flown by the player.
+    PC* machine(float x = 0, float y = 0) {
+        PC* pc = new PC();
+        pc->set_shape(x, y, 40, 30, 1, 0, -1);
+        sg_add(pc, 0);
+        pc->health = 100;
+        return pc;
+    }
+
+    actors_test::CreatureWorld world;
+};
+
+TEST_F(PilotControl, TheTimeFactorRaisesTheLawInSlowMotionUpToFour) {
+    const struct {
+        float timewrap, factor;
+    } cases[] = {{0.25f, 4}, {0.1f, 4}, {2, 1}, {1, 1}, {0.5f, 2}, {0, 4}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(PC::time_factor(c.timewrap), c.factor) << c.timewrap;
+}
+
+TEST_F(PilotControl, AHugeMouseJumpGivesExactlyTheCappedForceAlongTheMotion) {
+    const Vec2 capped = PC::cap_force(Vec2(3e9f, 4e9f), 4, 0.02f);
+    EXPECT_FLOAT_EQ(std::sqrt(capped.x * capped.x + capped.y * capped.y), 8e6f * 4 / 0.02f);
+    EXPECT_FLOAT_EQ(capped.x / capped.y, 0.75f);
+    const Vec2 small(100, -50);
+    EXPECT_EQ(PC::cap_force(small, 1, 0.02f), small);
+
+    for (float timewrap : {1.0f, 0.25f}) {
+        CORE_TIMEWRAP = timewrap;
+        g_speed_record = 0;
+        PC* pc = machine();
+        pc->m_mouse_delta = Vec2(0, -100000);
+        pc->apply_forces(StepContext(0.02f));
+        // |F| x dt is the cap itself, 8e6 x T.
+        EXPECT_FLOAT_EQ(g_speed_record, 8e6f * PC::time_factor(timewrap)) << timewrap;
+        // The motion is consumed and remembered.
+        EXPECT_EQ(pc->m_mouse_delta, Vec2());
+        EXPECT_EQ(pc->m_prev_mouse_delta, Vec2(0, -100000));
+        // The steering is the unit of the motion, and the hull stood toward the force (straight up).
+        EXPECT_EQ(pc->steering, Vec2(0, -1));
+        EXPECT_NEAR(std::remainder(pc->angle(), 2 * 3.14159265f), 0, 1e-4f);
+    }
+}
+
+TEST_F(PilotControl, TheHullTurnsTowardTheForceWithoutSpinning) {
+    // Far to the right: the force is capped, |F| dt = 8e6 T, and the hull goes 0.24 T of the way from
+    // where the machine's own upright step left it (a twin without motion shows where that is).
+    for (float timewrap : {1.0f, 0.25f}) {
+        CORE_TIMEWRAP = timewrap;
+        PC* twin = machine(0, 200);
+        PC* pc = machine();
+        for (PC* p : {twin, pc}) {
+            p->angle() = 0.1f;
+            p->old_angle() = 0.05f; // turning already
+        }
+        pc->m_mouse_delta = Vec2(100000, 0);
+        twin->apply_forces(StepContext(0.02f));
+        pc->apply_forces(StepContext(0.02f));
+        const float before = twin->angle();
+        // theta = atan2(-Fx, -Fy) + 2 pi = 3 pi / 2.
+        const float d = std::remainder(1.5f * 3.14159265f - before, 2 * 3.14159265f);
+        const float w = 0.24f * PC::time_factor(timewrap);
+        EXPECT_NEAR(pc->angle(), before + d * w, 1e-4f) << timewrap;
+        // Angle and previous angle moved together: the spin is the twin's.
+        EXPECT_NEAR(pc->angle() - pc->old_angle(), twin->angle() - twin->old_angle(), 1e-5f);
+    }
+}
+
+TEST_F(PilotControl, TheSpeedCapFollowsTheDeviceAndTheTimeFactor) {
+    const struct {
+        int device;
+        float timewrap;
+        float speed;
+    } cases[] = {{1, 1, 350}, {2, 1, 200}, {0, 1, 200}, {1, 0.25f, 1400}, {2, 2, 200}};
+    for (const auto& c : cases) {
+        CORE_TIMEWRAP = c.timewrap;
+        PC* pc = machine();
+        pc->m_device = c.device;
+        pc->velocity() = Vec2(0, 5000);
+        pc->apply_forces(StepContext(0.02f));
+        const Vec2 step = pc->position() - pc->old_position();
+        EXPECT_NEAR(step.y / 0.02f, c.speed, c.speed * 1e-4f) << c.device << " " << c.timewrap;
+        EXPECT_NEAR(step.x, 0, 1e-4f);
+    }
+    // Below the cap nothing is touched.
+    CORE_TIMEWRAP = 1;
+    PC* slow = machine();
+    slow->m_device = 1;
+    slow->velocity() = Vec2(0, 100);
+    const Vec2 before = slow->old_position();
+    slow->apply_forces(StepContext(0.02f));
+    EXPECT_EQ(slow->old_position(), before);
+}
+
+TEST_F(PilotControl, QuickSidewaysReversalsChargeTheJoke) {
+    const struct {
+        Vec2 previous, current;
+        bool burning;
+        float charge;
+    } cases[] = {
+        {{12, 0}, {-12, 0}, false, 0.4f}, {{-12, 0}, {12, 0}, false, 0.4f}, {{9, 0}, {-12, 0}, false, 0},
+        {{12, 0}, {-10, 0}, false, 0},    {{12, 0}, {-12, 250}, false, 0},  {{12, 0}, {-12, 0}, true, 0},
+    };
+    for (const auto& c : cases) {
+        PC* pc = machine();
+        pc->m_shock = 0.5f; // no force to muddle the case
+        if (c.burning) pc->m_burn.set(0.5f);
+        pc->m_mouse_delta = c.previous;
+        pc->apply_forces(StepContext(0.02f));
+        EXPECT_EQ(pc->joke_charge, 0);
+        pc->m_mouse_delta = c.current;
+        pc->apply_forces(StepContext(0.02f));
+        EXPECT_FLOAT_EQ(pc->joke_charge, c.charge)
+            << c.previous.x << " " << c.current.x << " " << c.current.y;
+    }
+    GAME_JOKER = false;
+    PC* pc = machine();
+    pc->m_prev_mouse_delta = Vec2(12, 0);
+    pc->m_mouse_delta = Vec2(-12, 0);
+    pc->apply_forces(StepContext(0.02f));
+    EXPECT_EQ(pc->joke_charge, 0);
+}
+
+TEST_F(PilotControl, AShockedMachineIsNotSteeredButStillCappedAndTheGaugeShowsIt) {
+    PC* pc = machine();
+    pc->m_shock = 0.0001f;
+    pc->m_device = 1;
+    pc->m_mouse_delta = Vec2(500, 0);
+    pc->velocity() = Vec2(5000, 0);
+    const float angle = pc->angle();
+    pc->apply_forces(StepContext(0.02f));
+    EXPECT_EQ(g_speed_record, 0);
+    EXPECT_EQ(pc->steering, Vec2());
+    EXPECT_EQ(pc->angle(), angle);
+    EXPECT_NEAR((pc->position() - pc->old_position()).x, 350 * 0.02f, 1e-3f);
+    EXPECT_FLOAT_EQ(g_stun_gauge, 0.0001f);
+    EXPECT_EQ(pc->m_mouse_delta, Vec2());
+    // Above 1 the shock is held at 1.
+    pc->m_shock = 3;
+    pc->apply_forces(StepContext(0.02f));
+    EXPECT_EQ(pc->m_shock, 1);
+    EXPECT_EQ(g_stun_gauge, 1);
+}
+
+TEST_F(PilotControl, PlayersAreNeverFriendsAndDogModeKeepsHealth) {
+    PC* a = machine();
+    PC* b = machine(100, 0);
+    world.relation(7, 7, 100);
+    EXPECT_FALSE(a->is_friend(b));
+    EXPECT_FALSE(a->is_friend(nullptr));
+    Creature* c = world.creature(200, 0);
+    c->m_belongs = 7;
+    EXPECT_EQ(a->is_friend(c), static_cast<Body*>(a)->Body::is_friend(c));
+
+    DBG_DOGMODE = true;
+    a->set_health(5);
+    EXPECT_EQ(a->health, 100);
+    DBG_DOGMODE = false;
+    a->set_health(5);
+    EXPECT_EQ(a->health, 5);
+}
+
+TEST_F(PilotControl, TakingNeedsAProfileAndAnOpenGripperOnlyWhenAsked) {
+    PC* pc = machine();
+    Bonus* potion = new Bonus();
+    potion->set_shape(0, 0, 8, 8, 1, 0, -1);
+    potion->m_type = ITEM_CONSUMABLE;
+    potion->m_itemcode = 44;
+    sg_add(potion, 0);
+    EXPECT_FALSE(pc->take_item(potion, false)); // no profile
+
+    Profile profile;
+    profile.m_keybinds.push_back(new Keybind(0x31, 44));
+    pc->m_profile = &profile;
+    pc->m_grip = 0;
+    EXPECT_FALSE(pc->take_item(potion, true)); // asked through the gripper, which is open
+    EXPECT_FALSE(pc->take_weapon(potion, true));
+    EXPECT_FALSE(pc->take_armor(potion, true));
+    EXPECT_TRUE(pc->m_items.empty());
+    pc->m_profile = nullptr;
+}
+
+TEST_F(PilotControl, DeathTakesThePotionTheWreckOrTheGame) {
+    // A carried health potion is used instead.
+    {
+        PC* pc = machine();
+        Bonus* potion = new Bonus();
+        potion->set_shape(0, 0, 8, 8, 1, 0, -1);
+        potion->m_type = ITEM_CONSUMABLE;
+        potion->m_itemcode = 44;
+        potion->m_action = ACTION_CONSUME;
+        pc->add(potion, 0);
+        potion->m_owner.set(pc);
+        pc->health = 0;
+        pc->destroy();
+        EXPECT_NE(pc->m_active, -1);
+        EXPECT_GT(pc->health, 0);
+    }
+    // With two players the machine stays as a wreck under the AI, and leaves the players.
+    bool death = false;
+    static bool* s_death = nullptr;
+    s_death = &death;
+    auto saved_death = g_pilot_hooks.set_player_death;
+    g_pilot_hooks.set_player_death = [] { *s_death = true; };
+    {
+        PM pm;
+        pm.activate_slot(0, nullptr);
+        pm.activate_slot(1, nullptr);
+        PC* pc = machine();
+        g_camera_watch[0].set(pc);
+        pc->m_meta = 0;
+        pc->health = 1;
+        pc->destroy();
+        EXPECT_TRUE(pc->m_invulnerable);
+        EXPECT_TRUE(pc->m_ai);
+        EXPECT_EQ(pc->health, 0);
+        EXPECT_FLOAT_EQ(pc->m_shading, 0.75f);
+        EXPECT_TRUE(g_camera_watch[0].is_null());
+        EXPECT_FALSE(death);
+        EXPECT_NE(pc->m_active, -1);
+    }
+    // Alone, the player's death starts the death sequence and the machine breaks up.
+    {
+        PC* pc = machine();
+        pc->destroy();
+        EXPECT_TRUE(death);
+    }
+    g_pilot_hooks.set_player_death = saved_death;
+}
+
+} // namespace
