@@ -317,8 +317,8 @@ bool NPC::use_item(float a) {
     const float D = g_ai_scratch.goal_distance;
     if (!item || D < 200) return false;
     if (item->m_itemcode == 46 && random_float(0, 1) > 0.99f) {
-        // The poison potion goes on the pilot's own weapon. Stand-in until item use (Bonus::use) is built:
-        // the potion stays unused.
+        // The poison potion goes on the pilot's own weapon.
+        item->use(true);
         return true;
     }
     if (m_item_stamp != 0) {

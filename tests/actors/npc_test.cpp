@@ -679,3 +679,26 @@ TEST_F(NpcTest, ACopyKeepsThePersonality) {
     EXPECT_TRUE(copy.m_tactics & 0x8000);
     EXPECT_TRUE(copy.m_avoid);
 }
+
+TEST_F(NpcTest, APoisonPotionFirstInTheItemsGoesOnThePilotsWeapon) {
+    NPC* n = pilot(0, 0);
+    Weapon* w = arm(n);
+    Bonus* potion = new Bonus();
+    potion->m_itemcode = 46;
+    potion->m_type = 0x40002;
+    potion->set_shape(0, 20, 10, 10, 1, 0, -1);
+    sg_add(potion, 0);
+    ASSERT_TRUE(n->pickup(potion, false));
+    aim(n, world.creature(300, 0, 20));
+    {
+        ScriptedDraws draws;
+        draws.push(0.5f); // not this frame
+        n->use_item(1.0f);
+        EXPECT_LE(w->m_poison.value, 0.0f);
+    }
+    ScriptedDraws draws;
+    draws.push(0.995f);
+    EXPECT_TRUE(n->use_item(1.0f));
+    EXPECT_EQ(w->m_poison.value, 1.0f);
+    EXPECT_EQ(n->first_item(), nullptr);
+}

@@ -132,31 +132,8 @@ TEST(Screenshot, ArenaThroughTheWholePipeline) {
     }
 }
 
-// The item fixture level in the whole game: the weapon swinging on its holder joint and the glowing
-// gem are drawn without an error line. The picture is kept at $ZARVOLETH_HOLDER_SCREENSHOT when set.
-TEST(Screenshot, WeaponOnItsHolderAndAGlowingGem) {
-    if (!offscreen_gl_available()) GTEST_SKIP() << "no offscreen OpenGL context here";
-    TempGameDir dir{TempGameDir::without_game_log};
-    lay_out(dir.dir(), {{"CORE_LOAD_LEVEL", "HOLDER.seria"}});
-    ASSERT_TRUE(test_support::write_holder_level((dir.dir() / "Data/Levels/HOLDER.seria").string()));
-    ASSERT_EQ(run_game(dir.dir(), {"--frames", "40", "--screenshot", "shot.png"}), 0);
-    Picture pic;
-    ASSERT_TRUE(load(dir.dir() / "shot.png", pic));
-    if (const char* keep = std::getenv("ZARVOLETH_HOLDER_SCREENSHOT"))
-        std::filesystem::copy_file(dir.dir() / "shot.png", keep,
-                                   std::filesystem::copy_options::overwrite_existing);
-    std::set<uint32_t> colours;
-    for (int y = 0; y < pic.h; y += 7)
-        for (int x = 0; x < pic.w; x += 7) colours.insert(pic.at(x, y));
-    EXPECT_GT(colours.size(), 50u) << "a flat picture";
-    std::ifstream err(dir.dir() / "error.log");
-    std::stringstream s;
-    s << err.rdbuf();
-    EXPECT_EQ(s.str().find("ERROR"), std::string::npos) << s.str();
-}
-
 // A fixture level run through the whole game: a picture with more than a flat fill and no error line.
-// The picture is kept at $`keep_env` when that is set.
+// The picture is kept at the path in the environment variable `keep_env` when that is set.
 static void expect_level_drawn(const char* level, bool (*write)(const std::string&), const char* frames,
                                const char* keep_env) {
     TempGameDir dir{TempGameDir::without_game_log};
@@ -176,6 +153,13 @@ static void expect_level_drawn(const char* level, bool (*write)(const std::strin
     std::stringstream s;
     s << err.rdbuf();
     EXPECT_EQ(s.str().find("ERROR"), std::string::npos) << s.str();
+}
+
+// The item fixture level in the whole game: the weapon swinging on its holder joint and the glowing
+// gem are drawn without an error line. The picture is kept at $ZARVOLETH_HOLDER_SCREENSHOT when set.
+TEST(Screenshot, WeaponOnItsHolderAndAGlowingGem) {
+    if (!offscreen_gl_available()) GTEST_SKIP() << "no offscreen OpenGL context here";
+    expect_level_drawn("HOLDER.seria", test_support::write_holder_level, "40", "ZARVOLETH_HOLDER_SCREENSHOT");
 }
 
 // The banner on its machine and the people on their stand.
