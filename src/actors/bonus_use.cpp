@@ -5,6 +5,11 @@
 #include "actors/floater.h"
 #include "actors/item_hooks.h"
 #include "actors/pc.h"
+#include "actors/pilot_hooks.h"
+#include "core/config.h"
+#include "core/log.h"
+#include "core/pm.h"
+#include "core/profile.h"
 #include "actors/weapon.h"
 #include "physics/scene_access.h"
 
@@ -48,6 +53,23 @@ void Bonus::use(bool release) {
     }
     Floater* machine = as_floater(owner);
     switch (m_itemcode) {
+    case 43: {
+        // The key to the next level: the level switch itself happens at the start of a frame.
+        const std::string next = g_pilot_hooks.next_level ? g_pilot_hooks.next_level() : std::string();
+        if (GAME_MODE != 0 || next.empty()) break;
+        // The name can come from a level file: only a plain level name, or the word that quits, may
+        // move the game.
+        if (next != "exit" && !is_bare_level_name(next)) {
+            Log::write(0, 3, "ERROR: The next level %s is no plain level name; the key does nothing.",
+                       next.c_str());
+            break;
+        }
+        if (PM* pm = PM::instance())
+            if (Profile* profile = pm->get_profile(0)) profile->m_level_file = next;
+        CORE_LOAD_LEVEL = next;
+        sg_kill(this);
+        break;
+    }
     case 44:
         if (Body* body = as_body(owner)) heal(body);
         sg_kill(this);

@@ -24,5 +24,7 @@ struct PilotHooks {
     void (*remove_player)(Body* creature) = nullptr;
     // Sets the stage flag that runs the death sequence once no player is left.
     void (*set_player_death)() = nullptr;
+    // The level that follows the running one (the stage's NEXT_LEVEL); empty when none.
+    std::string (*next_level)() = nullptr;
 };
 extern PilotHooks g_pilot_hooks;

@@ -63,4 +63,5 @@ void register_scenario_classes() {
     g_pilot_hooks.player_count = player_count;
     g_pilot_hooks.remove_player = remove_player;
     g_pilot_hooks.set_player_death = [] { PLAYER_DEATH = true; };
+    g_pilot_hooks.next_level = [] { return NEXT_LEVEL; };
 }

@@ -24,6 +24,7 @@ int STAGE_RESULT = -1;
 int STATE = 0;
 bool STAGE_COMMIT = false;
 bool PLAYER_DEATH = false;
+std::string NEXT_LEVEL;
 int STAGE_STATS[11] = {};
 int STAGE_GOLD = 0;
 float STAGE_START_ARMOR = 0;
@@ -47,6 +48,7 @@ void STAGE::clear() {
     STATE = 0;
     STAGE_COMMIT = false;
     PLAYER_DEATH = false;
+    NEXT_LEVEL.clear();
     for (int& v : STAGE_STATS) v = 0;
     STAGE_GOLD = 0;
     STAGE_START_ARMOR = 0;

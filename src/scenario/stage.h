@@ -37,6 +37,8 @@ extern int STAGE_RESULT;
 extern int STATE;
 // Set when the only player's machine dies: the death sequence runs once no player is left.
 extern bool PLAYER_DEATH;
+// The level that follows (the retry target); a level's script or the crossroad sets it.
+extern std::string NEXT_LEVEL;
 // Set when a stage starts, cleared by the profile's commit.
 extern bool STAGE_COMMIT;
 // The stage's counters of the statistics FUNS .. DEFEATED, in that order.

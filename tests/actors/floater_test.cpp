@@ -1,10 +1,12 @@
 // The flying machine: what it mounts and up to how much, how it lets go of each kind, the host body's
 // layers, pickup by kind, coins, the gripper and the bow, and its engine and upright flight.
 #include "item_world.h"
+#include "../support/temp_game_dir.h"
 
 #include "actors/engine_services.h"
 #include "actors/floater.h"
 #include "actors/pc.h"
+#include "actors/pilot_hooks.h"
 #include "core/config.h"
 #include "core/profiler.h"
 #include "physics/joint.h"
@@ -99,7 +101,8 @@ TEST_F(FloaterTest, ArrowsChainToTheFirstUpToThirty) {
     EXPECT_EQ(joints_to(m_machine, arrows[29]), 0);
     EXPECT_EQ(joints_to(arrows[0], arrows[29]), 0);
     EXPECT_EQ(joints_to(m_machine, arrows[3]), 1);
-    EXPECT_EQ(arrows[3]->m_desowning_left, arrows[3]->m_desowning_time) << "the item named restarts its countdown";
+    EXPECT_EQ(arrows[3]->m_desowning_left, arrows[3]->m_desowning_time)
+        << "the item named restarts its countdown";
 }
 
 TEST_F(FloaterTest, WeaponCapacityAndTheBitOfItem245) {
@@ -498,3 +501,44 @@ TEST_F(FloaterTest, PlatesRepelEachOther) {
 }
 
 } // namespace
+
+// The key item moves the game to the stage's next level, but only in the campaign and only to a plain
+// level name (the name can come from a level file) or to the word that quits.
+TEST_F(FloaterTest, TheKeyItemLoadsTheNextLevelOnlyByAPlainName) {
+    struct Case {
+        const char* next;
+        int mode;
+        const char* loads; // CORE_LOAD_LEVEL afterwards
+        bool used;
+    };
+    const Case cases[] = {
+        {"ARIA.seria", 0, "ARIA.seria", true},
+        {"exit", 0, "exit", true},
+        {"", 0, "KEEP.seria", false},
+        {"ARIA.seria", 1, "KEEP.seria", false},
+        {"../Saves/x.seria", 0, "KEEP.seria", false},
+        {"C:\\x.seria", 0, "KEEP.seria", false},
+    };
+    test_support::TempGameDir dir;
+    const PilotHooks saved_hooks = g_pilot_hooks;
+    const std::string saved_level = CORE_LOAD_LEVEL;
+    const int saved_mode = GAME_MODE;
+    static std::string s_next;
+    g_pilot_hooks.next_level = [] { return s_next; };
+    for (const Case& c : cases) {
+        s_next = c.next;
+        GAME_MODE = c.mode;
+        CORE_LOAD_LEVEL = "KEEP.seria";
+        Bonus* key = item(2, 43);
+        ASSERT_TRUE(m_machine->take_item(key, false));
+        key->m_owner.set(m_machine);
+        key->use(true);
+        EXPECT_EQ(std::string(CORE_LOAD_LEVEL), c.loads) << c.next;
+        EXPECT_EQ(key->m_active == -1, c.used) << c.next;
+        const bool refused = std::string(c.next).find_first_of("/\\") != std::string::npos;
+        EXPECT_EQ(dir.errors().find("ERROR: ") != std::string::npos, refused) << c.next;
+    }
+    g_pilot_hooks = saved_hooks;
+    CORE_LOAD_LEVEL = saved_level;
+    GAME_MODE = saved_mode;
+}

@@ -3,6 +3,7 @@
 #include "scenario/stage.h"
 
 #include "actors/ai_scratch.h"
+#include "actors/pilot_hooks.h"
 #include "core/maths.h"
 #include "physics/body.h"
 #include "scenario/registration.h"
@@ -31,7 +32,7 @@ TEST(Stage, TheRallyTargetIsWhatTheLevelScriptPointsAt) {
     g_rally_target = previous;
 }
 
-TEST(Stage, TheHoverTargetAndTheEnemyFightersAreTheStagesAndANewStageEmptiesThem) {
+TEST(Stage, TheHoverTargetTheEnemyFightersAndTheNextLevelAreTheStagesAndANewStageEmptiesThem) {
     sqrt_cash_create();
     auto previous_hover = g_hover_target;
     auto previous_fighters = g_enemy_fighters;
@@ -45,11 +46,14 @@ TEST(Stage, TheHoverTargetAndTheEnemyFightersAreTheStagesAndANewStageEmptiesThem
     EXPECT_EQ(g_hover_target(), spot.get());
     ASSERT_EQ(g_enemy_fighters()->size(), 1u);
     EXPECT_EQ(g_enemy_fighters()->front().get(), fighter.get());
+    NEXT_LEVEL = "ARIA.seria";
+    EXPECT_EQ(g_pilot_hooks.next_level(), "ARIA.seria");
     int result = STAGE_RESULT;
     STAGE::clear();
     STAGE_RESULT = result;
     EXPECT_EQ(g_hover_target(), nullptr);
     EXPECT_TRUE(g_enemy_fighters()->empty());
+    EXPECT_EQ(g_pilot_hooks.next_level(), "");
     g_hover_target = previous_hover;
     g_enemy_fighters = previous_fighters;
 }
