@@ -36,7 +36,14 @@ struct Seen {
 // The walled arena, the two pilots and their blades, built with the game's classes.
 class Duel {
   public:
-    explicit Duel(int seed) {
+    explicit Duel(int seed)
+        : m_clock(g_game_clock), m_dt(g_game_dt), m_prev_dt(g_prev_game_dt),
+          m_cooldown(g_weapon_flip_cooldown), m_scratch(g_ai_scratch) {
+        // The duel starts from the same clock and shared state whatever ran before it.
+        g_game_clock = 0;
+        g_game_dt = g_prev_game_dt = 0.02f;
+        g_weapon_flip_cooldown = 0;
+        g_ai_scratch = AIScratch();
         g_engine->random_seed(seed);
         world.relation(0, 1, -100);
         world.relation(1, 0, -100);
@@ -82,11 +89,23 @@ class Duel {
         return seen;
     }
 
+    ~Duel() {
+        g_game_clock = m_clock;
+        g_game_dt = m_dt;
+        g_prev_game_dt = m_prev_dt;
+        g_weapon_flip_cooldown = m_cooldown;
+        g_ai_scratch = m_scratch;
+    }
+
     actors_test::CreatureWorld world;
     NPC* pilots[2] = {nullptr, nullptr};
     Link links[2];
 
   private:
+    double m_clock;
+    float m_dt, m_prev_dt, m_cooldown;
+    AIScratch m_scratch;
+
     void wall(float x, float y, float w, float h) {
         Body* b = world.wall(x, y, w, h);
         b->m_layer = 11;

@@ -26,10 +26,12 @@ constexpr float DT = 0.02f;
 
 class PolypodTest : public ::testing::Test {
   protected:
+    // The tests set the stage's hooks and the barks; what the game installed comes back after.
+    PolypodTest() : m_hover(g_hover_target), m_fighters(g_enemy_fighters), m_bark(g_bark) {}
     ~PolypodTest() override {
-        g_hover_target = nullptr;
-        g_enemy_fighters = nullptr;
-        g_bark = nullptr;
+        g_hover_target = m_hover;
+        g_enemy_fighters = m_fighters;
+        g_bark = m_bark;
         s_barks = 0;
         s_hover = nullptr;
         s_fighters.clear();
@@ -67,6 +69,9 @@ class PolypodTest : public ::testing::Test {
 
     CreatureWorld world;
     static inline int s_barks = 0;
+    decltype(g_hover_target) m_hover;
+    decltype(g_enemy_fighters) m_fighters;
+    decltype(g_bark) m_bark;
     static inline Body* s_hover = nullptr;
     static inline std::vector<Link> s_fighters;
 };
