@@ -6,6 +6,7 @@
 #include "actors/bonus.h"
 #include "actors/weapon.h"
 #include "core/factory.h"
+#include "fixture_level.h"
 #include "scene/sg.h"
 
 #include <string>
@@ -25,9 +26,7 @@ constexpr float HOLDER_ANCHOR_Y = -17;
 inline bool write_holder_level(const std::string& path) {
     sg_reset_level_defaults();
     SG sg;
-    Node* world = new Node();
-    world->set_id(2);
-    sg.add_to_root(world);
+    fixture_world(sg);
 
     Body* holder = new Body();
     holder->set_shape(0, -80, 40, 18, 0, 0, -1);
@@ -77,13 +76,7 @@ inline bool write_holder_level(const std::string& path) {
     gem->set_id(HOLDER_GEM_ID);
     sg.add(gem);
 
-    LEVEL_ID = 90;
-    DAY_TIME = 14;
-    RENDER_SKY = true;
-    ENV_EXTERNAL = true;
-    const bool ok = save_object(&sg, path);
-    sg_reset_level_defaults();
-    return ok;
+    return save_fixture_level(sg, path, 90);
 }
 
 } // namespace test_support

@@ -8,6 +8,7 @@
 #include "actors/floater.h"
 #include "actors/human.h"
 #include "core/factory.h"
+#include "fixture_level.h"
 #include "engine/engine.h"
 #include "physics/joint.h"
 #include "scene/sg.h"
@@ -31,9 +32,7 @@ constexpr float PARADE_STAND_HALF = 330;
 inline bool write_parade_scene(const std::string& path) {
     sg_reset_level_defaults();
     SG sg;
-    Node* world = new Node();
-    world->set_id(2);
-    sg.add_to_root(world);
+    fixture_world(sg);
 
     Body* stand = new Body();
     stand->set_shape(0, PARADE_STAND_TOP + 20, 2 * PARADE_STAND_HALF, 40, 0, 0, -1);
@@ -86,13 +85,7 @@ inline bool write_parade_scene(const std::string& path) {
         sg.add(h);
     }
 
-    LEVEL_ID = 91;
-    DAY_TIME = 14;
-    RENDER_SKY = true;
-    ENV_EXTERNAL = true;
-    const bool ok = save_object(&sg, path);
-    sg_reset_level_defaults();
-    return ok;
+    return save_fixture_level(sg, path, 91);
 }
 
 // Writes the level to `path`; false when it cannot be written.

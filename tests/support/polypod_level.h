@@ -6,6 +6,7 @@
 #include "actors/creature.h"
 #include "actors/polypod.h"
 #include "core/factory.h"
+#include "fixture_level.h"
 #include "physics/joint.h"
 #include "scene/sg.h"
 
@@ -54,9 +55,7 @@ inline Body* polypod_part(SG& sg, Polypod* core, Body* parent, int64_t id, float
 inline bool write_polypod_level(const std::string& path) {
     sg_reset_level_defaults();
     SG sg;
-    Node* world = new Node();
-    world->set_id(2);
-    sg.add_to_root(world);
+    fixture_world(sg);
 
     Body* floor = new Body();
     floor->set_shape(0, 220, 1200, 40, 0, 0, -1);
@@ -110,13 +109,7 @@ inline bool write_polypod_level(const std::string& path) {
     jaw->m_layer = 8;
     jaw->m_jaws = 0.6f;
 
-    LEVEL_ID = 91;
-    DAY_TIME = 14;
-    RENDER_SKY = true;
-    ENV_EXTERNAL = true;
-    const bool ok = save_object(&sg, path);
-    sg_reset_level_defaults();
-    return ok;
+    return save_fixture_level(sg, path, 91);
 }
 
 } // namespace test_support
