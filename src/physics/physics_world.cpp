@@ -1,5 +1,7 @@
 #include "physics/physics_world.h"
 
+#include "core/frame_buffers.h"
+
 #include "core/config.h"
 #include "core/kernel.h"
 #include "core/log.h"
@@ -88,6 +90,9 @@ void PhysicsWorld::clear() {
     m_collision_pairs = 0;
     m_stats = PhysicsStepStats();
     m_awake_count = 0;
+    // The frame's lists name the same bodies, which may be gone too.
+    g_bright_bodies.clear();
+    g_target_candidates.clear();
     // The nodes the world named may be gone and their ids taken by others.
     Node::mark_index_stale();
 }
