@@ -24,17 +24,6 @@ constexpr float SCREEN_WIDTH = 800;
 constexpr float SCREEN_HEIGHT = 600;
 constexpr float UNSEEN_LIMIT = 7;
 
-Vec2 world_origin(Body* b) {
-    Vec2 p(0, 0);
-    b->local_to_world(p);
-    return p;
-}
-
-Vec2 unit_or_zero(const Vec2& v) {
-    float d = std::sqrt(v.x * v.x + v.y * v.y);
-    return d > 0 ? Vec2(v.x / d, v.y / d) : Vec2();
-}
-
 // Squared distance from p to the segment a-b.
 float segment_distance2(const Vec2& a, const Vec2& b, const Vec2& p) {
     Vec2 ab = b - a, ap = p - a;

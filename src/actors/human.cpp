@@ -21,11 +21,6 @@ namespace {
 
 constexpr float TWO_PI = 6.2831853f;
 
-Vec2 unit_or_zero(const Vec2& v) {
-    const float d = std::sqrt(v.x * v.x + v.y * v.y);
-    return d > 0 ? Vec2(v.x / d, v.y / d) : Vec2();
-}
-
 bool is_zero(const Vec2& v) {
     return v.x == 0 && v.y == 0;
 }

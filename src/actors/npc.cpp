@@ -19,11 +19,6 @@ float g_weapon_flip_cooldown = 0;
 
 namespace {
 
-Vec2 unit(const Vec2& v) {
-    float d = v.length();
-    return d > 0 ? Vec2(v.x / d, v.y / d) : Vec2();
-}
-
 // The last entry of the list, when its link is live.
 Body* last_live(const std::vector<Link>& list) {
     return list.empty() ? nullptr : as_body(list.back().get());

@@ -15,6 +15,12 @@ class Weapon;
 // second.
 extern float g_weapon_flip_cooldown;
 
+// v divided by its length as the tables give it; the zero vector gives the zero vector.
+inline Vec2 unit(const Vec2& v) {
+    const float d = v.length();
+    return d > 0 ? Vec2(v.x / d, v.y / d) : Vec2();
+}
+
 // The attack phases of a computer pilot.
 enum NpcPhase : int {
     NPC_START = 0,

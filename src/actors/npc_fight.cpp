@@ -20,11 +20,6 @@
 
 namespace {
 
-Vec2 unit(const Vec2& v) {
-    float d = v.length();
-    return d > 0 ? Vec2(v.x / d, v.y / d) : Vec2();
-}
-
 Vec2 rotated(const Vec2& v, float theta) {
     const float c = std::cos(theta), s = std::sin(theta);
     return Vec2(v.x * c - v.y * s, v.x * s + v.y * c);

@@ -27,17 +27,6 @@ constexpr float DODGE_PUSH = 120000;
 // Inside this distance of the goal the retreat circles; beyond it the Polypod drifts back.
 constexpr float RETREAT_REACH = 300;
 
-Vec2 world_origin(Body* b) {
-    Vec2 p(0, 0);
-    b->local_to_world(p);
-    return p;
-}
-
-Vec2 unit_or_zero(const Vec2& v) {
-    float d = std::sqrt(v.x * v.x + v.y * v.y);
-    return d > 0 ? Vec2(v.x / d, v.y / d) : Vec2();
-}
-
 float dot(const Vec2& a, const Vec2& b) {
     return a.x * b.x + a.y * b.y;
 }

@@ -2,6 +2,7 @@
 // status floats, angle and range wrapping, and the square-root table behind short vector lengths.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 // Square roots of i * 0.1 for i in 0..SQRT_CASH_SIZE-1; filled once at start-up (sqrt_cash_create).
@@ -84,6 +85,12 @@ struct Vec2 {
     }
     bool operator==(const Vec2& v) const { return x == v.x && y == v.y; }
 };
+
+// v divided by its true length; the zero vector gives the zero vector.
+inline Vec2 unit_or_zero(const Vec2& v) {
+    const float d = std::sqrt(v.x * v.x + v.y * v.y);
+    return d > 0 ? Vec2(v.x / d, v.y / d) : Vec2();
+}
 
 // A 2x2 rotation matrix, stored (cos a, sin a, -sin a, cos a).
 struct Mat22 {

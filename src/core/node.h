@@ -169,5 +169,12 @@ struct SceneGraphHooks {
 };
 extern SceneGraphHooks g_scene_graph_hooks;
 
+// A node's local origin taken to the world.
+inline Vec2 world_origin(Node* n) {
+    Vec2 p(0, 0);
+    n->local_to_world(p);
+    return p;
+}
+
 // The capacity of the frame's body and joint buffers.
 constexpr int PHYSICS_BUFFER_SIZE = 6000;

@@ -94,12 +94,6 @@ Vec2 rotated(const Mat22& m, const Vec2& v) {
     return Vec2(m.m0 * v.x + m.m1 * v.y, m.m2 * v.x + m.m3 * v.y);
 }
 
-Vec2 world_origin(Node* n) {
-    Vec2 p;
-    n->local_to_world(p);
-    return p;
-}
-
 // A point divided by a depth; a depth of 0 leaves it as it is.
 Vec2 by_depth(const Vec2& p, float depth) {
     return depth != 0 ? p.scaled(1.0f / depth) : p;

@@ -22,13 +22,6 @@ bool (*g_sound_listener_hook)(Vec2& position) = nullptr;
 
 namespace {
 
-// A source's world position: its local origin taken to the world.
-Vec2 world_origin(Node* n) {
-    Vec2 p;
-    n->local_to_world(p);
-    return p;
-}
-
 int to_int(float v) {
     if (!(v == v)) return 0;
     return int(std::clamp(v, -2.0e9f, 2.0e9f));
