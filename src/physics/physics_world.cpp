@@ -87,6 +87,7 @@ void PhysicsWorld::clear() {
     m_ray_index.clear();
     m_place_index.clear();
     m_settling.clear();
+    m_islands.kept = false;
     m_collision_pairs = 0;
     m_stats = PhysicsStepStats();
     m_awake_count = 0;
@@ -139,10 +140,15 @@ bool is_body(Body* b) {
 } // namespace
 
 void PhysicsWorld::phase_forces(const StepContext& step) {
+    // The frames are noted on the way, for the framing phase (bodies keep their class).
+    m_frames.clear();
     for (int i = 0; i < m_body_count; ++i) {
         Body* b = m_bodies[i];
-        if (b && b->is_active() && is_body(b)) b->apply_forces(step);
+        if (!b) continue;
+        if (is_a(b, FRAME_CODE)) m_frames.push_back(i);
+        if (b->is_active() && is_body(b)) b->apply_forces(step);
     }
+    m_frames_seen = m_body_count;
 }
 
 void PhysicsWorld::phase_integrate(const StepContext& step) {
@@ -200,6 +206,8 @@ void PhysicsWorld::build_joint_islands() {
     is.node_body.clear();
     is.parent.clear();
     is.joint_node.assign(size_t(m_joint_count), -1);
+    is.joint_a.assign(size_t(m_joint_count), nullptr);
+    is.joint_b.assign(size_t(m_joint_count), nullptr);
     uint32_t mark = m_step_mark;
     auto node_of = [&](Body* b) {
         if (b->m_joint_mark != mark) {
@@ -211,8 +219,10 @@ void PhysicsWorld::build_joint_islands() {
         return b->m_joint_slot;
     };
     // A joint reads its bodies' poses through their hosts and masters: those join the island too.
+    is.framed = false;
     auto node_with_frames = [&](Body* b) {
         int n = node_of(b);
+        if (as_body(b->m_host.get()) || as_body(b->m_master.get())) is.framed = true;
         for (int depth = 0; depth < 16; ++depth) {
             Body* up = as_body(b->m_host.get());
             if (!up) up = as_body(b->m_master.get());
@@ -227,6 +237,8 @@ void PhysicsWorld::build_joint_islands() {
         if (!joint) continue;
         Body* a = joint->body_a();
         Body* b = joint->body_b();
+        is.joint_a[size_t(i)] = a;
+        is.joint_b[size_t(i)] = b;
         int na = a ? node_with_frames(a) : -1;
         int nb = b ? node_with_frames(b) : -1;
         if (na >= 0 && nb >= 0) join_roots(is.parent, na, nb);
@@ -262,17 +274,47 @@ void PhysicsWorld::build_joint_islands() {
         if (m_joints[i]) is.joints[size_t(fill[size_t(is.joint_node[size_t(i)])]++)] = i;
 
     is.body_start.assign(size_t(islands) + 1, 0);
-    auto posed = [&](Body* b) { return b && b->m_buffer_mark == mark && b->is_active(); };
+    is.node_active.assign(nodes, 0);
     for (size_t n = 0; n < nodes; ++n)
-        if (posed(is.node_body[n]))
-            ++is.body_start[size_t(is.island_of[size_t(find_root(is.parent, int(n)))]) + 1];
+        if (Body* b = is.node_body[n]) is.node_active[n] = b->is_active();
+    auto posed = [&](size_t n) {
+        Body* b = is.node_body[n];
+        return b && b->m_buffer_mark == mark && is.node_active[n];
+    };
+    for (size_t n = 0; n < nodes; ++n)
+        if (posed(n)) ++is.body_start[size_t(is.island_of[size_t(find_root(is.parent, int(n)))]) + 1];
     for (int k = 0; k < islands; ++k) is.body_start[size_t(k) + 1] += is.body_start[size_t(k)];
     is.bodies.assign(size_t(is.body_start[size_t(islands)]), nullptr);
     fill.assign(is.body_start.begin(), is.body_start.end() - 1);
     for (size_t n = 0; n < nodes; ++n)
-        if (posed(is.node_body[n]))
+        if (posed(n))
             is.bodies[size_t(fill[size_t(is.island_of[size_t(find_root(is.parent, int(n)))])]++)] =
                 is.node_body[n];
+    is.made_joints.assign(m_joints, m_joints + m_joint_count);
+    is.made_bodies.assign(m_bodies, m_bodies + m_body_count);
+    is.kept = true;
+}
+
+bool PhysicsWorld::joint_islands_hold() const {
+    const JointIslands& is = m_islands;
+    if (!is.kept || is.framed) return false;
+    if (size_t(m_joint_count) != is.made_joints.size() || size_t(m_body_count) != is.made_bodies.size())
+        return false;
+    if (!std::equal(m_joints, m_joints + m_joint_count, is.made_joints.begin()) ||
+        !std::equal(m_bodies, m_bodies + m_body_count, is.made_bodies.begin()))
+        return false;
+    for (int i = 0; i < m_joint_count; ++i) {
+        const Joint* joint = m_joints[i];
+        if (joint && (joint->body_a() != is.joint_a[size_t(i)] || joint->body_b() != is.joint_b[size_t(i)]))
+            return false;
+    }
+    for (size_t n = 0; n < is.node_body.size(); ++n) {
+        Body* b = is.node_body[n];
+        if (b && (as_body(b->m_host.get()) || as_body(b->m_master.get()) ||
+                  b->is_active() != bool(is.node_active[n])))
+            return false;
+    }
+    return true;
 }
 
 // Reads an island into flat arrays when every joint of it has a flat form; false otherwise.
@@ -506,8 +548,8 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
             degree[i] = 0;
         }
     }
-    int steady = 0;   // islands known steady from the second pass on (bit per island)
-    int counted = ~0; // islands whose proposals are counted in this pass
+    uint32_t steady = 0;    // islands known steady from the second pass on (bit per island)
+    uint32_t counted = ~0u; // islands whose proposals are counted in this pass
     // The anchors turned with their bodies, made again whenever a body of the group turned.
     auto turn_anchors = [&] {
         for (size_t q = 0; q < rows; ++q) {
@@ -525,12 +567,17 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
         }
     };
     L.chained.assign(rows * (W / 4), 0);
-    for (size_t q = 0; q + 1 < rows; ++q)
+    L.plain.assign(rows * (W / 4), 0);
+    for (size_t q = 0; q < rows; ++q)
         for (int v = 0; v < W; v += 4) {
-            bool same = true;
-            for (int l = 0; l < 4; ++l)
-                same = same && L.a[(q + 1) * W + size_t(v + l)] == L.b[q * W + size_t(v + l)];
+            bool same = q + 1 < rows, plain = true;
+            for (int l = 0; l < 4; ++l) {
+                size_t c = q * W + size_t(v + l);
+                same = same && L.a[c + W] == L.b[c];
+                plain = plain && L.necess[c] >= passes - 1 && L.rope[c] == 0;
+            }
             L.chained[q * (W / 4) + size_t(v / 4)] = same;
+            L.plain[q * (W / 4) + size_t(v / 4)] = plain;
         }
     bool turned = true;
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), hundredth = _mm_set1_ps(0.01f);
@@ -546,9 +593,54 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
         for (size_t q = 0; q < rows; ++q) {
             for (int v = 0; v < W; v += 4) {
                 const size_t c = q * W + size_t(v);
+                const int vi = v / 4;
+                if (L.plain[q * (W / 4) + size_t(vi)]) {
+                    // Four rods that take every pass: the general form below with every lane taking
+                    // part and k = 1, which it multiplies by exactly.
+                    const int* ia = &L.a[c];
+                    const int* ib = &L.b[c];
+                    __m128 ax, ay, bx, by;
+                    if (held_at[vi]) {
+                        ax = held_x[vi];
+                        ay = held_y[vi];
+                    } else {
+                        gather(pos, ia, ax, ay);
+                    }
+                    gather(pos, ib, bx, by);
+                    __m128 dx = _mm_sub_ps(_mm_add_ps(bx, _mm_loadu_ps(&L.off_bx[c])),
+                                           _mm_add_ps(ax, _mm_loadu_ps(&L.off_ax[c])));
+                    __m128 dy = _mm_sub_ps(_mm_add_ps(by, _mm_loadu_ps(&L.off_by[c])),
+                                           _mm_add_ps(ay, _mm_loadu_ps(&L.off_ay[c])));
+                    __m128 len = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
+                    len = pick(_mm_cmpeq_ps(len, zero), hundredth, len);
+                    __m128 f = _mm_sub_ps(one, _mm_div_ps(_mm_loadu_ps(&L.radius[c]), len));
+                    __m128 cx = _mm_mul_ps(dx, f), cy = _mm_mul_ps(dy, f);
+                    __m128 wa = _mm_loadu_ps(&L.pull_a[c]);
+                    __m128 wb = _mm_loadu_ps(&L.pull_b[c]);
+                    ax = _mm_add_ps(ax, _mm_mul_ps(cx, wa));
+                    ay = _mm_add_ps(ay, _mm_mul_ps(cy, wa));
+                    bx = _mm_sub_ps(bx, _mm_mul_ps(cx, wb));
+                    by = _mm_sub_ps(by, _mm_mul_ps(cy, wb));
+                    scatter(pos, ia, ax, ay);
+                    if (L.chained[q * (W / 4) + size_t(vi)]) {
+                        held_x[vi] = bx;
+                        held_y[vi] = by;
+                        held_at[vi] = ib;
+                    } else {
+                        scatter(pos, ib, bx, by);
+                        held_at[vi] = nullptr;
+                    }
+                    for (int m = 0xf & int(counted >> v); m != 0; m &= m - 1) {
+                        int l = __builtin_ctz(unsigned(m));
+                        ++hits[ia[l]];
+                        ++hits[ib[l]];
+                        if (int slot = L.clank[c + size_t(l)]; slot >= 0)
+                            clanks.push_back({pass, slot, m_joints[slot]->body_b()});
+                    }
+                    continue;
+                }
                 __m128 took = _mm_castsi128_ps(
                     _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&L.necess[c])), before));
-                const int vi = v / 4;
                 if (_mm_movemask_ps(took) == 0) {
                     if (held_at[vi]) scatter(pos, held_at[vi], held_x[vi], held_y[vi]);
                     held_at[vi] = nullptr;
@@ -610,7 +702,7 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
             // A pass in which no joint of the island took part proposes nothing (the first pass still
             // poses, for what earlier steps left proposed).
             if (pass > last_pass[t] && pass > 0) continue;
-            if (steady & (1 << t)) continue;
+            if (steady & (1u << t)) continue;
             bool plain = true; // every body kept its angle by the shortcut below
             int* h = hits + L.first[size_t(t)];
             for (JointIslands::FlatBody& f : sets[t].bodies) {
@@ -646,7 +738,7 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
                 f.count = 0;
                 f.applied = true;
             }
-            if (pass == 0 && plain && may_steady[t]) steady |= 1 << t;
+            if (pass == 0 && plain && may_steady[t]) steady |= 1u << t;
         }
         counted = ~steady;
     }
@@ -723,12 +815,14 @@ void PhysicsWorld::run_joint_island(int island, int worker, const StepContext& s
 
 void PhysicsWorld::phase_joints(const StepContext& step) {
     float dt = step.step();
-    ++m_step_mark;
-    if (m_step_mark == 0) ++m_step_mark;
-    for (int i = 0; i < m_body_count; ++i)
-        if (Body* b = m_bodies[i]) b->m_buffer_mark = m_step_mark;
     if (m_joint_count > 0) {
-        build_joint_islands();
+        if (!joint_islands_hold()) {
+            ++m_step_mark;
+            if (m_step_mark == 0) ++m_step_mark;
+            for (int i = 0; i < m_body_count; ++i)
+                if (Body* b = m_bodies[i]) b->m_buffer_mark = m_step_mark;
+            build_joint_islands();
+        }
         JointIslands& is = m_islands;
         int workers = m_workers.threads();
         is.clanks.resize(size_t(workers));
@@ -757,27 +851,29 @@ void PhysicsWorld::phase_joints(const StepContext& step) {
     // Bodies no joint reaches: what an earlier step left proposed becomes their pose, as the first
     // pass would have made it.
     // Then every body's velocity is its move in this step (each body's own pose alone goes into it, so
-    // one walk over the buffer does both).
+    // one walk over the buffer does both), and the same walk notes the bodies fast enough to need the
+    // ray below (a ray moves only its own body, so no later velocity depends on it).
+    std::vector<int>& fast = m_fast_bodies;
+    fast.clear();
     for (int i = 0; i < m_body_count; ++i) {
         Body* b = m_bodies[i];
         if (!b || !b->is_active()) continue;
         if (b->m_angle_count != 0 || b->m_pos_count != 0) b->apply_accumulated();
         if (is_body(b)) b->update_velocity(dt);
+        if (b->m_layer == 0 || !b->m_mesh) continue;
+        float limit = clamp(2 * b->m_mesh->m_radius, 22, 999);
+        Vec2 moved = b->velocity() * dt;
+        if (moved.x * moved.x + moved.y * moved.y > limit * limit) fast.push_back(i);
     }
     // A body so fast that it would pass right through a thin wall in one step is put back where its
     // path leaves the wall, so that this step's collision phase finds the blow.
     m_ray_index.ready = false;
     m_ray_index.in_use = g_physics_broad_phase && m_body_count > 64;
-    for (int i = 0; i < m_body_count; ++i) {
+    for (int i : fast) {
         Body* b = m_bodies[i];
-        if (!b || !b->is_active() || b->m_layer == 0 || !b->m_mesh) continue;
-        float limit = clamp(2 * b->m_mesh->m_radius, 22, 999);
-        Vec2 moved = b->velocity() * dt;
-        if (moved.x * moved.x + moved.y * moved.y > limit * limit) {
-            Vec2 before = b->position();
-            cast_ray(b, b->old_position(), b->position());
-            if (m_ray_index.ready && !(b->position() == before)) m_ray_index.wide.push_back(i);
-        }
+        Vec2 before = b->position();
+        cast_ray(b, b->old_position(), b->position());
+        if (m_ray_index.ready && !(b->position() == before)) m_ray_index.wide.push_back(i);
     }
     m_ray_index.in_use = false;
     m_ray_index.ready = false;
@@ -861,7 +957,10 @@ void PhysicsWorld::collide_broad_phase(const StepContext& step) {
 }
 
 void PhysicsWorld::phase_framing() {
-    for (int i = 0; i < m_body_count; ++i) {
+    // The frames noted by the forces phase, then those among the bodies added since.
+    for (int i : m_frames)
+        if (Body* b = m_bodies[i]) static_cast<Frame*>(b)->framing();
+    for (int i = m_frames_seen; i < m_body_count; ++i) {
         Body* b = m_bodies[i];
         if (b && is_a(b, FRAME_CODE)) static_cast<Frame*>(b)->framing();
     }

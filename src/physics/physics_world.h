@@ -83,6 +83,15 @@ struct JointIslands {
     std::vector<int> joint_start; // island -> offset into joints (islands + 1 entries)
     std::vector<Body*> bodies;    // the bodies each island poses after every pass (in the buffer, active)
     std::vector<int> body_start;
+    // What the islands were made from, to keep them from step to step while it stays the same: the two
+    // buffers, each joint's bodies, and whether each body was active. Islands that a host or master
+    // joins are made again every step.
+    bool kept = false;
+    bool framed = false;
+    std::vector<Joint*> made_joints;
+    std::vector<Body*> made_bodies;
+    std::vector<Body*> joint_a, joint_b; // per joint slot
+    std::vector<uint8_t> node_active;    // per node
     // A body as the flat passes see it.
     struct FlatBody {
         Vec2 pos;
@@ -111,6 +120,8 @@ struct JointIslands {
         // Per row and vector: the next row's A bodies are this row's B bodies (a chain), so they are
         // handed on in registers.
         std::vector<uint8_t> chained;
+        // Per row and vector: four rods that take every pass (no lane needs the general form).
+        std::vector<uint8_t> plain;
         std::vector<float> off_ax, off_ay, off_bx, off_by; // anchors turned with the bodies
         std::vector<float> radius, pull_a, pull_b;
     };
@@ -178,8 +189,11 @@ class PhysicsWorld {
     void phase_integrate(const StepContext& step);
     void phase_joints(const StepContext& step);
     void build_joint_islands();
+    // The islands of the last step still hold: same buffers, same bodies on each joint, no host or
+    // master, every joined body as active as it was.
+    bool joint_islands_hold() const;
     // Islands are taken in groups of kJointGroup; the flat ones of a group run interleaved.
-    static constexpr int kJointGroup = 8;
+    static constexpr int kJointGroup = 16;
     void run_joint_group(int group, int worker, const StepContext& step);
     void run_joint_island(int island, int worker, const StepContext& step);
     bool prepare_flat_island(int island, JointIslands::Scratch& sc);
@@ -192,6 +206,9 @@ class PhysicsWorld {
     void phase_framing();
 
     RayIndex m_place_index;
+    std::vector<int> m_fast_bodies; // the step's bodies that cast the anti-tunnelling ray
+    std::vector<int> m_frames;      // the buffer's frames, as the forces phase found them
+    int m_frames_seen = 0;          // the bodies the forces phase looked at
     int m_place_count = 0;
 };
 
