@@ -216,11 +216,12 @@ void Body::update_motion_blur() {
     float shown = blur > 0.1f ? blur : 0.0f;
     phState* s = m_state;
     int i = s->m_history_index;
-    s->m_history_weight[i] = shown;
-    s->m_history_pos[i] = position();
-    s->m_history_angle[i] = angle();
-    s->m_history_glare1[i] = m_glare1;
-    s->m_history_glare2[i] = m_glare2;
+    phState::Trace& t = s->m_history[i];
+    t.weight = shown;
+    t.pos = position();
+    t.angle = angle();
+    t.glare1 = m_glare1;
+    t.glare2 = m_glare2;
     s->m_history_extra = blur;
     s->m_history_index = i >= PH_HISTORY_SIZE - 1 ? 0 : i + 1;
 }

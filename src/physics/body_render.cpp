@@ -454,17 +454,17 @@ void Body::draw_motion_trail(const Vec2& s, float a, float f) {
     const phState& st = *m_state;
     for (int i = 1; i < PH_HISTORY_SIZE; ++i) {
         const int idx = (st.m_history_index + i - 1) % PH_HISTORY_SIZE;
-        const float w = st.m_history_weight[idx];
+        const float w = st.m_history[idx].weight;
         if (!(w > 0)) continue;
-        Vec2 pt = st.m_history_pos[idx];
+        Vec2 pt = st.m_history[idx].pos;
         world_to_screen(pt);
-        m_glare1 = st.m_history_glare1[idx];
-        m_glare2 = st.m_history_glare2[idx];
+        m_glare1 = st.m_history[idx].glare1;
+        m_glare2 = st.m_history[idx].glare2;
         m_fxwidth = 0;
         const float k = float(i) / 30;
         img->set_color(with_alpha(keep.col[0], k * m_opacity * w * f * 255));
-        render_graphics(pt, st.m_history_angle[idx]);
-        draw_heat(pt, st.m_history_angle[idx], k * 0.3f);
+        render_graphics(pt, st.m_history[idx].angle);
+        draw_heat(pt, st.m_history[idx].angle, k * 0.3f);
         draw_glow(pt, k * 0.3f);
     }
     m_glare1 = glare1;
@@ -480,8 +480,8 @@ void Body::draw_color_trail(const Vec2& s, float a, float f) {
     Body* master = body_of(m_master.get());
     for (int i = 1; i <= PH_HISTORY_SIZE; ++i) {
         const int idx = (st.m_history_index + i - 1) % PH_HISTORY_SIZE;
-        Vec2 pt = st.m_history_pos[idx];
-        float ang = st.m_history_angle[idx];
+        Vec2 pt = st.m_history[idx].pos;
+        float ang = st.m_history[idx].angle;
         if (master) {
             master->local_to_world(pt);
             master->local_to_world_angle(ang);

@@ -137,12 +137,44 @@ bool is_body(Body* b) {
     return b && is_a(b, BODY_CODE);
 }
 
+// The step's walks over the buffer read a few lines of each body, far apart in the object and in its
+// physics state, and the bodies lie far apart in memory: the lines a walk will read are asked for some
+// bodies ahead of it, so that they arrive while it works on the bodies before. What a walk reads of
+// the object is named by `lines` (the body -> the addresses to ask for); the physics state's pose is
+// asked for nearer, once the object's line holding its address has come.
+constexpr int kAheadObject = 8;
+constexpr int kAheadState = 4;
+
+inline void ask(const void* p) {
+    __builtin_prefetch(p, 1, 3);
+}
+
+template <class Lines> inline void ask_ahead(Body* const* bodies, int i, int count, Lines lines) {
+    if (i + kAheadObject < count)
+        if (Body* b = bodies[i + kAheadObject]) lines(b);
+    if (i + kAheadState < count)
+        if (Body* b = bodies[i + kAheadState])
+            if (phState* s = b->m_state) ask(&s->m_pos);
+}
+
 } // namespace
 
 void PhysicsWorld::phase_forces(const StepContext& step) {
     // The frames are noted on the way, for the framing phase (bodies keep their class).
     m_frames.clear();
+    auto lines = [](Body* b) {
+        ask(b);
+        ask(&b->m_active);
+        ask(&b->m_ttl);
+        ask(&b->m_mass);
+        ask(&b->m_meta);
+        ask(&b->m_dump);
+        ask(&b->m_halogen);
+        ask(&b->m_wheel_link);
+        ask(&b->m_whoosh_volume);
+    };
     for (int i = 0; i < m_body_count; ++i) {
+        ask_ahead(m_bodies, i, m_body_count, lines);
         Body* b = m_bodies[i];
         if (!b) continue;
         if (is_a(b, FRAME_CODE)) m_frames.push_back(i);
@@ -153,7 +185,18 @@ void PhysicsWorld::phase_forces(const StepContext& step) {
 
 void PhysicsWorld::phase_integrate(const StepContext& step) {
     float dt = step.step(), dt_prev = step.previous_step();
+    auto lines = [](Body* b) {
+        ask(b);
+        ask(&b->m_active);
+        ask(&b->m_replayer);
+        ask(&b->m_mass);
+        ask(&b->m_sleep_count);
+        ask(&b->m_stuck);
+        ask(&b->m_layer);
+        ask(&b->m_contact_strength);
+    };
     for (int i = 0; i < m_body_count; ++i) {
+        ask_ahead(m_bodies, i, m_body_count, lines);
         Body* b = m_bodies[i];
         if (b && b->is_active()) b->integrate(dt, dt_prev);
     }
@@ -308,7 +351,14 @@ bool PhysicsWorld::joint_islands_hold() const {
         if (joint && (joint->body_a() != is.joint_a[size_t(i)] || joint->body_b() != is.joint_b[size_t(i)]))
             return false;
     }
-    for (size_t n = 0; n < is.node_body.size(); ++n) {
+    const size_t nodes = is.node_body.size();
+    for (size_t n = 0; n < nodes; ++n) {
+        if (n + kAheadObject < nodes)
+            if (Body* b = is.node_body[n + kAheadObject]) {
+                ask(b);
+                ask(&b->m_active);
+                ask(&b->m_host);
+            }
         Body* b = is.node_body[n];
         if (b && (as_body(b->m_host.get()) || as_body(b->m_master.get()) ||
                   b->is_active() != bool(is.node_active[n])))
@@ -348,6 +398,17 @@ bool PhysicsWorld::prepare_flat_island(int island, JointIslands::Scratch& sc) {
     const int* last = is.joints.data() + is.joint_start[size_t(island) + 1];
     bool flat = true;
     for (const int* j = first; j != last; ++j) {
+        if (last - j > 6)
+            if (Joint* ahead = m_joints[j[6]]) ask(ahead);
+        if (last - j > 3)
+            if (Joint* ahead = m_joints[j[3]])
+                if (Body* b = ahead->body_b()) {
+                    ask(b);
+                    ask(&b->m_mass);
+                    ask(&b->m_host);
+                    ask(&b->m_meta);
+                    ask(&b->m_angle_sum);
+                }
         FlatJoint f;
         if (!m_joints[*j]->flat_form(f)) {
             flat = false;
@@ -855,7 +916,16 @@ void PhysicsWorld::phase_joints(const StepContext& step) {
     // ray below (a ray moves only its own body, so no later velocity depends on it).
     std::vector<int>& fast = m_fast_bodies;
     fast.clear();
+    auto lines = [](Body* b) {
+        ask(b);
+        ask(&b->m_active);
+        ask(&b->m_angle_count);
+        ask(&b->m_state);
+        ask(&b->m_mesh);
+        ask(&b->m_layer);
+    };
     for (int i = 0; i < m_body_count; ++i) {
+        ask_ahead(m_bodies, i, m_body_count, lines);
         Body* b = m_bodies[i];
         if (!b || !b->is_active()) continue;
         if (b->m_angle_count != 0 || b->m_pos_count != 0) b->apply_accumulated();
@@ -964,7 +1034,19 @@ void PhysicsWorld::phase_framing() {
         Body* b = m_bodies[i];
         if (b && is_a(b, FRAME_CODE)) static_cast<Frame*>(b)->framing();
     }
+    auto lines = [](Body* b) {
+        ask(b);
+        ask(&b->m_owner);
+        ask(&b->m_glare1);
+        ask(&b->m_state);
+        ask(&b->m_motionblured);
+        ask(&b->m_fury);
+    };
     for (int i = 0; i < m_body_count; ++i) {
+        ask_ahead(m_bodies, i, m_body_count, lines);
+        if (i + 2 < m_body_count)
+            if (Body* b = m_bodies[i + 2])
+                if (phState* s = b->m_state) ask(&s->m_history[s->m_history_index]);
         Body* b = m_bodies[i];
         if (b && is_body(b)) b->update_motion_blur();
     }

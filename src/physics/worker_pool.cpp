@@ -29,16 +29,26 @@ void WorkerPool::stop() {
     m_quit = false;
 }
 
-void WorkerPool::take_items(int worker) {
+void WorkerPool::take_items(int worker, uint32_t round) {
+    const uint64_t tag = uint64_t(round) << 32;
+    uint64_t next = m_next.load(std::memory_order_acquire);
     for (;;) {
-        int item = m_next.fetch_add(1, std::memory_order_relaxed);
-        if (item >= m_count) return;
-        (*m_job)(item, worker);
+        if ((next & ~uint64_t(0xffffffffu)) != tag) return;
+        int count = m_count.load(std::memory_order_acquire);
+        int item = int(uint32_t(next));
+        if (item >= count) return;
+        if (!m_next.compare_exchange_weak(next, next + 1, std::memory_order_acq_rel)) continue;
+        (*m_job.load(std::memory_order_acquire))(item, worker);
+        if (m_finished.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done.notify_all();
+        }
+        next = m_next.load(std::memory_order_acquire);
     }
 }
 
 void WorkerPool::work(int worker) {
-    uint64_t seen = 0;
+    uint32_t seen = 0;
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(m_mutex);
@@ -46,11 +56,7 @@ void WorkerPool::work(int worker) {
             if (m_quit) return;
             seen = m_round;
         }
-        take_items(worker);
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (--m_busy == 0) m_done.notify_all();
-        }
+        take_items(worker, seen);
     }
 }
 
@@ -62,17 +68,22 @@ void WorkerPool::run(int count, const std::function<void(int, int)>& job) {
     }
     if (m_workers.empty())
         for (int w = 1; w < m_threads; ++w) m_workers.emplace_back([this, w] { work(w); });
+    uint32_t round;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_job = &job;
-        m_count = count;
-        m_next.store(0, std::memory_order_relaxed);
-        m_busy = int(m_workers.size());
-        ++m_round;
+        round = ++m_round;
+        m_job.store(&job, std::memory_order_release);
+        m_count.store(count, std::memory_order_release);
+        m_finished.store(0, std::memory_order_release);
+        m_next.store(uint64_t(round) << 32, std::memory_order_release);
     }
     m_wake.notify_all();
-    take_items(0);
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_done.wait(lock, [&] { return m_busy == 0; });
-    m_job = nullptr;
+    take_items(0, round);
+    // The last items may still be running on other threads: a short spin, then sleep.
+    for (int spin = 0; spin < 2000 && m_finished.load(std::memory_order_acquire) < count; ++spin)
+        __builtin_ia32_pause();
+    if (m_finished.load(std::memory_order_acquire) < count) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [&] { return m_finished.load(std::memory_order_acquire) >= count; });
+    }
 }

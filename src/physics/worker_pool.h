@@ -32,17 +32,21 @@ class WorkerPool {
   private:
     void stop();
     void work(int worker);
-    void take_items(int worker);
+    // Takes the items of round `round` one by one until none is left (or that round is over).
+    void take_items(int worker, uint32_t round);
 
     int m_threads = 1;
     std::vector<std::thread> m_workers;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_done;
-    uint64_t m_round = 0;
+    uint32_t m_round = 0;
     bool m_quit = false;
-    int m_busy = 0;
-    const std::function<void(int, int)>* m_job = nullptr;
-    int m_count = 0;
-    std::atomic<int> m_next{0};
+    // A run ends when its items are done, not when every thread has looked in: a thread that the
+    // machine lets sleep does not hold the step up. A thread that wakes late finds its round over by
+    // the round in the upper half of the next-item counter.
+    std::atomic<const std::function<void(int, int)>*> m_job{nullptr};
+    std::atomic<int> m_count{0};
+    std::atomic<uint64_t> m_next{0}; // round << 32 | the next item
+    std::atomic<int> m_finished{0};
 };

@@ -33,14 +33,17 @@ class phState : public ISerializable {
     float m_prev_angle = 0;
     float m_ang_vel = 0;
 
-    // The last poses, newest at m_history_index, read by the motion blur of bodies.
-    float m_history_weight[PH_HISTORY_SIZE] = {};
-    Vec2 m_history_pos[PH_HISTORY_SIZE];
-    float m_history_angle[PH_HISTORY_SIZE] = {};
-    float m_history_glare1[PH_HISTORY_SIZE] = {};
-    float m_history_glare2[PH_HISTORY_SIZE] = {};
+    // The last poses, the next to write at m_history_index, read by the motion blur of bodies; each
+    // pose is one record, so that the step writes one place of it for each body.
     int m_history_index = 0;
     float m_history_extra = 0;
+    struct Trace {
+        float weight = 0; // the blur shown at that pose
+        Vec2 pos;
+        float angle = 0;
+        float glare1 = 0, glare2 = 0;
+    };
+    Trace m_history[PH_HISTORY_SIZE];
 };
 
 // The position to write or keep for a point of the round world of half width `radius`: the point

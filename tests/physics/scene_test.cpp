@@ -261,6 +261,58 @@ TEST(SceneTest, ChainsStepTheSameOnOneThreadAsOnSeveralAndFlatAsJointByJoint) {
     for (int threads : {2, 4}) EXPECT_EQ(run(threads, true), one) << threads << " threads";
 }
 
+// The joint islands are kept from step to step while the joints, their bodies and the buffers stay the
+// same; whatever changes between two steps (a joint dropped or added, a joint's body changed, a body
+// disabled, given a host or taken off it) makes them again, so the world steps exactly as one whose
+// islands are made anew every step.
+TEST(SceneTest, ChainsChangedBetweenStepsStepAsIfTheirIslandsWereMadeAnew) {
+    auto run = [](bool keep) {
+        World world;
+        std::vector<std::vector<Body*>> chains;
+        for (int c = 0; c < 16; ++c) {
+            float x = -240 + 30.0f * float(c);
+            Body* prev = world.wall(x, 0, 8, 8);
+            chains.emplace_back();
+            for (int l = 0; l < 20; ++l) {
+                Body* link = world.add(x + 10.0f * float(l + 1), 0, 6, 6, 1);
+                link->m_layer = 0;
+                world.join(prev, link, c % 3 == 1 ? Joint::ROPE : 0, 10, Vec2(), Vec2());
+                chains.back().push_back(link);
+                prev = link;
+            }
+        }
+        std::vector<uint32_t> bits;
+        for (int f = 0; f < 16; ++f) {
+            switch (f) {
+            case 2: // a link lets go of the next
+                chains[0][5]->drop_joint(chains[0][5]->m_joints.back());
+                break;
+            case 4: // two chains tied at their ends become one island
+                world.join(chains[1].back(), chains[2].back(), 0, 12, Vec2(), Vec2());
+                break;
+            case 6: // a joint takes another body
+                chains[3][7]->m_joints.back()->m_b.set(chains[4][7]);
+                break;
+            case 8:
+                chains[5][3]->disable();
+                break;
+            case 10: // a link rides on a link of another chain
+                chains[6][9]->m_host.set(chains[7][2]);
+                break;
+            case 12:
+                chains[6][9]->m_host.set(nullptr);
+                break;
+            }
+            if (!keep) g_physics_world.m_islands.kept = false;
+            world.step();
+            auto now = physics_test::state_bits();
+            bits.insert(bits.end(), now.begin(), now.end());
+        }
+        return bits;
+    };
+    EXPECT_EQ(run(true), run(false));
+}
+
 // A shot fired so close to a thin wall that its first step crosses it is put on the wall's far face,
 // strikes it once there, and (the wall being hard and the shot fast) flies on beyond it at half speed.
 // Its previous place is left where it was, so the speed it keeps is that of the shortened move: from
