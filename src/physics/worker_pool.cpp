@@ -35,10 +35,10 @@ void WorkerPool::take_items(int worker, uint32_t round) {
     for (;;) {
         if ((next & ~uint64_t(0xffffffffu)) != tag) return;
         int count = m_count.load(std::memory_order_acquire);
-        int item = int(uint32_t(next));
-        if (item >= count) return;
+        uint32_t item = uint32_t(next);
+        if (item >= uint32_t(count)) return;
         if (!m_next.compare_exchange_weak(next, next + 1, std::memory_order_acq_rel)) continue;
-        (*m_job.load(std::memory_order_acquire))(item, worker);
+        (*m_job.load(std::memory_order_acquire))(int(item), worker);
         if (m_finished.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_done.notify_all();
@@ -72,6 +72,9 @@ void WorkerPool::run(int count, const std::function<void(int, int)>& job) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         round = ++m_round;
+        // The new round is closed while it is set up: a thread still taking items of the last round,
+        // which may already read the new count, finds its round over.
+        m_next.store(uint64_t(round) << 32 | 0xffffffffu, std::memory_order_release);
         m_job.store(&job, std::memory_order_release);
         m_count.store(count, std::memory_order_release);
         m_finished.store(0, std::memory_order_release);
