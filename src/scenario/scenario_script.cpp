@@ -72,6 +72,7 @@ PC* play_level_machines() {
     profile->m_pilot.set(player);
     player->m_profile = profile;
     player->m_owner.set(player);
+    // What the player loader gives a player's machine.
     player->m_belongs = 7;
     player->m_level = 4.0f;
     player->m_shock_value = 0.02f;
@@ -79,7 +80,7 @@ PC* play_level_machines() {
     player->m_ai = false;
     g_players.push_back(PlayerRow{Link(player)});
     g_camera_watch[0].set(player);
-    Log::write(1, 2, "The level's machine %lld is flown by %s.", (long long)player->m_iId,
-               profile->m_name.c_str());
+    Log::write(1, 2, "scenario_script: the level's machine %lld goes to the first player.",
+               (long long)player->m_iId);
     return player;
 }

@@ -10,6 +10,7 @@
 #include "actors/ai_scratch.h"
 #include "actors/npc.h"
 #include "actors/pc.h"
+#include "actors/weapon.h"
 #include "core/config.h"
 #include "core/input_device.h"
 #include "core/pm.h"
@@ -267,7 +268,7 @@ TEST(ShippedDuel, TheLevelsSceneGivesThePlayerTheMachineAndArmsThePilots) {
     EXPECT_EQ(pc->m_device, InputDevice::MOUSE);
 }
 
-TEST(ShippedDuel, ThePlayerAndTwoPilotsFightUntilAMachineIsDestroyed) {
+TEST(ShippedDuel, ThePlayerAndTwoPilotsFightUntilAPilotIsDestroyed) {
     test_support::TempGameDir dir;
     ShippedDuel duel(SEED);
     ASSERT_TRUE(duel.loaded);
@@ -314,4 +315,87 @@ TEST(ShippedDuel, TheSameRunIsDrawnThroughTheOffscreenDriver) {
             EXPECT_GT(lit, 100) << "player at " << cx << ", " << cy;
         }
     }
+}
+
+namespace {
+
+// A hand-built level for the scene's play of a level's own machines: the first profile, one mouse
+// bound to nobody and one pad bound to another slot, and the machines and weapons the test places.
+class OwnMachines : public ::testing::Test {
+  protected:
+    OwnMachines() {
+        m_pm.set_slot(0, new Profile());
+        m_pm.set_slot(1, new Profile());
+        g_input_devices.push_back(InputDevice(1, "mouse", InputDevice::MOUSE));
+        g_input_devices.push_back(InputDevice(0, "GAMEPAD", InputDevice::GAMEPAD));
+        g_input_devices.back().m_slot = 1;
+    }
+    ~OwnMachines() override {
+        g_players.clear();
+        camera_clear_watch();
+        g_input_devices.clear();
+    }
+
+    template <class Machine> Machine* machine(float x) {
+        Machine* m = new Machine();
+        m->set_shape(x, 0, 40, 30, 1, 0, -1);
+        sg_add(m, 0);
+        return m;
+    }
+    Weapon* weapon(Body* owner, int type = ITEM_WEAPON) {
+        Weapon* w = new Weapon();
+        w->set_shape(owner->position().x, 60, 10, 30, 1, 0, -1);
+        w->m_type = type;
+        w->m_owner.set(owner);
+        sg_add(w, 0);
+        return w;
+    }
+
+    actors_test::CreatureWorld m_world;
+    PM m_pm;
+};
+
+} // namespace
+
+TEST_F(OwnMachines, ALevelWithoutAPlayerMachineArmsItsPilotsAndBindsNoDevice) {
+    NPC* pilot = machine<NPC>(0);
+    Weapon* first = weapon(pilot);
+    weapon(pilot); // past the pilot's one weapon
+    Weapon* plate = weapon(pilot, ITEM_ARMOUR);
+    EXPECT_EQ(play_level_machines(), nullptr);
+    ASSERT_EQ(pilot->m_weapons.size(), 1u);
+    EXPECT_EQ(pilot->m_weapons[0].get(), first);
+    ASSERT_EQ(pilot->m_armour.size(), 1u);
+    EXPECT_EQ(pilot->m_armour[0].get(), plate);
+    EXPECT_EQ(g_input_devices[0].m_slot, -1);
+    EXPECT_TRUE(g_players.empty());
+    // Played again, nothing is listed twice.
+    play_level_machines();
+    EXPECT_EQ(pilot->m_weapons.size(), 1u);
+    EXPECT_EQ(pilot->m_armour.size(), 1u);
+}
+
+TEST_F(OwnMachines, TheFirstPlayerMachineGoesToTheFirstProfileAndTheFreeDevices) {
+    machine<NPC>(-100);
+    PC* first = machine<PC>(0);
+    PC* second = machine<PC>(100);
+    first->m_ai = true;
+    EXPECT_EQ(play_level_machines(), first);
+    Profile* profile = m_pm.get_profile(0);
+    EXPECT_EQ(profile->m_pilot.get(), first);
+    EXPECT_EQ(first->m_profile, profile);
+    EXPECT_EQ(first->m_owner.get(), first);
+    EXPECT_FALSE(first->m_ai) << "released to its player";
+    EXPECT_EQ(first->m_belongs, 7);
+    EXPECT_EQ(second->m_profile, nullptr);
+    EXPECT_EQ(g_input_devices[0].m_slot, 0) << "the free mouse flies it";
+    EXPECT_EQ(g_input_devices[1].m_slot, 1) << "the pad keeps its player";
+    ASSERT_EQ(g_players.size(), 1u);
+    EXPECT_EQ(g_players[0].m_creature.get(), first);
+    EXPECT_EQ(g_camera_watch[0].get(), first);
+    // The mouse's motion reaches the machine.
+    g_input_devices[0].m_absolute = false;
+    g_input_devices[0].m_motion = Vec2(3, 0);
+    g_input_devices[0].move();
+    EXPECT_GT(first->m_mouse_delta.x, 0);
 }
