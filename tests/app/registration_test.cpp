@@ -6,7 +6,10 @@
 #include "core/kernel.h"
 #include "core/node.h"
 #include "engine/engine.h"
+#include "actors/flag.h"
+#include "actors/weapon.h"
 #include "physics/body.h"
+#include "physics/joint.h"
 #include "scene/ph_state.h"
 #include "scene/sg.h"
 
@@ -14,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -122,3 +127,66 @@ TEST_F(GameRegistration, ScaledAssemblyStagesEveryPart) {
 }
 
 } // namespace
+
+// A level whose links name objects it does not hold reads with errors, and what it then writes reads
+// back to the same text: no link keeps an id it could not resolve, whichever link failed first.
+TEST_F(GameRegistration, ALevelWithUnresolvableLinksWritesTheSameTextWhenReadAgain) {
+    struct Case {
+        const char* name;
+        std::function<void()> build;
+    };
+    const Case cases[] = {
+        {"joint with neither body",
+         [&] {
+             Joint* j = new Joint();
+             *j->m_a.id_field() = 10;
+             *j->m_b.id_field() = 2;
+             m_world->m_joints.push_back(j);
+         }},
+        {"joint with B only",
+         [&] {
+             Joint* j = new Joint();
+             *j->m_a.id_field() = 10;
+             *j->m_b.id_field() = 11;
+             m_world->m_joints.push_back(j);
+         }},
+        {"weapon without its holder and partner",
+         [&] {
+             Weapon* w = new Weapon();
+             ASSERT_TRUE(m_world->add(w, 0));
+             *w->m_joineer1.id_field() = 55;
+             *w->m_para.id_field() = 66;
+         }},
+        {"flag with a lost knot before good ones",
+         [&] {
+             Flag* f = new Flag();
+             ASSERT_TRUE(m_world->add(f, 0));
+             for (int64_t id : {77, 11, 78}) {
+                 SLink* s = new SLink();
+                 *s->m_link.id_field() = id;
+                 f->m_knots.push_back(s);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_sg.reset();
+        m_sg = std::make_unique<SG>();
+        m_world = new Node();
+        ASSERT_TRUE(m_sg->add_to_root(m_world));
+        body_at(Vec2(), nullptr)->set_id(11);
+        c.build();
+        std::ostringstream made;
+        ASSERT_TRUE(m_sg->Ser(made));
+        std::string texts[2];
+        std::string in = made.str();
+        for (std::string& out : texts) {
+            std::istringstream read(in);
+            m_sg->Deser(read); // false: the lost links are reported
+            std::ostringstream written;
+            ASSERT_TRUE(m_sg->Ser(written));
+            in = out = written.str();
+        }
+        EXPECT_EQ(texts[0], texts[1]);
+    }
+}
