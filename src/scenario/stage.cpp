@@ -2,6 +2,7 @@
 
 #include "core/character.h"
 #include "core/log.h"
+#include "scenario/scenario_script.h"
 
 Link RALLY_TARGET;
 
@@ -47,6 +48,7 @@ void STAGE::dump() {
 
 void STAGE::clear() {
     STAGE_RESULT = 0;
+    LEVEL_INIT = false;
     STATE = 0;
     STAGE_COMMIT = false;
     PLAYER_DEATH = false;
