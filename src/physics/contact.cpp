@@ -190,6 +190,14 @@ void ContactSettling::gather() {
         x.ia = x.ma > 0 ? a->m_inv_inertia : 0;
         x.ib = x.mb > 0 ? b->m_inv_inertia : 0;
         x.mu = (a->m_cur_fCoF + b->m_cur_fCoF) * 0.5f;
+        const Vec2 n = e.normal;
+        const Vec2 t(-n.y, n.x);
+        for (int i = 0; i < e.count; ++i) {
+            float la = lever(e.arm_a[i], n), lb = lever(e.arm_b[i], n);
+            x.kn[i] = x.ma + x.mb + la * la * x.ia + lb * lb * x.ib;
+            float lta = lever(e.arm_a[i], t), ltb = lever(e.arm_b[i], t);
+            x.kt[i] = x.ma + x.mb + lta * lta * x.ia + ltb * ltb * x.ib;
+        }
         m_fixed.push_back(x);
     }
 }
@@ -236,10 +244,11 @@ void ContactSettling::settle_one(size_t k, float h) {
     Entry& e = m_contacts[k];
     const Flat& a = m_flat[size_t(x.a)];
     const Flat& b = m_flat[size_t(x.b)];
-    const float ma = x.ma, mb = x.mb, ia = x.ia, ib = x.ib;
     const Vec2 n = e.normal; // from B towards A
     const Vec2 t(-n.y, n.x);
     for (int i = 0; i < e.count; ++i) {
+        const float kn = x.kn[i];
+        if (kn <= 0) continue;
         const Vec2& ra = e.arm_a[i];
         const Vec2& rb = e.arm_b[i];
         const Vec2& va = a.vel;
@@ -248,16 +257,12 @@ void ContactSettling::settle_one(size_t k, float h) {
         // A point r of a body turning with w moves with (w r.y, -w r.x).
         Vec2 rel(va.x + wa * ra.y - vb.x - wb * rb.y, va.y - wa * ra.x - vb.y + wb * rb.x);
         float vn = rel.x * n.x + rel.y * n.y;
-        float la = lever(ra, n), lb = lever(rb, n);
-        float kn = ma + mb + la * la * ia + lb * lb * ib;
-        if (kn <= 0) continue;
         // Pushes add up over the passes and may be taken back, but their sum never pulls.
         float total = std::max(e.push[i] - vn / kn, 0.0f);
         float jn = total - e.push[i];
         e.push[i] = total;
         float vt = rel.x * t.x + rel.y * t.y;
-        float lta = lever(ra, t), ltb = lever(rb, t);
-        float kt = ma + mb + lta * lta * ia + ltb * ltb * ib;
+        const float kt = x.kt[i];
         // Friction stops the sliding, up to mu times the push.
         float limit = x.mu * total;
         float rub = clamp(e.rub[i] + (kt > 0 ? -vt / kt : 0), -limit, limit);

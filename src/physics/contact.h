@@ -93,6 +93,9 @@ class ContactSettling {
         int a = 0, b = 0; // places in m_flat
         float ma = 0, mb = 0, ia = 0, ib = 0;
         float mu = 0;
+        // Per point: how hard the two bodies resist a push along the normal and along the face, the
+        // same in every pass (arms and masses do not change in the collision phase).
+        float kn[2] = {0, 0}, kt[2] = {0, 0};
         bool movable = false;
     };
     void gather();
