@@ -311,13 +311,36 @@ void ContactSettling::settle(int passes, const StepContext& step) {
     gather();
     // Start from what held each pair last step: a stack needs as many passes as it is tall to carry
     // its weight from a standing start, but only a few to follow it from one step to the next.
+    // The pairs come in much the order they came in the last step: each is looked for a few places on
+    // from where the last one was found, and only then in the held pushes sorted by pair.
+    size_t cursor = 0;
+    bool indexed = false;
     for (size_t k = 0; k < m_contacts.size(); ++k) {
         Entry& e = m_contacts[k];
         if (e.a->m_iId == 0 || e.b->m_iId == 0) continue; // bodies outside the scene have no name
         Key key{e.a->m_iId, e.b->m_iId};
-        auto it = std::lower_bound(m_held.begin(), m_held.end(), key,
-                                   [](const Held& h, const Key& k) { return h.key < k; });
-        if (it == m_held.end() || !(it->key == key) || it->count != e.count) continue;
+        const Held* it = nullptr;
+        for (size_t s = cursor; s < m_held.size() && s < cursor + 4; ++s)
+            if (m_held[s].key == key) {
+                it = &m_held[s];
+                cursor = s + 1;
+                break;
+            }
+        if (!it) {
+            if (!indexed) {
+                m_held_index.resize(m_held.size());
+                for (size_t h = 0; h < m_held.size(); ++h) m_held_index[h] = {m_held[h].key, int(h)};
+                std::sort(m_held_index.begin(), m_held_index.end(),
+                          [](const Indexed& x, const Indexed& y) { return x.key < y.key; });
+                indexed = true;
+            }
+            auto at = std::lower_bound(m_held_index.begin(), m_held_index.end(), key,
+                                       [](const Indexed& h, const Key& k) { return h.key < k; });
+            if (at == m_held_index.end() || !(at->key == key)) continue;
+            it = &m_held[size_t(at->at)];
+            cursor = size_t(at->at) + 1;
+        }
+        if (it->count != e.count) continue;
         if (it->normal.x * e.normal.x + it->normal.y * e.normal.y < 0.95f) continue;
         if (!m_fixed[k].movable) continue;
         const Vec2 t(-e.normal.y, e.normal.x);
@@ -346,5 +369,4 @@ void ContactSettling::settle(int passes, const StepContext& step) {
         Held h{{e.a->m_iId, e.b->m_iId}, e.normal, e.count, {e.push[0], e.push[1]}, {e.rub[0], e.rub[1]}};
         m_held.push_back(h);
     }
-    std::sort(m_held.begin(), m_held.end(), [](const Held& x, const Held& y) { return x.key < y.key; });
 }

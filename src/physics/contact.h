@@ -109,8 +109,13 @@ class ContactSettling {
     uint32_t m_mark = 0;
     // Both kept between steps so that a settled scene allocates nothing.
     std::vector<Entry> m_contacts;
-    std::vector<Held> m_held;  // sorted by key
-    uint32_t m_generation = 0; // of the level scene the held pushes belong to
+    std::vector<Held> m_held; // in the order the contacts were recorded
+    struct Indexed {
+        Key key;
+        int at; // in m_held
+    };
+    std::vector<Indexed> m_held_index; // sorted by key, made when a pair is not found near the last
+    uint32_t m_generation = 0;         // of the level scene the held pushes belong to
     bool m_open = false;
 };
 
