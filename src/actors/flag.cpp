@@ -187,8 +187,11 @@ void Flag::unload() {
 
 bool Flag::relink() {
     const bool ok = Body::relink();
-    for (SLink* s : m_knots) {
-        if (s && s->relink()) continue;
+    // Every knot is resolved even after a failure, so none keeps an id that names nothing here.
+    bool knots = true;
+    for (SLink* s : m_knots)
+        if (s && !s->relink()) knots = false;
+    if (!knots) {
         Log::write(0, 3, "ERROR: Flag::relink failed with m_knots.");
         return false;
     }

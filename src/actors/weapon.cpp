@@ -97,11 +97,13 @@ bool Weapon::relink() {
     const bool ok = Bonus::relink();
     const bool j1 = m_joineer1.relink();
     const bool j2 = m_joineer2.relink();
+    // The partner is resolved even when a holder failed, so no link keeps an id that names nothing.
+    const bool para = m_para.relink();
     if (!j1 || !j2) {
         Log::write(0, 3, "ERROR: relink failed with one of m_joineer's.");
         return false;
     }
-    if (!m_para.relink()) {
+    if (!para) {
         Log::write(0, 3, "ERROR: relink failed with m_para, %s, m_iId = %i.", m_name.c_str(), int(m_iId));
         return false;
     }

@@ -181,6 +181,10 @@ bool Joint::relink() {
         m_a.set(a);
         if (!a) {
             Log::write(0, 3, "ERROR: Joint::relink failed, with m_A where m_A.id = %lld.", (long long)id_a);
+            // B is still resolved, quietly: an id left unresolved would be written back into the level
+            // and could name another object once ids are handed out again.
+            const int64_t id_b = m_b.id();
+            m_b.set(id_b != 0 ? sg_find(id_b) : nullptr);
             return false;
         }
     }
