@@ -3,9 +3,10 @@
 // (the offscreen driver unless SDL_VIDEODRIVER says otherwise). Prints quads per second, GPU draw
 // calls per frame, and which backend SDL's renderer used.
 //
-//   bench_draw [--size S] [--best-of N] [--engine | --sdl] [quads per frame ...]
+//   bench_draw [--size S] [--best-of N] [--engine | --sdl] [--changes] [quads per frame ...]
 //
-// --engine or --sdl runs only that side (for profiling one of them). --best-of N measures each case
+// --engine or --sdl runs only that side (for profiling one of them), --changes only the cases where
+// the texture changes every 64 quads. --best-of N measures each case
 // N times and prints the best speed and the least CPU time, which steadies the figures on a busy
 // machine.
 // The quads are 8 to 32 pixels wide, or all S pixels with --size: on a software renderer the
@@ -33,8 +34,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kW = 800, kH = 600;
 constexpr double kSeconds = 1.0; // measuring time per case
 constexpr int kMinFrames = 3;
-float g_size = 0;  // every quad this wide; 0: 8 to 32 pixels
-int g_windows = 1; // measuring windows per case; the best is printed
+float g_size = 0;            // every quad this wide; 0: 8 to 32 pixels
+int g_windows = 1;           // measuring windows per case; the best is printed
+bool g_changes_only = false; // only the cases where the texture changes every 64 quads
 
 struct QuadPos {
     float x, y, s;
@@ -55,6 +57,10 @@ struct Result {
     double quads_per_second = 0;
     double frames_per_second = 0;
     double cpu_ms_per_frame = 0; // all threads of the process: steadier than wall time on a busy machine
+    // The calling thread alone: the program's own work and the GL driver's front end (vertices,
+    // triangle set-up, binning). The rest of the process time is the driver's rasteriser threads,
+    // which fill the same pixels of the same quads for both sides.
+    double main_ms_per_frame = 0;
     int draw_calls = 0;
 };
 
@@ -64,16 +70,24 @@ double process_cpu_seconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+double thread_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void print(const char* what, int n, const Result& r) {
     std::printf(
-        "%-48s %7d quads/frame %10.0f quads/s %7.1f frames/s %9.2f cpu ms/frame %5d draw calls/frame\n", what,
-        n, r.quads_per_second, r.frames_per_second, r.cpu_ms_per_frame, r.draw_calls);
+        "%-48s %7d quads/frame %10.0f quads/s %7.1f frames/s %9.2f cpu ms/frame (%.2f main thread) %5d draw "
+        "calls/frame\n",
+        what, n, r.quads_per_second, r.frames_per_second, r.cpu_ms_per_frame, r.main_ms_per_frame,
+        r.draw_calls);
 }
 
 // One measuring window of about kSeconds.
 template <class Frame, class Sync> Result measure_once(int n, Frame& frame, Sync& sync) {
     int frames = 0;
-    const double cpu0 = process_cpu_seconds();
+    const double cpu0 = process_cpu_seconds(), main0 = thread_cpu_seconds();
     auto start = Clock::now();
     double elapsed = 0;
     while (frames < kMinFrames || elapsed < kSeconds) {
@@ -86,6 +100,7 @@ template <class Frame, class Sync> Result measure_once(int n, Frame& frame, Sync
     elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     Result r;
     r.cpu_ms_per_frame = (process_cpu_seconds() - cpu0) * 1000 / frames;
+    r.main_ms_per_frame = (thread_cpu_seconds() - main0) * 1000 / frames;
     r.frames_per_second = frames / elapsed;
     r.quads_per_second = double(n) * frames / elapsed;
     return r;
@@ -101,7 +116,8 @@ template <class Frame, class Sync> Result measure(int n, Frame frame, Sync sync)
         const Result r = measure_once(n, frame, sync);
         if (w == 0 || r.quads_per_second > best.quads_per_second)
             best.quads_per_second = r.quads_per_second, best.frames_per_second = r.frames_per_second;
-        if (w == 0 || r.cpu_ms_per_frame < best.cpu_ms_per_frame) best.cpu_ms_per_frame = r.cpu_ms_per_frame;
+        if (w == 0 || r.cpu_ms_per_frame < best.cpu_ms_per_frame)
+            best.cpu_ms_per_frame = r.cpu_ms_per_frame, best.main_ms_per_frame = r.main_ms_per_frame;
     }
     return best;
 }
@@ -140,7 +156,7 @@ void engine_runs(const std::vector<int>& sizes, const std::string& texture_file)
     HTEXTURE tex[2] = {e->texture_load(texture_file.c_str(), 0), e->texture_load(texture_file.c_str(), 0)};
     for (int n : sizes) {
         std::vector<QuadPos> pos = layout(n);
-        for (int mixed = 0; mixed < 2; ++mixed) {
+        for (int mixed = g_changes_only ? 1 : 0; mixed < 2; ++mixed) {
             auto frame = [&] {
                 e->gfx_begin_scene(0);
                 e->gfx_clear(0xFF000000);
@@ -212,7 +228,7 @@ void sdl_renderer_runs(const std::vector<int>& sizes) {
         std::vector<int> idx(size_t(n) * 6);
         // 0: one call per frame, 1: one call per quad, 2: one call per 64 quads, the texture changing
         // from one call to the next (as the engine's second case).
-        for (int calls = 0; calls < 3; ++calls) {
+        for (int calls = g_changes_only ? 2 : 0; calls < 3; ++calls) {
             const bool per_quad = calls == 1;
             auto frame = [&] {
                 SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
@@ -274,6 +290,8 @@ int main(int argc, char** argv) {
             g_size = float(std::atof(argv[++i]));
         else if (std::strcmp(argv[i], "--best-of") == 0 && i + 1 < argc)
             g_windows = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--changes") == 0)
+            g_changes_only = true;
         else if (std::strcmp(argv[i], "--engine") == 0)
             sdl = false;
         else if (std::strcmp(argv[i], "--sdl") == 0)

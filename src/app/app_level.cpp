@@ -55,6 +55,7 @@ bool APP::reload_sg(const std::string& name) {
     scenario_level_reset();
     g_music_volume = SFX_VOLUME_MUSIC;
     g_effect_volume = g_effect_volume2 = SFX_VOLUME;
+    g_engine_volume = 1.0f;
     CORE_TIMEWRAP = 1.0f;
     g_quit_requested = false;
     // No effect or sound outlives its level; the explosions are forgotten.

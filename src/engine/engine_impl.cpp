@@ -157,8 +157,9 @@ bool EngineImpl::system_start() {
             m_sim_time += m_fixed_step;
             m_delta = m_fixed_step;
         } else {
+            // The first frame has no frame before it to measure from.
             double t = now();
-            m_delta = float(t - m_last_frame);
+            m_delta = done == 0 ? 0.0f : float(t - m_last_frame);
             m_last_frame = t;
         }
         bool stop = m_frame();

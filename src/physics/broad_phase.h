@@ -1,6 +1,10 @@
 // Candidate pairs for the collision phase: padded boxes laid in rows and swept along each row, handing
 // pairs to the narrow phase in exactly the order of the plain all-pairs loop (i < j over the body
 // buffer), so that contacts, which are resolved one at a time, come out bit for bit the same.
+//
+// The pairs are kept from step to step. A body that stays within the margin of where its pairs were
+// made keeps them; one that moved further, grew, woke or changed its collision layer has its pairs made
+// again from where it is now, against the others' boxes. When many bodies moved, everything is made anew.
 #pragma once
 
 #include "core/maths.h"
@@ -14,14 +18,18 @@ class Body;
 
 class BroadPhase {
   public:
-    // Room for drift: a body that moves less than this from where it was when the pairs were built keeps
-    // its pairs; one that moves further, or grows, is tested against every later body from then on.
+    // Room for drift: a body that moves less than this (along either axis) from where its pairs were
+    // made keeps them.
     static constexpr float MARGIN = 8.0f;
     // Boxes up to this size are laid in rows; larger ones are tested against every box.
     static constexpr float MAX_CELL = 256.0f;
 
-    // Builds the candidate pairs of bodies[0..count). Every pair that the collision filter could let
-    // through (centre distance within both radii + 10) is among them.
+    // Brings the pairs up to date with bodies[0..count) before a collision phase: the bodies that moved
+    // past the margin since are paired again; when many did, the pairs are built anew.
+    void update(Body* const* bodies, int count);
+    // Builds the candidate pairs of bodies[0..count) from scratch. Every pair that the collision filter
+    // could let through (centre distance within both radii + 10) is among them, and stays among them
+    // while neither body moves past the margin.
     void build(Body* const* bodies, int count);
 
     // Walks the pairs in all-pairs order. `row` is called for every i; `pair` for the candidates
@@ -41,31 +49,60 @@ class BroadPhase {
     // Forgets every body and pair.
     void clear();
 
-    // Pairs produced by the last build.
+    // Pairs held now.
     size_t pair_count() const { return m_pairs.size(); }
+    // Full builds and partial updates since the last clear (for benchmarks and tests).
+    int builds() const { return m_builds; }
+    int updates() const { return m_updates; }
 
   private:
-    static bool is_dormant(const Body* b);
     struct Entry {
         float lo, hi; // the sweep axis interval
         float lo2, hi2;
         int index;
     };
+    static bool is_dormant(const Body* b);
+    // Whether body k, as it is now, is still covered by the pairs made for it.
+    bool covered(int k, const Body* b) const;
+    // Covered, and paired without what it no longer needs.
+    bool fresh(int k, const Body* b) const;
+    // Takes down where body k is now as the place its pairs are made for.
+    void place(int k, const Body* b);
+    bool pairable(int a, int b) const;
+    void add_key(int a, int b);
+    // The pairs of body k against every other placed body, into m_keys.
+    void query(int k);
+    bool overlap(const Entry& a, const Entry& b) const {
+        return a.lo <= b.hi && b.lo <= a.hi && a.lo2 <= b.hi2 && b.lo2 <= a.hi2;
+    }
+
     int m_count = 0;
+    int m_builds = 0, m_updates = 0;
+    bool m_built = false;
     Body* const* m_bodies = nullptr;
-    std::vector<Entry> m_entries;
+    bool m_sweep_x = true;
+    float m_cell = 0, m_widest = 0, m_base = 0;
     std::vector<uint64_t> m_keys;
     std::vector<int> m_pairs;     // j of each pair, grouped by row
     std::vector<int> m_row_start; // m_count + 1 offsets into m_pairs
+    std::vector<int> m_next_pairs, m_next_start;
+    // Per body: where its pairs were made for, and how it stood then.
     std::vector<Vec2> m_built_pos;
     std::vector<float> m_built_radius;
+    std::vector<Entry> m_box;
+    std::vector<uint8_t> m_placed;    // has a box (a collision layer and a finite place)
+    std::vector<uint8_t> m_dormant;   // asleep or static when placed
+    std::vector<uint8_t> m_relocated; // placed again since the build: its entry in the rows is stale
+    std::vector<uint8_t> m_moved;     // being placed again in this update
     std::vector<uint8_t> m_loose;
-    std::vector<uint8_t> m_dormant; // asleep or static when built
     std::vector<int> m_fill;
+    std::vector<int> m_moved_list;
+    std::vector<int> m_relocated_list;
     // The build's rows: the boxes that fit one, their rows, sorted row by row, and the larger boxes.
-    std::vector<Entry> m_narrow, m_sorted, m_wide;
+    std::vector<Entry> m_entries, m_narrow, m_sorted, m_wide;
     std::vector<size_t> m_row_of;
     std::vector<std::pair<size_t, size_t>> m_order;
     std::vector<int> m_cells;      // where each row starts in m_sorted
+    std::vector<int64_t> m_row_id; // the row number of each row of m_cells
     std::vector<int> m_loose_list; // sorted
 };

@@ -190,6 +190,14 @@ void ContactSettling::gather() {
         x.ia = x.ma > 0 ? a->m_inv_inertia : 0;
         x.ib = x.mb > 0 ? b->m_inv_inertia : 0;
         x.mu = (a->m_cur_fCoF + b->m_cur_fCoF) * 0.5f;
+        const Vec2 n = e.normal;
+        const Vec2 t(-n.y, n.x);
+        for (int i = 0; i < e.count; ++i) {
+            float la = lever(e.arm_a[i], n), lb = lever(e.arm_b[i], n);
+            x.kn[i] = x.ma + x.mb + la * la * x.ia + lb * lb * x.ib;
+            float lta = lever(e.arm_a[i], t), ltb = lever(e.arm_b[i], t);
+            x.kt[i] = x.ma + x.mb + lta * lta * x.ia + ltb * ltb * x.ib;
+        }
         m_fixed.push_back(x);
     }
 }
@@ -236,10 +244,11 @@ void ContactSettling::settle_one(size_t k, float h) {
     Entry& e = m_contacts[k];
     const Flat& a = m_flat[size_t(x.a)];
     const Flat& b = m_flat[size_t(x.b)];
-    const float ma = x.ma, mb = x.mb, ia = x.ia, ib = x.ib;
     const Vec2 n = e.normal; // from B towards A
     const Vec2 t(-n.y, n.x);
     for (int i = 0; i < e.count; ++i) {
+        const float kn = x.kn[i];
+        if (kn <= 0) continue;
         const Vec2& ra = e.arm_a[i];
         const Vec2& rb = e.arm_b[i];
         const Vec2& va = a.vel;
@@ -248,16 +257,12 @@ void ContactSettling::settle_one(size_t k, float h) {
         // A point r of a body turning with w moves with (w r.y, -w r.x).
         Vec2 rel(va.x + wa * ra.y - vb.x - wb * rb.y, va.y - wa * ra.x - vb.y + wb * rb.x);
         float vn = rel.x * n.x + rel.y * n.y;
-        float la = lever(ra, n), lb = lever(rb, n);
-        float kn = ma + mb + la * la * ia + lb * lb * ib;
-        if (kn <= 0) continue;
         // Pushes add up over the passes and may be taken back, but their sum never pulls.
         float total = std::max(e.push[i] - vn / kn, 0.0f);
         float jn = total - e.push[i];
         e.push[i] = total;
         float vt = rel.x * t.x + rel.y * t.y;
-        float lta = lever(ra, t), ltb = lever(rb, t);
-        float kt = ma + mb + lta * lta * ia + ltb * ltb * ib;
+        const float kt = x.kt[i];
         // Friction stops the sliding, up to mu times the push.
         float limit = x.mu * total;
         float rub = clamp(e.rub[i] + (kt > 0 ? -vt / kt : 0), -limit, limit);
@@ -306,13 +311,36 @@ void ContactSettling::settle(int passes, const StepContext& step) {
     gather();
     // Start from what held each pair last step: a stack needs as many passes as it is tall to carry
     // its weight from a standing start, but only a few to follow it from one step to the next.
+    // The pairs come in much the order they came in the last step: each is looked for a few places on
+    // from where the last one was found, and only then in the held pushes sorted by pair.
+    size_t cursor = 0;
+    bool indexed = false;
     for (size_t k = 0; k < m_contacts.size(); ++k) {
         Entry& e = m_contacts[k];
         if (e.a->m_iId == 0 || e.b->m_iId == 0) continue; // bodies outside the scene have no name
         Key key{e.a->m_iId, e.b->m_iId};
-        auto it = std::lower_bound(m_held.begin(), m_held.end(), key,
-                                   [](const Held& h, const Key& k) { return h.key < k; });
-        if (it == m_held.end() || !(it->key == key) || it->count != e.count) continue;
+        const Held* it = nullptr;
+        for (size_t s = cursor; s < m_held.size() && s < cursor + 4; ++s)
+            if (m_held[s].key == key) {
+                it = &m_held[s];
+                cursor = s + 1;
+                break;
+            }
+        if (!it) {
+            if (!indexed) {
+                m_held_index.resize(m_held.size());
+                for (size_t h = 0; h < m_held.size(); ++h) m_held_index[h] = {m_held[h].key, int(h)};
+                std::sort(m_held_index.begin(), m_held_index.end(),
+                          [](const Indexed& x, const Indexed& y) { return x.key < y.key; });
+                indexed = true;
+            }
+            auto at = std::lower_bound(m_held_index.begin(), m_held_index.end(), key,
+                                       [](const Indexed& h, const Key& k) { return h.key < k; });
+            if (at == m_held_index.end() || !(at->key == key)) continue;
+            it = &m_held[size_t(at->at)];
+            cursor = size_t(at->at) + 1;
+        }
+        if (it->count != e.count) continue;
         if (it->normal.x * e.normal.x + it->normal.y * e.normal.y < 0.95f) continue;
         if (!m_fixed[k].movable) continue;
         const Vec2 t(-e.normal.y, e.normal.x);
@@ -341,5 +369,4 @@ void ContactSettling::settle(int passes, const StepContext& step) {
         Held h{{e.a->m_iId, e.b->m_iId}, e.normal, e.count, {e.push[0], e.push[1]}, {e.rub[0], e.rub[1]}};
         m_held.push_back(h);
     }
-    std::sort(m_held.begin(), m_held.end(), [](const Held& x, const Held& y) { return x.key < y.key; });
 }

@@ -93,6 +93,9 @@ class ContactSettling {
         int a = 0, b = 0; // places in m_flat
         float ma = 0, mb = 0, ia = 0, ib = 0;
         float mu = 0;
+        // Per point: how hard the two bodies resist a push along the normal and along the face, the
+        // same in every pass (arms and masses do not change in the collision phase).
+        float kn[2] = {0, 0}, kt[2] = {0, 0};
         bool movable = false;
     };
     void gather();
@@ -106,8 +109,13 @@ class ContactSettling {
     uint32_t m_mark = 0;
     // Both kept between steps so that a settled scene allocates nothing.
     std::vector<Entry> m_contacts;
-    std::vector<Held> m_held;  // sorted by key
-    uint32_t m_generation = 0; // of the level scene the held pushes belong to
+    std::vector<Held> m_held; // in the order the contacts were recorded
+    struct Indexed {
+        Key key;
+        int at; // in m_held
+    };
+    std::vector<Indexed> m_held_index; // sorted by key, made when a pair is not found near the last
+    uint32_t m_generation = 0;         // of the level scene the held pushes belong to
     bool m_open = false;
 };
 

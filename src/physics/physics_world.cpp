@@ -951,7 +951,7 @@ void PhysicsWorld::phase_joints(const StepContext& step) {
 
 // One pair of the collision phase, as the all-pairs loop hands it over: false when body a is no longer
 // active, which ends its row. `touched` tells whether anything may have moved, woken or reshaped the
-// two bodies: a pair the filter let through, or an item (it may be picked up).
+// two bodies: a pair that collided, or one that may have picked something up.
 inline bool PhysicsWorld::collide_pair(Body* a, int j, const StepContext& step, bool& touched) {
     touched = false;
     if (!a->is_active()) return false;
@@ -959,15 +959,18 @@ inline bool PhysicsWorld::collide_pair(Body* a, int j, const StepContext& step, 
     if (!b || !b->is_active() || b->m_layer == 0) return true;
     ++m_stats.pairs_considered;
     float dt = step.step();
-    touched = ((a->m_meta | b->m_meta) & META_ITEM) != 0;
+    // Items may be picked up, by the filter or on contact, and a body of a machine may pick one up.
+    touched = ((a->m_meta | b->m_meta) & META_ITEM) != 0 || !a->m_owner.is_null() || !b->m_owner.is_null();
     if (!a->collision_filter(b, dt)) return true;
-    touched = true;
     bool hit;
     if (uint32_t(a->m_code) > uint32_t(b->m_code))
         hit = a->collide(b, step);
     else
         hit = b->collide(a, step);
-    if (hit) ++m_stats.contacts;
+    if (hit) {
+        ++m_stats.contacts;
+        touched = true;
+    }
     return true;
 }
 
@@ -983,7 +986,7 @@ void PhysicsWorld::collide_all_pairs(const StepContext& step) {
 
 void PhysicsWorld::collide_broad_phase(const StepContext& step) {
     BroadPhase& bp = m_broad_phase;
-    bp.build(m_bodies, m_body_count);
+    bp.update(m_bodies, m_body_count);
     int built_at = 0;
     for (int i = 0; i < m_body_count; ++i) {
         // Bodies pushed far by earlier contacts are tested against every later body; when many are,

@@ -1,6 +1,7 @@
 #include "scenario/registration.h"
 
 #include "actors/ai_scratch.h"
+#include "actors/floater.h"
 #include "actors/item_hooks.h"
 #include "actors/pc.h"
 #include "actors/pilot_hooks.h"
@@ -44,6 +45,12 @@ void remove_player(Body* creature) {
         }
 }
 
+// A coin the player's pilot picked up: its letter into the stage's coins, its value to its metal.
+void collect_coin(char letter, int counter, int value) {
+    STAGE_COINS += letter;
+    if (counter >= 0 && counter < 3) STAGE_KILLS[counter] += value;
+}
+
 } // namespace
 
 void register_scenario_classes() {
@@ -64,4 +71,6 @@ void register_scenario_classes() {
     g_pilot_hooks.remove_player = remove_player;
     g_pilot_hooks.set_player_death = [] { PLAYER_DEATH = true; };
     g_pilot_hooks.next_level = [] { return NEXT_LEVEL; };
+    g_floater_hooks.collect_coin = collect_coin;
+    g_floater_hooks.draw_anchor = [] { return LINK11.get(); };
 }

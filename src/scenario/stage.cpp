@@ -2,6 +2,7 @@
 
 #include "core/character.h"
 #include "core/log.h"
+#include "scenario/scenario_script.h"
 
 Link RALLY_TARGET;
 
@@ -30,6 +31,8 @@ int STAGE_GOLD = 0;
 float STAGE_START_ARMOR = 0;
 std::vector<Biography*> STAGE_NEW_ENTRIES;
 int STAGE_KILLS[3] = {};
+std::string STAGE_COINS;
+Link LINK11;
 
 float g_script_value = 12.0f;
 float g_hit_factor = 1.0f;
@@ -45,6 +48,7 @@ void STAGE::dump() {
 
 void STAGE::clear() {
     STAGE_RESULT = 0;
+    LEVEL_INIT = false;
     STATE = 0;
     STAGE_COMMIT = false;
     PLAYER_DEATH = false;
@@ -55,6 +59,8 @@ void STAGE::clear() {
     for (Biography* b : STAGE_NEW_ENTRIES) delete b;
     STAGE_NEW_ENTRIES.clear();
     for (int& v : STAGE_KILLS) v = 0;
+    STAGE_COINS.clear();
+    LINK11.set(nullptr);
     RALLY_TARGET.set(nullptr);
     HOVER_TARGET.set(nullptr);
     FighterList.clear();

@@ -47,9 +47,15 @@ extern int STAGE_GOLD;
 extern float STAGE_START_ARMOR;
 // The history entries made during the stage; owned.
 extern std::vector<Biography*> STAGE_NEW_ENTRIES;
-// The kill counters of tiers 1 to 3.
+// The value of the gold, silver and copper coins the pilots picked up in the stage (tiers 1 to 3 of the
+// coins a hit knocks out again), and their sum.
 extern int STAGE_KILLS[3];
 int stage_kills();
+// The coins picked up in the stage, one letter per coin; the score screen adds it to the profile's purse.
+extern std::string STAGE_COINS;
+// The draw anchor: a body in the world layer that the level script points at; a machine leaving its
+// host body is put beside it.
+extern Link LINK11;
 
 // The money value of a coin purse: 'A'..'L' and anything below 'A' count 1.0, 'M'..'V' 0.25, the rest
 // 0.125.

@@ -4,8 +4,10 @@
 #include "core/link.h"
 #include "physics/body.h"
 
+#include <vector>
+
 // Stand-in until the interface subsystem builds the panel: the operations the profile calls, doing
-// nothing, and the selected item.
+// nothing, the selected item and the coins flying toward it.
 class Barometer : public Body {
   public:
     Barometer();
@@ -23,5 +25,9 @@ class Barometer : public Body {
     // The number of items in the panel's list.
     virtual int item_count() const { return 0; }
 
+    // A coin picked up by the panel's pilot, flying up on the screen toward the panel.
+    void add_incoming_coin(Body* coin) { m_incoming_coins.emplace_back(coin); }
+
     Link m_selected;
+    std::vector<Link> m_incoming_coins;
 };

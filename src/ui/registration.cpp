@@ -2,7 +2,9 @@
 
 #include "actors/ai_scratch.h"
 #include "actors/creature.h"
+#include "actors/floater.h"
 #include "actors/item_hooks.h"
+#include "actors/pc.h"
 #include "actors/pilot_hooks.h"
 #include "core/profile.h"
 #include "ui/barometer.h"
@@ -86,6 +88,15 @@ Barometer* panel_of(Profile* profile) {
     return profile ? dynamic_cast<Barometer*>(profile->m_panel.get()) : nullptr;
 }
 
+// The coin sprite flying up from the player's pilot joins the pilot's panel; false: no panel.
+bool add_flying_coin(Body* pilot, Body* coin) {
+    if (!is_a(pilot, PC_CODE)) return false;
+    Barometer* panel = panel_of(static_cast<PC*>(pilot)->m_profile);
+    if (!panel) return false;
+    panel->add_incoming_coin(coin);
+    return true;
+}
+
 } // namespace
 
 void register_ui_classes() {
@@ -108,4 +119,5 @@ void register_ui_classes() {
         Barometer* panel = panel_of(profile);
         return panel ? panel->item_count() : 0;
     };
+    g_floater_hooks.add_flying_coin = add_flying_coin;
 }

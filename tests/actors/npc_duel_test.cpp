@@ -120,7 +120,8 @@ class Duel {
         NPC* n = new NPC();
         n->set_shape(x, y, 40, 40, 1, 0, -1);
         n->m_spritename = "rem_robot_01";
-        n->m_scale_x = n->m_scale_y = 40.0f / 14; // the sprite's size        n->m_ambient = 0.8f;
+        n->m_scale_x = n->m_scale_y = 40.0f / 14; // the sprite's size
+        n->m_ambient = 0.8f;
         n->m_belongs = camp;
         n->m_thrust = PH_THRUST_NPC;
         n->set_max_health(60);

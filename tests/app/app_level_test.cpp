@@ -192,6 +192,22 @@ TEST_F(LevelFlow, AStageBegunAndNeverScoredCountsAsLostOnce) {
     EXPECT_EQ(m_pm->slot_profile(0)->STAGES_LOST, 1);
 }
 
+// The score screen fades the machines' engines out and a scene may quiet them; the next level starts
+// with them at full volume again, so its machines are heard.
+TEST_F(LevelFlow, ALevelLoadBringsTheEnginesBack) {
+    for (float quiet : {0.0f, 0.1f}) {
+        g_engine_volume = quiet;
+        ASSERT_TRUE(APP::reload_sg("ARIA.seria"));
+        EXPECT_EQ(g_engine_volume, 1.0f) << quiet;
+    }
+    Floater* machine = new Floater();
+    machine->set_shape(0, 0, 40, 30, 1, 0, -1);
+    ASSERT_TRUE(m_sg->add(machine));
+    machine->steering = Vec2(2, 0);
+    machine->update_engine();
+    EXPECT_FLOAT_EQ(machine->m_engine_level.value, 0.5f - g_game_dt) << "the load shows at once";
+}
+
 TEST_F(LevelFlow, ALevelThatCannotBeReadEndsTheGame) {
     for (const char* name : {"NOWHERE.seria", "../Saves/default_profile.seria", "Levels/ARIA.seria"}) {
         SCOPED_TRACE(name);

@@ -1,9 +1,13 @@
+#include "actors/bonus.h"
+#include "actors/pc.h"
 #include "app/app.h"
 #include "app/assembly.h"
 #include "app/registration.h"
 #include "core/class_codes.h"
 #include "core/factory.h"
 #include "core/kernel.h"
+#include "core/maths.h"
+#include "core/profile.h"
 #include "core/node.h"
 #include "engine/engine.h"
 #include "actors/flag.h"
@@ -11,7 +15,9 @@
 #include "physics/body.h"
 #include "physics/joint.h"
 #include "scene/ph_state.h"
+#include "scenario/stage.h"
 #include "scene/sg.h"
+#include "ui/barometer.h"
 
 #include "../support/temp_game_dir.h"
 
@@ -79,6 +85,65 @@ TEST_F(GameRegistration, EveryFolderJoinsTheFactoryAndTheHooksAreInstalled) {
     *link.id_field() = 4242;
     EXPECT_TRUE(link.relink());
     EXPECT_EQ(link.get(), target);
+}
+
+// A coin the player's pilot picks up is counted by the stage and flies up to the pilot's panel; the next
+// stage starts with an empty purse.
+TEST_F(GameRegistration, APilotsCoinReachesTheStagesPurseAndItsPanel) {
+    sqrt_cash_create();
+    m_engine->random_seed(3);
+    Profile profile;
+    Barometer* panel = new Barometer();
+    ASSERT_TRUE(m_world->add(panel, 0));
+    profile.m_panel.set(panel);
+    PC* pilot = new PC();
+    pilot->set_shape(0, 0, 40, 30, 1, 0, -1);
+    ASSERT_TRUE(m_world->add(pilot, 0));
+    pilot->m_profile = &profile;
+    auto coin = [&](int code) {
+        Bonus* b = new Bonus();
+        b->set_shape(30, 0, 8, 8, 1, 0, -1);
+        b->m_type = ITEM_MONEY;
+        b->m_itemcode = code;
+        b->m_scores = 4;
+        EXPECT_TRUE(m_world->add(b, 0));
+        return b;
+    };
+    const int result = STAGE_RESULT;
+    STAGE::clear();
+    ASSERT_TRUE(pilot->pickup(coin(118), false));
+    ASSERT_TRUE(pilot->pickup(coin(124), false));
+    ASSERT_EQ(STAGE_COINS.size(), 2u);
+    EXPECT_TRUE(STAGE_COINS[0] >= 'B' && STAGE_COINS[0] <= 'K') << "a gold letter";
+    EXPECT_TRUE(STAGE_COINS[1] >= 'W' && STAGE_COINS[1] <= '_') << "a copper letter";
+    EXPECT_EQ(STAGE_KILLS[0], 4);
+    EXPECT_EQ(STAGE_KILLS[1], 0);
+    EXPECT_EQ(STAGE_KILLS[2], 4);
+    ASSERT_EQ(panel->m_incoming_coins.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        Body* flying = as_body(panel->m_incoming_coins[i].get());
+        ASSERT_NE(flying, nullptr);
+        EXPECT_EQ(flying->m_spritename, coin_sprite_name(STAGE_COINS[i]));
+        EXPECT_TRUE(flying->m_gui);
+        EXPECT_EQ(flying->m_master.get(), m_world) << "in the world layer";
+    }
+    // A pilot without a panel still fills the purse; another machine fills nothing.
+    profile.m_panel.set(nullptr);
+    ASSERT_TRUE(pilot->pickup(coin(121), false));
+    EXPECT_EQ(STAGE_COINS.size(), 3u);
+    EXPECT_EQ(STAGE_KILLS[1], 4);
+    Floater* machine = new Floater();
+    machine->set_shape(0, 200, 40, 30, 1, 0, -1);
+    ASSERT_TRUE(m_world->add(machine, 0));
+    ASSERT_TRUE(machine->pickup(coin(119), false));
+    EXPECT_EQ(STAGE_COINS.size(), 3u);
+    EXPECT_EQ(STAGE_KILLS[0], 4);
+
+    STAGE::clear();
+    EXPECT_TRUE(STAGE_COINS.empty());
+    EXPECT_EQ(stage_kills(), 0);
+    STAGE_RESULT = result;
+    pilot->m_profile = nullptr;
 }
 
 TEST_F(GameRegistration, SavedAssemblyIsRelativeToTheCreatureAndAtRest) {

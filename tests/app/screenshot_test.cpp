@@ -5,6 +5,7 @@
 #include "engine/engine_backend.h"
 #include "../support/read_png.h"
 #include "../support/holder_level.h"
+#include "../support/machine_level.h"
 #include "../support/parade_level.h"
 #include "../support/polypod_level.h"
 #include "../support/temp_game_dir.h"
@@ -174,4 +175,12 @@ TEST(Screenshot, APolypodAttacksAPost) {
     if (!offscreen_gl_available()) GTEST_SKIP() << "no offscreen OpenGL context here";
     expect_level_drawn("POLYPOD.seria", test_support::write_polypod_level, "300",
                        "ZARVOLETH_POLYPOD_SCREENSHOT");
+}
+
+// A computer pilot's damaged machine hovers upright, flies to the loose blade on the floor and mounts it,
+// trailing black smoke.
+TEST(Screenshot, ADamagedMachineSmokesAsItFliesForABlade) {
+    if (!offscreen_gl_available()) GTEST_SKIP() << "no offscreen OpenGL context here";
+    expect_level_drawn("MACHINE.seria", test_support::write_machine_level, "110",
+                       "ZARVOLETH_MACHINE_SCREENSHOT");
 }

@@ -182,7 +182,9 @@ TEST_F(GlRender, FocusChangesKeepTargetsAndCallTheCallbacks) {
 
 namespace {
 Engine* g_loop_engine = nullptr;
+std::vector<float> g_loop_deltas;
 bool draw_frame() {
+    g_loop_deltas.push_back(g_loop_engine->timer_get_delta());
     g_loop_engine->gfx_begin_scene(0);
     g_loop_engine->gfx_clear(0xFF102030);
     Engine::Quad q;
@@ -200,10 +202,17 @@ TEST_F(GlRender, FrameLimitAndScreenshot) {
     engine_options().frames = 3;
     engine_options().screenshot = dir.file("shot.png");
     g_loop_engine = e;
+    g_loop_deltas.clear();
     e->system_set_state(ENGINE_FRAMEFUNC, &draw_frame);
     uint64_t before = engine_stats().frames;
     ASSERT_TRUE(e->system_start());
     EXPECT_EQ(engine_stats().frames - before, 3u);
+    // The first frame has no frame before it: its delta is 0, not the microseconds since the loop began
+    // (a step that short would turn the first joint pulls into enormous speeds); later frames measure.
+    ASSERT_EQ(g_loop_deltas.size(), 3u);
+    EXPECT_EQ(g_loop_deltas[0], 0.0f);
+    EXPECT_GT(g_loop_deltas[1], 0.0f);
+    EXPECT_GT(g_loop_deltas[2], 0.0f);
     EXPECT_EQ(engine_stats().last_frame_batches, 1) << "one quad, one draw call";
     int w = 0, h = 0;
     std::vector<uint8_t> png;

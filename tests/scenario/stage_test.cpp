@@ -1,15 +1,21 @@
-// The stage's rally target as the creatures' thinking sees it: whatever the level script points
-// RALLY_TARGET at, and nothing once that body is gone or a new stage begins.
+// The stage's links as the actors see them: whatever the level script points the rally target, the
+// hover target and the draw anchor at, and nothing once that body is gone or a new stage begins.
 #include "scenario/stage.h"
 
+#include "../physics/physics_world.h"
+
 #include "actors/ai_scratch.h"
+#include "actors/floater.h"
 #include "actors/pilot_hooks.h"
 #include "core/maths.h"
 #include "physics/body.h"
+#include "physics/scene_access.h"
 #include "scenario/registration.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 TEST(Stage, TheRallyTargetIsWhatTheLevelScriptPointsAt) {
@@ -56,4 +62,43 @@ TEST(Stage, TheHoverTargetTheEnemyFightersAndTheNextLevelAreTheStagesAndANewStag
     EXPECT_EQ(g_pilot_hooks.next_level(), "");
     g_hover_target = previous_hover;
     g_enemy_fighters = previous_fighters;
+}
+
+// A machine that leaves its host body goes, with what it owns, right after the stage's draw anchor in
+// the world's drawing order, or after the host when the level script points the anchor at nothing.
+TEST(Stage, AMachineLeavingItsHostGoesBesideTheDrawAnchor) {
+    physics_test::World world;
+    const FloaterHooks saved = g_floater_hooks;
+    register_scenario_classes();
+    ASSERT_NE(g_floater_hooks.draw_anchor, nullptr);
+    Body* host = world.add(0, 500, 400, 600, 0);
+    Body* anchor = world.add(600, 0, 10, 10, 0);
+    Body* other = world.add(700, 0, 10, 10, 0);
+    Floater* machine = new Floater();
+    machine->set_shape(0, 150, 40, 30, 1, 0, -1);
+    sg_add(machine, 0);
+    Body* crate = world.add(0, 180, 10, 10, 1);
+    crate->m_owner.set(machine);
+    auto place = [&](Node* n) {
+        const auto& c = world.world()->m_children;
+        return int(std::distance(c.begin(), std::find(c.begin(), c.end(), n)));
+    };
+    for (Body* destination : {anchor, host}) {
+        LINK11.set(destination == anchor ? anchor : nullptr);
+        machine->enter_host(host);
+        machine->leave_host();
+        EXPECT_TRUE(machine->m_host.is_null());
+        EXPECT_EQ(machine->m_layer, 11);
+        const int at = place(destination);
+        EXPECT_EQ(std::min(place(machine), place(crate)), at + 1) << "right after it";
+        EXPECT_EQ(std::max(place(machine), place(crate)), at + 2);
+        EXPECT_NE(place(other), at + 1);
+    }
+    // A new stage forgets the anchor.
+    LINK11.set(anchor);
+    const int result = STAGE_RESULT;
+    STAGE::clear();
+    STAGE_RESULT = result;
+    EXPECT_EQ(g_floater_hooks.draw_anchor(), nullptr);
+    g_floater_hooks = saved;
 }

@@ -1,0 +1,100 @@
+// The broad phase's kept pairs against the plain distance rule, while bodies drift, jump, wake, fall
+// asleep, lose and regain their collision layer, and the buffer shrinks and grows between steps.
+#include "physics_world.h"
+
+#include "physics/broad_phase.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+
+using physics_test::World;
+
+namespace {
+
+struct Dice {
+    uint32_t seed;
+    float operator()(float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * float(seed >> 8) / float(1u << 24);
+    }
+};
+
+// Every pair the collision filter could let through (or pick an item up in) must be a candidate: in the
+// row of its first body, or with a loose body.
+int missing_pairs(const BroadPhase& bp, const std::vector<Body*>& bodies, int count) {
+    int missing = 0;
+    for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j) {
+            Body* a = bodies[size_t(i)];
+            Body* b = bodies[size_t(j)];
+            if (a->m_layer == 0 || b->m_layer == 0) continue;
+            if (a->is_static() && b->is_static()) continue;
+            Vec2 d = a->position() - b->position();
+            float reach = a->mesh_radius() + b->mesh_radius() + 10;
+            if (d.x * d.x + d.y * d.y > reach * reach) continue;
+            if (bp.is_loose(i) || bp.is_loose(j)) continue;
+            if (!std::binary_search(bp.row_begin(i), bp.row_end(i), j)) ++missing;
+        }
+    return missing;
+}
+
+} // namespace
+
+TEST(BroadPhase, KeptPairsCoverEveryPairTheFilterCouldPassAsBodiesChange) {
+    World world(5);
+    Dice dice{99};
+    std::vector<Body*> bodies;
+    for (int i = 0; i < 300; ++i) {
+        float w = dice(6, 30), h = dice(6, 30);
+        Body* b = world.add(dice(-400, 400), dice(-300, 300), w, h, dice(0, 1) < 0.2f ? 0 : 1);
+        bodies.push_back(b);
+    }
+    bodies.push_back(world.wall(0, 320, 900, 20)); // wider than any row
+    int count = int(bodies.size());
+    BroadPhase bp;
+    bp.update(bodies.data(), count);
+    EXPECT_EQ(missing_pairs(bp, bodies, count), 0);
+    for (int round = 0; round < 60; ++round) {
+        for (Body* b : bodies) {
+            if (b->is_static()) continue;
+            b->position() += Vec2(dice(-2, 2), dice(-2, 2)); // drift, mostly within the margin
+        }
+        for (int k = 0; k < 3; ++k) {
+            Body* b = bodies[size_t(dice(0, 299.99f))];
+            b->position() = Vec2(dice(-400, 400), dice(-300, 300)); // a jump
+        }
+        Body* b = bodies[size_t(dice(0, 299.99f))];
+        b->set_density(b->is_static() ? 1 : 0); // woken, or fallen asleep
+        Body* c = bodies[size_t(dice(0, 299.99f))];
+        c->m_layer = c->m_layer ? 0 : 1;
+        if (round % 10 == 3)
+            bodies[size_t(dice(0, 299.99f))]->set_shape(dice(-400, 400), 0, 60, 60, 1, 0, -1);
+        if (round == 20) count -= 40; // the buffer shrinks
+        if (round == 30) count += 40; // and grows again
+        if (round == 45) {            // most bodies jump at once: made anew
+            for (Body* d : bodies)
+                if (!d->is_static()) d->position() += Vec2(dice(-50, 50), dice(-50, 50));
+        }
+        bp.update(bodies.data(), count);
+        ASSERT_EQ(missing_pairs(bp, bodies, count), 0) << "round " << round;
+    }
+    EXPECT_GE(bp.updates(), 40); // most steps paired only the bodies that moved
+    EXPECT_GE(bp.builds(), 2);
+}
+
+TEST(BroadPhase, PairsOfTwoSleepingBodiesAreLeftOutUntilOneWakes) {
+    World world;
+    Body* a = world.add(0, 0, 20, 20, 0);
+    Body* b = world.add(15, 0, 20, 20, 0);
+    Body* c = world.add(500, 0, 20, 20, 1);
+    std::vector<Body*> bodies{a, b, c};
+    BroadPhase bp;
+    bp.update(bodies.data(), 3);
+    EXPECT_EQ(bp.row_begin(0), bp.row_end(0));
+    b->set_density(1); // woken between steps
+    bp.update(bodies.data(), 3);
+    ASSERT_EQ(bp.row_end(0) - bp.row_begin(0), 1);
+    EXPECT_EQ(*bp.row_begin(0), 1);
+}
