@@ -647,6 +647,50 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
     const int* held_at[W / 4] = {};
     Vec2* pos = L.pos.data();
     int* hits = L.hits.data();
+    // One vector of joints: both ends (A from the registers when the last row of a chain left it there),
+    // the line between the anchors and its length (0 taken as 0.01).
+    struct Lanes {
+        __m128 ax, ay, bx, by, dx, dy, len;
+    };
+    auto measure = [&](size_t c, int vi, const int* ia, const int* ib) {
+        Lanes r;
+        if (held_at[vi]) {
+            r.ax = held_x[vi];
+            r.ay = held_y[vi];
+        } else {
+            gather(pos, ia, r.ax, r.ay);
+        }
+        gather(pos, ib, r.bx, r.by);
+        r.dx = _mm_sub_ps(_mm_add_ps(r.bx, _mm_loadu_ps(&L.off_bx[c])),
+                          _mm_add_ps(r.ax, _mm_loadu_ps(&L.off_ax[c])));
+        r.dy = _mm_sub_ps(_mm_add_ps(r.by, _mm_loadu_ps(&L.off_by[c])),
+                          _mm_add_ps(r.ay, _mm_loadu_ps(&L.off_ay[c])));
+        r.len = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(r.dx, r.dx), _mm_mul_ps(r.dy, r.dy)));
+        r.len = pick(_mm_cmpeq_ps(r.len, zero), hundredth, r.len);
+        return r;
+    };
+    // A goes back to the bodies; B too, unless the next row of the chain takes it from the registers.
+    auto store = [&](size_t q, int vi, const int* ia, const int* ib, const Lanes& r) {
+        scatter(pos, ia, r.ax, r.ay);
+        if (L.chained[q * (W / 4) + size_t(vi)]) {
+            held_x[vi] = r.bx;
+            held_y[vi] = r.by;
+            held_at[vi] = ib;
+        } else {
+            scatter(pos, ib, r.bx, r.by);
+            held_at[vi] = nullptr;
+        }
+    };
+    // The angle proposals of the lanes that took part, and their clanks.
+    auto count_hits = [&](int mask, size_t c, const int* ia, const int* ib, int pass) {
+        for (int m = mask; m != 0; m &= m - 1) {
+            int l = __builtin_ctz(unsigned(m));
+            ++hits[ia[l]];
+            ++hits[ib[l]];
+            if (int slot = L.clank[c + size_t(l)]; slot >= 0)
+                clanks.push_back({pass, slot, m_joints[slot]->body_b()});
+        }
+    };
     for (int pass = 0; pass < passes; ++pass) {
         if (turned) turn_anchors();
         turned = false;
@@ -660,44 +704,17 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
                     // part and k = 1, which it multiplies by exactly.
                     const int* ia = &L.a[c];
                     const int* ib = &L.b[c];
-                    __m128 ax, ay, bx, by;
-                    if (held_at[vi]) {
-                        ax = held_x[vi];
-                        ay = held_y[vi];
-                    } else {
-                        gather(pos, ia, ax, ay);
-                    }
-                    gather(pos, ib, bx, by);
-                    __m128 dx = _mm_sub_ps(_mm_add_ps(bx, _mm_loadu_ps(&L.off_bx[c])),
-                                           _mm_add_ps(ax, _mm_loadu_ps(&L.off_ax[c])));
-                    __m128 dy = _mm_sub_ps(_mm_add_ps(by, _mm_loadu_ps(&L.off_by[c])),
-                                           _mm_add_ps(ay, _mm_loadu_ps(&L.off_ay[c])));
-                    __m128 len = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
-                    len = pick(_mm_cmpeq_ps(len, zero), hundredth, len);
-                    __m128 f = _mm_sub_ps(one, _mm_div_ps(_mm_loadu_ps(&L.radius[c]), len));
-                    __m128 cx = _mm_mul_ps(dx, f), cy = _mm_mul_ps(dy, f);
+                    Lanes r = measure(c, vi, ia, ib);
+                    __m128 f = _mm_sub_ps(one, _mm_div_ps(_mm_loadu_ps(&L.radius[c]), r.len));
+                    __m128 cx = _mm_mul_ps(r.dx, f), cy = _mm_mul_ps(r.dy, f);
                     __m128 wa = _mm_loadu_ps(&L.pull_a[c]);
                     __m128 wb = _mm_loadu_ps(&L.pull_b[c]);
-                    ax = _mm_add_ps(ax, _mm_mul_ps(cx, wa));
-                    ay = _mm_add_ps(ay, _mm_mul_ps(cy, wa));
-                    bx = _mm_sub_ps(bx, _mm_mul_ps(cx, wb));
-                    by = _mm_sub_ps(by, _mm_mul_ps(cy, wb));
-                    scatter(pos, ia, ax, ay);
-                    if (L.chained[q * (W / 4) + size_t(vi)]) {
-                        held_x[vi] = bx;
-                        held_y[vi] = by;
-                        held_at[vi] = ib;
-                    } else {
-                        scatter(pos, ib, bx, by);
-                        held_at[vi] = nullptr;
-                    }
-                    for (int m = 0xf & int(counted >> v); m != 0; m &= m - 1) {
-                        int l = __builtin_ctz(unsigned(m));
-                        ++hits[ia[l]];
-                        ++hits[ib[l]];
-                        if (int slot = L.clank[c + size_t(l)]; slot >= 0)
-                            clanks.push_back({pass, slot, m_joints[slot]->body_b()});
-                    }
+                    r.ax = _mm_add_ps(r.ax, _mm_mul_ps(cx, wa));
+                    r.ay = _mm_add_ps(r.ay, _mm_mul_ps(cy, wa));
+                    r.bx = _mm_sub_ps(r.bx, _mm_mul_ps(cx, wb));
+                    r.by = _mm_sub_ps(r.by, _mm_mul_ps(cy, wb));
+                    store(q, vi, ia, ib, r);
+                    count_hits(0xf & int(counted >> v), c, ia, ib, pass);
                     continue;
                 }
                 __m128 took = _mm_castsi128_ps(
@@ -709,20 +726,8 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
                 }
                 const int* ia = &L.a[c];
                 const int* ib = &L.b[c];
-                __m128 ax, ay, bx, by;
-                if (held_at[vi]) {
-                    ax = held_x[vi];
-                    ay = held_y[vi];
-                } else {
-                    gather(pos, ia, ax, ay);
-                }
-                gather(pos, ib, bx, by);
-                __m128 dx = _mm_sub_ps(_mm_add_ps(bx, _mm_loadu_ps(&L.off_bx[c])),
-                                       _mm_add_ps(ax, _mm_loadu_ps(&L.off_ax[c])));
-                __m128 dy = _mm_sub_ps(_mm_add_ps(by, _mm_loadu_ps(&L.off_by[c])),
-                                       _mm_add_ps(ay, _mm_loadu_ps(&L.off_ay[c])));
-                __m128 len = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
-                len = pick(_mm_cmpeq_ps(len, zero), hundredth, len);
+                Lanes r = measure(c, vi, ia, ib);
+                const __m128 len = r.len;
                 const __m128 radius = _mm_loadu_ps(&L.radius[c]);
                 const __m128 rope =
                     _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&L.rope[c])));
@@ -734,29 +739,15 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
                 const __m128 go = _mm_andnot_ps(_mm_and_ps(rope, _mm_cmpeq_ps(k, zero)), took);
                 const __m128 move = _mm_andnot_ps(_mm_and_ps(rope, _mm_cmple_ps(len, radius)), go);
                 __m128 f = _mm_sub_ps(one, _mm_div_ps(radius, len));
-                __m128 cx = _mm_mul_ps(dx, f), cy = _mm_mul_ps(dy, f);
+                __m128 cx = _mm_mul_ps(r.dx, f), cy = _mm_mul_ps(r.dy, f);
                 __m128 wa = _mm_mul_ps(_mm_loadu_ps(&L.pull_a[c]), k);
                 __m128 wb = _mm_mul_ps(_mm_loadu_ps(&L.pull_b[c]), k);
-                ax = pick(move, _mm_add_ps(ax, _mm_mul_ps(cx, wa)), ax);
-                ay = pick(move, _mm_add_ps(ay, _mm_mul_ps(cy, wa)), ay);
-                bx = pick(move, _mm_sub_ps(bx, _mm_mul_ps(cx, wb)), bx);
-                by = pick(move, _mm_sub_ps(by, _mm_mul_ps(cy, wb)), by);
-                scatter(pos, ia, ax, ay);
-                if (L.chained[q * (W / 4) + size_t(vi)]) {
-                    held_x[vi] = bx;
-                    held_y[vi] = by;
-                    held_at[vi] = ib;
-                } else {
-                    scatter(pos, ib, bx, by);
-                    held_at[vi] = nullptr;
-                }
-                for (int m = _mm_movemask_ps(go) & (counted >> v); m != 0; m &= m - 1) {
-                    int l = __builtin_ctz(unsigned(m));
-                    ++hits[ia[l]];
-                    ++hits[ib[l]];
-                    if (int slot = L.clank[c + size_t(l)]; slot >= 0)
-                        clanks.push_back({pass, slot, m_joints[slot]->body_b()});
-                }
+                r.ax = pick(move, _mm_add_ps(r.ax, _mm_mul_ps(cx, wa)), r.ax);
+                r.ay = pick(move, _mm_add_ps(r.ay, _mm_mul_ps(cy, wa)), r.ay);
+                r.bx = pick(move, _mm_sub_ps(r.bx, _mm_mul_ps(cx, wb)), r.bx);
+                r.by = pick(move, _mm_sub_ps(r.by, _mm_mul_ps(cy, wb)), r.by);
+                store(q, vi, ia, ib, r);
+                count_hits(_mm_movemask_ps(go) & int(counted >> v), c, ia, ib, pass);
             }
         }
         for (int t = 0; t < count; ++t) {
