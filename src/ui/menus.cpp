@@ -5,7 +5,7 @@
 #include "physics/body.h"
 #include "scene/sg.h"
 #include "scene/sky.h"
-#include "ui/slowmo.h"
+#include "scene/render_state.h"
 
 bool g_menu_mode = false;
 std::string g_menu_name;

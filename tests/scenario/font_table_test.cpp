@@ -1,4 +1,4 @@
-#include "scenario/font_table.h"
+#include "scene/font_table.h"
 #include "scene/font.h"
 
 #include "engine/engine_backend.h"

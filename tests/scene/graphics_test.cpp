@@ -7,7 +7,7 @@
 #include "scene/sprite.h"
 #include "scene/sky.h"
 #include "scene/video_task.h"
-#include "ui/hud.h"
+#include "scene/render_state.h"
 
 #include <gtest/gtest.h>
 

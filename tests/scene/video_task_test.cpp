@@ -1,13 +1,12 @@
 #include "app/app.h"
 #include "scene_support.h"
 
-#include "actors/stun.h"
 #include "core/config.h"
 #include "core/kernel.h"
 #include "core/log.h"
 #include "core/profiler.h"
 #include "editor/editor.h"
-#include "scenario/font_table.h"
+#include "scene/font_table.h"
 #include "physics/body.h"
 #include "physics/body_render.h"
 #include "scene/camera.h"
@@ -18,7 +17,7 @@
 #include "scene/sky.h"
 #include "scene/sprite.h"
 #include "scene/video_task.h"
-#include "ui/slowmo.h"
+#include "scene/render_state.h"
 
 #include <gtest/gtest.h>
 
