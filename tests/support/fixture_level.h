@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/factory.h"
+#include "physics/body.h"
 #include "scene/sg.h"
 
 #include <string>
@@ -15,6 +16,20 @@ inline Node* fixture_world(SG& sg) {
     world->set_id(2);
     sg.add_to_root(world);
     return world;
+}
+
+// A static box of the level drawn with a sprite of sprite_w x sprite_h pixels stretched over it; the caller
+// adds it to the scene.
+inline Body* fixture_block(float x, float y, float w, float h, const char* sprite, float sprite_w,
+                           float sprite_h, float ambient, int64_t id) {
+    Body* b = new Body();
+    b->set_shape(x, y, w, h, 0, 0, -1);
+    b->m_spritename = sprite;
+    b->m_scale_x = w / sprite_w;
+    b->m_scale_y = h / sprite_h;
+    b->m_ambient = ambient;
+    b->set_id(id);
+    return b;
 }
 
 // Saves the scene as an outdoor level at two in the afternoon with the sky drawn, then puts the level

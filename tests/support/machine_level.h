@@ -54,26 +54,13 @@ inline bool write_machine_level(const std::string& path) {
     SG sg;
     fixture_world(sg);
 
-    Body* floor = new Body();
-    floor->set_shape(0, 220, 1200, 40, 0, 0, -1);
-    floor->m_spritename = "rem_metall_03";
-    floor->m_scale_x = 1200.0f / 40;
-    floor->m_scale_y = 40.0f / 18;
-    floor->m_ambient = 0.8f;
-    floor->set_id(MACHINE_FLOOR_ID);
-    sg.add(floor);
+    sg.add(fixture_block(0, 220, 1200, 40, "rem_metall_03", 40, 18, 0.8f, MACHINE_FLOOR_ID));
 
     // The enemy: a sturdy post of the player's side.
-    Body* post = new Body();
-    post->set_shape(160, 160, 26, 80, 0, 0, -1);
-    post->m_spritename = "rem_robot_08";
-    post->m_scale_x = 2;
-    post->m_scale_y = 80.0f / 39;
-    post->m_ambient = 0.8f;
+    Body* post = fixture_block(160, 160, 26, 80, "rem_robot_08", 13, 39, 0.8f, MACHINE_POST_ID);
     post->m_belongs = 7;
     post->m_priority = 30;
     post->set_max_health(1000);
-    post->set_id(MACHINE_POST_ID);
     sg.add(post);
 
     // The pilot of the other camp above the floor's left, at a quarter of its health: a creature's maximum

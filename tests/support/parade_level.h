@@ -34,14 +34,8 @@ inline bool write_parade_scene(const std::string& path) {
     SG sg;
     fixture_world(sg);
 
-    Body* stand = new Body();
-    stand->set_shape(0, PARADE_STAND_TOP + 20, 2 * PARADE_STAND_HALF, 40, 0, 0, -1);
-    stand->m_spritename = "rem_metall_03";
-    stand->m_scale_x = 2 * PARADE_STAND_HALF / 40;
-    stand->m_scale_y = 40.0f / 18;
-    stand->m_ambient = 0.6f;
-    stand->set_id(PARADE_STAND_ID);
-    sg.add(stand);
+    sg.add(fixture_block(0, PARADE_STAND_TOP + 20, 2 * PARADE_STAND_HALF, 40, "rem_metall_03", 40, 18, 0.6f,
+                         PARADE_STAND_ID));
 
     // The machine hovers (it is held in place) over the middle of the stand.
     Floater* machine = new Floater();

@@ -57,26 +57,13 @@ inline bool write_polypod_level(const std::string& path) {
     SG sg;
     fixture_world(sg);
 
-    Body* floor = new Body();
-    floor->set_shape(0, 220, 1200, 40, 0, 0, -1);
-    floor->m_spritename = "rem_metall_03";
-    floor->m_scale_x = 1200.0f / 40;
-    floor->m_scale_y = 40.0f / 18;
-    floor->m_ambient = 0.8f;
-    floor->set_id(POLYPOD_FLOOR_ID);
-    sg.add(floor);
+    sg.add(fixture_block(0, 220, 1200, 40, "rem_metall_03", 40, 18, 0.8f, POLYPOD_FLOOR_ID));
 
     // The enemy: a sturdy post of the player's faction that stands where it is, worth attacking.
-    Body* post = new Body();
-    post->set_shape(POLYPOD_POST_X, 160, 26, 80, 0, 0, -1);
-    post->m_spritename = "rem_robot_08";
-    post->m_scale_x = 2;
-    post->m_scale_y = 80.0f / 39;
-    post->m_ambient = 0.8f;
+    Body* post = fixture_block(POLYPOD_POST_X, 160, 26, 80, "rem_robot_08", 13, 39, 0.8f, POLYPOD_POST_ID);
     post->m_belongs = 7;
     post->m_priority = 30;
     post->m_layer = 8;
-    post->set_id(POLYPOD_POST_ID);
     sg.add(post);
 
     // The walker: an invisible core that thinks, as the prefab creatures have it, carrying a shell that
