@@ -399,3 +399,45 @@ float polygon_inertia(const Vec2* verts, int n, float mass) {
     if (den == 0) return 0;
     return mass * (1.0f / 6.0f) * num / den;
 }
+
+bool polygon_gap(const Vec2* verts_a, int n_a, const Vec2& pos_a, const Mat22& rot_a, const Vec2* verts_b,
+                 int n_b, const Vec2& pos_b, const Mat22& rot_b, float margin, Vec2& normal, float& gap) {
+    if (!verts_a || !verts_b || n_a < 3 || n_b < 3 || n_a > STACK_AXES || n_b > STACK_AXES) return false;
+    Vec2 wa[STACK_AXES], wb[STACK_AXES];
+    for (int i = 0; i < n_a; ++i) {
+        mat22_mul_vec(rot_a, verts_a[i], wa[i]);
+        wa[i] += pos_a;
+    }
+    for (int i = 0; i < n_b; ++i) {
+        mat22_mul_vec(rot_b, verts_b[i], wb[i]);
+        wb[i] += pos_b;
+    }
+    float best = -1;
+    Vec2 best_axis;
+    // Every edge direction of both: the largest gap over them is the separation of two convex shapes
+    // whose nearest features are a face and a vertex, and a lower bound otherwise.
+    auto try_edges = [&](const Vec2* w, int n) {
+        for (int j = n - 1, i = 0; i < n; j = i++) {
+            Vec2 axis = inward_normal(w[j], w[i]);
+            float len2 = dot(axis, axis);
+            if (len2 == 0) continue;
+            axis = axis * (1.0f / std::sqrt(len2));
+            float lo_a, hi_a, lo_b, hi_b;
+            project_polygon(wa, n_a, axis, lo_a, hi_a);
+            project_polygon(wb, n_b, axis, lo_b, hi_b);
+            float above = lo_a - hi_b, below = lo_b - hi_a;
+            float sep = above > below ? above : below;
+            if (sep > margin) return false;
+            if (sep > best) {
+                best = sep;
+                best_axis = above > below ? axis : axis * -1.0f;
+            }
+        }
+        return true;
+    };
+    if (!try_edges(wa, n_a) || !try_edges(wb, n_b)) return false;
+    if (!(best > 0)) return false;
+    normal = best_axis;
+    gap = best;
+    return true;
+}
