@@ -227,12 +227,14 @@ int support_points(const Vec2& normal, float t, const Vec2* verts, int n, const 
         float d = dot(local, verts[i]);
         if (d < dmin) dmin = d;
     }
-    // Overlapping bodies touch at every vertex that lies as deep as the overlap: a box sunk into the
-    // floor and turned a hair rests on both corners, not only on the one rounding left lowest, which
-    // would rock it from corner to corner, one step each.
+    // Overlapping bodies touch at every vertex that lies past the other body's face, that is within the
+    // overlap depth of the deepest one: a box sunk into the floor and turned a hair rests on both
+    // corners, not only on the one rounding left lowest, which would rock it from corner to corner,
+    // one step each.
     float tolerance = t < 0 ? std::max(SUPPORT_TOLERANCE, -t) : SUPPORT_TOLERANCE;
-    // The face runs across the world normal; its extremes are taken along that direction.
-    const Vec2 tangent(-normal.y, normal.x);
+    // The face runs across the normal; its extremes are taken along it in the polygon's own frame,
+    // where the normal and the vertices both are (the same order as along the world tangent).
+    const Vec2 tangent(-local.y, local.x);
     int count = 0;
     float s_lo = 0, s_hi = 0; // tangent coordinates of the stored points
     int lo = 0, hi = 0;       // which stored point is the low and the high one
@@ -242,7 +244,7 @@ int support_points(const Vec2& normal, float t, const Vec2* verts, int n, const 
         mat22_mul_vec(rot, verts[i], w);
         w += pos;
         if (t > 0) w += vel * t;
-        float s = dot(w, tangent);
+        float s = dot(verts[i], tangent);
         if (count == 0) {
             points[0] = w;
             s_lo = s_hi = s;

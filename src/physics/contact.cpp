@@ -30,9 +30,30 @@ void Contact::resolve_overlap() {
     for (int i = 0; i < m_count; ++i) separate_point(m_pairs[i][0], m_pairs[i][1]);
 }
 
+namespace {
+
+// Ends of a two-point contact closer in depth than this lie level: they keep their order.
+constexpr float LEVEL_ENDS = 0.001f;
+
+} // namespace
+
 void Contact::resolve_collision() {
     if (!m_a || !m_b || m_count == 0) return;
-    for (int i = 0; i < m_count; ++i) collide_point(m_pairs[i][0], m_pairs[i][1]);
+    // The point taken first stops the whole approach on its own and leaves the other little or nothing.
+    // The deeper end is the one the body leans on: pushed out first, it levels the body. The shallow end
+    // pushed out first would turn the body further onto the deep one, so that a body sliding on a face
+    // would tip forward a little more every step until it rolled.
+    int first = 0;
+    if (m_count == 2) {
+        Vec2 d0 = m_pairs[0][0] - m_pairs[0][1], d1 = m_pairs[1][0] - m_pairs[1][1];
+        float gap0 = d0.x * m_normal.x + d0.y * m_normal.y;
+        float gap1 = d1.x * m_normal.x + d1.y * m_normal.y;
+        if (gap1 < gap0 - LEVEL_ENDS) first = 1;
+    }
+    for (int k = 0; k < m_count; ++k) {
+        int i = k == 0 ? first : 1 - first;
+        collide_point(m_pairs[i][0], m_pairs[i][1]);
+    }
 }
 
 namespace {

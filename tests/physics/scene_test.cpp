@@ -403,12 +403,13 @@ TEST(SceneTest, SettlingLeavesASlideAndASinglePointBounceAsTheyAre) {
     }
 }
 
-// A known fault, pinned so that a fix shows here: a sixteen-sided body slid along the floor on its flat
-// face rests on both ends of the face, and the impulses of the two points, taken one after the other,
-// wind it up into a roll when the end behind it is taken first (the contact's points run from low to
-// high along the tangent, so that is a slide to +x), and leave it all but still when the end in front
-// is. It is not the choice of points: cut against the floor's face they are the same two ends.
-TEST(SceneTest, ASixteenSidedBodySlidSpinsUpOnlyWhenItsTrailingEndIsTakenFirst) {
+// A sixteen-sided body slid along the floor on its flat face slides: friction leans it onto its leading
+// end, which is then the deeper one and is taken first, so it stays level and does not roll, the same
+// whichever way it goes.
+TEST(SceneTest, ASixteenSidedBodySlidEitherWayDoesNotRoll) {
+    struct Slide {
+        float x, worst, last;
+    };
     auto slide = [](float speed) {
         World world;
         world.wall(0, 500, 4000, 40);
@@ -422,12 +423,19 @@ TEST(SceneTest, ASixteenSidedBodySlidSpinsUpOnlyWhenItsTrailingEndIsTakenFirst) 
             world.step();
             worst = std::max(worst, std::fabs(b->angular_velocity()));
         }
-        EXPECT_GT(std::fabs(b->position().x), 100) << speed; // it did slide
         EXPECT_NEAR(b->position().y, 480 - lowest, 2) << speed;
-        return worst;
+        EXPECT_NEAR(std::remainder(b->angle(), 2 * float(M_PI)), 0, 0.05f) << speed; // still on its face
+        return Slide{b->position().x, worst, b->angular_velocity()};
     };
-    EXPECT_LT(slide(-200), 0.3f);
-    EXPECT_GT(slide(200), 1.0f);
+    for (float speed : {100.0f, 200.0f, 400.0f}) {
+        Slide right = slide(speed), left = slide(-speed);
+        EXPECT_GT(right.x, speed * 0.5f) << speed; // it did slide
+        EXPECT_NEAR(right.x, -left.x, 1) << speed; // as far either way
+        EXPECT_LT(right.worst, 0.3f) << speed;
+        EXPECT_LT(left.worst, 0.3f) << speed;
+        EXPECT_LT(std::fabs(right.last), 0.15f) << speed;
+        EXPECT_LT(std::fabs(left.last), 0.15f) << speed;
+    }
 }
 
 TEST(SceneTest, CollisionFilterRules) {
