@@ -212,7 +212,6 @@ void ContactSettling::gather() {
             f.spin = b->angular_velocity();
             f.inv_mass = b->m_inv_mass;
             f.inv_inertia = b->m_inv_inertia;
-            if (b->m_inv_mass > 0 && !(b->m_meta & META_LIFT) && !b->m_stuck) f.fall = Vec2(0, PH_G * m_dt);
             m_flat.push_back(f);
             m_flat_bodies.push_back(b);
         }
@@ -239,6 +238,16 @@ void ContactSettling::gather() {
             x.kt[i] = x.ma + x.mb + lta * lta * x.ia + ltb * ltb * x.ib;
         }
         m_fixed.push_back(x);
+    }
+    // Only bodies that bear on one another are settled against the next step's fall: a pile needs it
+    // to hold its weight, while a body alone on the ground is stopped well enough by its own impacts,
+    // which also give its sliding friction.
+    const Vec2 fall(0, PH_G * m_dt);
+    auto falls = [](const Body* b) { return b->m_inv_mass > 0 && !(b->m_meta & META_LIFT) && !b->m_stuck; };
+    for (const Fixed& x : m_fixed) {
+        if (!x.movable || x.ma <= 0 || x.mb <= 0) continue;
+        for (int i : {x.a, x.b})
+            if (falls(m_flat_bodies[size_t(i)])) m_flat[size_t(i)].fall = fall;
     }
 }
 

@@ -92,8 +92,9 @@ class ContactSettling {
     // The passes work on flat copies of what they read and change of the bodies, written back after.
     struct Flat {
         Vec2 pos, old_pos, vel;
-        // What gravity adds to the velocity in the next step: resting contacts are settled against the
-        // speed the bodies will have, so a pile does not sink a step's fall into its floor every step.
+        // What gravity adds to the velocity in the next step: the contacts of a pile are settled against
+        // the speed its bodies will have, so that it does not sink a step's fall into its floor every
+        // step. Zero for a body that bears on no other movable body.
         Vec2 fall;
         float old_angle = 0, spin = 0;
         float inv_mass = 0, inv_inertia = 0;
