@@ -42,8 +42,9 @@ class Contact {
 // blow. A single pass, one pair after another, cannot carry weight down a stack: the push that stops a
 // box sends the box below it into the floor, which is stopped only the next step, so stacks sink and
 // topple. Further passes take out what approach speed the later pairs left at the earlier ones (no new
-// bounce, no impact effects), each pair starting from the pushes that held it in the last step; then a
-// few passes close what overlap the first correction left under the weight above.
+// bounce, no impact effects), each pair starting from the pushes that held it in the last step; a last
+// pass from the ground up stops what approach is left in a pile at once; then a few passes close what
+// overlap the first correction left under the weight above.
 class ContactSettling {
   public:
     // Forgets the recorded contacts and the pushes held from earlier steps.

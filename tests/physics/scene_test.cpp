@@ -111,6 +111,37 @@ TEST(SceneTest, StackOfTenBoxesHoldsWhileAwake) {
     }
 }
 
+// A pile laid out with hairline gaps falls as one: the bodies lying close are settled with the ones
+// that touch, so the ground stops the whole pile in its first steps instead of one layer a step, each
+// layer sinking a step's fall into the one below and falling asleep squeezed.
+TEST(SceneTest, APyramidLaidWithHairlineGapsStandsWhereItWasBuilt) {
+    World world;
+    world.wall(0, 1000, 1200, 40);
+    const int rows = 30;
+    const float size = 20;
+    std::vector<Body*> middle; // the box nearest the middle of each row
+    for (int r = 0; r < rows; ++r) {
+        int count = rows - r;
+        Body* nearest = nullptr;
+        for (int c = 0; c < count; ++c) {
+            float x = (float(c) - float(count - 1) * 0.5f) * size * 1.05f;
+            Body* b =
+                world.add(x, 1000 - 20 - size * 0.5f - float(r) * size - 0.004f * float(r), size, size, 1);
+            if (!nearest || std::fabs(x) < std::fabs(nearest->position().x)) nearest = b;
+        }
+        middle.push_back(nearest);
+    }
+    std::vector<float> start;
+    for (Body* b : middle) start.push_back(b->position().y);
+    world.step(150);
+    for (int r = 0; r < rows; ++r) {
+        Body* b = middle[size_t(r)];
+        EXPECT_NEAR(b->position().y, start[size_t(r)], 0.5f) << "row " << r;
+        EXPECT_NEAR(std::remainder(b->angle(), 2 * float(M_PI)), 0, 0.02f) << "row " << r;
+        EXPECT_TRUE(b->is_static()) << "row " << r; // all of it come to rest
+    }
+}
+
 TEST(SceneTest, ANewSceneStartsWithoutThePushesOfTheLast) {
     // The same stack built twice with the same seed gets the same ids: its first step must not lean
     // on what held the boxes of the first one.
