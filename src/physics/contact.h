@@ -143,7 +143,7 @@ class ContactSettling {
 };
 
 // Settling passes after each collision phase.
-constexpr int kContactSettlePasses = 8;
+constexpr int kContactSettlePasses = 6;
 // Overlap passes after them; overlaps below the slop are left, so that resting bodies stay in touch.
 constexpr int kContactSeparatePasses = 4;
 constexpr float kContactSlop = 0.05f;
