@@ -134,6 +134,39 @@ void axis_gaps4(const Vec2* verts_a, int n_a, const Vec2* verts_b, int n_b, cons
 #endif
 }
 
+// Up to four axes made unit length as Vec2::normalize_exact makes them (a zero length leaves the axis
+// as it is), with their lengths and the overlaps scaled by them: depth = time / length.
+void unit_depths4(const Vec2* axes, const float* times, int lanes, Vec2* unit, float* len, float* depth) {
+    Vec2 a[AXIS_GROUP];
+    float t[AXIS_GROUP] = {0, 0, 0, 0};
+    for (int l = 0; l < AXIS_GROUP; ++l) {
+        a[l] = l < lanes ? axes[l] : Vec2(1, 0);
+        if (l < lanes) t[l] = times[l];
+    }
+#if defined(__SSE2__)
+    __m128 lo = _mm_loadu_ps(&a[0].x);
+    __m128 hi = _mm_loadu_ps(&a[2].x);
+    __m128 x = _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0));
+    __m128 y = _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1));
+    __m128 l2 = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)));
+    __m128 k = _mm_div_ps(_mm_set1_ps(1.0f), l2);
+    __m128 ux = _mm_mul_ps(x, k);
+    __m128 uy = _mm_mul_ps(y, k);
+    _mm_storeu_ps(len, l2);
+    _mm_storeu_ps(depth, _mm_div_ps(_mm_loadu_ps(t), l2));
+    _mm_storeu_ps(&unit[0].x, _mm_unpacklo_ps(ux, uy));
+    _mm_storeu_ps(&unit[2].x, _mm_unpackhi_ps(ux, uy));
+    for (int l = 0; l < AXIS_GROUP; ++l)
+        if (len[l] == 0) unit[l] = a[l];
+#else
+    for (int l = 0; l < AXIS_GROUP; ++l) {
+        unit[l] = a[l];
+        len[l] = unit[l].normalize_exact();
+        depth[l] = len[l] != 0 ? t[l] / len[l] : 0.0f;
+    }
+#endif
+}
+
 } // namespace
 
 void mat22_mul_vec(const Mat22& m, const Vec2& v, Vec2& out) {
@@ -207,15 +240,18 @@ bool min_translation(const Vec2* axes, const float* times, int count, Vec2& norm
     }
     // Everything overlaps already: the shallowest overlap, measured along unit axes, wins.
     float depth = 0;
-    for (int i = 0; i < count; ++i) {
-        Vec2 n = axes[i];
-        float len = n.normalize_exact();
-        if (len == 0) continue;
-        float d = times[i] / len;
-        if (best < 0 || d > depth) {
-            best = i;
-            depth = d;
-            normal = n;
+    for (int k = 0; k < count; k += AXIS_GROUP) {
+        int lanes = count - k < AXIS_GROUP ? count - k : AXIS_GROUP;
+        Vec2 n[AXIS_GROUP];
+        float len[AXIS_GROUP], d[AXIS_GROUP];
+        unit_depths4(axes + k, times + k, lanes, n, len, d);
+        for (int l = 0; l < lanes; ++l) {
+            if (len[l] == 0) continue;
+            if (best < 0 || d[l] > depth) {
+                best = k + l;
+                depth = d[l];
+                normal = n[l];
+            }
         }
     }
     if (best < 0) {
