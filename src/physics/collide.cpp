@@ -134,18 +134,13 @@ void axis_gaps4(const Vec2* verts_a, int n_a, const Vec2* verts_b, int n_b, cons
 #endif
 }
 
-// Up to four axes made unit length as Vec2::normalize_exact makes them (a zero length leaves the axis
-// as it is), with their lengths and the overlaps scaled by them: depth = time / length.
-void unit_depths4(const Vec2* axes, const float* times, int lanes, Vec2* unit, float* len, float* depth) {
-    Vec2 a[AXIS_GROUP];
-    float t[AXIS_GROUP] = {0, 0, 0, 0};
-    for (int l = 0; l < AXIS_GROUP; ++l) {
-        a[l] = l < lanes ? axes[l] : Vec2(1, 0);
-        if (l < lanes) t[l] = times[l];
-    }
+// Four axes made unit length as Vec2::normalize_exact makes them, with their lengths and the times
+// scaled by them: depth = time / length. An axis of length 0 is left out by the caller, so its unit
+// value does not matter.
+void unit_depths4(const Vec2* axes, const float* times, Vec2* unit, float* len, float* depth) {
 #if defined(__SSE2__)
-    __m128 lo = _mm_loadu_ps(&a[0].x);
-    __m128 hi = _mm_loadu_ps(&a[2].x);
+    __m128 lo = _mm_loadu_ps(&axes[0].x);
+    __m128 hi = _mm_loadu_ps(&axes[2].x);
     __m128 x = _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0));
     __m128 y = _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1));
     __m128 l2 = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)));
@@ -153,18 +148,67 @@ void unit_depths4(const Vec2* axes, const float* times, int lanes, Vec2* unit, f
     __m128 ux = _mm_mul_ps(x, k);
     __m128 uy = _mm_mul_ps(y, k);
     _mm_storeu_ps(len, l2);
-    _mm_storeu_ps(depth, _mm_div_ps(_mm_loadu_ps(t), l2));
+    _mm_storeu_ps(depth, _mm_div_ps(_mm_loadu_ps(times), l2));
     _mm_storeu_ps(&unit[0].x, _mm_unpacklo_ps(ux, uy));
     _mm_storeu_ps(&unit[2].x, _mm_unpackhi_ps(ux, uy));
-    for (int l = 0; l < AXIS_GROUP; ++l)
-        if (len[l] == 0) unit[l] = a[l];
 #else
     for (int l = 0; l < AXIS_GROUP; ++l) {
-        unit[l] = a[l];
+        unit[l] = axes[l];
         len[l] = unit[l].normalize_exact();
-        depth[l] = len[l] != 0 ? t[l] / len[l] : 0.0f;
+        depth[l] = len[l] != 0 ? times[l] / len[l] : 0.0f;
     }
 #endif
+}
+
+// min_translation over arrays that may be read in whole groups of four past `count` when `padded`.
+bool pick_translation(const Vec2* axes, const float* times, int count, bool padded, Vec2& normal,
+                      float& time) {
+    time = 0;
+    int best = -1;
+    for (int i = 0; i < count; ++i) {
+        if (times[i] > 0 && !is_zero(axes[i]) && (best < 0 || times[i] > time)) {
+            best = i;
+            time = times[i];
+        }
+    }
+    if (best >= 0) {
+        normal = axes[best].unit();
+        return true;
+    }
+    // Everything overlaps already: the shallowest overlap, measured along unit axes, wins.
+    float depth = 0;
+    for (int k = 0; k < count; k += AXIS_GROUP) {
+        int lanes = count - k < AXIS_GROUP ? count - k : AXIS_GROUP;
+        const Vec2* group_axes = axes + k;
+        const float* group_times = times + k;
+        Vec2 part_axes[AXIS_GROUP];
+        float part_times[AXIS_GROUP];
+        if (lanes < AXIS_GROUP && !padded) {
+            for (int l = 0; l < AXIS_GROUP; ++l) {
+                part_axes[l] = l < lanes ? axes[k + l] : Vec2();
+                part_times[l] = l < lanes ? times[k + l] : 0.0f;
+            }
+            group_axes = part_axes;
+            group_times = part_times;
+        }
+        Vec2 n[AXIS_GROUP];
+        float len[AXIS_GROUP], d[AXIS_GROUP];
+        unit_depths4(group_axes, group_times, n, len, d);
+        for (int l = 0; l < lanes; ++l) {
+            if (len[l] == 0) continue;
+            if (best < 0 || d[l] > depth) {
+                best = k + l;
+                depth = d[l];
+                normal = n[l];
+            }
+        }
+    }
+    if (best < 0) {
+        Log::write(0, 3, "ERROR: min_translation failed, no usable axis among %i.", count);
+        return false;
+    }
+    time = depth;
+    return true;
 }
 
 } // namespace
@@ -226,40 +270,7 @@ bool test_axis(const Vec2* verts_a, int n_a, const Vec2* verts_b, int n_b, const
 }
 
 bool min_translation(const Vec2* axes, const float* times, int count, Vec2& normal, float& time) {
-    time = 0;
-    int best = -1;
-    for (int i = 0; i < count; ++i) {
-        if (times[i] > 0 && !is_zero(axes[i]) && (best < 0 || times[i] > time)) {
-            best = i;
-            time = times[i];
-        }
-    }
-    if (best >= 0) {
-        normal = axes[best].unit();
-        return true;
-    }
-    // Everything overlaps already: the shallowest overlap, measured along unit axes, wins.
-    float depth = 0;
-    for (int k = 0; k < count; k += AXIS_GROUP) {
-        int lanes = count - k < AXIS_GROUP ? count - k : AXIS_GROUP;
-        Vec2 n[AXIS_GROUP];
-        float len[AXIS_GROUP], d[AXIS_GROUP];
-        unit_depths4(axes + k, times + k, lanes, n, len, d);
-        for (int l = 0; l < lanes; ++l) {
-            if (len[l] == 0) continue;
-            if (best < 0 || d[l] > depth) {
-                best = k + l;
-                depth = d[l];
-                normal = n[l];
-            }
-        }
-    }
-    if (best < 0) {
-        Log::write(0, 3, "ERROR: min_translation failed, no usable axis among %i.", count);
-        return false;
-    }
-    time = depth;
-    return true;
+    return pick_translation(axes, times, count, false, normal, time);
 }
 
 bool collide_polygons(const Vec2* verts_a, int n_a, const Vec2& pos_a, const Vec2& vel_a, const Mat22& rot_a,
@@ -299,7 +310,10 @@ bool collide_polygons(const Vec2* verts_a, int n_a, const Vec2& pos_a, const Vec
         mat22_mul_vec(rel_rot, verts_a[1] - verts_a[0], axis);
         add(axis);
     }
-    for (int k = count; k % AXIS_GROUP != 0; ++k) axes[k] = Vec2();
+    for (int k = count; k % AXIS_GROUP != 0; ++k) {
+        axes[k] = Vec2();
+        table.m_times[k] = 0;
+    }
 
     // Four axes are measured at once; the first that separates the polygons ends the test, as it
     // would one axis at a time (measuring the others too changes nothing).
@@ -315,7 +329,7 @@ bool collide_polygons(const Vec2* verts_a, int n_a, const Vec2& pos_a, const Vec
     if (table.m_count == 0) return false;
     float t;
     Vec2 n;
-    if (!min_translation(table.m_axes, table.m_times, table.m_count, n, t)) return false;
+    if (!pick_translation(table.m_axes, table.m_times, table.m_count, true, n, t)) return false;
     if (dot(n, rel_pos) < 0) n = n * -1.0f;
     mat22_mul_vec(rot_b, n, normal);
     time = t;
