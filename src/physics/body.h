@@ -231,6 +231,8 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
     bool collision_filter(Body* other, float dt);
     // Fills `out` and returns true when the two meet within dt.
     bool find_contact(Body* other, float dt, Contact& out);
+    // Records for the settling passes a body lying close to this one without touching it.
+    void find_near_contact(Body* other);
     Vec2 contact_impulse(Body* other, const Contact& c, const StepContext& step);
     float blade_factor(Body* other, const Contact* c, float strength);
 

@@ -73,6 +73,27 @@ bool Body::find_contact(Body* b, float dt, Contact& out) {
     return true;
 }
 
+void Body::find_near_contact(Body* b) {
+    if (!m_mesh || !b->m_mesh || (m_inv_mass <= 0 && b->m_inv_mass <= 0)) return;
+    Vec2 d = b->position() - position();
+    float reach = mesh_radius() + b->mesh_radius() + NEAR_CONTACT_MARGIN;
+    if (d.x * d.x + d.y * d.y > reach * reach) return;
+    const Vec2* va = m_mesh->m_vertices.data();
+    const Vec2* vb = b->m_mesh->m_vertices.data();
+    int na = m_mesh->m_size, nb = b->m_mesh->m_size;
+    Vec2 normal;
+    float gap;
+    if (!polygon_gap(va, na, position(), m_rotation, vb, nb, b->position(), b->m_rotation,
+                     NEAR_CONTACT_MARGIN, normal, gap))
+        return;
+    Vec2 pa[2], pb[2];
+    int count = 0;
+    if (!find_contacts(va, na, position(), Vec2(), m_rotation, vb, nb, b->position(), Vec2(), b->m_rotation,
+                       normal, 0, pa, pb, count))
+        return;
+    g_contact_settling.record_near(this, b, pa, pb, count, normal);
+}
+
 Vec2 Body::contact_impulse(Body* b, const Contact& c, const StepContext& step) {
     Body* a = this;
     Vec2 n = c.m_normal * -1.0f;
@@ -120,7 +141,10 @@ bool Body::collide(Body* b, const StepContext& step) {
     Body* a = this;
     // The contact lives on the stack: one per colliding pair and step, resolved at once.
     Contact contact;
-    if (!a->find_contact(b, step.step(), contact)) return false;
+    if (!a->find_contact(b, step.step(), contact)) {
+        if (g_contact_settling.is_open()) a->find_near_contact(b);
+        return false;
+    }
     if (a->try_pickup(b) || b->try_pickup(a)) return false;
     float speed_a = a->velocity().length();
     float speed_b = b->velocity().length();

@@ -346,12 +346,14 @@ int support_points(const Vec2& normal, float t, const Vec2* verts, int n, const 
         float d = dot(local, verts[i]);
         if (d < dmin) dmin = d;
     }
-    // Overlapping bodies touch at every vertex that lies as deep as the overlap: a box sunk into the
-    // floor and turned a hair rests on both corners, not only on the one rounding left lowest, which
-    // would rock it from corner to corner, one step each.
+    // Overlapping bodies touch at every vertex that lies past the other body's face, that is within the
+    // overlap depth of the deepest one: a box sunk into the floor and turned a hair rests on both
+    // corners, not only on the one rounding left lowest, which would rock it from corner to corner,
+    // one step each.
     float tolerance = t < 0 ? std::max(SUPPORT_TOLERANCE, -t) : SUPPORT_TOLERANCE;
-    // The face runs across the world normal; its extremes are taken along that direction.
-    const Vec2 tangent(-normal.y, normal.x);
+    // The face runs across the normal; its extremes are taken along it in the polygon's own frame,
+    // where the normal and the vertices both are (the same order as along the world tangent).
+    const Vec2 tangent(-local.y, local.x);
     int count = 0;
     float s_lo = 0, s_hi = 0; // tangent coordinates of the stored points
     int lo = 0, hi = 0;       // which stored point is the low and the high one
@@ -361,7 +363,7 @@ int support_points(const Vec2& normal, float t, const Vec2* verts, int n, const 
         mat22_mul_vec(rot, verts[i], w);
         w += pos;
         if (t > 0) w += vel * t;
-        float s = dot(w, tangent);
+        float s = dot(verts[i], tangent);
         if (count == 0) {
             points[0] = w;
             s_lo = s_hi = s;
@@ -517,4 +519,46 @@ float polygon_inertia(const Vec2* verts, int n, float mass) {
     // All edges through the origin (a segment on it, a flat polygon): no spread, no inertia.
     if (den == 0) return 0;
     return mass * (1.0f / 6.0f) * num / den;
+}
+
+bool polygon_gap(const Vec2* verts_a, int n_a, const Vec2& pos_a, const Mat22& rot_a, const Vec2* verts_b,
+                 int n_b, const Vec2& pos_b, const Mat22& rot_b, float margin, Vec2& normal, float& gap) {
+    if (!verts_a || !verts_b || n_a < 3 || n_b < 3 || n_a > STACK_AXES || n_b > STACK_AXES) return false;
+    Vec2 wa[STACK_AXES], wb[STACK_AXES];
+    for (int i = 0; i < n_a; ++i) {
+        mat22_mul_vec(rot_a, verts_a[i], wa[i]);
+        wa[i] += pos_a;
+    }
+    for (int i = 0; i < n_b; ++i) {
+        mat22_mul_vec(rot_b, verts_b[i], wb[i]);
+        wb[i] += pos_b;
+    }
+    float best = -1;
+    Vec2 best_axis;
+    // Every edge direction of both: the largest gap over them is the separation of two convex shapes
+    // whose nearest features are a face and a vertex, and a lower bound otherwise.
+    auto try_edges = [&](const Vec2* w, int n) {
+        for (int j = n - 1, i = 0; i < n; j = i++) {
+            Vec2 axis = inward_normal(w[j], w[i]);
+            float len2 = dot(axis, axis);
+            if (len2 == 0) continue;
+            axis = axis * (1.0f / std::sqrt(len2));
+            float lo_a, hi_a, lo_b, hi_b;
+            project_polygon(wa, n_a, axis, lo_a, hi_a);
+            project_polygon(wb, n_b, axis, lo_b, hi_b);
+            float above = lo_a - hi_b, below = lo_b - hi_a;
+            float sep = above > below ? above : below;
+            if (sep > margin) return false;
+            if (sep > best) {
+                best = sep;
+                best_axis = above > below ? axis : axis * -1.0f;
+            }
+        }
+        return true;
+    };
+    if (!try_edges(wa, n_a) || !try_edges(wb, n_b)) return false;
+    if (!(best > 0)) return false;
+    normal = best_axis;
+    gap = best;
+    return true;
 }

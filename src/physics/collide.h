@@ -35,6 +35,12 @@ bool min_translation(const Vec2* axes, const float* times, int count, Vec2& norm
 // Least and greatest v·axis over the vertices.
 void project_polygon(const Vec2* verts, int n, const Vec2& axis, float& min, float& max);
 
+// Two polygons at rest that do not overlap but lie within `margin` of each other: the axis that
+// separates them most (its unit world normal from B towards A) and how far apart they are along it.
+// False when they overlap, lie further apart, or either has fewer than three vertices.
+bool polygon_gap(const Vec2* verts_a, int n_a, const Vec2& pos_a, const Mat22& rot_a, const Vec2* verts_b,
+                 int n_b, const Vec2& pos_b, const Mat22& rot_b, float margin, Vec2& normal, float& gap);
+
 // Contact pairs (a point of A, a point of B, in the world) of a pair found by collide_polygons; up to 2.
 bool find_contacts(const Vec2* verts_a, int n_a, const Vec2& pos_a, const Vec2& vel_a, const Mat22& rot_a,
                    const Vec2* verts_b, int n_b, const Vec2& pos_b, const Vec2& vel_b, const Mat22& rot_b,

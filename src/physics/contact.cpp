@@ -1,5 +1,6 @@
 #include "physics/contact.h"
 
+#include "core/config.h"
 #include "core/kernel.h"
 #include "physics/body.h"
 #include "physics/physics_world.h"
@@ -29,9 +30,30 @@ void Contact::resolve_overlap() {
     for (int i = 0; i < m_count; ++i) separate_point(m_pairs[i][0], m_pairs[i][1]);
 }
 
+namespace {
+
+// Ends of a two-point contact closer in depth than this lie level: they keep their order.
+constexpr float LEVEL_ENDS = 0.001f;
+
+} // namespace
+
 void Contact::resolve_collision() {
     if (!m_a || !m_b || m_count == 0) return;
-    for (int i = 0; i < m_count; ++i) collide_point(m_pairs[i][0], m_pairs[i][1]);
+    // The point taken first stops the whole approach on its own and leaves the other little or nothing.
+    // The deeper end is the one the body leans on: pushed out first, it levels the body. The shallow end
+    // pushed out first would turn the body further onto the deep one, so that a body sliding on a face
+    // would tip forward a little more every step until it rolled.
+    int first = 0;
+    if (m_count == 2) {
+        Vec2 d0 = m_pairs[0][0] - m_pairs[0][1], d1 = m_pairs[1][0] - m_pairs[1][1];
+        float gap0 = d0.x * m_normal.x + d0.y * m_normal.y;
+        float gap1 = d1.x * m_normal.x + d1.y * m_normal.y;
+        if (gap1 < gap0 - LEVEL_ENDS) first = 1;
+    }
+    for (int k = 0; k < m_count; ++k) {
+        int i = k == 0 ? first : 1 - first;
+        collide_point(m_pairs[i][0], m_pairs[i][1]);
+    }
 }
 
 namespace {
@@ -156,6 +178,23 @@ void ContactSettling::record(const Contact& c) {
     m_contacts.push_back(e);
 }
 
+void ContactSettling::record_near(Body* a, Body* b, const Vec2* points_a, const Vec2* points_b, int count,
+                                  const Vec2& normal) {
+    if (!m_open || !a || !b || count <= 0) return;
+    Entry e{};
+    e.a = a;
+    e.b = b;
+    e.normal = normal;
+    e.count = count > 2 ? 2 : count;
+    for (int i = 0; i < e.count; ++i) {
+        e.arm_a[i] = points_a[i] - a->position();
+        e.arm_b[i] = points_b[i] - b->position();
+        Vec2 d = points_a[i] - points_b[i];
+        e.gap[i] = std::max(d.x * normal.x + d.y * normal.y, 0.0f);
+    }
+    m_contacts.push_back(e);
+}
+
 void ContactSettling::gather() {
     if (++m_mark == 0) ++m_mark;
     m_flat.clear();
@@ -199,6 +238,16 @@ void ContactSettling::gather() {
             x.kt[i] = x.ma + x.mb + lta * lta * x.ia + ltb * ltb * x.ib;
         }
         m_fixed.push_back(x);
+    }
+    // Only bodies that bear on one another are settled against the next step's fall: a pile needs it
+    // to hold its weight, while a body alone on the ground is stopped well enough by its own impacts,
+    // which also give its sliding friction.
+    const Vec2 fall(0, PH_G * m_dt);
+    auto falls = [](const Body* b) { return b->m_inv_mass > 0 && !(b->m_meta & META_LIFT) && !b->m_stuck; };
+    for (const Fixed& x : m_fixed) {
+        if (!x.movable || x.ma <= 0 || x.mb <= 0) continue;
+        for (int i : {x.a, x.b})
+            if (falls(m_flat_bodies[size_t(i)])) m_flat[size_t(i)].fall = fall;
     }
 }
 
@@ -251,14 +300,14 @@ void ContactSettling::settle_one(size_t k, float h) {
         if (kn <= 0) continue;
         const Vec2& ra = e.arm_a[i];
         const Vec2& rb = e.arm_b[i];
-        const Vec2& va = a.vel;
-        const Vec2& vb = b.vel;
+        const Vec2 va = a.vel + a.fall;
+        const Vec2 vb = b.vel + b.fall;
         float wa = a.spin, wb = b.spin;
         // A point r of a body turning with w moves with (w r.y, -w r.x).
         Vec2 rel(va.x + wa * ra.y - vb.x - wb * rb.y, va.y - wa * ra.x - vb.y + wb * rb.x);
         float vn = rel.x * n.x + rel.y * n.y;
         // Pushes add up over the passes and may be taken back, but their sum never pulls.
-        float total = std::max(e.push[i] - vn / kn, 0.0f);
+        float total = std::max(e.push[i] - (vn + e.gap[i] / h) / kn, 0.0f);
         float jn = total - e.push[i];
         e.push[i] = total;
         float vt = rel.x * t.x + rel.y * t.y;
@@ -302,8 +351,97 @@ void ContactSettling::separate_one(size_t k, float) {
     }
 }
 
+bool ContactSettling::rank_from_ground() {
+    const int bodies = int(m_flat.size());
+    const int entries = int(m_contacts.size());
+    constexpr int FAR = 1 << 30;
+    // The contact graph, and each body's distance in it from the bodies that do not move.
+    m_adjacent_at.assign(size_t(bodies) + 1, 0);
+    for (int k = 0; k < entries; ++k) {
+        const Fixed& x = m_fixed[size_t(k)];
+        if (!x.movable) continue;
+        ++m_adjacent_at[size_t(x.a) + 1];
+        ++m_adjacent_at[size_t(x.b) + 1];
+    }
+    for (int i = 0; i < bodies; ++i) m_adjacent_at[size_t(i) + 1] += m_adjacent_at[size_t(i)];
+    m_adjacent.resize(size_t(m_adjacent_at[size_t(bodies)]));
+    m_order.assign(m_adjacent_at.begin(), m_adjacent_at.end() - 1); // fill cursors
+    for (int k = 0; k < entries; ++k) {
+        const Fixed& x = m_fixed[size_t(k)];
+        if (!x.movable) continue;
+        m_adjacent[size_t(m_order[size_t(x.a)]++)] = x.b;
+        m_adjacent[size_t(m_order[size_t(x.b)]++)] = x.a;
+    }
+    m_level.assign(size_t(bodies), FAR);
+    m_order.clear(); // the breadth-first queue
+    for (int i = 0; i < bodies; ++i)
+        if (m_flat[size_t(i)].inv_mass <= 0 && m_adjacent_at[size_t(i) + 1] > m_adjacent_at[size_t(i)]) {
+            m_level[size_t(i)] = 0;
+            m_order.push_back(i);
+        }
+    if (m_order.empty()) return false;
+    for (size_t q = 0; q < m_order.size(); ++q) {
+        int i = m_order[q];
+        for (int at = m_adjacent_at[size_t(i)]; at < m_adjacent_at[size_t(i) + 1]; ++at) {
+            int j = m_adjacent[size_t(at)];
+            if (m_level[size_t(j)] == FAR) {
+                m_level[size_t(j)] = m_level[size_t(i)] + 1;
+                m_order.push_back(j);
+            }
+        }
+    }
+    int top = m_level[size_t(m_order.back())];
+    // Entries by the level of their lower body (counting sort, stable).
+    std::vector<int>& start = m_adjacent_at; // reused: the graph is no longer needed
+    start.assign(size_t(top) + 2, 0);
+    auto lower = [this](const Fixed& x) { return std::min(m_level[size_t(x.a)], m_level[size_t(x.b)]); };
+    for (int k = 0; k < entries; ++k) {
+        const Fixed& x = m_fixed[size_t(k)];
+        if (x.movable && lower(x) != FAR) ++start[size_t(lower(x)) + 1];
+    }
+    for (int l = 0; l <= top; ++l) start[size_t(l) + 1] += start[size_t(l)];
+    m_order.resize(size_t(start[size_t(top) + 1]));
+    for (int k = 0; k < entries; ++k) {
+        const Fixed& x = m_fixed[size_t(k)];
+        if (x.movable && lower(x) != FAR) m_order[size_t(start[size_t(lower(x))]++)] = k;
+    }
+    return true;
+}
+
+void ContactSettling::stop_from_ground(float h) {
+    for (int k : m_order) {
+        const Fixed& x = m_fixed[size_t(k)];
+        const Entry& e = m_contacts[size_t(k)];
+        int la = m_level[size_t(x.a)], lb = m_level[size_t(x.b)];
+        if (la == lb) continue; // side by side: left to the ordinary passes
+        const bool a_up = la > lb;
+        if ((a_up ? x.ma : x.mb) <= 0) continue;
+        Flat& a = m_flat[size_t(x.a)];
+        Flat& b = m_flat[size_t(x.b)];
+        const Vec2 n = e.normal;
+        // The fastest closing point decides; the upper body is moved along the normal without turning
+        // it, so that a push at one end does not swing the other end into what lies below.
+        float closing = 0;
+        for (int i = 0; i < e.count; ++i) {
+            const Vec2& ra = e.arm_a[i];
+            const Vec2& rb = e.arm_b[i];
+            const Vec2 va = a.vel + a.fall;
+            const Vec2 vb = b.vel + b.fall;
+            Vec2 rel(va.x + a.spin * ra.y - vb.x - b.spin * rb.y,
+                     va.y - a.spin * ra.x - vb.y + b.spin * rb.x);
+            closing = std::max(closing, -(rel.x * n.x + rel.y * n.y + e.gap[i] / h));
+        }
+        if (closing <= 0) continue;
+        Flat& up = a_up ? a : b;
+        Vec2 dv = n * (a_up ? closing : -closing);
+        up.vel += dv;
+        up.old_pos -= dv * h;
+    }
+}
+
 void ContactSettling::settle(int passes, const StepContext& step) {
     const float dt = step.step();
+    m_dt = dt;
     if (m_generation != g_sg_generation) {
         m_held.clear();
         m_generation = g_sg_generation;
@@ -362,6 +500,8 @@ void ContactSettling::settle(int passes, const StepContext& step) {
         }
     };
     sweep(passes, &ContactSettling::settle_one);
+    bool grounded = rank_from_ground();
+    if (grounded) stop_from_ground(dt);
     sweep(kContactSeparatePasses, &ContactSettling::separate_one);
     scatter();
     m_held.clear();

@@ -42,8 +42,9 @@ class Contact {
 // blow. A single pass, one pair after another, cannot carry weight down a stack: the push that stops a
 // box sends the box below it into the floor, which is stopped only the next step, so stacks sink and
 // topple. Further passes take out what approach speed the later pairs left at the earlier ones (no new
-// bounce, no impact effects), each pair starting from the pushes that held it in the last step; then a
-// few passes close what overlap the first correction left under the weight above.
+// bounce, no impact effects), each pair starting from the pushes that held it in the last step; a last
+// pass from the ground up stops what approach is left in a pile at once; then a few passes close what
+// overlap the first correction left under the weight above.
 class ContactSettling {
   public:
     // Forgets the recorded contacts and the pushes held from earlier steps.
@@ -55,6 +56,12 @@ class ContactSettling {
     void resume() { m_open = true; }
     bool is_open() const { return m_open; }
     void record(const Contact& c);
+    // Two bodies that do not touch yet but lie `gap` apart (points on each, the normal from B towards
+    // A): the passes let them close that gap in a step and no more. Bodies falling side by side never
+    // collide with each other, so a column dropped onto the floor would otherwise be stopped one layer
+    // per step, each layer sinking a step's fall into the one below.
+    void record_near(Body* a, Body* b, const Vec2* points_a, const Vec2* points_b, int count,
+                     const Vec2& normal);
     // The extra passes, alternately backwards and forwards over the recorded contacts; bodies no
     // longer active are left alone.
     void settle(int passes, const StepContext& step);
@@ -67,6 +74,7 @@ class ContactSettling {
         Vec2 arm_a[2], arm_b[2]; // contact points from each body's centre at the moment of impact
         Vec2 normal;             // from B towards A
         int count = 0;
+        float gap[2] = {0, 0};  // how far apart the points still are along the normal
         float push[2] = {0, 0}; // normal push given at each point by the passes
         float rub[2] = {0, 0};  // and the friction, along the normal turned a quarter
     };
@@ -85,6 +93,10 @@ class ContactSettling {
     // The passes work on flat copies of what they read and change of the bodies, written back after.
     struct Flat {
         Vec2 pos, old_pos, vel;
+        // What gravity adds to the velocity in the next step: the contacts of a pile are settled against
+        // the speed its bodies will have, so that it does not sink a step's fall into its floor every
+        // step. Zero for a body that bears on no other movable body.
+        Vec2 fall;
         float old_angle = 0, spin = 0;
         float inv_mass = 0, inv_inertia = 0;
     };
@@ -103,10 +115,21 @@ class ContactSettling {
     void push(size_t k, int i, const Vec2& p, float h);
     void settle_one(size_t k, float h);
     void separate_one(size_t k, float h);
+    // Ranks the bodies by their distance from the ground in the contact graph and orders the entries
+    // by it; false when nothing touches a body that does not move.
+    bool rank_from_ground();
+    // A last velocity pass from the ground up, in which only the upper body of a pair gives way: what
+    // approach the passes left is taken out of a whole pile at once instead of over many steps.
+    void stop_from_ground(float h);
+    std::vector<int> m_level;       // per flat body: contacts away from a body that does not move
+    std::vector<int> m_adjacent_at; // per flat body: where its neighbours start in m_adjacent
+    std::vector<int> m_adjacent;    // neighbouring flat bodies, grouped by body
+    std::vector<int> m_order;       // entries by the level of their lower body
     std::vector<Flat> m_flat;
     std::vector<Body*> m_flat_bodies;
     std::vector<Fixed> m_fixed; // one per entry
     uint32_t m_mark = 0;
+    float m_dt = 0.02f; // of the step being settled
     // Both kept between steps so that a settled scene allocates nothing.
     std::vector<Entry> m_contacts;
     std::vector<Held> m_held; // in the order the contacts were recorded
@@ -120,10 +143,12 @@ class ContactSettling {
 };
 
 // Settling passes after each collision phase.
-constexpr int kContactSettlePasses = 16;
+constexpr int kContactSettlePasses = 8;
 // Overlap passes after them; overlaps below the slop are left, so that resting bodies stay in touch.
 constexpr int kContactSeparatePasses = 4;
 constexpr float kContactSlop = 0.05f;
+// How far apart two bodies may lie and still be settled together as near contacts.
+constexpr float NEAR_CONTACT_MARGIN = 0.5f;
 
 // The velocity change of one contact point between two bodies; velocities and angular velocities are
 // changed in place. Body 1 gets +I, body 2 gets -I, each only when its inverse mass is above 0.

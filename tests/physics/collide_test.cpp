@@ -541,3 +541,40 @@ TEST(CollidePolygons, GroupedAxesGiveTheSameBitsAsOneAxisAtATime) {
     EXPECT_GT(overlaps, 100);
     EXPECT_GT(compared - hits, 400);
 }
+
+// Two polygons lying close without touching: the axis that parts them most and the gap along it.
+TEST(PolygonGap, NearbyPolygonsGiveTheirGapAndParting) {
+    const std::vector<Vec2> sq = box(1, 1);
+    const Mat22 turned = Mat22::from_angle(float(M_PI) / 4);
+    struct Case {
+        const char* name;
+        Vec2 pos_a;
+        Mat22 rot_a;
+        bool near;
+        float gap;
+        Vec2 normal; // from B towards A
+    } cases[] = {
+        {"above", {0.3f, -2.004f}, {}, true, 0.004f, {0, -1}},
+        {"right", {2.25f, 0.5f}, {}, true, 0.25f, {1, 0}},
+        {"corner on a face", {0, -1 - std::sqrt(2.0f) - 0.1f}, turned, true, 0.1f, {0, -1}},
+        {"beyond the margin", {2.6f, 0}, {}, false, 0, {}},
+        {"touching", {2, 0}, {}, false, 0, {}},
+        {"overlapping", {1.5f, 0}, {}, false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        Vec2 normal;
+        float gap = -1;
+        bool near =
+            polygon_gap(sq.data(), 4, c.pos_a, c.rot_a, sq.data(), 4, Vec2(), Mat22(), 0.5f, normal, gap);
+        ASSERT_EQ(near, c.near) << c.name;
+        if (!near) continue;
+        EXPECT_NEAR(gap, c.gap, 1e-4f) << c.name;
+        EXPECT_NEAR(normal.x, c.normal.x, 1e-4f) << c.name;
+        EXPECT_NEAR(normal.y, c.normal.y, 1e-4f) << c.name;
+    }
+    // Points and segments have no faces to part them.
+    Vec2 normal;
+    float gap;
+    EXPECT_FALSE(
+        polygon_gap(sq.data(), 2, Vec2(0, -2.1f), Mat22(), sq.data(), 4, Vec2(), Mat22(), 0.5f, normal, gap));
+}

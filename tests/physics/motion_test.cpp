@@ -137,6 +137,49 @@ TEST(ContactTest, FallingBodyBouncesWithRestitution) {
     EXPECT_EQ(ball->velocity().y, -50);
 }
 
+// A body falling onto the floor turned a hair, its left corner 0.4 deep and its right one 0.1: of the two
+// points the deeper is taken first whichever order the contact holds them in, so that its push levels
+// the body instead of the shallow end's push tipping it further.
+TEST(ContactTest, ATwoPointContactTakesTheDeeperEndFirst) {
+    struct Result {
+        Vec2 vel;
+        float spin;
+    };
+    const Vec2 deep_a(-5, 5.4f), deep_b(-5, 5), shallow_a(5, 5.1f), shallow_b(5, 5);
+    auto fall = [](auto resolve) {
+        World world;
+        Body* floor = world.wall(0, 10, 100, 10);
+        Body* box = world.add(0, 0, 10, 10, 1);
+        box->velocity() = Vec2(30, 100);
+        resolve(box, floor);
+        return Result{box->velocity(), box->angular_velocity()};
+    };
+    auto held = [&](bool deep_first) {
+        return fall([&](Body* box, Body* floor) {
+            Vec2 pa[2] = {deep_first ? deep_a : shallow_a, deep_first ? shallow_a : deep_a};
+            Vec2 pb[2] = {deep_first ? deep_b : shallow_b, deep_first ? shallow_b : deep_b};
+            Contact c(pa, pb, 2, Vec2(0, -1), -0.4f, box, floor);
+            c.resolve_collision();
+        });
+    };
+    auto one_by_one = [&](const Vec2& a0, const Vec2& b0, const Vec2& a1, const Vec2& b1) {
+        return fall([&](Body* box, Body* floor) {
+            Contact c(&a0, &b0, 1, Vec2(0, -1), -0.4f, box, floor);
+            c.collide_point(a0, b0);
+            c.collide_point(a1, b1);
+        });
+    };
+    const Result want = one_by_one(deep_a, deep_b, shallow_a, shallow_b);
+    const Result wrong = one_by_one(shallow_a, shallow_b, deep_a, deep_b);
+    ASSERT_GT(std::fabs(want.spin - wrong.spin), 0.01f); // the order matters
+    for (bool deep_first : {true, false}) {
+        Result r = held(deep_first);
+        EXPECT_EQ(r.vel.x, want.vel.x) << deep_first;
+        EXPECT_EQ(r.vel.y, want.vel.y) << deep_first;
+        EXPECT_EQ(r.spin, want.spin) << deep_first;
+    }
+}
+
 TEST(ContactTest, KeepsAtMostTwoPairs) {
     Vec2 a[3] = {{0, 0}, {1, 0}, {2, 0}}, b[3] = {{0, 1}, {1, 1}, {2, 1}};
     Contact c(a, b, 3, Vec2(0, 1), 0, nullptr, nullptr);

@@ -111,6 +111,37 @@ TEST(SceneTest, StackOfTenBoxesHoldsWhileAwake) {
     }
 }
 
+// A pile laid out with hairline gaps falls as one: the bodies lying close are settled with the ones
+// that touch, so the ground stops the whole pile in its first steps instead of one layer a step, each
+// layer sinking a step's fall into the one below and falling asleep squeezed.
+TEST(SceneTest, APyramidLaidWithHairlineGapsStandsWhereItWasBuilt) {
+    World world;
+    world.wall(0, 1000, 1200, 40);
+    const int rows = 30;
+    const float size = 20;
+    std::vector<Body*> middle; // the box nearest the middle of each row
+    for (int r = 0; r < rows; ++r) {
+        int count = rows - r;
+        Body* nearest = nullptr;
+        for (int c = 0; c < count; ++c) {
+            float x = (float(c) - float(count - 1) * 0.5f) * size * 1.05f;
+            Body* b =
+                world.add(x, 1000 - 20 - size * 0.5f - float(r) * size - 0.004f * float(r), size, size, 1);
+            if (!nearest || std::fabs(x) < std::fabs(nearest->position().x)) nearest = b;
+        }
+        middle.push_back(nearest);
+    }
+    std::vector<float> start;
+    for (Body* b : middle) start.push_back(b->position().y);
+    world.step(150);
+    for (int r = 0; r < rows; ++r) {
+        Body* b = middle[size_t(r)];
+        EXPECT_NEAR(b->position().y, start[size_t(r)], 0.5f) << "row " << r;
+        EXPECT_NEAR(std::remainder(b->angle(), 2 * float(M_PI)), 0, 0.02f) << "row " << r;
+        EXPECT_TRUE(b->is_static()) << "row " << r; // all of it come to rest
+    }
+}
+
 TEST(SceneTest, ANewSceneStartsWithoutThePushesOfTheLast) {
     // The same stack built twice with the same seed gets the same ids: its first step must not lean
     // on what held the boxes of the first one.
@@ -403,12 +434,13 @@ TEST(SceneTest, SettlingLeavesASlideAndASinglePointBounceAsTheyAre) {
     }
 }
 
-// A known fault, pinned so that a fix shows here: a sixteen-sided body slid along the floor on its flat
-// face rests on both ends of the face, and the impulses of the two points, taken one after the other,
-// wind it up into a roll when the end behind it is taken first (the contact's points run from low to
-// high along the tangent, so that is a slide to +x), and leave it all but still when the end in front
-// is. It is not the choice of points: cut against the floor's face they are the same two ends.
-TEST(SceneTest, ASixteenSidedBodySlidSpinsUpOnlyWhenItsTrailingEndIsTakenFirst) {
+// A sixteen-sided body slid along the floor on its flat face slides: friction leans it onto its leading
+// end, which is then the deeper one and is taken first, so it stays level and does not roll, the same
+// whichever way it goes.
+TEST(SceneTest, ASixteenSidedBodySlidEitherWayDoesNotRoll) {
+    struct Slide {
+        float x, worst, last;
+    };
     auto slide = [](float speed) {
         World world;
         world.wall(0, 500, 4000, 40);
@@ -422,12 +454,19 @@ TEST(SceneTest, ASixteenSidedBodySlidSpinsUpOnlyWhenItsTrailingEndIsTakenFirst) 
             world.step();
             worst = std::max(worst, std::fabs(b->angular_velocity()));
         }
-        EXPECT_GT(std::fabs(b->position().x), 100) << speed; // it did slide
         EXPECT_NEAR(b->position().y, 480 - lowest, 2) << speed;
-        return worst;
+        EXPECT_NEAR(std::remainder(b->angle(), 2 * float(M_PI)), 0, 0.05f) << speed; // still on its face
+        return Slide{b->position().x, worst, b->angular_velocity()};
     };
-    EXPECT_LT(slide(-200), 0.3f);
-    EXPECT_GT(slide(200), 1.0f);
+    for (float speed : {100.0f, 200.0f, 400.0f}) {
+        Slide right = slide(speed), left = slide(-speed);
+        EXPECT_GT(right.x, speed * 0.5f) << speed; // it did slide
+        EXPECT_NEAR(right.x, -left.x, 1) << speed; // as far either way
+        EXPECT_LT(right.worst, 0.3f) << speed;
+        EXPECT_LT(left.worst, 0.3f) << speed;
+        EXPECT_LT(std::fabs(right.last), 0.15f) << speed;
+        EXPECT_LT(std::fabs(left.last), 0.15f) << speed;
+    }
 }
 
 TEST(SceneTest, CollisionFilterRules) {
