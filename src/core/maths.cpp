@@ -30,8 +30,9 @@ float table_length(float d2) {
         // d2 is not negative for a real vector; a negative one is treated as 0.
         int index = d2 > 0 ? static_cast<int>(std::floor(10.0 * d2)) : 0;
         if (index >= SQRT_CASH_SIZE) index = SQRT_CASH_SIZE - 1;
-        // Without the table (before start-up) the same entry is computed.
-        return SQRT_CASH ? SQRT_CASH[index] : sqrt_cash_entry(index);
+        // The entry is computed, not read: the table is 400 KB read at random places, and a root
+        // costs less than the cache miss. It is the same value, bit for bit.
+        return sqrt_cash_entry(index);
     }
     return std::sqrt(d2);
 }

@@ -106,19 +106,20 @@ class Node : public ISerializable {
     Node* holder() const { return m_holder; }
     bool in_decoys() const { return m_holder && m_place_list == &m_holder->m_decoyes; }
 
+    // What the collision walk reads of both bodies of every pair comes first, in one cache line.
     int m_active = 0;
     int64_t m_iId = 0;
-    Link m_master;
     Link m_owner;
     float m_desowning_time = 0.75f;
     float m_desowning_left = 0;
+    std::list<Joint*> m_joints;
+    Link m_master;
     bool m_container = false;
     int m_decoy = 0;
     uint8_t m_decoy_layer = 0;
     NodeList m_children;
     NodeList m_decoyes;
     std::vector<Link*> m_links;
-    std::list<Joint*> m_joints;
 
   private:
     friend class Link;

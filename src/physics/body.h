@@ -297,10 +297,50 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
     void draw_motion_trail(const Vec2& s, float a, float f);
     void draw_color_trail(const Vec2& s, float a, float f);
 
-    // ===== saved properties, in file order =====
+    // ===== what the physics step reads of every body =====
+    // Kept together, ahead of the rest, so that the collision walk, the forces and the integration read
+    // a few adjacent cache lines of each body (with the end of Graphics and BodyMotion) instead of a dozen
+    // scattered ones. Saved ones are saved in the property order all the same; the order here is only
+    // where they lie in the object.
     int m_meta = 1;
-    int m_scores = 0;
     Mesh* m_mesh = nullptr;
+    int m_layer = 3;
+    float m_fDensity = 1;
+    float m_fDensity2 = 0;
+    float m_dump = 0;
+    float m_winded = 0;
+    float m_ttl = 0;
+    float m_ttl_desolvetime = 2;
+    int m_collisions = -1;
+    float m_bladeable = 0;
+    float m_sharpness = 1;
+    float m_energy = 0;
+    float m_impact_emmission = 0;
+    int m_effect_type = 0;
+    float m_halogen = 0;
+    float m_motionblured = 0;
+    bool m_stuck = false;
+    bool m_importent = false;
+    float m_fury = 1;
+    float m_blade_factor = 1;
+    float m_contact_strength = 0;
+    float m_contact_timer = 0;
+    Vec2 m_contact_normal;
+    float m_whoosh_volume = -1;
+    float m_whoosh_pitch = 0;
+    bool m_awake_counted = false;
+    // The physics step's marks: the step whose buffer holds the body, and the step and slot of the
+    // body among the joint phase's and the settling stage's bodies.
+    uint32_t m_buffer_mark = 0;
+    uint32_t m_joint_mark = 0;
+    int m_joint_slot = -1;
+    uint32_t m_settle_mark = 0;
+    int m_settle_slot = -1;
+    Replayer* m_replayer = nullptr;
+    Link m_wheel_link; // saved as m_wheel (its id)
+
+    // ===== the other saved properties, in file order =====
+    int m_scores = 0;
     float health = 1e8f;
     float health_low = 12;
     int m_belongs = 0;
@@ -309,10 +349,6 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
     int m_lighttype = 0;
     float m_brightshift = 0;
     float m_ambient = 0;
-    float m_fDensity = 1;
-    float m_fDensity2 = 0;
-    float m_dump = 0;
-    float m_winded = 0;
     float m_aero = 0;
     float m_fCoF = 0.2f;
     float m_fCoR = 0.3f;
@@ -322,15 +358,10 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
     int m_glowdensity = 1;
     int m_glowcolor = -1;
     float m_glowcounter = 0;
-    float m_energy = 0;
     float m_ec = 0;
-    float m_impact_emmission = 0;
-    int m_layer = 3;
     float m_shadensity = 0;
     float m_shadensity_ambient = 0;
     float m_irate = 200;
-    float m_sharpness = 1;
-    float m_bladeable = 0;
     float m_spikeable = 0;
     float m_extra_shock = 1;
     float m_jaws = 0;
@@ -345,18 +376,12 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
     float m_spasm_moto = 1;
     float m_spasm_firestab = 0;
     float m_spasm_shock = 0;
-    bool m_stuck = false;
     float m_wheeling = 0;
-    int m_collisions = -1;
-    float m_ttl = 0;
-    float m_ttl_desolvetime = 2;
     bool m_salute = false;
-    int m_effect_type = 0;
     int m_effect_subtype = 0;
     float m_effect_x = 0;
     float m_effect_y = 0;
     float m_effect_value = 1;
-    float m_motionblured = 0;
     float m_collision_effect = 1;
     float m_freeze_resist = 0;
     float m_fire_resist = 1;
@@ -369,18 +394,14 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
     float m_stvolshift_x = 0;
     float m_stvolshift_y = 0;
     float m_level = 1;
-    bool m_importent = false;
     float m_shock_value = 0;
     bool m_isoverlay = false;
     float m_halo_harm = 1;
-    float m_halogen = 0;
     int m_help_index = 0;
-    Link m_wheel_link; // saved as m_wheel (its id)
     float m_wheel_angle = 0;
     float m_wheel_radius = 0;
     std::string m_smile_family;
     float m_smile_ttl = 0;
-    Replayer* m_replayer = nullptr;
 
     // ===== not saved (the grouped values are in BodyMotion, BodyStatus and BodyDrawing) =====
     Link m_host;
@@ -394,28 +415,11 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
 
     bool m_savable = true;
 
-    // Weapon timing and the last contact's strength.
+    // Weapon timing.
     float m_shot_timer = 2;
     int m_shots_left = 0;
     float m_aim_threshold = 0.98f;
-    float m_blade_factor = 1;
-    float m_contact_strength = 0;
-    float m_contact_timer = 0;
-    Vec2 m_contact_normal;
     int m_saved_layer = 0;
-    float m_fury = 1;
-    float m_whoosh_volume = -1;
-    float m_whoosh_pitch = 0;
-
-    bool m_awake_counted = false;
-
-    // The physics step's marks: the step whose buffer holds the body, and the step and slot of the
-    // body among the joint phase's and the settling stage's bodies.
-    uint32_t m_buffer_mark = 0;
-    uint32_t m_joint_mark = 0;
-    int m_joint_slot = -1;
-    uint32_t m_settle_mark = 0;
-    int m_settle_slot = -1;
 
   private:
     void construct();

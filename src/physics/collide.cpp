@@ -5,6 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Below this squared relative speed the velocity axis is not tried.
@@ -33,16 +37,23 @@ bool is_zero(const Vec2& v) {
     return dot(v, v) == 0;
 }
 
-// The candidate axes of one test with their times: fixed storage for ordinary polygons, a heap table
-// for the large hulls of level pieces and frames.
+// Axes are tested four at a time: the table has room for a last, partly filled group.
+constexpr int AXIS_GROUP = 4;
+
+// The candidate axes of one test with their times: fixed storage for ordinary polygons, a scratch
+// table kept by the thread for the large hulls of level pieces and frames.
 class AxisTable {
   public:
     explicit AxisTable(int capacity) {
         if (capacity > STACK_AXES) {
-            m_heap_axes.resize(size_t(capacity));
-            m_heap_times.resize(size_t(capacity));
-            m_axes = m_heap_axes.data();
-            m_times = m_heap_times.data();
+            thread_local std::vector<Vec2> heap_axes;
+            thread_local std::vector<float> heap_times;
+            if (heap_axes.size() < size_t(capacity + AXIS_GROUP)) {
+                heap_axes.resize(size_t(capacity + AXIS_GROUP));
+                heap_times.resize(size_t(capacity + AXIS_GROUP));
+            }
+            m_axes = heap_axes.data();
+            m_times = heap_times.data();
         }
     }
     Vec2* m_axes = m_stack.v;
@@ -53,12 +64,152 @@ class AxisTable {
     // Left uninitialised: only the entries written by the test are read.
     union Axes {
         Axes() {}
-        Vec2 v[STACK_AXES];
+        Vec2 v[STACK_AXES + AXIS_GROUP];
     } m_stack;
-    float m_stack_times[STACK_AXES];
-    std::vector<Vec2> m_heap_axes;
-    std::vector<float> m_heap_times;
+    float m_stack_times[STACK_AXES + AXIS_GROUP];
 };
+
+// What one axis of the swept test gives from the two gaps along it (d0: A beyond B's far side, d1: B
+// beyond A's; both <= 0 when the projections overlap) and the closing speed v along it.
+inline bool axis_time(float d0, float d1, float v, float& time, float t_max) {
+    if (d0 <= 0 && d1 <= 0) {
+        time = d0 > d1 ? d0 : d1;
+        return true;
+    }
+    if (std::fabs(v) < AXIS_PARALLEL) return false;
+    float ta = -d0 / v;
+    float tb = d1 / v;
+    float t0 = ta < tb ? ta : tb;
+    float t1 = ta < tb ? tb : ta;
+    float t = t0 > 0 ? t0 : t1;
+    time = t;
+    return !(t < 0 || t > t_max);
+}
+
+// The gaps and the closing speed of four axes at once (in B's frame; A placed by rel_pos, rel_vel and
+// rel_rot), each lane computed with the same operations in the same order as test_axis, so that the
+// results are the same to the bit. The four axes must be readable; extra lanes are ignored.
+void axis_gaps4(const Vec2* verts_a, int n_a, const Vec2* verts_b, int n_b, const Vec2* axes,
+                const Vec2& rel_pos, const Vec2& rel_vel, const Mat22& rel_rot, float* d0, float* d1,
+                float* v) {
+#if defined(__SSE2__)
+    __m128 lo = _mm_loadu_ps(&axes[0].x);
+    __m128 hi = _mm_loadu_ps(&axes[2].x);
+    __m128 ax = _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0));
+    __m128 ay = _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1));
+    // The axes in A's frame: rel_rot transposed times the axis.
+    __m128 aax = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(rel_rot.m0), ax), _mm_mul_ps(_mm_set1_ps(rel_rot.m2), ay));
+    __m128 aay = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(rel_rot.m1), ax), _mm_mul_ps(_mm_set1_ps(rel_rot.m3), ay));
+    // Projections: minps(d, lo) is d < lo ? d : lo, as the scalar projection takes it.
+    auto project = [](const Vec2* verts, int n, __m128 x, __m128 y, __m128& min, __m128& max) {
+        __m128 d = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(verts[0].x), x), _mm_mul_ps(_mm_set1_ps(verts[0].y), y));
+        min = max = d;
+        for (int i = 1; i < n; ++i) {
+            d = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(verts[i].x), x), _mm_mul_ps(_mm_set1_ps(verts[i].y), y));
+            min = _mm_min_ps(d, min);
+            max = _mm_max_ps(d, max);
+        }
+    };
+    __m128 min_a, max_a, min_b, max_b;
+    project(verts_a, n_a, aax, aay, min_a, max_a);
+    project(verts_b, n_b, ax, ay, min_b, max_b);
+    __m128 off = _mm_add_ps(_mm_mul_ps(ax, _mm_set1_ps(rel_pos.x)), _mm_mul_ps(ay, _mm_set1_ps(rel_pos.y)));
+    _mm_storeu_ps(d0, _mm_sub_ps(_mm_add_ps(min_a, off), max_b));
+    _mm_storeu_ps(d1, _mm_sub_ps(min_b, _mm_add_ps(max_a, off)));
+    _mm_storeu_ps(v,
+                  _mm_add_ps(_mm_mul_ps(ax, _mm_set1_ps(rel_vel.x)), _mm_mul_ps(ay, _mm_set1_ps(rel_vel.y))));
+#else
+    for (int k = 0; k < AXIS_GROUP; ++k) {
+        const Vec2& axis = axes[k];
+        Vec2 axis_a;
+        mat22_mul_vec_t(rel_rot, axis, axis_a);
+        float min_a, max_a, min_b, max_b;
+        project_polygon(verts_a, n_a, axis_a, min_a, max_a);
+        project_polygon(verts_b, n_b, axis, min_b, max_b);
+        float off = dot(axis, rel_pos);
+        d0[k] = min_a + off - max_b;
+        d1[k] = min_b - (max_a + off);
+        v[k] = dot(axis, rel_vel);
+    }
+#endif
+}
+
+// Four axes made unit length as Vec2::normalize_exact makes them, with their lengths and the times
+// scaled by them: depth = time / length. An axis of length 0 is left out by the caller, so its unit
+// value does not matter.
+void unit_depths4(const Vec2* axes, const float* times, Vec2* unit, float* len, float* depth) {
+#if defined(__SSE2__)
+    __m128 lo = _mm_loadu_ps(&axes[0].x);
+    __m128 hi = _mm_loadu_ps(&axes[2].x);
+    __m128 x = _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0));
+    __m128 y = _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1));
+    __m128 l2 = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)));
+    __m128 k = _mm_div_ps(_mm_set1_ps(1.0f), l2);
+    __m128 ux = _mm_mul_ps(x, k);
+    __m128 uy = _mm_mul_ps(y, k);
+    _mm_storeu_ps(len, l2);
+    _mm_storeu_ps(depth, _mm_div_ps(_mm_loadu_ps(times), l2));
+    _mm_storeu_ps(&unit[0].x, _mm_unpacklo_ps(ux, uy));
+    _mm_storeu_ps(&unit[2].x, _mm_unpackhi_ps(ux, uy));
+#else
+    for (int l = 0; l < AXIS_GROUP; ++l) {
+        unit[l] = axes[l];
+        len[l] = unit[l].normalize_exact();
+        depth[l] = len[l] != 0 ? times[l] / len[l] : 0.0f;
+    }
+#endif
+}
+
+// min_translation over arrays that may be read in whole groups of four past `count` when `padded`.
+bool pick_translation(const Vec2* axes, const float* times, int count, bool padded, Vec2& normal,
+                      float& time) {
+    time = 0;
+    int best = -1;
+    for (int i = 0; i < count; ++i) {
+        if (times[i] > 0 && !is_zero(axes[i]) && (best < 0 || times[i] > time)) {
+            best = i;
+            time = times[i];
+        }
+    }
+    if (best >= 0) {
+        normal = axes[best].unit();
+        return true;
+    }
+    // Everything overlaps already: the shallowest overlap, measured along unit axes, wins.
+    float depth = 0;
+    for (int k = 0; k < count; k += AXIS_GROUP) {
+        int lanes = count - k < AXIS_GROUP ? count - k : AXIS_GROUP;
+        const Vec2* group_axes = axes + k;
+        const float* group_times = times + k;
+        Vec2 part_axes[AXIS_GROUP];
+        float part_times[AXIS_GROUP];
+        if (lanes < AXIS_GROUP && !padded) {
+            for (int l = 0; l < AXIS_GROUP; ++l) {
+                part_axes[l] = l < lanes ? axes[k + l] : Vec2();
+                part_times[l] = l < lanes ? times[k + l] : 0.0f;
+            }
+            group_axes = part_axes;
+            group_times = part_times;
+        }
+        Vec2 n[AXIS_GROUP];
+        float len[AXIS_GROUP], d[AXIS_GROUP];
+        unit_depths4(group_axes, group_times, n, len, d);
+        for (int l = 0; l < lanes; ++l) {
+            if (len[l] == 0) continue;
+            if (best < 0 || d[l] > depth) {
+                best = k + l;
+                depth = d[l];
+                normal = n[l];
+            }
+        }
+    }
+    if (best < 0) {
+        Log::write(0, 3, "ERROR: min_translation failed, no usable axis among %i.", count);
+        return false;
+    }
+    time = depth;
+    return true;
+}
 
 } // namespace
 
@@ -92,14 +243,17 @@ void mat22_relative(const Mat22& a, Mat22& out, const Mat22& b) {
 }
 
 void project_polygon(const Vec2* verts, int n, const Vec2& axis, float& min, float& max) {
-    min = max = dot(verts[0], axis);
+    // Both bounds are taken as selects, not branches: which vertex is lowest along an axis is a coin
+    // toss the branch predictor loses half the time. A value below the least cannot be above the
+    // greatest, so testing both for every vertex keeps the same bounds, ties and NaNs included.
+    float lo = dot(verts[0], axis), hi = lo;
     for (int i = 1; i < n; ++i) {
         float d = dot(verts[i], axis);
-        if (d < min)
-            min = d;
-        else if (d > max)
-            max = d;
+        lo = d < lo ? d : lo;
+        hi = d > hi ? d : hi;
     }
+    min = lo;
+    max = hi;
 }
 
 bool test_axis(const Vec2* verts_a, int n_a, const Vec2* verts_b, int n_b, const Vec2& axis,
@@ -112,53 +266,11 @@ bool test_axis(const Vec2* verts_a, int n_a, const Vec2* verts_b, int n_b, const
     float off = dot(axis, rel_pos);
     float d0 = min_a + off - max_b;
     float d1 = min_b - (max_a + off);
-    if (d0 <= 0 && d1 <= 0) {
-        time = d0 > d1 ? d0 : d1;
-        return true;
-    }
-    float v = dot(axis, rel_vel);
-    if (std::fabs(v) < AXIS_PARALLEL) return false;
-    float ta = -d0 / v;
-    float tb = d1 / v;
-    float t0 = ta < tb ? ta : tb;
-    float t1 = ta < tb ? tb : ta;
-    float t = t0 > 0 ? t0 : t1;
-    time = t;
-    return !(t < 0 || t > t_max);
+    return axis_time(d0, d1, dot(axis, rel_vel), time, t_max);
 }
 
 bool min_translation(const Vec2* axes, const float* times, int count, Vec2& normal, float& time) {
-    time = 0;
-    int best = -1;
-    for (int i = 0; i < count; ++i) {
-        if (times[i] > 0 && !is_zero(axes[i]) && (best < 0 || times[i] > time)) {
-            best = i;
-            time = times[i];
-        }
-    }
-    if (best >= 0) {
-        normal = axes[best].unit();
-        return true;
-    }
-    // Everything overlaps already: the shallowest overlap, measured along unit axes, wins.
-    float depth = 0;
-    for (int i = 0; i < count; ++i) {
-        Vec2 n = axes[i];
-        float len = n.normalize_exact();
-        if (len == 0) continue;
-        float d = times[i] / len;
-        if (best < 0 || d > depth) {
-            best = i;
-            depth = d;
-            normal = n;
-        }
-    }
-    if (best < 0) {
-        Log::write(0, 3, "ERROR: min_translation failed, no usable axis among %i.", count);
-        return false;
-    }
-    time = depth;
-    return true;
+    return pick_translation(axes, times, count, false, normal, time);
 }
 
 bool collide_polygons(const Vec2* verts_a, int n_a, const Vec2& pos_a, const Vec2& vel_a, const Mat22& rot_a,
@@ -173,44 +285,51 @@ bool collide_polygons(const Vec2* verts_a, int n_a, const Vec2& pos_a, const Vec
     mat22_mul_vec_t(rot_b, vel_a - vel_b, rel_vel);
     const float t_max = time;
 
+    // The candidate axes in the order they are tried. Degenerate axes (from repeated vertices) say
+    // nothing about separation and are passed over.
     AxisTable table(n_a + n_b + 3);
-    // Tests one axis and keeps it; false when it separates the polygons. Degenerate axes (from
-    // repeated vertices) say nothing about separation and are passed over.
-    auto try_axis = [&](const Vec2& axis) {
-        if (is_zero(axis)) return true;
-        float t;
-        if (!test_axis(verts_a, n_a, verts_b, n_b, axis, rel_pos, rel_vel, rel_rot, t, t_max)) return false;
-        table.m_axes[table.m_count] = axis;
-        table.m_times[table.m_count] = t;
-        ++table.m_count;
-        return true;
+    Vec2* axes = table.m_axes;
+    int count = 0;
+    auto add = [&](const Vec2& axis) {
+        if (!is_zero(axis)) axes[count++] = axis;
     };
-
-    if (dot(rel_vel, rel_vel) >= VELOCITY_AXIS_MIN2 && !try_axis(Vec2(-rel_vel.y, rel_vel.x))) return false;
+    if (dot(rel_vel, rel_vel) >= VELOCITY_AXIS_MIN2) add(Vec2(-rel_vel.y, rel_vel.x));
     if (n_a > 1) {
         for (int j = n_a - 1, i = 0; i < n_a; j = i++) {
             Vec2 axis;
             mat22_mul_vec(rel_rot, inward_normal(verts_a[j], verts_a[i]), axis);
-            if (!try_axis(axis)) return false;
+            add(axis);
         }
     }
     if (n_b >= 2) {
-        for (int j = n_b - 1, i = 0; i < n_b; j = i++) {
-            if (!try_axis(inward_normal(verts_b[j], verts_b[i]))) return false;
-        }
+        for (int j = n_b - 1, i = 0; i < n_b; j = i++) add(inward_normal(verts_b[j], verts_b[i]));
     }
-    if (n_b == 2 && !try_axis(verts_b[1] - verts_b[0])) return false;
+    if (n_b == 2) add(verts_b[1] - verts_b[0]);
     if (n_a == 2) {
         Vec2 axis;
         mat22_mul_vec(rel_rot, verts_a[1] - verts_a[0], axis);
-        if (!try_axis(axis)) return false;
+        add(axis);
     }
+    for (int k = count; k % AXIS_GROUP != 0; ++k) {
+        axes[k] = Vec2();
+        table.m_times[k] = 0;
+    }
+
+    // Four axes are measured at once; the first that separates the polygons ends the test, as it
+    // would one axis at a time (measuring the others too changes nothing).
+    for (int k = 0; k < count; k += AXIS_GROUP) {
+        float d0[AXIS_GROUP], d1[AXIS_GROUP], v[AXIS_GROUP];
+        axis_gaps4(verts_a, n_a, verts_b, n_b, axes + k, rel_pos, rel_vel, rel_rot, d0, d1, v);
+        for (int l = 0; l < AXIS_GROUP && k + l < count; ++l)
+            if (!axis_time(d0[l], d1[l], v[l], table.m_times[k + l], t_max)) return false;
+    }
+    table.m_count = count;
 
     // Polygons whose vertices all coincide have no direction to be tested along: no contact.
     if (table.m_count == 0) return false;
     float t;
     Vec2 n;
-    if (!min_translation(table.m_axes, table.m_times, table.m_count, n, t)) return false;
+    if (!pick_translation(table.m_axes, table.m_times, table.m_count, true, n, t)) return false;
     if (dot(n, rel_pos) < 0) n = n * -1.0f;
     mat22_mul_vec(rot_b, n, normal);
     time = t;

@@ -101,7 +101,6 @@ class Graphics : public Node {
     float m_brightness = 0;
     Sprite* m_glowsprite = nullptr;
     std::string m_glowsprite_name;
-    float m_glare1 = 0, m_glare2 = 0;
     float m_glare_ex = 0, m_glare_timeout = 0, m_glare_axis = 0, m_glare_dens = 0.1f;
     float m_fxwidth = 0, m_fxwidth_opacity = 1.0f;
     float m_animation_speed = 0;
@@ -111,7 +110,6 @@ class Graphics : public Node {
     Vec2 m_streak;
 
     std::string m_spritename;
-    Sprite* m_sprite = nullptr;
     std::string m_spritename2;
     Sprite* m_sprite2 = nullptr;
     std::string m_spritename_icon;
@@ -120,7 +118,6 @@ class Graphics : public Node {
     Sprite* m_sprite_glare2 = nullptr;
     Vec2 m_light_dir;
     std::string m_animationname;
-    Animation* m_animation = nullptr;
     Animation* m_animation_color = nullptr;
     std::string m_animationname_glare;
     Animation* m_animation_glare = nullptr;
@@ -134,6 +131,12 @@ class Graphics : public Node {
     std::vector<SLink*> m_routs;
     int m_actor_counter = 0;
     bool m_loaded = false;
+    // What the physics step reads of every object (the pictures tell a collision whether it shows
+    // effects, the glares go into the motion-blur history) is kept at the end, next to the physics
+    // values of a body.
+    Sprite* m_sprite = nullptr;
+    Animation* m_animation = nullptr;
+    float m_glare1 = 0, m_glare2 = 0;
     Mat22 m_rotation;
     // The angle m_rotation was built from, so that a pose whose angle did not change keeps its rotation
     // instead of computing the same sine and cosine again.

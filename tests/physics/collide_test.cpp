@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -428,6 +430,116 @@ TEST(RayPolygon, Cases) {
     }
     float te = 0, tl = 1;
     EXPECT_FALSE(ray_polygon(nullptr, 0, {}, {}, {}, Vec2(0, 0), Vec2(1, 0), te, tl, ne, nl));
+}
+
+namespace {
+
+// The swept test one axis at a time, through test_axis and min_translation, as the game tested pairs
+// before it measured four axes at once. The grouped test must give the same answers to the bit.
+bool collide_one_axis_at_a_time(const Vec2* verts_a, int n_a, const Pose& pa, const Vec2* verts_b, int n_b,
+                                const Pose& pb, Vec2& normal, float& time) {
+    if (n_a < 1 || n_b < 1 || (n_a < 2 && n_b < 2)) return false;
+    Mat22 rel_rot;
+    mat22_relative(pa.rot, rel_rot, pb.rot);
+    Vec2 rel_pos, rel_vel;
+    mat22_mul_vec_t(pb.rot, pa.pos - pb.pos, rel_pos);
+    mat22_mul_vec_t(pb.rot, pa.vel - pb.vel, rel_vel);
+    const float t_max = time;
+    std::vector<Vec2> axes;
+    std::vector<float> times;
+    auto try_axis = [&](const Vec2& axis) {
+        if (axis.x * axis.x + axis.y * axis.y == 0) return true;
+        float t;
+        if (!test_axis(verts_a, n_a, verts_b, n_b, axis, rel_pos, rel_vel, rel_rot, t, t_max)) return false;
+        axes.push_back(axis);
+        times.push_back(t);
+        return true;
+    };
+    auto inward = [](const Vec2& a, const Vec2& b) { return Vec2(-(b.y - a.y), b.x - a.x); };
+    if (rel_vel.x * rel_vel.x + rel_vel.y * rel_vel.y >= 0.00001f && !try_axis(Vec2(-rel_vel.y, rel_vel.x)))
+        return false;
+    if (n_a > 1)
+        for (int j = n_a - 1, i = 0; i < n_a; j = i++)
+            if (!try_axis(rotated(rel_rot, inward(verts_a[j], verts_a[i])))) return false;
+    if (n_b >= 2)
+        for (int j = n_b - 1, i = 0; i < n_b; j = i++)
+            if (!try_axis(inward(verts_b[j], verts_b[i]))) return false;
+    if (n_b == 2 && !try_axis(verts_b[1] - verts_b[0])) return false;
+    if (n_a == 2 && !try_axis(rotated(rel_rot, verts_a[1] - verts_a[0]))) return false;
+    if (axes.empty()) return false;
+    float t;
+    Vec2 n;
+    if (!min_translation(axes.data(), times.data(), int(axes.size()), n, t)) return false;
+    if (n.x * rel_pos.x + n.y * rel_pos.y < 0) n = n * -1.0f;
+    mat22_mul_vec(pb.rot, n, normal);
+    time = t;
+    return true;
+}
+
+uint32_t bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+
+} // namespace
+
+// Random polygons (points, segments, boxes, hulls beyond the stack table, repeated vertices) in random
+// poses, near enough to touch, overlap, close within the step or pass by: every answer is the one of the
+// axis-by-axis test, bit for bit.
+TEST(CollidePolygons, GroupedAxesGiveTheSameBitsAsOneAxisAtATime) {
+    uint32_t seed = 7;
+    auto rnd = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * float(seed >> 8) / float(1u << 24);
+    };
+    auto shape = [&](int kind) {
+        switch (kind) {
+        case 0:
+            return std::vector<Vec2>{Vec2()};
+        case 1:
+            return std::vector<Vec2>{Vec2(-rnd(1, 5), 0), Vec2(rnd(1, 5), rnd(-1, 1))};
+        case 2:
+            return box(rnd(1, 8), rnd(1, 8));
+        case 3:
+            return circle(int(rnd(3, 12)), rnd(2, 9));
+        case 4:
+            return circle(int(rnd(60, 90)), rnd(5, 20));
+        default: {
+            std::vector<Vec2> v = box(rnd(1, 6), rnd(1, 6));
+            v.insert(v.begin() + 2, v[1]);
+            return v;
+        }
+        }
+    };
+    int hits = 0, overlaps = 0, compared = 0;
+    for (int k = 0; k < 4000; ++k) {
+        std::vector<Vec2> a = shape(k % 6), b = shape((k / 6) % 6);
+        Pose pa{
+            {rnd(-12, 12), rnd(-12, 12)}, {rnd(-400, 400), rnd(-400, 400)}, Mat22::from_angle(rnd(-4, 4))};
+        Pose pb{
+            {rnd(-12, 12), rnd(-12, 12)}, {rnd(-400, 400), rnd(-400, 400)}, Mat22::from_angle(rnd(-4, 4))};
+        if (k % 5 == 0) pa.vel = pb.vel;
+        if (k % 7 == 0) pa.rot = pb.rot = Mat22::from_angle(0);
+        Vec2 n_ref, n_new;
+        float t_ref = 0.02f, t_new = 0.02f;
+        bool ref = collide_one_axis_at_a_time(a.data(), int(a.size()), pa, b.data(), int(b.size()), pb, n_ref,
+                                              t_ref);
+        bool got = collide_polygons(a.data(), int(a.size()), pa.pos, pa.vel, pa.rot, b.data(), int(b.size()),
+                                    pb.pos, pb.vel, pb.rot, n_new, t_new);
+        ASSERT_EQ(ref, got) << "case " << k;
+        ++compared;
+        if (!ref) continue;
+        ++hits;
+        overlaps += t_ref < 0;
+        EXPECT_EQ(bits(t_ref), bits(t_new)) << "case " << k;
+        EXPECT_EQ(bits(n_ref.x), bits(n_new.x)) << "case " << k;
+        EXPECT_EQ(bits(n_ref.y), bits(n_new.y)) << "case " << k;
+    }
+    // The cases cover both answers and both kinds of contact.
+    EXPECT_GT(hits, 400);
+    EXPECT_GT(overlaps, 100);
+    EXPECT_GT(compared - hits, 400);
 }
 
 // Two polygons lying close without touching: the axis that parts them most and the gap along it.
