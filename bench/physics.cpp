@@ -420,8 +420,11 @@ int main(int argc, char** argv) {
     // Arguments: sizes, and scene letters (a..d) to run only those scenes.
     std::vector<int> sizes;
     std::string scenes;
+    bool cold = false;
     for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] >= 'a' && argv[i][0] <= 'd')
+        if (std::strcmp(argv[i], "--cold") == 0)
+            cold = true;
+        else if (argv[i][0] >= 'a' && argv[i][0] <= 'd')
             scenes += argv[i];
         else
             sizes.push_back(std::atoi(argv[i]));
@@ -450,6 +453,17 @@ int main(int argc, char** argv) {
                 s = make_scene(kind, dynamic);
             }
             int total = int(s.shapes.size());
+            // Both engines first run a few steps of the scene untimed: the first step of a cold process
+            // pays for the first touch of every working buffer (the game keeps them from level to level),
+            // which would otherwise be most of a short phase's 95th percentile. --cold leaves it out.
+            if (!cold) {
+                Scene warm = s;
+                warm.steps = 3;
+                run_game(warm);
+#ifdef ZARVOLETH_WITH_BOX2D
+                run_box2d(warm, warm.steps);
+#endif
+            }
             Result game = run_game(s);
             print_row("game", kind, total, game);
             // The plain all-pairs loop, for scale, where it still finishes in reasonable time.
@@ -476,7 +490,8 @@ int main(int argc, char** argv) {
         "beyond the wall. pairs: pairs handed to the collision filter per step (Box2D: contacts kept\n"
         "by its broad phase); joint upd: joint solver updates per step. all-pair: the game's step with\n"
         "the plain all-pairs loop instead of the sort-and-sweep (same results bit for bit). N counts\n"
-        "every body, static ones included, up to the frame buffer's 6000.\n");
+        "every body, static ones included, up to the frame buffer's 6000. Each engine first runs three\n"
+        "untimed steps of every scene (--cold: not).\n");
     if (g_engine) g_engine->release();
     return 0;
 }
