@@ -17,9 +17,15 @@ namespace {
 
 class ProfileProgress : public ::testing::Test {
   protected:
+    // Another test's stage may have been left open: each starts from none.
+    void SetUp() override {
+        STAGE_RESULT = -1;
+        STAGE_COMMIT = false;
+    }
     void TearDown() override {
         STAGE::clear();
         STAGE_RESULT = -1;
+        STAGE_COMMIT = false;
         config_reset_defaults();
     }
     void history(std::initializer_list<std::pair<int, int>> entries) {
