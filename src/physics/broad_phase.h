@@ -19,8 +19,9 @@ class Body;
 class BroadPhase {
   public:
     // Room for drift: a body that moves less than this (along either axis) from where its pairs were
-    // made keeps them.
-    static constexpr float MARGIN = 8.0f;
+    // made keeps them. Small, because every unit of it widens each body's reach, and a pile then hands
+    // the collision filter many pairs that can never touch; bodies that move further are paired again.
+    static constexpr float MARGIN = 3.0f;
     // Boxes up to this size are laid in rows; larger ones are tested against every box.
     static constexpr float MAX_CELL = 256.0f;
 
