@@ -62,11 +62,18 @@ int run_game(const std::filesystem::path& dir, std::vector<std::string> args) {
     argv.push_back(nullptr);
     const auto old = std::filesystem::current_path();
     std::filesystem::current_path(dir);
-    // The game's own environment, so this process keeps its own. Pictures only: no sound server, since a
-    // sound backend loaded at run time leaves thread-local blocks that the leak checker cannot walk at
-    // exit on this C library, and the game's run would fail on that.
-    const std::vector<std::pair<std::string, std::string>> set = {
-        {"SDL_VIDEODRIVER", "offscreen"}, {"XDG_RUNTIME_DIR", dir.string()}, {"ALSOFT_DRIVERS", "null"}};
+    // The game's own environment, so this process keeps its own. Pictures only: no sound server, and no
+    // leak check at the game's exit: the drivers loaded at run time (sound, the GL driver) leave dynamic
+    // thread-local blocks that the leak checker of this compiler cannot walk on this C library, and
+    // depending on the order of those blocks it crashes at exit and fails the run. Leaks are checked by
+    // the tests that run the same code in their own process.
+    std::string sanitizer = "detect_leaks=0";
+    if (const char* options = std::getenv("ASAN_OPTIONS"); options && *options)
+        sanitizer = std::string(options) + ":" + sanitizer;
+    const std::vector<std::pair<std::string, std::string>> set = {{"SDL_VIDEODRIVER", "offscreen"},
+                                                                  {"XDG_RUNTIME_DIR", dir.string()},
+                                                                  {"ALSOFT_DRIVERS", "null"},
+                                                                  {"ASAN_OPTIONS", sanitizer}};
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
