@@ -287,6 +287,13 @@ void ContactSettling::push(size_t k, int i, const Vec2& p, float h) {
     }
 }
 
+Vec2 ContactSettling::relative_velocity(const Flat& a, const Flat& b, const Vec2& ra, const Vec2& rb) {
+    const Vec2 va = a.vel + a.fall;
+    const Vec2 vb = b.vel + b.fall;
+    // A point r of a body turning with w moves with (w r.y, -w r.x).
+    return Vec2(va.x + a.spin * ra.y - vb.x - b.spin * rb.y, va.y - a.spin * ra.x - vb.y + b.spin * rb.x);
+}
+
 void ContactSettling::settle_one(size_t k, float h) {
     const Fixed& x = m_fixed[k];
     if (!x.movable) return;
@@ -300,11 +307,7 @@ void ContactSettling::settle_one(size_t k, float h) {
         if (kn <= 0) continue;
         const Vec2& ra = e.arm_a[i];
         const Vec2& rb = e.arm_b[i];
-        const Vec2 va = a.vel + a.fall;
-        const Vec2 vb = b.vel + b.fall;
-        float wa = a.spin, wb = b.spin;
-        // A point r of a body turning with w moves with (w r.y, -w r.x).
-        Vec2 rel(va.x + wa * ra.y - vb.x - wb * rb.y, va.y - wa * ra.x - vb.y + wb * rb.x);
+        Vec2 rel = relative_velocity(a, b, ra, rb);
         float vn = rel.x * n.x + rel.y * n.y;
         // Pushes add up over the passes and may be taken back, but their sum never pulls.
         float total = std::max(e.push[i] - (vn + e.gap[i] / h) / kn, 0.0f);
@@ -425,10 +428,7 @@ void ContactSettling::stop_from_ground(float h) {
         for (int i = 0; i < e.count; ++i) {
             const Vec2& ra = e.arm_a[i];
             const Vec2& rb = e.arm_b[i];
-            const Vec2 va = a.vel + a.fall;
-            const Vec2 vb = b.vel + b.fall;
-            Vec2 rel(va.x + a.spin * ra.y - vb.x - b.spin * rb.y,
-                     va.y - a.spin * ra.x - vb.y + b.spin * rb.x);
+            Vec2 rel = relative_velocity(a, b, ra, rb);
             closing = std::max(closing, -(rel.x * n.x + rel.y * n.y + e.gap[i] / h));
         }
         if (closing <= 0) continue;

@@ -110,6 +110,8 @@ class ContactSettling {
         float kn[2] = {0, 0}, kt[2] = {0, 0};
         bool movable = false;
     };
+    // How fast the point at ra on A moves against the point at rb on B, the next step's fall included.
+    static Vec2 relative_velocity(const Flat& a, const Flat& b, const Vec2& ra, const Vec2& rb);
     void gather();
     void scatter();
     void push(size_t k, int i, const Vec2& p, float h);
