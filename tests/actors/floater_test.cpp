@@ -11,6 +11,7 @@
 #include "core/profiler.h"
 #include "physics/joint.h"
 #include "scenario/stage.h"
+#include "scene/sprite.h"
 
 #include <gtest/gtest.h>
 
@@ -378,9 +379,13 @@ TEST_F(FloaterTest, AnArrowHardlyPulledGoesBackOnTheChain) {
     ASSERT_TRUE(m_machine->grab(half1, false));
     ASSERT_TRUE(m_machine->grab(half2, false));
     Bonus* arrow = item(ITEM_ARROW);
+    Sprite picture(0, 0, 0, 70, 10);
+    picture.set_hotspot(20, 3);
+    arrow->m_sprite = &picture;
     ASSERT_TRUE(m_machine->attach_chain(arrow, false));
     m_machine->aim_arrow(Vec2(0, 0));
     EXPECT_EQ(m_machine->m_nocked.get(), arrow);
+    EXPECT_EQ(picture.hotspot_x(), 68) << "nocked, drawn from its tail";
     EXPECT_TRUE(m_machine->m_arrows.empty());
     EXPECT_EQ(joints_to(half1, arrow), 1);
     EXPECT_EQ(joints_to(half2, arrow), 1);
@@ -389,6 +394,8 @@ TEST_F(FloaterTest, AnArrowHardlyPulledGoesBackOnTheChain) {
     EXPECT_TRUE(m_machine->m_nocked.is_null());
     ASSERT_EQ(m_machine->m_arrows.size(), 1u) << "back on the chain";
     EXPECT_EQ(joints_to(half1, arrow), 0);
+    EXPECT_EQ(picture.hotspot_x(), 34);
+    EXPECT_EQ(picture.hotspot_y(), 3);
 
     // Pulled further, it flies.
     m_machine->aim_arrow(Vec2(0, 0));
@@ -397,6 +404,10 @@ TEST_F(FloaterTest, AnArrowHardlyPulledGoesBackOnTheChain) {
     EXPECT_TRUE(m_machine->m_arrows.empty());
     EXPECT_EQ(arrow->m_sharpness, 10);
     EXPECT_GT(arrow->m_force.length(), 1e8f);
+    // A shot arrow is drawn about the same point as one put back, lowered to the shaft.
+    EXPECT_EQ(picture.hotspot_x(), 34);
+    EXPECT_EQ(picture.hotspot_y(), 5);
+    arrow->m_sprite = nullptr;
 }
 
 TEST_F(FloaterTest, KillHurtsInsteadOfDestroying) {
