@@ -229,17 +229,26 @@ TEST_F(FloaterTest, AFailedDropKeepsTheListsRight) {
     }
 }
 
+// Dropping an item takes its own entry out of the list, also behind an entry whose item is gone, so a
+// dropped item is never still listed; an item the machine does not carry is not "removed", and so is
+// not pulled out of the machine that does.
 TEST_F(FloaterTest, RemoveItemFindsItsOwnEntry) {
     Bonus* a = item(ITEM_CONSUMABLE);
     Bonus* b = item(ITEM_CONSUMABLE);
     ASSERT_TRUE(m_machine->take_item(a, false));
     ASSERT_TRUE(m_machine->take_item(b, false));
-    m_machine->m_items.insert(m_machine->m_items.begin(), Link()); // an entry without id
+    m_machine->m_items.insert(m_machine->m_items.begin(), Link()); // the entry of an item now gone
+    Floater* other = machine<Floater>(200, 0);
     Bonus* stranger = item(ITEM_CONSUMABLE);
+    ASSERT_TRUE(other->take_item(stranger, false));
     EXPECT_FALSE(m_machine->remove_item(stranger));
-    ASSERT_EQ(m_machine->m_items.size(), 2u) << "the empty entry goes, the others stay";
-    EXPECT_TRUE(m_machine->remove_item(b));
-    ASSERT_EQ(m_machine->m_items.size(), 1u);
+    EXPECT_FALSE(m_machine->drop(stranger));
+    EXPECT_EQ(stranger->m_master.get(), other) << "left with the machine that carries it";
+    EXPECT_EQ(other->m_items.size(), 1u);
+
+    EXPECT_TRUE(m_machine->drop(b));
+    EXPECT_NE(b->m_master.get(), m_machine);
+    ASSERT_EQ(m_machine->m_items.size(), 1u) << "its own entry and the empty one go, the other stays";
     EXPECT_EQ(m_machine->m_items[0].get(), a);
     EXPECT_FALSE(m_machine->remove_item(b));
 }
@@ -311,12 +320,16 @@ TEST_F(FloaterTest, PickupByKind) {
     EXPECT_EQ(potion->m_desowning_left, 0);
 }
 
+// A kind-4096 item that the item list refuses is not taken: counted as taken, it would be owned by a
+// machine that does not carry it, and no machine, not even that one, could ever pick it up.
 TEST_F(FloaterTest, ARefusedKind4096ItemIsNotTaken) {
     FullPanelMachine* full = machine<FullPanelMachine>(300, 0);
     Bonus* thing = item(4096);
     EXPECT_FALSE(full->pickup(thing, false));
-    EXPECT_TRUE(thing->m_owner.is_null()) << "left loose, not owned by nobody's list";
+    EXPECT_TRUE(thing->m_owner.is_null()) << "left loose, owned by nobody";
     EXPECT_TRUE(full->m_items.empty());
+    EXPECT_TRUE(m_machine->pickup(thing, false)) << "a machine with room takes it";
+    EXPECT_EQ(thing->m_master.get(), m_machine);
 }
 
 TEST_F(FloaterTest, CoinLettersAndTheirPictures) {
