@@ -200,7 +200,8 @@ TEST_F(FloaterTest, DropByKind) {
 }
 
 // A weapon whose joints to the machine are gone cannot be dropped: its own entry stays, the others'
-// too, and destroying the machine still releases every item once.
+// too, and destroying the machine still releases every item once. Were the entry erased before the
+// failing joint removal, the destroy loop would forget the plate before it instead of the failed one.
 TEST_F(FloaterTest, AFailedDropKeepsTheListsRight) {
     m_machine->m_weapon_capacity = 3;
     Weapon* a = weapon();
@@ -211,8 +212,8 @@ TEST_F(FloaterTest, AFailedDropKeepsTheListsRight) {
     m_machine->m_weapons.emplace_back(b);
     ASSERT_TRUE(m_machine->take_weapon(c, false));
     EXPECT_FALSE(m_machine->drop_blade(b));
-    ASSERT_EQ(m_machine->m_weapons.size(), 3u);
-    EXPECT_EQ(m_machine->m_weapons[1].get(), b);
+    EXPECT_EQ(m_machine->m_weapons.size(), 3u);
+    if (m_machine->m_weapons.size() == 3u) EXPECT_EQ(m_machine->m_weapons[1].get(), b);
     Weapon* p1 = weapon(ITEM_ARMOUR);
     Weapon* p2 = weapon(ITEM_ARMOUR);
     ASSERT_TRUE(m_machine->take_armor(p1, false));
