@@ -252,8 +252,8 @@ void Floater::release_arrow() {
         m_aim = Vec2(0, 0);
     } else {
         attach_chain(arrow, false);
-        if (arrow->m_sprite) arrow->m_sprite->set_hotspot(34, arrow->m_sprite->hotspot_y());
     }
+    if (arrow->m_sprite) arrow->m_sprite->set_hotspot(34, arrow->m_sprite->hotspot_y());
     arrow->wake(true);
     arrow->m_fDensity2 = 0;
     arrow->m_desowning_left = arrow->m_desowning_time;

@@ -68,8 +68,20 @@ bool Body::drop_child(Node* child) {
         sg_kill(child);
         return true;
     }
-    if (!b->m_master.is_null() && !(g_sg && g_sg->remove(b, true))) return false;
-    sg_insert(b, this, false);
+    // The child goes into the world layer just before the holder, or, when the holder is itself held,
+    // before the body of the world layer that carries it. A holder outside the scene has nowhere to
+    // put it: the child stays where it is.
+    Node* world = g_sg ? g_sg->world() : nullptr;
+    Node* sibling = this;
+    while (sibling && sibling != b && sibling->holder() != world) sibling = sibling->holder();
+    if (!world || !sibling || sibling == b) return false;
+    Node* const master = b->m_master.get();
+    if (master && !g_sg->remove(b, true)) return false;
+    if (!sg_insert(b, sibling, false)) {
+        // Never left outside the scene: it goes back to what held it.
+        if (master) master->add(b, 0);
+        return false;
+    }
     const Vec2 d = velocity() * g_game_dt;
     b->wake(false);
     b->position().y -= mesh_radius() + 2;

@@ -11,7 +11,6 @@
 #include "scenario/stage.h"
 #include "ui/dm.h"
 
-#include <cmath>
 #include <set>
 
 namespace {
@@ -24,11 +23,6 @@ std::string dialog_line(int line, int dialog) {
 Floater* machine_of(const Profile& profile) {
     Node* pilot = profile.m_pilot.get();
     return is_a(pilot, Floater::CODE) ? static_cast<Floater*>(pilot) : nullptr;
-}
-
-// A division whose zero divisor scores nothing rather than an infinity.
-float ratio(float a, float b) {
-    return b == 0 ? 0.0f : a / b;
 }
 } // namespace
 
@@ -67,13 +61,13 @@ void Profile::update_title() {
     s[4] = (SMASHES + OVERKILLS) * R * 0.25f * SP;
     s[5] = (PERFECTS + OVERKILLS) * R * 0.45f * SP;
     s[6] = SHOOTS * R * 0.5f * SP;
-    // GREED and IRON have no "+ 1" in their divisors: without gold deployed or stages won they score 0.
-    s[7] = ratio(GOLD_COLLECTED, GOLD_DEPLOYED) * 3 * SP;
+    // GREED and IRON have no "+ 1" in their divisors: gold collected with none deployed, or armour
+    // kept with no stage won, scores without bound and takes the title; 0 / 0 is no number and never
+    // wins. The profile's file keeps such a score as 0.
+    s[7] = GOLD_COLLECTED / GOLD_DEPLOYED * 3 * SP;
     s[8] = KH / (DEF + 1) * SP;
     s[9] = FUNS * R * 0.4f * SP;
-    s[10] = ratio(MIDDLE_ARMOR, STAGES_WON) * SP;
-    for (float& v : s)
-        if (!std::isfinite(v)) v = 0;
+    s[10] = MIDDLE_ARMOR / STAGES_WON * SP;
     GRACIOUS = s[1];
     HONEST = s[2];
     INVINCIBLE = s[3];
@@ -93,7 +87,9 @@ void Profile::update_title() {
             best = i;
         }
     if (m_taunt_type < 0 || m_taunt_type >= TITLES) m_taunt_type = 0;
-    if (max < 6 || s[best] - s[m_taunt_type] < 0.15f * s[best]) return;
+    // The title held keeps its place unless another beats it by 15 %; a title that is already held is
+    // not given again, even at an unbounded score.
+    if (max < 6 || best == m_taunt_type || s[best] - s[m_taunt_type] < 0.15f * s[best]) return;
     m_taunt_type = best;
     int r = g_engine ? g_engine->random_int(0, 2) : 0;
     m_taunt = dialog_line(3 * best + r, 115);

@@ -48,6 +48,35 @@ TEST(DropChild, TheChildLeavesWithTheHoldersMotion) {
     EXPECT_FALSE(lone->drop_child(nullptr));
 }
 
+// A holder that is itself held lets its child go into the world layer before the body that carries it
+// all; a holder outside the scene keeps its child, and says so.
+TEST(DropChild, AGrandchildGoesToTheWorldLayerAndNothingIsLeftOutsideTheScene) {
+    Held h{Vec2()};
+    Body* grandchild = new Body();
+    grandchild->set_shape(0, 0, 4, 4, 0, 5, -1);
+    h.item->add(grandchild, 0);
+    Body* other = h.w.add(50, 0, 10, 10, 1);
+    ASSERT_TRUE(h.item->drop_child(grandchild));
+    EXPECT_EQ(grandchild->m_master.get(), h.w.world());
+    const Node::NodeList& layer = h.w.world()->m_children;
+    const std::vector<Node*> order(layer.begin(), layer.end());
+    EXPECT_EQ(order, (std::vector<Node*>{grandchild, h.holder, other}));
+    EXPECT_TRUE(h.item->m_children.empty());
+
+    // Out of the scene there is nowhere to drop it: it stays held.
+    Body* loose = new Body();
+    loose->set_shape(0, 0, 20, 20, 1, 0, -1);
+    Body* held = new Body();
+    held->set_shape(0, 0, 6, 6, 0, 5, -1);
+    loose->add(held, 0);
+    EXPECT_FALSE(loose->drop_child(held));
+    EXPECT_EQ(held->m_master.get(), loose);
+    delete loose;
+    // A body never drops itself or what holds it.
+    EXPECT_FALSE(h.holder->drop_child(h.holder));
+    EXPECT_EQ(h.holder->m_master.get(), h.w.world());
+}
+
 TEST(DropChild, OverlaysAndChildrenOutsideEveryLayerAreKilled) {
     Held h{Vec2()};
     h.item->m_isoverlay = true;

@@ -375,6 +375,27 @@ TEST_F(OwnMachines, ALevelWithoutAPlayerMachineArmsItsPilotsAndBindsNoDevice) {
     EXPECT_EQ(pilot->m_armour.size(), 1u);
 }
 
+// The level's machine is only lent to the player: saving the profiles keeps the player's own saved
+// machine, while a machine of the player's own is still written.
+TEST_F(OwnMachines, TheLevelsMachineNeverReplacesTheSavedOne) {
+    test_support::TempGameDir dir;
+    const std::string own = "{\nm_classname=Node\n}\n";
+    dir.write("Saves/player_01.seria", own);
+    Profile* profile = m_pm.get_profile(0);
+    profile->m_active = true;
+    PC* lent = machine<PC>(0);
+    ASSERT_EQ(play_level_machines(), lent);
+    ASSERT_EQ(m_pm.slot_of(profile), 0);
+    ASSERT_TRUE(m_pm.save());
+    EXPECT_TRUE(dir.exists("Saves/profile_01.seria"));
+    EXPECT_EQ(dir.read("Saves/player_01.seria"), own);
+
+    PC* mine = machine<PC>(100);
+    profile->m_pilot.set(mine);
+    ASSERT_TRUE(m_pm.save());
+    EXPECT_NE(dir.read("Saves/player_01.seria"), own) << "the player's own machine is saved";
+}
+
 TEST_F(OwnMachines, TheFirstPlayerMachineGoesToTheFirstProfileAndTheFreeDevices) {
     machine<NPC>(-100);
     PC* first = machine<PC>(0);
