@@ -1,6 +1,7 @@
 #include "scene/screen_effects.h"
 
 #include "core/kernel.h"
+#include "scene/hooks.h"
 #include "core/node.h"
 #include "scene/distortion_mesh.h"
 #include "scene/sky.h"
@@ -123,10 +124,11 @@ TEST(ScreenEffects, TheSwallowingVortexFadesAndEntersTheMenuAtEveryVertex) {
     static bool menu;
     fades = menus = 0;
     menu = true;
-    const ScreenEffectHooks saved = g_screen_effect_hooks;
-    g_screen_effect_hooks.menu_mode = [] { return menu; };
-    g_screen_effect_hooks.overlay_fade_step = [](float, const char*) { ++fades; };
-    g_screen_effect_hooks.enter_menu = [](const char*) { ++menus; };
+    const MenuHooks saved_menu = g_menu_hooks;
+    const TransitionHooks saved_transition = g_transition_hooks;
+    g_menu_hooks.menu_mode = [] { return menu; };
+    g_transition_hooks.overlay_fade_step = [](float, const char*) { ++fades; };
+    g_menu_hooks.enter_menu = [](const char*) { ++menus; };
     const float real = g_real_dt, game = g_game_dt;
     g_real_dt = 0.05f;
     g_game_dt = 0; // the physics stands while the menu is up
@@ -137,7 +139,8 @@ TEST(ScreenEffects, TheSwallowingVortexFadesAndEntersTheMenuAtEveryVertex) {
     EXPECT_EQ(menus, 38 * 28);
     // In the menu the effect runs on the real frame time.
     EXPECT_FLOAT_EQ(r.age, 1.55f);
-    g_screen_effect_hooks = saved;
+    g_menu_hooks = saved_menu;
+    g_transition_hooks = saved_transition;
     g_real_dt = real;
     g_game_dt = game;
 }
