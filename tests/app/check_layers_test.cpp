@@ -1,6 +1,6 @@
-// scripts/check-layers on small trees of its own: a method defined outside its class's folder, a hook
-// table the start-up check does not walk and a loose upward function pointer are each refused with a line
-// that names the file; a tree without them passes.
+// scripts/check-layers on small trees of its own: an upward include, a method defined outside its class's
+// folder, a hook table the start-up check does not walk and a loose upward function pointer are each
+// refused with a line that names the file; a tree without them passes.
 #include "../support/temp_game_dir.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ void sound_tree(const fs::path& root) {
     write(root / "src/app/hook_check.h", "#define HOOK_TABLES(X) X(g_thing_hooks, THING_HOOK_ENTRIES)\n");
 }
 
-TEST(CheckLayers, RefusesMisplacedMethodsUnseenTablesAndLoosePointers) {
+TEST(CheckLayers, RefusesUpwardIncludesMisplacedMethodsUnseenTablesAndLoosePointers) {
     test_support::TempGameDir dir(test_support::TempGameDir::without_game_log);
     const fs::path root = fs::current_path();
     sound_tree(root);
@@ -59,6 +59,8 @@ TEST(CheckLayers, RefusesMisplacedMethodsUnseenTablesAndLoosePointers) {
         const char* says;
     };
     const Case cases[] = {
+        {"a core file including the interface", "src/core/uses_ui.cpp", "#include \"ui/widget.h\"\n",
+         "src/core/uses_ui.cpp:1: core reaches up into ui"},
         {"a core method defined in the ui", "src/ui/thing_input.cpp",
          "#include \"ui/widget.h\"\nint Thing::turn(int a) {\n    return a;\n}\n",
          "src/ui/thing_input.cpp:2: Thing::turn is defined in ui, but Thing is declared in core"},
