@@ -8,7 +8,7 @@
 #include "actors/npc.h"
 #include "actors/weapon.h"
 #include "core/kernel.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 #include "physics/frame.h"
 #include "physics/physics_world.h"
 #include "scene/sound_levels.h"
@@ -376,8 +376,8 @@ float NPC::swing_weapon(float a, float spin, bool reverse) {
         }
     }
 
-    if (speed > 300 && dot(unit(rv), unit(t->position() - position())) > 0.9f && g_body_hooks.react)
-        g_body_hooks.react('j', this, w, velocity().length(), 0);
+    if (speed > 300 && dot(unit(rv), unit(t->position() - position())) > 0.9f && g_feedback_hooks.react)
+        g_feedback_hooks.react('j', this, w, velocity().length(), 0);
     return speed;
 }
 

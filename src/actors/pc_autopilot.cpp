@@ -10,7 +10,7 @@
 #include "actors/weapon.h"
 #include "core/kernel.h"
 #include "engine/engine.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 #include "physics/physics_world.h"
 #include "scene/sound_levels.h"
 #include "scene/sx.h"
@@ -168,8 +168,8 @@ void PC::swing_weapon(float a) {
     }
     steering = rotated(u, sigma * HALF_PI).scaled(a);
     // The weapon flies at the target.
-    if (speed > 300 && dot(vw.unit(), (t->position() - position()).unit()) > 0.9f && g_body_hooks.react)
-        g_body_hooks.react('j', this, w, velocity().length(), 0);
+    if (speed > 300 && dot(vw.unit(), (t->position() - position()).unit()) > 0.9f && g_feedback_hooks.react)
+        g_feedback_hooks.react('j', this, w, velocity().length(), 0);
 }
 
 bool PC::dodge_threat(float a) {

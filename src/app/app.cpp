@@ -76,8 +76,6 @@ void APP::run() {
     } else {
         new PM();
         new DM();
-        g_calibration_hooks.show_page = show_calibration_page;
-        g_calibration_hooks.finished = calibration_page_finished;
         g_effect_volume = g_effect_volume2 = SFX_VOLUME;
         g_music_volume = SFX_VOLUME_MUSIC;
         if (init_engine()) {

@@ -7,6 +7,7 @@
 #include "core/node.h"
 #include "core/profiler.h"
 #include "physics/body.h"
+#include "physics/body_buffers.h"
 #include "physics/joint.h"
 #include "physics/physics_world.h"
 #include "scenario/stage.h"
@@ -81,9 +82,9 @@ void fill_buffers() {
         g_physics_world.places_changed();
         return;
     }
-    g_physics_body_count = world->fill_bodies_buffer(g_physics_bodies, PHYSICS_BUFFER_SIZE, USE_RECT);
-    g_physics_joint_count = world->fill_joints_buffer(g_physics_joints, PHYSICS_BUFFER_SIZE, g_physics_bodies,
-                                                      g_physics_body_count);
+    g_physics_body_count = fill_bodies_buffer(world, g_physics_bodies, PHYSICS_BUFFER_SIZE, USE_RECT);
+    g_physics_joint_count = fill_joints_buffer(world, g_physics_joints, PHYSICS_BUFFER_SIZE, g_physics_bodies,
+                                               g_physics_body_count);
     g_physics_world.places_changed();
 }
 

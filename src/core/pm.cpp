@@ -1,13 +1,13 @@
 #include "core/pm.h"
 
 #include "core/factory.h"
+#include "core/hooks.h"
 #include "core/log.h"
 #include "core/script_id.h"
 
 #include <algorithm>
 #include <filesystem>
 
-bool (*g_save_machine)(Node* pilot, const std::string& path) = nullptr;
 int g_mode_unlocks = 0;
 int g_stage_record = 0;
 
@@ -17,12 +17,11 @@ namespace {
 const char* const SAVES_FOLDER = "Saves";
 }
 
-void (*g_relations_changed)(float (*table)[Profile::FACTIONS]) = nullptr;
-
 void PM::install_relations() const {
     // Bodies read their relations from the current player's table.
     Profile* current = get_profile(0);
-    if (g_relations_changed) g_relations_changed(current ? current->m_relations : nullptr);
+    if (g_body_hooks.relations_changed)
+        g_body_hooks.relations_changed(current ? current->m_relations : nullptr);
 }
 
 PM::PM() : m_profiles(SLOTS, nullptr) {
@@ -109,7 +108,8 @@ bool PM::save() {
                 return false;
             }
             Node* pilot = profile->m_pilot.get();
-            if (pilot && g_save_machine && !g_save_machine(pilot, player)) {
+            if (pilot && g_application_hooks.save_machine &&
+                !g_application_hooks.save_machine(pilot, player)) {
                 Log::write(0, 3, "ERROR: player saving failed in profile[%i]", n);
                 return false;
             }

@@ -57,16 +57,6 @@ class PM : public Singleton<PM> {
     std::vector<int> m_active;
 };
 
-// Told the current player's faction relation table (null without profiles) whenever the profiles or
-// the active slots change; installed by the physics, whose bodies read their relations from it.
-extern void (*g_relations_changed)(float (*table)[Profile::FACTIONS]);
-
-class Node;
-// Writes a pilot's machine (the pilot with everything it owns) to the file, placed about the pilot,
-// when the pilot is a whole body of the running level; true when there was nothing to write. Installed
-// by the application; without it no machine is saved.
-extern bool (*g_save_machine)(Node* pilot, const std::string& path);
-
 // The OR of the mode unlocks and the best stage count of the profiles read from their own slot files.
 extern int g_mode_unlocks;
 extern int g_stage_record;

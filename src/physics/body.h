@@ -285,6 +285,12 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
     // The per-frame effect and status updates.
     void advance_after_drawing();
     bool is_back_window() const override { return m_meta == 0x400; }
+    // The collision sound of the body's material (ice, floater, gold, metal, stone, wood, glass, flesh or a
+    // creature's cry); none for other materials.
+    bool impact_sound(float impulse, std::string& sound, float& volume, float& pitch) override;
+    bool rings_on_impact() const override;
+    // The voice a creature cries out in when hit: 0 male, otherwise female.
+    virtual int voice_genre() const { return 0; }
     void render_graphics(const Vec2& s, float a);
     virtual void render_debug(const Vec2& s, const Mat22& R);
     // Lights the image's corners from the frame's lights, casts shadows and sets the glare.
@@ -427,18 +433,6 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
 
 // The barrel that fires next, shared by every weapon.
 extern int g_barrel_index;
-// Makes the mortar ball of weapon kind 100 (a bonus item); null: a plain body.
-extern Body* (*g_make_mortar_ball)();
-
-// What dropping a held body needs of the actors and the builders; each installs its part, and a null
-// entry answers as for a plain body (voice pitch 1, no item id, no attachment).
-struct DropHooks {
-    float (*voice_pitch)(Body* creature) = nullptr;
-    int (*item_id)(Body* item) = nullptr;
-    void (*attach_crest)(Body* item, const Vec2& anchor, int type) = nullptr;
-};
-extern DropHooks g_drop_hooks;
-
 // The body behind a node pointer, or null when the node is no body.
 inline Body* as_body(Node* node) {
     return is_a(node, BODY_CODE) ? static_cast<Body*>(node) : nullptr;

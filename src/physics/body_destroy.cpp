@@ -2,13 +2,12 @@
 // of a burning body, and the break-up of the body by its material into debris, particles and sounds.
 // Explosions: push, damage, shrapnel and the blast.
 #include "physics/body.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 
 #include "core/config.h"
 #include "core/kernel.h"
 #include "core/profiler.h"
 #include "physics/body_random.h"
-#include "physics/damage_hooks.h"
 #include "physics/joint.h"
 #include "physics/physics_world.h"
 #include "physics/remains.h"
@@ -75,12 +74,12 @@ std::string variant(const char* name) {
 }
 
 int type_of(Body* b) {
-    return g_damage_hooks.type_of ? g_damage_hooks.type_of(b) : 0;
+    return g_actor_hooks.type_of ? g_actor_hooks.type_of(b) : 0;
 }
 
 void bark(Body* b) {
     Body* owner = as_body(b->m_owner.get());
-    if (owner && g_damage_hooks.bark_oh) g_damage_hooks.bark_oh(owner, 100);
+    if (owner && g_feedback_hooks.bark_oh) g_feedback_hooks.bark_oh(owner, 100);
 }
 
 void blast_sound(Body* b, float k, float area) {
@@ -246,9 +245,9 @@ void break_up(Body* b, const Measures& m) {
             b->add_fx("Media/Particles/skol.psi", "rem_hermit_3", Vec2(), int(10 * m.r), 0.01f, nullptr, b,
                       1.0f);
     } else if (meta & 0x20) {
-        if (g_damage_hooks.make_rag_doll)
-            g_damage_hooks.make_rag_doll(m.centre, b->m_coloring, b->m_contact_normal * b->m_contact_strength,
-                                         1.0f);
+        if (g_builder_hooks.make_rag_doll)
+            g_builder_hooks.make_rag_doll(m.centre, b->m_coloring,
+                                          b->m_contact_normal * b->m_contact_strength, 1.0f);
     } else if (meta & 0x20000) {
         const int n = int(std::min(0.004f * A, 100.0f));
         for (int i = 0; i < n; ++i) rem(33, A, 1, false);
@@ -271,9 +270,9 @@ void break_up(Body* b, const Measures& m) {
             if (k > 1) rem(7, 0.3f * A, 1, false);
             fire_at(m.centre, 16, 400 * q, 0.1f, nullptr, 0, 1.0f);
         }
-    } else if (is_a(b, BONUS_CODE) && (type_of(b) & 0x2) && g_damage_hooks.item_code &&
-               (g_damage_hooks.item_code(b) == 44 || g_damage_hooks.item_code(b) == 46)) {
-        break_flask(b, g_damage_hooks.item_code(b) == 46);
+    } else if (is_a(b, BONUS_CODE) && (type_of(b) & 0x2) && g_actor_hooks.item_code &&
+               (g_actor_hooks.item_code(b) == 44 || g_actor_hooks.item_code(b) == 46)) {
+        break_flask(b, g_actor_hooks.item_code(b) == 46);
     } else if ((meta & 0x2) && fx_rich && b->m_heat > 90) {
         if (A > 400) rem(26, 0.4f * A, 0, true);
         if (A > 900) rem(26, 0.2f * A, 0, true);
@@ -387,10 +386,10 @@ void Body::destroy() {
     health = 0;
     const Measures m = measure(this);
     Body* attacker = as_body(m_attacker.get());
-    if (m_importent && m_scores != 0 && attacker && g_body_hooks.react)
-        g_body_hooks.react(107, this, attacker, float(m_scores), 0);
-    if (!is_a(this, HUMAN_CODE) && g_damage_hooks.drop_coins)
-        g_damage_hooks.drop_coins(m.centre, Vec2(0, 4), m_scores, 0, 0.3f, 0.5f, 0, 0, 0);
+    if (m_importent && m_scores != 0 && attacker && g_feedback_hooks.react)
+        g_feedback_hooks.react(107, this, attacker, float(m_scores), 0);
+    if (!is_a(this, HUMAN_CODE) && g_arena_hooks.drop_coins)
+        g_arena_hooks.drop_coins(m.centre, Vec2(0, 4), m_scores, 0, 0.3f, 0.5f, 0, 0, 0);
 
     // Ice shatters.
     if (m_frost_level > 0.4f) {

@@ -2,12 +2,11 @@
 // particles of the materials, the camera kick, the hit, the collision countdown, heat exchange, what
 // becomes of a projectile, the dents and splinters a weapon leaves in wood, and blades that stick.
 #include "physics/body.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 
 #include "core/config.h"
 #include "physics/body_random.h"
 #include "physics/contact.h"
-#include "physics/damage_hooks.h"
 #include "physics/joint.h"
 #include "scene/fx.h"
 #include "scene/sg.h"
@@ -206,7 +205,7 @@ bool Body::on_impact(Body* other, const Contact& contact, float strength, bool w
         }
         material_effects(this, other, strength);
         // The camera kicks at a blow near it.
-        Node* player = g_body_hooks.local_creature ? g_body_hooks.local_creature() : nullptr;
+        Node* player = g_arena_hooks.local_creature ? g_arena_hooks.local_creature() : nullptr;
         if (player) {
             Vec2 p = g_impact_point;
             local_to_world(p);

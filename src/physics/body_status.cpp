@@ -2,13 +2,12 @@
 // burning, frost, shock, poison, the emoticon, the twin and ghost mode; the permanent effects of
 // decorative bodies and the help bubble.
 #include "physics/body.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 
 #include "core/config.h"
 #include "core/kernel.h"
 #include "core/profiler.h"
 #include "physics/body_random.h"
-#include "physics/damage_hooks.h"
 #include "physics/joint.h"
 #include "physics/scene_access.h"
 #include "scene/fx.h"
@@ -185,8 +184,8 @@ void Body::update_status() {
             const float d = 0.4f * m_poison.value;
             set_health(health - d);
             m_poison_tick = 1.0f;
-            if (m_importent && d >= 1 && g_damage_hooks.popup_number)
-                g_damage_hooks.popup_number(3, int(d), this, Vec2(0, -100));
+            if (m_importent && d >= 1 && g_feedback_hooks.popup_number)
+                g_feedback_hooks.popup_number(3, int(d), this, Vec2(0, -100));
         } else {
             m_poison_tick -= dt;
         }
@@ -217,7 +216,7 @@ void Body::update_status() {
     if (Body* smile = as_body(m_smile.get())) {
         const Vec2 point = position() - Vec2(0, mesh_radius() + 25);
         float opacity = 1;
-        Node* player = g_body_hooks.local_creature ? g_body_hooks.local_creature() : nullptr;
+        Node* player = g_arena_hooks.local_creature ? g_arena_hooks.local_creature() : nullptr;
         if (!is_a(this, PC_CODE) && player) {
             Vec2 where;
             player->local_to_world(where);
@@ -273,7 +272,7 @@ void Body::update_effects() {
                 const float x = clamp(m_heat / ignition - 1, 0, 3);
                 const bool uncapped = m_owner.get() || m_importent || (m_meta & 0x4000) || !m_burn_capped;
                 const int cap = int(float(GFX_MAXBURN) * g_perf_factor * (uncapped ? 100 : 1));
-                const int burning = g_damage_hooks.burn_count ? g_damage_hooks.burn_count() : 0;
+                const int burning = g_arena_hooks.burn_count ? g_arena_hooks.burn_count() : 0;
                 if (x > 0.5f && burning < cap) {
                     m_burn.set(x);
                     int n = std::max(1, int(w * h * 0.01f));
@@ -300,7 +299,7 @@ void Body::update_effects() {
                     }
                     if (n > 3) play(1, "burn_out_01", this, float(10 * n), float(6 / n), nullptr, false);
                     if (health > 10000) set_health(200);
-                    if (m_burn_capped && g_damage_hooks.add_burning) g_damage_hooks.add_burning(this);
+                    if (m_burn_capped && g_arena_hooks.add_burning) g_arena_hooks.add_burning(this);
                 } else {
                     m_burn.set(-1);
                 }
@@ -523,7 +522,8 @@ bool Body::init_effects() {
 
 Node* Body::show_help(int, bool) {
     if (m_help_bubble.get() || m_help_index <= 1) return nullptr;
-    Body* bubble = g_body_hooks.new_help_bubble ? g_body_hooks.new_help_bubble(this, m_help_index) : nullptr;
+    Body* bubble =
+        g_feedback_hooks.new_help_bubble ? g_feedback_hooks.new_help_bubble(this, m_help_index) : nullptr;
     if (!bubble) return nullptr;
     if (!sg_add(bubble, 1)) {
         delete bubble;

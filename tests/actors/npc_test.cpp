@@ -9,7 +9,7 @@
 #include "actors/item_hooks.h"
 #include "actors/npc.h"
 #include "actors/weapon.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 #include "physics/physics_world.h"
 #include "scene/sg.h"
 
@@ -43,8 +43,8 @@ void hear_bark(Body* creature, int kind, float) {
 
 class NpcTest : public ::testing::Test {
   protected:
-    NpcTest() : m_bark(g_bark), m_cooldown(g_weapon_flip_cooldown), m_external(ENV_EXTERNAL) {
-        g_bark = hear_bark;
+    NpcTest() : m_bark(g_interface_hooks.bark), m_cooldown(g_weapon_flip_cooldown), m_external(ENV_EXTERNAL) {
+        g_interface_hooks.bark = hear_bark;
         g_barks_heard.clear();
         g_weapon_flip_cooldown = 0;
         ENV_EXTERNAL = false;
@@ -224,10 +224,10 @@ Node* local_player() {
 } // namespace
 
 TEST_F(NpcTest, KnockedOutTalkTakesItsLineByGroupAndSpeechSet) {
-    Keep<std::string (*)(int, int)> text(g_item_hooks.text);
-    Keep<Node* (*)()> local(g_body_hooks.local_creature);
-    g_item_hooks.text = text_of;
-    g_body_hooks.local_creature = local_player;
+    Keep<std::string (*)(int, int)> text(g_widget_hooks.dialog_text);
+    Keep<Node* (*)()> local(g_arena_hooks.local_creature);
+    g_widget_hooks.dialog_text = text_of;
+    g_arena_hooks.local_creature = local_player;
     NPC* player = pilot(200, 0); // any machine with a weapon
     Weapon* w = arm(player, -50, 0);
     g_local_player = player;
@@ -283,10 +283,10 @@ TEST_F(NpcTest, KnockedOutTalkTakesItsLineByGroupAndSpeechSet) {
 }
 
 TEST_F(NpcTest, ThinkLetsAKnockedOutPilotTalkInsteadOfThinking) {
-    Keep<std::string (*)(int, int)> text(g_item_hooks.text);
-    Keep<Node* (*)()> local(g_body_hooks.local_creature);
-    g_item_hooks.text = text_of;
-    g_body_hooks.local_creature = local_player;
+    Keep<std::string (*)(int, int)> text(g_widget_hooks.dialog_text);
+    Keep<Node* (*)()> local(g_arena_hooks.local_creature);
+    g_widget_hooks.dialog_text = text_of;
+    g_arena_hooks.local_creature = local_player;
     NPC* player = pilot(200, 0);
     arm(player, -50, 0);
     g_local_player = player;

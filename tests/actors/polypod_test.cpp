@@ -27,11 +27,13 @@ constexpr float DT = 0.02f;
 class PolypodTest : public ::testing::Test {
   protected:
     // The tests set the stage's hooks and the barks; what the game installed comes back after.
-    PolypodTest() : m_hover(g_hover_target), m_fighters(g_enemy_fighters), m_bark(g_bark) {}
+    PolypodTest()
+        : m_hover(g_fight_hooks.hover_target), m_fighters(g_fight_hooks.enemy_fighters),
+          m_bark(g_interface_hooks.bark) {}
     ~PolypodTest() override {
-        g_hover_target = m_hover;
-        g_enemy_fighters = m_fighters;
-        g_bark = m_bark;
+        g_fight_hooks.hover_target = m_hover;
+        g_fight_hooks.enemy_fighters = m_fighters;
+        g_interface_hooks.bark = m_bark;
         s_barks = 0;
         s_hover = nullptr;
         s_fighters.clear();
@@ -69,9 +71,9 @@ class PolypodTest : public ::testing::Test {
 
     CreatureWorld world;
     static inline int s_barks = 0;
-    decltype(g_hover_target) m_hover;
-    decltype(g_enemy_fighters) m_fighters;
-    decltype(g_bark) m_bark;
+    decltype(g_fight_hooks.hover_target) m_hover;
+    decltype(g_fight_hooks.enemy_fighters) m_fighters;
+    decltype(g_interface_hooks.bark) m_bark;
     static inline Body* s_hover = nullptr;
     static inline std::vector<Link> s_fighters;
 };
@@ -235,7 +237,7 @@ TEST_F(PolypodTest, WheelsTurnWithTheStep) {
 
 TEST_F(PolypodTest, TheAttackPhasesWithScriptedDraws) {
     ScriptedDraws draws;
-    g_bark = count_bark;
+    g_interface_hooks.bark = count_bark;
     Body* enemy = world.add(0, 0, 10, 10, 1);
     Polypod* p = polypod(100, 0);
     p->m_tactics = 0x40 | 0x8; // hit and run, furious
@@ -408,8 +410,8 @@ TEST_F(PolypodTest, HoverFloatsAtTheTargetAndDodgesOnlyAWeaponFlyingAtIt) {
 
     Body* spot = world.add(0, -300, 4, 4, 0);
     s_hover = spot;
-    g_hover_target = [] { return static_cast<Node*>(s_hover); };
-    g_enemy_fighters = [] { return static_cast<const std::vector<Link>*>(&s_fighters); };
+    g_fight_hooks.hover_target = [] { return static_cast<Node*>(s_hover); };
+    g_fight_hooks.enemy_fighters = [] { return static_cast<const std::vector<Link>*>(&s_fighters); };
 
     // The gait factor is drawn one step in a hundred: 4.5 wobbles to the right.
     ScriptedDraws draws;

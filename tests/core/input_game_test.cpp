@@ -6,17 +6,13 @@
 
 #include "app/entry.h"
 #include "core/script_id.h"
-#include "editor/editor_input.h"
-#include "physics/physics_input.h"
 #include "platform/instance_lock.h"
 #include "scenario/scenario_input.h"
 #include "scene/resource_manager.h"
-#include "scene/scene_input.h"
 #include "scene/sg.h"
 #include "scene/sky.h"
 #include "scene/sprite.h"
 #include "ui/button.h"
-#include "ui/ui_input.h"
 
 #include <SDL2/SDL.h>
 #include <array>
@@ -50,13 +46,13 @@ class InputInTheMenu : public InputTest {
         sg_reset_level_defaults();
         ASSERT_TRUE(sg_read_level("MENUE.seria"));
         ASSERT_TRUE(m_sg->load());
-        install_scene_input_hooks();
-        install_physics_input_hooks();
-        install_ui_input_hooks();
-        install_scenario_input_hooks();
-        install_editor_input_hooks();
+        // The game's own wiring below the application: the devices join without a calibration.
+        m_hooks->restore();
+        g_application_hooks.set_calibration = nullptr;
+        g_application_hooks.open_pause = nullptr;
+        g_application_hooks.close_pause = nullptr;
         g_current_level = "MENUE.seria";
-        g_input_hooks.current_level = [] { return g_current_level.c_str(); };
+        g_application_hooks.current_level = [] { return g_current_level.c_str(); };
         // The scenario lets devices join once the menu stands.
         g_device_lock = false;
         CORE_MOUSE_OVERALL = 1;

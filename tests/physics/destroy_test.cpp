@@ -242,8 +242,8 @@ TEST(Destroy, FlasksBreakIntoDropsAndShards) {
         static int item_code = 0;
         item_code = c.code;
         DamageWorld w;
-        g_damage_hooks.type_of = [](Body*) { return 2; };
-        g_damage_hooks.item_code = [](Body*) { return item_code; };
+        g_actor_hooks.type_of = [](Body*) { return 2; };
+        g_actor_hooks.item_code = [](Body*) { return item_code; };
         Body* flask = w.target(0, 0);
         flask->m_code = BONUS_CODE;
         flask->m_meta = 0;

@@ -61,7 +61,7 @@ TEST(Status, AHotBodyCatchesFireAndBurnsDown) {
     run_status(b, 1, 0.01f);
     EXPECT_LT(b->health, 200) << "burning costs health";
     // A burn list that is full keeps new bodies from igniting.
-    g_damage_hooks.burn_count = [] { return 1000; };
+    g_arena_hooks.burn_count = [] { return 1000; };
     Body* c = w.target(100, 0);
     c->m_meta = 2;
     w.step();
