@@ -20,6 +20,8 @@
 #include "scene/resource_manager.h"
 #include "scene/sg.h"
 #include "scene/video_task.h"
+#include "scene/font_table.h"
+#include "ui/replica.h"
 
 #include <chrono>
 #include <cstdio>
@@ -70,6 +72,51 @@ void fill_scene(int n) {
         physics_buffer_append(b);
         if (b->m_brightness != 0) g_bright_bodies.push_back(b);
     }
+}
+
+// The rich text of the HUD, rewritten every frame: the compile of a 300-byte markup with 10 inline
+// sprites, and one line drawn with 50 glare copies, as a changed counter shows it.
+void text_figures(Engine* engine, int frames) {
+    if (CORE_FONTS.empty())
+        for (const char* name : {"font_text4", "font_text4_blur", "font_small4", "font_small4_blur"})
+            CORE_FONTS.push_back(g_resources->get_font(name));
+    std::string markup;
+    for (int i = 0; markup.size() < 280; ++i)
+        markup += std::string(i % 2 ? "Coins " : "Fame ") + "{sprite=emoticon_smile} " +
+                  std::to_string(i * 37) + " ";
+    markup.resize(300, '.');
+    Replica box;
+    box.m_fontid = 2;
+    box.m_maxlength = 300;
+    box.m_backname.clear();
+    box.m_text = markup;
+    box.load();
+    const int runs = frames * 20;
+    auto t0 = Clock::now();
+    for (int i = 0; i < runs; ++i) box.compile_text(markup);
+    const double compile_us = ms_since(t0) * 1000.0 / runs;
+
+    Replica counter;
+    counter.m_fontid = 2;
+    counter.m_backname.clear();
+    counter.m_text = "{glare_ex=49}Gold: 1234567";
+    counter.load();
+    engine->gfx_begin_scene(0);
+    counter.m_glare = 1;
+    counter.render(); // warm up
+    engine->gfx_end_scene();
+    const Counts calls = count_calls();
+    t0 = Clock::now();
+    for (int f = 0; f < frames; ++f) {
+        engine->gfx_begin_scene(0);
+        counter.m_glare = 1;
+        counter.render();
+        engine->gfx_end_scene();
+    }
+    const double glare_ms = ms_since(t0) / frames;
+    std::printf("rich text: compile of %zu bytes with %zu sprites %.2f us; one line with 50 glare copies "
+                "%.3f ms/frame, %d quads\n",
+                markup.size(), box.m_text_sprites.size(), compile_us, glare_ms, calls.quads);
 }
 
 } // namespace
@@ -137,6 +184,7 @@ int main(int argc, char** argv) {
         g_physics_body_count = 0;
         delete g_sg;
     }
+    text_figures(engine, frames);
     delete g_resources;
     g_resources = nullptr;
     engine->system_shutdown();

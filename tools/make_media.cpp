@@ -304,15 +304,6 @@ Shape cursor_arrow(uint32_t fill = 0xFFFFFF) {
     };
 }
 
-// Animated: a glow that pulses over its frames.
-Shape pulse(uint32_t color, int frames) {
-    return [=](float u, float v, int f) {
-        float k = 0.6f + 0.4f * std::sin(float(f) / float(frames) * 2 * k_pi);
-        float d = std::sqrt(u * u + v * v);
-        return with_alpha(rgb(color), std::pow(std::max(0.0f, 1 - d), 1.5f) * k);
-    };
-}
-
 // Animated: little stars circling.
 Shape circling_stars(int frames) {
     return [=](float u, float v, int f) {
@@ -498,11 +489,6 @@ std::vector<Item> shared_items() {
     std::vector<Item> v;
     auto add = [&](const char* name, int w, int h, Shape s) { v.push_back({name, w, h, std::move(s)}); };
     // Shared sprites of the frame pipeline, the HUD and body drawing.
-    add("face", 64, 64, face(0xFFD040, 0));
-    add("face2", 64, 64, face(0xFFB030, 1));
-    add("face3", 64, 64, face(0xFFE060, 2));
-    add("face4", 64, 64, face(0xF08030, 3));
-    add("face_back", 64, 64, soft_disc(0xFFFFFF, 0x8080FF, 1.2f));
     add("korona", 128, 128, ring_glow(0xFFE0A0, 0.6f, 0.12f));
     add("glare", 64, 64, soft_disc(0xFFFFFF, 0xFFFFFF, 2.0f));
     add("marker_red", 32, 32, arrow(0xE02020));
@@ -519,7 +505,6 @@ std::vector<Item> shared_items() {
     add("ice_fx", 64, 64, frost(1, 0.9f));
     add("ice_fx_gl", 64, 64, frost(2, 0.6f));
     add("ice_fx_gl2", 64, 64, frost(3, 0.4f));
-    v.push_back({"back", 64, 64, pulse(0x6080FF, 4), 3, 4, 8});
     v.push_back({"shock_stars", 48, 32, circling_stars(6), 3, 6, 12});
     // The pilots' faces: a laugh that shakes, and none at all; the smile that stands for five coins.
     v.push_back({"joke2", 32, 32,
@@ -924,6 +909,8 @@ std::vector<Item> cloth_items() {
     return v;
 }
 
+#include "make_media_widgets.h"
+
 // Shelf packing from row `top` down, tallest first, with a 2-pixel gap so filtering never reaches
 // a neighbour; `bottom` is the first row left free.
 bool pack(std::vector<Item>& items, int width, int top, int& bottom) {
@@ -1052,6 +1039,22 @@ int main(int argc, char** argv) {
             "Distortion \"%s\" { texture = \"shared\" rect = %d, %d, %d, %d mesh = %d, %d resgroup = 1 }\n",
             it.name.c_str(), it.x, it.y, it.w, it.h, meshes[i].columns, meshes[i].rows);
     }
+    std::vector<Item> widgets = widget_items(), none;
+    if (!write_atlas(data, "Media/Sprites/widgets.png", widgets, none)) return 1;
+    std::fprintf(
+        f, "\n; The text boxes: portraits, their backgrounds and frame, box backgrounds, buttons, frame.\n");
+    std::fprintf(f, "Texture \"widgets\" { filename = \"Media/Sprites/widgets.png\" resgroup = 3 }\n");
+    std::vector<Item> widget_sprites;
+    const std::vector<const char*>& panels = panel_meshes();
+    for (const Item& it : widgets)
+        if (std::find(panels.begin(), panels.end(), it.name) == panels.end()) widget_sprites.push_back(it);
+    write_items(f, "widgets", widget_sprites);
+    for (const Item& it : widgets)
+        if (std::find(panels.begin(), panels.end(), it.name) != panels.end())
+            std::fprintf(f,
+                         "Distortion \"%s\" { texture = \"widgets\" rect = %d, %d, %d, %d mesh = 4, 4 "
+                         "resgroup = 3 }\n",
+                         it.name.c_str(), it.x, it.y, it.w, it.h);
     std::fprintf(f, "\n; Sounds (tools/make_sounds.cpp).\nInclude \"Media/Sounds/sounds.script\"\n");
     std::fclose(f);
     std::printf("media.script: %zu sprites and animations, %zu cloth meshes, 4 fonts\n",
