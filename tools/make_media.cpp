@@ -1005,6 +1005,8 @@ void write_items(FILE* f, const char* texture, const std::vector<Item>& items) {
 int main(int argc, char** argv) {
     std::string data = argc > 1 ? argv[1] : "data";
     std::vector<Item> shared = shared_items(), level = level_items();
+    const size_t widgets_from = shared.size();
+    for (Item& it : widget_items()) shared.push_back(std::move(it));
     const size_t level_sprites = level.size();
     for (Item& it : figure_items()) level.push_back(std::move(it));
     const size_t cloths_from = level.size();
@@ -1024,7 +1026,7 @@ int main(int argc, char** argv) {
         std::fprintf(f, "Font \"%s\" { filename = \"Media/Fonts/%s.fnt\" resgroup = 3 }\n", name, name);
     std::fprintf(f, "\n; One page of sprites: frame pipeline, HUD, sky, effects, menus, and the level's.\n");
     std::fprintf(f, "Texture \"shared\" { filename = \"Media/Sprites/shared.png\" resgroup = 3 }\n");
-    write_items(f, "shared", shared);
+    write_items(f, "shared", std::vector<Item>(shared.begin(), shared.begin() + long(widgets_from)));
     std::fprintf(f, "\n; Level sprites: debris, splinters, vines, projectiles, banner poles.\n");
     write_items(f, "shared", std::vector<Item>(level.begin(), level.begin() + long(level_sprites)));
     std::fprintf(f, "\n; Walking figures: four families of animations.\n");
@@ -1039,22 +1041,22 @@ int main(int argc, char** argv) {
             "Distortion \"%s\" { texture = \"shared\" rect = %d, %d, %d, %d mesh = %d, %d resgroup = 1 }\n",
             it.name.c_str(), it.x, it.y, it.w, it.h, meshes[i].columns, meshes[i].rows);
     }
-    std::vector<Item> widgets = widget_items(), none;
-    if (!write_atlas(data, "Media/Sprites/widgets.png", widgets, none)) return 1;
     std::fprintf(
         f, "\n; The text boxes: portraits, their backgrounds and frame, box backgrounds, buttons, frame.\n");
-    std::fprintf(f, "Texture \"widgets\" { filename = \"Media/Sprites/widgets.png\" resgroup = 3 }\n");
-    std::vector<Item> widget_sprites;
     const std::vector<const char*>& panels = panel_meshes();
-    for (const Item& it : widgets)
-        if (std::find(panels.begin(), panels.end(), it.name) == panels.end()) widget_sprites.push_back(it);
-    write_items(f, "widgets", widget_sprites);
-    for (const Item& it : widgets)
-        if (std::find(panels.begin(), panels.end(), it.name) != panels.end())
-            std::fprintf(f,
-                         "Distortion \"%s\" { texture = \"widgets\" rect = %d, %d, %d, %d mesh = 4, 4 "
-                         "resgroup = 3 }\n",
-                         it.name.c_str(), it.x, it.y, it.w, it.h);
+    auto is_panel = [&](const Item& it) {
+        return std::find(panels.begin(), panels.end(), it.name) != panels.end();
+    };
+    std::vector<Item> widget_sprites;
+    for (size_t i = widgets_from; i < shared.size(); ++i)
+        if (!is_panel(shared[i])) widget_sprites.push_back(shared[i]);
+    write_items(f, "shared", widget_sprites);
+    for (size_t i = widgets_from; i < shared.size(); ++i)
+        if (is_panel(shared[i]))
+            std::fprintf(
+                f,
+                "Distortion \"%s\" { texture = \"shared\" rect = %d, %d, %d, %d mesh = 4, 4 resgroup = 3 }\n",
+                shared[i].name.c_str(), shared[i].x, shared[i].y, shared[i].w, shared[i].h);
     std::fprintf(f, "\n; Sounds (tools/make_sounds.cpp).\nInclude \"Media/Sounds/sounds.script\"\n");
     std::fclose(f);
     std::printf("media.script: %zu sprites and animations, %zu cloth meshes, 4 fonts\n",

@@ -1,5 +1,5 @@
-// Part of tool_make_media (included by make_media.cpp after its drawing helpers): the page of the text
-// boxes, "Media/Sprites/widgets.png". The portrait sheets ("face", "face2", "face3": 67 x 67 cells; "face4":
+// Part of tool_make_media (included by make_media.cpp after its drawing helpers): the art of the text
+// boxes, on the shared page. The portrait sheets ("face", "face2", "face3": 67 x 67 cells; "face4":
 // 157 x 153 cells, a bust), four frames per portrait whose upper parts differ in the eyes and lower parts in
 // the mouth, laid left to right and row by row as on a 512-pixel sheet; the portrait backgrounds (the
 // animation "back", one frame each) and the portrait frame "face_back", drawn white so the box tints it;

@@ -147,6 +147,16 @@ TEST(Replica, GlareCopiesAndTheirDecay) {
     EXPECT_EQ(glyph_quads(w, calls_of(w, box)), 1u) << "gone after one second";
 }
 
+TEST(Replica, AHugeGlareCountCannotHoldTheFrame) {
+    TextWorld w;
+    Screen screen;
+    Replica box;
+    box.m_backname.clear();
+    box.m_text = "a{glare=1}{glare_ex=1e9}";
+    box.load();
+    EXPECT_EQ(glyph_quads(w, calls_of(w, box)), 1u + 255u) << "the text and at most 255 copies";
+}
+
 TEST(Replica, AnimationsStepOncePerFrameWhateverTheCopies) {
     TextWorld w;
     Screen screen;

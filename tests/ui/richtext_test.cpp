@@ -186,3 +186,21 @@ TEST(RichText, MarkupNumbers) {
     EXPECT_FLOAT_EQ(markup_clamp(300), 255);
     EXPECT_FLOAT_EQ(markup_clamp(-3), 0);
 }
+
+TEST(RichText, KeyNamesAndTextAlongAnAngle) {
+    TextWorld w;
+    EXPECT_EQ(key_name(124), "");
+    EXPECT_EQ(key_name(-1), "");
+    EXPECT_EQ(key_name(65), std::string(w.engine->input_get_key_name(65)));
+
+    const auto q = w.quads(
+        [&] { draw_text_rotated("ab", w.font0.get(), Vec2(100, 100), 1.5707964f, 1.0f, 0xFF112233); });
+    ASSERT_EQ(q.size(), 2u);
+    // 20 wide: it starts 10 before the point along the angle (straight down) and steps 10 per glyph.
+    EXPECT_NEAR(q[0].v[0].x, 100, 0.01f);
+    EXPECT_NEAR(q[0].v[0].y, 90, 0.01f);
+    EXPECT_NEAR(q[1].v[0].y, 100, 0.01f);
+    EXPECT_EQ(q[0].v[0].col, 0xFF112233u);
+    EXPECT_FLOAT_EQ(w.font0->scale(), 1.0f) << "the font's scale is put back";
+    w.quads([&] { draw_text_rotated("ab", nullptr, Vec2(), 0, 1, 0); }); // nothing without a font
+}
