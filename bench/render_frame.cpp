@@ -81,10 +81,9 @@ void text_figures(Engine* engine, int frames) {
         for (const char* name : {"font_text4", "font_text4_blur", "font_small4", "font_small4_blur"})
             CORE_FONTS.push_back(g_resources->get_font(name));
     std::string markup;
-    for (int i = 0; markup.size() < 280; ++i)
-        markup += std::string(i % 2 ? "Coins " : "Fame ") + "{sprite=emoticon_smile} " +
-                  std::to_string(i * 37) + " ";
-    markup.resize(300, '.');
+    for (int i = 0; i < 10; ++i) markup += "x" + std::to_string(i) + " {sprite=emoticon_smile} ";
+    while (markup.size() < 300) markup += "gold ";
+    markup.resize(300);
     Replica box;
     box.m_fontid = 2;
     box.m_maxlength = 300;
