@@ -133,11 +133,11 @@ bool Button::render() {
     world_to_screen(p);
     Font* font = get_font(m_fontid, m_fontscale, m_fontblend, 0);
     if (!font) return false;
-    const uint32_t alpha = uint32_t(int(255.0f * m_opacity)) & 0xFF;
+    const uint32_t alpha = uint32_t(text_trunc(255.0f * m_opacity)) & 0xFF;
     font->set_color(m_color + (alpha << 24));
     const float width = font->string_width(m_text.c_str());
-    const float x = float(int(p.x + m_shift_x - (width - 2) * 0.5f));
-    const float y = float(int(p.y + m_shift_y - 0.125f * font->height()));
+    const float x = float(text_trunc(p.x + m_shift_x - (width - 2) * 0.5f));
+    const float y = float(text_trunc(p.y + m_shift_y - 0.125f * font->height()));
     font->render(x, y, m_text.c_str(), FONT_ALIGN_LEFT);
     return true;
 }

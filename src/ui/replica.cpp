@@ -31,10 +31,6 @@ constexpr int MAX_GLARE_COPIES = 255;
 // Sheets of portraits are this wide; each portrait has four frames.
 constexpr int SHEET_WIDTH = 512;
 
-int trunc_int(float v) {
-    return int(v);
-}
-
 Vec2 screen_size() {
     return g_screen_center * 2.0f;
 }
@@ -246,7 +242,7 @@ bool Replica::on_tag(const std::string& key, const std::string& value) {
         m_maxlength = markup_int(value);
         L.line_limit = m_maxlength;
     } else if (key == "auto") {
-        const int b = trunc_int(markup_clamp((1.0f - markup_float(value)) * 100.0f));
+        const int b = text_trunc(markup_clamp((1.0f - markup_float(value)) * 100.0f));
         L.fill = float(b) * 0.01f;
         emit({RT_FILL, b});
     } else if (key == "demax") {
@@ -254,16 +250,17 @@ bool Replica::on_tag(const std::string& key, const std::string& value) {
     } else if (key == "click_delay") {
         m_click_delay = markup_float(value);
     } else if (key == "track") {
-        const int t = markup_int(value);
+        // The code byte carries -100..155; the layout keeps to what the drawing will do.
+        const int t = std::clamp(markup_int(value), -100, 155);
         L.tracking = t;
-        emit({RT_TRACK, int(uint32_t(t + 100) & 0xFF)});
+        emit({RT_TRACK, t + 100});
     } else if (key == "align") {
         L.align = markup_int(value) & 0xFF;
     } else if (key == "scale") {
         const float s = markup_clamp(markup_float(value) * 10.0f);
         L.font_scale = s * 0.1f;
-        L.line_height = std::max(L.line_height, trunc_int(L.font_scale * L.font->height() * 0.25f));
-        emit({RT_SCALE, trunc_int(s)});
+        L.line_height = std::max(L.line_height, text_trunc(L.font_scale * L.font->height() * 0.25f));
+        emit({RT_SCALE, text_trunc(s)});
     } else if (key == "font") {
         const int n = markup_int(value) & 0xFF;
         Font* old = L.font;
@@ -274,11 +271,11 @@ bool Replica::on_tag(const std::string& key, const std::string& value) {
     } else if (key == "obj_scale") {
         const float s = markup_clamp(markup_float(value) * 100.0f);
         L.obj_scale = s * 0.01f;
-        emit({RT_OBJ_SCALE, trunc_int(s)});
+        emit({RT_OBJ_SCALE, text_trunc(s)});
     } else if (key == "obj_rotate") {
         const float r = markup_clamp(markup_float(value) * 100.0f);
         L.obj_rotation = r * 0.01f;
-        emit({RT_OBJ_ROTATE, trunc_int(r)});
+        emit({RT_OBJ_ROTATE, text_trunc(r)});
     } else if (key == "time") {
         m_lifetime = markup_float(value);
     } else if (key == "glare") {
@@ -296,7 +293,7 @@ bool Replica::on_tag(const std::string& key, const std::string& value) {
     } else if (key == "crowd_won") {
         if (g_crowd_hooks.crowd_cheer) g_crowd_hooks.crowd_cheer(markup_float(value));
     } else if (key == "emo") {
-        m_emo = trunc_int(markup_float(value));
+        m_emo = text_trunc(markup_float(value));
     } else if (key == "sprite" || key == "animation") {
         const bool animation = key == "animation";
         Sprite* sprite = nullptr;
@@ -314,12 +311,12 @@ bool Replica::on_tag(const std::string& key, const std::string& value) {
         if (index > 0xFFFF) return false;
         m_text_sprites.push_back(sprite);
         const float h = sprite->height(), w = sprite->width(), hy = sprite->hotspot_y();
-        const int a = trunc_int(L.font_scale * L.font->height() * 0.125f);
-        const int b = trunc_int((h - hy) * L.obj_scale + float(a));
+        const int a = text_trunc(L.font_scale * L.font->height() * 0.125f);
+        const int b = text_trunc((h - hy) * L.obj_scale + float(a));
         L.line_height = std::max(L.line_height, b);
-        const int c = trunc_int(L.obj_scale * h - float(b));
+        const int c = text_trunc(L.obj_scale * h - float(b));
         L.rise = std::max(L.rise, c);
-        L.pen_x += trunc_int(L.obj_scale * w) + (animation ? 0 : L.tracking);
+        L.pen_x += text_trunc(L.obj_scale * w) + (animation ? 0 : L.tracking);
         L.content = true;
         emit({animation ? RT_ANIMATION : RT_SPRITE, int(index >> 8), int(index & 0xFF)});
     } else if (key == "cancelok") {
@@ -488,7 +485,7 @@ bool Replica::render() {
             if (B.y + bh / 2 > screen.y) B.y = screen.y - bh / 2;
             if (B.x - bw / 2 < 0) B.x = bw / 2;
             if (B.y - bh / 2 < 0) B.y = bh / 2;
-            const float px = float(trunc_int(P.x)), py = float(trunc_int(P.y));
+            const float px = float(text_trunc(P.x)), py = float(text_trunc(P.y));
             const float rotation = -angle();
             if (!m_monoring)
                 if (Sprite* back = sprite_named("face_back")) {
@@ -502,15 +499,15 @@ bool Replica::render() {
             draw_face(px, py, rotation);
         }
         const float left = B.x - bw / 2, top = B.y - bh / 2;
-        const Vec2 origin(float(trunc_int(B.x)), float(trunc_int(B.y - float(m_text_height) / 2 - 1)));
+        const Vec2 origin(float(text_trunc(B.x)), float(text_trunc(B.y - float(m_text_height) / 2 - 1)));
         if (owner) {
             Vec2 back = B;
             screen_to_world(back);
             position() = back;
         }
         if (!bodiless) {
-            if (m_back_mesh) m_back_mesh->render(float(trunc_int(left)), float(trunc_int(top)));
-            if (m_foresprite) m_foresprite->render(float(trunc_int(B.x)), float(trunc_int(B.y)));
+            if (m_back_mesh) m_back_mesh->render(float(text_trunc(left)), float(text_trunc(top)));
+            if (m_foresprite) m_foresprite->render(float(text_trunc(B.x)), float(text_trunc(B.y)));
             if (m_baget_side && m_baget_corner) {
                 const float sw = m_baget_side->width();
                 const float along_w = sw != 0 ? bw / sw : 1.0f, along_h = sw != 0 ? bh / sw : 1.0f;

@@ -14,10 +14,6 @@
 
 namespace {
 
-int trunc_int(float v) {
-    return int(v);
-}
-
 unsigned char byte_at(const std::string& s, size_t i) {
     return static_cast<unsigned char>(s[i]);
 }
@@ -145,6 +141,11 @@ float markup_clamp(float value) {
     return std::clamp(value, 0.0f, 255.0f);
 }
 
+int text_trunc(float value) {
+    if (!(value == value)) return 0;
+    return int(std::clamp(value, -1.0e8f, 1.0e8f));
+}
+
 bool Button::compile_text(const std::string& text) {
     if (text.empty()) return true;
     m_str.clear();
@@ -171,8 +172,8 @@ bool Button::compile_text(const std::string& text) {
         if (!layout_step(this, text, i)) {
             unsigned char c = byte_at(text, i);
             Sprite* g = compile_glyph(L.font, c);
-            L.pen_x = trunc_int(L.font_scale * glyph_width(g) * 0.25f + float(L.tracking) + float(L.pen_x));
-            if (L.line_height == 0) L.line_height = trunc_int(L.font_scale * L.font->height() * 0.25f);
+            L.pen_x = text_trunc(L.font_scale * glyph_width(g) * 0.25f + float(L.tracking) + float(L.pen_x));
+            if (L.line_height == 0) L.line_height = text_trunc(L.font_scale * L.font->height() * 0.25f);
             m_str.push_back(char(c));
             L.content = true;
             if (c == ' ') ++L.spaces;
@@ -224,7 +225,7 @@ bool layout_step(Button* w, const std::string& text, size_t& i) {
             if (c == RT_ESCAPE) continue;
             unsigned char code = static_cast<unsigned char>(c);
             Sprite* g = compile_glyph(L.font, code);
-            width = trunc_int(L.font_scale * glyph_width(g) * 0.25f + float(L.tracking) + float(width));
+            width = text_trunc(L.font_scale * glyph_width(g) * 0.25f + float(L.tracking) + float(width));
             if (w->m_maxlength != 0 && width >= w->m_maxlength) {
                 new_line(w, 0);
                 return true;

@@ -91,3 +91,6 @@ int markup_int(const std::string& value);
 float markup_float(const std::string& value);
 // A value limited to 0..255.
 float markup_clamp(float value);
+// A pixel value truncated toward zero, held within +-100000000 (NaN gives 0), so that a value from a
+// text or a file can never leave the range of an int.
+int text_trunc(float value);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdint>
 
 namespace {
@@ -16,16 +17,12 @@ namespace {
 // Text colour of a box: a dark brown, with the widget's alpha.
 constexpr uint32_t TEXT_RGB = 0x6D2509;
 
-int trunc_int(float v) {
-    return int(v);
-}
-
 unsigned char byte_at(const std::string& s, size_t i) {
     return static_cast<unsigned char>(s[i]);
 }
 
 uint32_t widget_alpha(const Button* w) {
-    return uint32_t(trunc_int(std::clamp(w->m_opacity * 255.0f, 0.0f, 255.0f)));
+    return uint32_t(text_trunc(std::clamp(w->m_opacity * 255.0f, 0.0f, 255.0f)));
 }
 
 struct Rgba {
@@ -38,7 +35,7 @@ Rgba to_rgba(uint32_t c) {
 }
 
 uint32_t to_argb(Rgba c) {
-    auto ch = [](float v) { return uint32_t(trunc_int(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto ch = [](float v) { return uint32_t(text_trunc(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return (ch(c.a) << 24) | (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
 }
 
@@ -81,13 +78,13 @@ void apply_header(Button* w, const std::string& str, size_t at) {
     }
     L.remaining = extra;
     L.align = align;
-    const int wd = trunc_int(float(width) * L.scale);
+    const int wd = text_trunc(float(width) * L.scale);
     if (align == 0)
-        L.pen_x = trunc_int(float(L.indent) - float(w->m_text_width) * 0.5f);
+        L.pen_x = text_trunc(float(L.indent) - float(w->m_text_width) * 0.5f);
     else if (align == 1)
-        L.pen_x = trunc_int(float(w->m_text_width) * 0.5f - float(wd));
+        L.pen_x = text_trunc(float(w->m_text_width) * 0.5f - float(wd));
     else if (align == 2)
-        L.pen_x = trunc_int(float(-wd) * 0.5f);
+        L.pen_x = text_trunc(float(-wd) * 0.5f);
     L.line_top += L.pending + gap + rise;
     L.pending = 0;
 }
@@ -99,14 +96,14 @@ void draw_inline(Button* w, size_t index, bool animation, bool advance) {
     if (animation && advance) static_cast<Animation*>(sprite)->update(g_real_dt);
     const float h = sprite->height(), wd = sprite->width(), hy = sprite->hotspot_y();
     const float fh = L.font ? L.font->height() : 0.0f;
-    const int a = trunc_int(L.font_scale * fh * 0.125f);
-    const int b = trunc_int((h - hy) * L.obj_scale * L.scale + float(a));
-    const int width = trunc_int(L.obj_scale * wd);
-    const float x = float(trunc_int(float(width) * 0.5f + float(L.pen_x) + L.origin.x));
-    const float y = float(trunc_int(float(L.line_top + a) + L.origin.y));
+    const int a = text_trunc(L.font_scale * fh * 0.125f);
+    const int b = text_trunc((h - hy) * L.obj_scale * L.scale + float(a));
+    const int width = text_trunc(L.obj_scale * wd);
+    const float x = float(text_trunc(float(width) * 0.5f + float(L.pen_x) + L.origin.x));
+    const float y = float(text_trunc(float(L.line_top + a) + L.origin.y));
     sprite->set_color((widget_alpha(w) << 24) + 0xFFFFFF);
     const float hot_x = sprite->hotspot_x();
-    sprite->set_hotspot(float(trunc_int(wd * 0.5f)), hy);
+    sprite->set_hotspot(float(text_trunc(wd * 0.5f)), hy);
     if (tinted(w)) sprite->set_color(to_argb(ambient_blend(w, w->m_sprite, x, y)));
     sprite->render_ex(x, y, L.obj_rotation, L.obj_scale * L.scale);
     sprite->set_hotspot(hot_x, hy);
@@ -180,16 +177,16 @@ bool render_code(Button* w, const std::string& str, size_t& i, bool advance) {
         const int index = int(byte_at(str, at)) + (L.scale != 1.0f ? 1 : 0);
         Font* old = L.font;
         if (Font* f = get_font(index, old->scale() * 4.0f, old->blend_mode(), old->color())) L.font = f;
-        L.pending = std::max(L.pending, trunc_int(L.font_scale * L.font->height() * L.scale * 0.25f));
+        L.pending = std::max(L.pending, text_trunc(L.font_scale * L.font->height() * L.scale * 0.25f));
         break;
     }
     case RT_SCALE:
         L.font_scale = float(byte_at(str, at)) * 0.1f;
-        L.pending = std::max(L.pending, trunc_int(L.font_scale * L.font->height() * L.scale * 0.25f));
+        L.pending = std::max(L.pending, text_trunc(L.font_scale * L.font->height() * L.scale * 0.25f));
         break;
     case RT_COLOR: {
         const uint32_t alpha =
-            uint32_t(trunc_int(std::clamp(float(byte_at(str, at)) * w->m_opacity, 0.0f, 255.0f)));
+            uint32_t(text_trunc(std::clamp(float(byte_at(str, at)) * w->m_opacity, 0.0f, 255.0f)));
         L.font->set_color((alpha << 24) | (uint32_t(byte_at(str, at + 1)) << 16) |
                           (uint32_t(byte_at(str, at + 2)) << 8) | byte_at(str, at + 3));
         break;
@@ -211,7 +208,8 @@ void draw_text(Button* w, const Vec2& origin, float s, bool advance) {
     const std::string& str = w->m_str;
     if (str.size() < RT_HEADER_SIZE || str[0] != RT_ESCAPE || str[1] != char(RT_LINE)) return;
     const uint32_t alpha = widget_alpha(w);
-    const int index = w->m_fontid + (s != 1.0f ? 1 : 0);
+    // Scaled copies take the next font of the list (a saved font number at the end of the range has none).
+    const int index = w->m_fontid < INT_MAX && s != 1.0f ? w->m_fontid + 1 : w->m_fontid;
     TextLayout& L = w->layout();
     L.font = get_font(index, w->m_fontscale, w->m_fontblend, (alpha << 24) + TEXT_RGB);
     if (!L.font) return;
@@ -232,9 +230,9 @@ void draw_text(Button* w, const Vec2& origin, float s, bool advance) {
         Sprite* g = L.font->glyph(c);
         if (!g) continue;
         const float fh = L.font->height();
-        int gx = trunc_int(float(L.pen_x) + origin.x);
-        int gy = trunc_int(float(L.line_top) + origin.y);
-        if (s > 1.0f) gy = trunc_int((1.0f - s) * fh * L.font_scale * 0.125f + float(gy));
+        int gx = text_trunc(float(L.pen_x) + origin.x);
+        int gy = text_trunc(float(L.line_top) + origin.y);
+        if (s > 1.0f) gy = text_trunc((1.0f - s) * fh * L.font_scale * 0.125f + float(gy));
         uint32_t own = 0;
         if (tint) {
             own = g->color(0);
@@ -244,8 +242,8 @@ void draw_text(Button* w, const Vec2& origin, float s, bool advance) {
         }
         g->render_ex(float(gx), float(gy), 0.0f, s * L.font_scale * 0.25f);
         if (tint) g->set_color(own);
-        L.pen_x = trunc_int(s * g->width() * L.font_scale * 0.25f + float(L.tracking) + float(L.pen_x));
-        if (L.pending == 0) L.pending = trunc_int(s * fh * L.font_scale * 0.25f);
+        L.pen_x = text_trunc(s * g->width() * L.font_scale * 0.25f + float(L.tracking) + float(L.pen_x));
+        if (L.pending == 0) L.pending = text_trunc(s * fh * L.font_scale * 0.25f);
         if (c == ' ' && L.remaining != 0) {
             if (std::abs(L.remaining) > std::abs(L.per_space)) {
                 L.pen_x += L.per_space;

@@ -29,6 +29,8 @@ TEST(RichText, CompileTable) {
          header(10, 0, 0, 0, 0, 0) + "~\x0c\xff\xd9\xbf\x80" + "a", 10, 12},
         {"tracking -5 is the byte 95", "{track=-5}ab", 0, header(10, 0, 0, 0, 0, 0) + "~\x04\x5f" + "ab", 10,
          12},
+        {"tracking beyond what the byte carries is held at 155", "{track=2000000000}ab", 0,
+         header(330, 0, 0, 0, 0, 0) + "~\x04\xff" + "ab", 330, 12},
         {"scale 0.95 compiles at 0.95 and emits 9", "{scale=0.95}a", 0,
          header(9, 0, 0, 0, 0, 0) + "~\x0b\x09" + "a", 9, 11},
         {"an unknown tag is drawn as it stands", "{foo=1}", 0, header(70, 0, 0, 0, 0, 0) + "{foo=1}", 70, 12},
