@@ -146,6 +146,10 @@ int text_trunc(float value) {
     return int(std::clamp(value, -1.0e8f, 1.0e8f));
 }
 
+int text_floor(float value) {
+    return text_trunc(std::floor(value));
+}
+
 bool Button::compile_text(const std::string& text) {
     if (text.empty()) return true;
     m_str.clear();
@@ -172,7 +176,7 @@ bool Button::compile_text(const std::string& text) {
         if (!layout_step(this, text, i)) {
             unsigned char c = byte_at(text, i);
             Sprite* g = compile_glyph(L.font, c);
-            L.pen_x = text_trunc(L.font_scale * glyph_width(g) * 0.25f + float(L.tracking) + float(L.pen_x));
+            L.pen_x = text_floor(L.font_scale * glyph_width(g) * 0.25f + float(L.tracking) + float(L.pen_x));
             if (L.line_height == 0) L.line_height = text_trunc(L.font_scale * L.font->height() * 0.25f);
             m_str.push_back(char(c));
             L.content = true;
@@ -225,7 +229,7 @@ bool layout_step(Button* w, const std::string& text, size_t& i) {
             if (c == RT_ESCAPE) continue;
             unsigned char code = static_cast<unsigned char>(c);
             Sprite* g = compile_glyph(L.font, code);
-            width = text_trunc(L.font_scale * glyph_width(g) * 0.25f + float(L.tracking) + float(width));
+            width = text_floor(L.font_scale * glyph_width(g) * 0.25f + float(L.tracking) + float(width));
             if (w->m_maxlength != 0 && width >= w->m_maxlength) {
                 new_line(w, 0);
                 return true;

@@ -94,3 +94,6 @@ float markup_clamp(float value);
 // A pixel value truncated toward zero, held within +-100000000 (NaN gives 0), so that a value from a
 // text or a file can never leave the range of an int.
 int text_trunc(float value);
+// A pen position after a glyph, rounded down, so that a line drawn from a negative left edge advances
+// by the same whole pixels as it was measured from 0 and stays inside its box.
+int text_floor(float value);

@@ -242,7 +242,7 @@ void draw_text(Button* w, const Vec2& origin, float s, bool advance) {
         }
         g->render_ex(float(gx), float(gy), 0.0f, s * L.font_scale * 0.25f);
         if (tint) g->set_color(own);
-        L.pen_x = text_trunc(s * g->width() * L.font_scale * 0.25f + float(L.tracking) + float(L.pen_x));
+        L.pen_x = text_floor(s * g->width() * L.font_scale * 0.25f + float(L.tracking) + float(L.pen_x));
         if (L.pending == 0) L.pending = text_trunc(s * fh * L.font_scale * 0.25f);
         if (c == ' ' && L.remaining != 0) {
             if (std::abs(L.remaining) > std::abs(L.per_space)) {

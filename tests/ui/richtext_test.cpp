@@ -105,6 +105,22 @@ TEST(RichText, DrawAlignsLines) {
     }
 }
 
+// Glyphs of 10.5 pixels: measured from 0 they advance by 10, and a line drawn from its negative left edge
+// must advance by the same 10 (rounding toward zero there would give 11 and push the line out of its box).
+TEST(RichText, FractionalGlyphsDrawAsWideAsMeasured) {
+    TextWorld w;
+    for (int align : {0, 1, 2}) {
+        Replica box;
+        box.m_align = align;
+        box.m_fontscale = 1.05f;
+        ASSERT_TRUE(box.compile_text("aaaa"));
+        EXPECT_EQ(box.m_text_width, 40);
+        const auto q = w.quads([&] { draw_text(&box, Vec2(0, 0), 1.0f); });
+        ASSERT_EQ(q.size(), 4u) << align;
+        for (size_t k = 0; k < 4; ++k) EXPECT_EQ(left_of(q[k]), -20 + 10.0f * float(k)) << align << " " << k;
+    }
+}
+
 TEST(RichText, DrawHandsOutJustification) {
     TextWorld w;
     struct Case {
