@@ -80,6 +80,7 @@ Body* new_floating_bubble(const std::string& text, float* height) {
     box->m_z = 1.0f;
     box->m_gui = false;
     box->m_ambient = 1.0f;
+    box->m_align = 2;
     box->load();
     if (height) *height = float(box->m_text_height);
     return box;

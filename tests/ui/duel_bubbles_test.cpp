@@ -1,7 +1,9 @@
-// The shipped duel arena, run headless with its media and a fixed seed: what the computer pilots say and
-// the player's pilot's coin bubble are rich-text boxes, compiled with the game's fonts, and the run logs
-// no error.
+// The shipped duel arena, run with its media, a fixed seed and pushed mouse motion: what the computer
+// pilots say and the player's pilot's coin bubble are rich-text boxes, compiled with the game's fonts, and
+// the run logs no error. Once headless, once drawn by the sdl-gl backend on SDL's offscreen driver, whose
+// picture is kept at $ZARVOLETH_DUEL_SCREENSHOT when that is set.
 #include "../actors/creature_world.h"
+#include "../support/offscreen_engine.h"
 #include "../support/temp_game_dir.h"
 
 #include "actors/npc.h"
@@ -12,16 +14,20 @@
 #include "core/kernel.h"
 #include "core/pm.h"
 #include "core/profile.h"
+#include "engine/engine_backend.h"
 #include "scene/font_table.h"
 #include "scene/resource_manager.h"
 #include "scene/sg.h"
+#include "scene/sky.h"
 #include "scene/sx.h"
 #include "ui/replica.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <vector>
 
 namespace {
 constexpr int64_t DUEL_PLAYER_ID = 200;
@@ -36,9 +42,9 @@ void expect_rich_text(const Replica* box, const char* what) {
     EXPECT_GT(box->m_text_width, 0) << what;
     EXPECT_GT(box->m_text_height, 0) << what;
 }
-} // namespace
-
-TEST(DuelBubbles, PilotsAndTheCoinBubbleAreRichTextBoxes) {
+// Runs the duel for 400 frames; with `picture`, every frame is drawn by it with the camera on the
+// player's machine, and the pixels of the frame that shows both bubbles are returned through `pixels`.
+void run_duel(Engine* picture, std::vector<uint32_t>* pixels, int* width, int* height) {
     test_support::TempGameDir dir;
     const std::filesystem::path data(ZARVOLETH_DATA);
     std::filesystem::copy_file(data / "media.script", "media.script");
@@ -102,6 +108,7 @@ TEST(DuelBubbles, PilotsAndTheCoinBubbleAreRichTextBoxes) {
                 if (const Replica* box = dynamic_cast<const Replica*>(n);
                     box && box->m_owner.is_null() && seen.insert(box).second) {
                     expect_rich_text(box, "the coin bubble");
+                    EXPECT_EQ(box->m_align, 2) << "the coin bubble's lines are centred";
                     ++coin_boxes;
                 }
         };
@@ -113,10 +120,27 @@ TEST(DuelBubbles, PilotsAndTheCoinBubbleAreRichTextBoxes) {
                 pc->push_emoticon(8);
             }
             if (frame == 200) pilots[0]->say("{color=4294901760}Halt!@You shall not pass.", 2, true);
+            if (picture && frame == 215) { // a second coin bubble for the picture
+                pc->add_money(30);
+                pc->push_emoticon(8);
+            }
             world.think();
             world.step();
+            if (picture) {
+                g_camera = pc->position();
+                g_camera_translation = g_view_center - g_camera;
+                ASSERT_TRUE(picture->gfx_begin_scene(0));
+                picture->gfx_clear(0xFF9CB8D0); // a light sky, for the dark brown text without a box
+            }
             g_sg->render();
             g_sg->render_gui();
+            if (picture) picture->gfx_end_scene();
+            // The picture: both bubbles on screen.
+            if (picture && frame == 240) {
+                ASSERT_TRUE(engine_read_pixels(0, *pixels, *width, *height));
+                if (const char* keep = std::getenv("ZARVOLETH_DUEL_SCREENSHOT"))
+                    engine_write_screenshot(keep);
+            }
             sx.update();
             look("a pilot's bubble");
         }
@@ -130,4 +154,29 @@ TEST(DuelBubbles, PilotsAndTheCoinBubbleAreRichTextBoxes) {
     g_resources = saved;
     config_reset_defaults();
     sg_reset_level_defaults();
+}
+} // namespace
+
+TEST(DuelBubbles, PilotsAndTheCoinBubbleAreRichTextBoxes) {
+    run_duel(nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST(DuelBubbles, DrawnOffscreen) {
+    test_support::OffscreenEngine offscreen;
+    ASSERT_TRUE(offscreen.created);
+    if (!offscreen.engine) GTEST_SKIP() << "no offscreen OpenGL context here";
+    const Vec2 old_camera = g_camera, old_translation = g_camera_translation, old_centre = g_screen_center,
+               old_view = g_view_center;
+    g_screen_center = g_view_center = Vec2(400, 300);
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    run_duel(offscreen.engine, &px, &w, &h);
+    g_camera = old_camera;
+    g_camera_translation = old_translation;
+    g_screen_center = old_centre;
+    g_view_center = old_view;
+    ASSERT_EQ(size_t(w) * size_t(h), px.size());
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < px.size(); i += 37) colours.insert(px[i] & 0xFFFFFF);
+    EXPECT_GT(colours.size(), 20u) << "a flat picture";
 }
