@@ -27,13 +27,8 @@ extern AIScratch g_ai_scratch;
 // Orders every creature gives itself in the coming think; emptied by the AI task each frame.
 extern std::vector<Order> g_ai_events;
 
-// The stage's rally target (the scenario installs it); null: no rally target.
-extern Node* (*g_rally_target)();
-// The body that hovering creatures float at (the scenario installs it); null: none.
-extern Node* (*g_hover_target)();
-// The stage's list of enemy fighters, whose weapons hovering creatures dodge (the scenario installs
-// it); null: no list.
-extern const std::vector<Link>* (*g_enemy_fighters)();
+// The stage's rally target, hover target and enemy fighters are RALLY_TARGET, HOVER_TARGET and
+// FighterList (core/stage.h).
 
 // The weapon mounted last on a machine, or null (also for a body that is no machine).
 Body* mounted_weapon(Body* machine);

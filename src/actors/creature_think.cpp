@@ -3,6 +3,7 @@
 #include "actors/engine_services.h"
 #include "actors/floater.h"
 #include "core/frame_buffers.h"
+#include "core/level_state.h"
 #include "physics/physics_world.h"
 #include "core/kernel.h"
 #include "core/serializable.h"
@@ -14,9 +15,6 @@
 
 AIScratch g_ai_scratch;
 std::vector<Order> g_ai_events;
-Node* (*g_rally_target)() = nullptr;
-Node* (*g_hover_target)() = nullptr;
-const std::vector<Link>* (*g_enemy_fighters)() = nullptr;
 
 namespace {
 
@@ -172,8 +170,8 @@ void Creature::think() {
         break;
     }
     case ORDER_RALLY: {
-        if (target.is_null() && g_rally_target)
-            if (Node* r = g_rally_target()) target.set(r);
+        if (target.is_null())
+            if (Node* r = RALLY_TARGET.get()) target.set(r);
         if (target.is_null() && current_order.target.get()) target = current_order.target;
         Body* t = as_body(target.get());
         if (!t) {

@@ -20,16 +20,12 @@ struct StepContext;
 
 // Scales every machine's engine levels: the score screen fades it to 0, some scenes lower it, a level
 // load and the player's continue set it back to 1.
-extern float g_engine_volume;
+extern float& g_engine_volume;
 
-// What the machine asks of the folders above it (the stage and the player's panel), installed at
-// start-up by the scenario and the user interface; while a hook is null the machine does without it.
+// What the machine asks of the folders above it (the player's panel), installed at start-up by the
+// user interface; while a hook is null the machine does without it. The stage's draw anchor LINK11, beside
+// which a machine leaving its host is put, and the stage's coins are the stage's own (core/stage.h).
 struct FloaterHooks {
-    // The stage's draw anchor, the body beside which a machine leaving its host is put; null: none.
-    Node* (*draw_anchor)() = nullptr;
-    // A coin collected by the player's pilot: its letter into the stage's purse, and its value added to
-    // the stage's counter of its metal (0 gold, 1 silver, 2 copper; -1 none).
-    void (*collect_coin)(char letter, int counter, int value) = nullptr;
     // The flying coin sprite handed to the pilot's panel, which shows it arriving; false: no panel.
     bool (*add_flying_coin)(Body* pilot, Body* sprite) = nullptr;
 };

@@ -13,10 +13,6 @@ std::string item_text(int table, int line) {
     return g_item_hooks.text ? g_item_hooks.text(table, line) : std::string();
 }
 
-float crowd_level() {
-    return g_item_hooks.crowd_level ? g_item_hooks.crowd_level() : 0.0f;
-}
-
 void item_fx(Body* body, const char* path, const char* sprite, const Vec2& offset, int count, float duration,
              float* marker, float scale) {
     if (!body) return;

@@ -17,10 +17,6 @@ struct ItemHooks {
     Body* (*open_tooltip)(Body* item, const std::string& text) = nullptr;
     // A fight reaction ('f' a near miss of an enemy blade, ...).
     void (*react)(Body* a, Body* b, int code, float amount, float extra) = nullptr;
-    // The crowd level, 0 to just below 100.
-    float (*crowd_level)() = nullptr;
-    // The local player's creature (row 0 of the players), or null.
-    Body* (*local_player)() = nullptr;
     // Sets the stage's event code that the scenario watches.
     void (*set_event_code)(int code) = nullptr;
     // Pays (or, kind 1, charges) a creature's owner through the stage.
@@ -32,7 +28,6 @@ extern ItemHooks g_item_hooks;
 
 // The hooks' answers, with the stand-in answers while a hook is missing.
 std::string item_text(int table, int line);
-float crowd_level();
 
 // Attaches a particle effect of file `path` drawn with the sprite `sprite` to the body at `offset` in its
 // frame: `count` particles for `duration` seconds at `scale`, following the marker when one is given (a

@@ -1,6 +1,6 @@
-// What the player's pilot needs of the folders above the actors: its floating bubble, its
-// HUD panel and the list of players. Installed at start-up by the user interface and the scenario; while
-// an entry is null the pilot goes without it.
+// What the player's pilot needs of the folders above the actors: its floating bubble and its HUD panel.
+// Installed at start-up by the user interface; while an entry is null the pilot goes without it. The
+// players and the stage it reads and writes are the level state's (core/level_state.h).
 #pragma once
 
 #include <string>
@@ -17,14 +17,5 @@ struct PilotHooks {
     void (*offer_to_panel)(Profile* profile, Body* item) = nullptr;
     // The number of items in the profile's HUD panel; 0 without a panel.
     int (*panel_item_count)(Profile* profile) = nullptr;
-    // ---- scenario ----
-    // The number of player rows of the running level.
-    int (*player_count)() = nullptr;
-    // Removes the player row whose creature has the body's id.
-    void (*remove_player)(Body* creature) = nullptr;
-    // Sets the stage flag that runs the death sequence once no player is left.
-    void (*set_player_death)() = nullptr;
-    // The level that follows the running one (the stage's NEXT_LEVEL); empty when none.
-    std::string (*next_level)() = nullptr;
 };
 extern PilotHooks g_pilot_hooks;

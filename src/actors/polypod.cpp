@@ -4,6 +4,7 @@
 #include "actors/barks.h"
 #include "core/config.h"
 #include "core/kernel.h"
+#include "core/level_state.h"
 #include "physics/body_random.h"
 #include "physics/physics_world.h"
 
@@ -124,7 +125,7 @@ void Polypod::apply_forces(const StepContext& step) {
 }
 
 void Polypod::hover(float t) {
-    Body* spot = g_hover_target ? as_body(g_hover_target()) : nullptr;
+    Body* spot = as_body(HOVER_TARGET.get());
     if (!spot) return;
     goal = world_origin(spot);
     if (random_float(0, 1) > 0.99f) gait_factor = random_float(1, 5);
@@ -135,8 +136,8 @@ void Polypod::hover(float t) {
     // Sidesteps every enemy weapon that flies at it from near by, across the line from its machine.
     Vec2 dodge;
     const Vec2 P = position();
-    if (const std::vector<Link>* fighters = g_enemy_fighters ? g_enemy_fighters() : nullptr) {
-        for (const Link& l : *fighters) {
+    {
+        for (const Link& l : FighterList) {
             Body* machine = as_body(l.get());
             if (!machine || !is_a(machine, FLOATER_CODE)) continue;
             Body* weapon = mounted_weapon(machine);

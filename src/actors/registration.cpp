@@ -1,5 +1,6 @@
 #include "actors/registration.h"
 
+#include "actors/actors_level.h"
 #include "actors/bonus.h"
 #include "actors/creature.h"
 #include "actors/flag.h"
@@ -11,6 +12,7 @@
 #include "actors/weapon.h"
 #include "core/class_codes.h"
 #include "core/factory.h"
+#include "physics/body.h"
 #include "physics/damage_hooks.h"
 #include "physics/replayer.h"
 
@@ -47,7 +49,6 @@ bool flip_weapon(Body* weapon) {
 }
 
 } // namespace
-#include "physics/body.h"
 
 void register_actors_classes() {
     register_copyable_class<Creature>(CREATURE_CODE);
@@ -71,4 +72,5 @@ void register_actors_classes() {
     // A dropped item is known by its catalogue id; the mortar's ball is an item of type 0.
     g_drop_hooks.item_id = [](Body* b) { return static_cast<Bonus*>(b)->m_itemcode; };
     g_make_mortar_ball = []() -> Body* { return new Bonus(); };
+    add_actors_level_part();
 }

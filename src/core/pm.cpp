@@ -8,8 +8,6 @@
 #include <filesystem>
 
 bool (*g_save_machine)(Node* pilot, const std::string& path) = nullptr;
-int g_mode_unlocks = 0;
-int g_stage_record = 0;
 
 const char* const PM::DEFAULT_PROFILE = "Saves/default_profile.seria";
 

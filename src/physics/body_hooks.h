@@ -14,8 +14,6 @@ struct BodyHooks {
     // A help bubble over the body with line `help_index` of the help texts, loaded and ready to join the
     // interface layer (the ui's text box); null: no help is shown.
     Body* (*new_help_bubble)(Body* body, int help_index) = nullptr;
-    // The local player's creature (the scenario's players), or null; null hook: no player.
-    Node* (*local_creature)() = nullptr;
 };
 extern BodyHooks g_body_hooks;
 

@@ -1,7 +1,8 @@
 // What the damage, status and destruction of bodies need of the folders above the physics: the
-// creatures' and items' own values, the fight reactions and number popups, coins and the stage's
-// counters, the burn list, rag dolls and the local player. Each folder fills its entries when it
-// registers; an entry left null does nothing and answers 0, false or null.
+// creatures' and items' own values, the fight reactions and number popups, coins and rag dolls. Each
+// folder fills its entries when it registers; an entry left null does nothing and answers 0, false or
+// null. The stage's purse, the burn list, the crowd level and the players are the level state's
+// (core/level_state.h).
 #pragma once
 
 #include "core/maths.h"
@@ -31,12 +32,5 @@ struct DamageHooks {
     // ---- scenario ----
     int (*drop_coins)(const Vec2& point, const Vec2& velocity, int amount, int a, float spread, float b,
                       int c, int d, int tier) = nullptr;
-    // The sum of the stage's kill counters, and counter 0..2 (tiers 1 to 3), or null.
-    int (*stage_kills)() = nullptr;
-    int* (*stage_kill_counter)(int index) = nullptr;
-    int (*crowd_level)() = nullptr;
-    // The stage's burn list: its length, and appending a body.
-    int (*burn_count)() = nullptr;
-    bool (*add_burning)(Body* body) = nullptr;
 };
 extern DamageHooks g_damage_hooks;

@@ -2,7 +2,10 @@
 
 #include "core/input_device.h"
 
-Link g_message_box, g_prompt_box, g_hint_box, g_screen_overlay;
+Link& g_message_box = g_scenario_level.message_box;
+Link& g_prompt_box = g_scenario_level.prompt_box;
+Link& g_hint_box = g_scenario_level.hint_box;
+Link& g_screen_overlay = g_scenario_level.screen_overlay;
 
 void show_mode_menu(int) {}
 
@@ -11,7 +14,6 @@ void install_scenario_input_hooks() {
     g_input_hooks.prompt_box = [] { return g_prompt_box.get(); };
     g_input_hooks.hint_box = [] { return g_hint_box.get(); };
     g_input_hooks.screen_overlay = [] { return g_screen_overlay.get(); };
-    g_input_hooks.set_stage_state = [](int state) { STATE = state; };
     g_input_hooks.show_mode_menu = show_mode_menu;
     g_input_hooks.arena_bounds = []() -> const float* { return g_arena_bounds; };
 }

@@ -7,6 +7,7 @@
 #include "core/node.h"
 #include "scene/graphics.h"
 #include "scene/ph_state.h"
+#include "scene/scene_level.h"
 #include "scene/sg.h"
 
 namespace {
@@ -48,4 +49,5 @@ void register_scene_classes() {
     g_scene_graph_hooks.take_owned = take_owned_in_level;
     g_scene_graph_hooks.remove_joints = remove_joints_in_level;
     install_scene_input_hooks();
+    add_scene_level_part();
 }

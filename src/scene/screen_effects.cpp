@@ -4,11 +4,12 @@
 #include "core/node.h"
 #include "scene/camera.h"
 #include "scene/distortion_mesh.h"
+#include "scene/scene_level.h"
 #include "scene/sky.h"
 
 #include <cmath>
 
-std::vector<EffectRecord> g_screen_effects;
+std::vector<EffectRecord>& g_screen_effects = g_scene_level.screen_effects;
 ScreenEffectHooks g_screen_effect_hooks;
 
 EffectRecord::EffectRecord(Node* b, int k, float* lvl, float rem, float sp, float r)

@@ -26,7 +26,7 @@ struct EffectRecord {
     float radius = 0; // kinds 3 and 5: extra radius; kind 4: wave rate
 };
 
-extern std::vector<EffectRecord> g_screen_effects;
+extern std::vector<EffectRecord>& g_screen_effects;
 
 // What the distortions need of the interface and the scenario above the scene; each installs its
 // part at start-up, and a null entry does nothing (no menu, no teleport ring, no overlay).

@@ -8,6 +8,7 @@
 #include "actors/pilot_hooks.h"
 #include "core/profile.h"
 #include "ui/barometer.h"
+#include "ui/ui_level.h"
 #include "physics/scene_access.h"
 #include "ui/barks.h"
 #include "ui/dm.h"
@@ -120,4 +121,5 @@ void register_ui_classes() {
         return panel ? panel->item_count() : 0;
     };
     g_floater_hooks.add_flying_coin = add_flying_coin;
+    add_ui_level_part();
 }

@@ -115,9 +115,8 @@ TEST(MachineInALevel, ItsEngineIsHeard) {
     }
     sqrt_cash_create();
     config_reset_defaults();
-    g_effect_volume = 1;
+    test_support::FreshLevel level; // full effect and engine volumes, the camera at the origin
     g_perf_factor = 1;
-    g_camera = Vec2();
     g_real_dt = g_game_dt = 1.0f / 60;
     const std::filesystem::path data(ZARVOLETH_DATA);
     std::filesystem::copy_file(data / "media.script", "media.script");
@@ -160,7 +159,6 @@ TEST(MachineInALevel, ItsEngineIsHeard) {
     EXPECT_GT(running, 300.0) << "propeller and engine loops";
     EXPECT_GT(running, silent * 3);
     EXPECT_GT(damaged, 300.0);
-    g_engine_volume = 1;
     config_reset_defaults();
     e->system_shutdown();
     e->release();

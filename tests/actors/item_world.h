@@ -1,6 +1,6 @@
-// A headless level for the item tests: the physics test world, dialog texts that name their table and
-// line, a recorder of the particle effects the items ask for, and a crowd level the test sets. Every
-// hook is put back as it was when the fixture ends.
+// A headless level for the item tests: the physics test world with its fresh level state (the test sets
+// the crowd level g_excitement), dialog texts that name their table and line, and a recorder of the
+// particle effects the items ask for. Every hook is put back as it was when the fixture ends.
 #pragma once
 
 #include "../physics/physics_world.h"
@@ -30,12 +30,10 @@ class ItemTest : public ::testing::Test {
   protected:
     ItemTest() : m_saved_hooks(g_item_hooks), m_saved_sink(g_item_fx_sink) {
         s_fx = &m_fx;
-        s_crowd = &m_crowd;
         g_item_hooks = ItemHooks();
         g_item_hooks.text = [](int table, int line) {
             return "T" + std::to_string(table) + "." + std::to_string(line);
         };
-        g_item_hooks.crowd_level = [] { return *s_crowd; };
         // Every effect asked for starts: its marker is taken as a running emitter takes it.
         g_item_fx_sink = [](Body* body, const char* path, const char* sprite, int count, float duration,
                             float* marker, float scale) {
@@ -47,7 +45,6 @@ class ItemTest : public ::testing::Test {
         g_item_hooks = m_saved_hooks;
         g_item_fx_sink = m_saved_sink;
         s_fx = nullptr;
-        s_crowd = nullptr;
     }
 
     // A body of the given size at (x, y) in the world layer; density 0 leaves it static.
@@ -76,11 +73,9 @@ class ItemTest : public ::testing::Test {
 
     physics_test::World m_world;
     std::vector<FxRequest> m_fx;
-    float m_crowd = 0;
 
   private:
     static inline std::vector<FxRequest>* s_fx = nullptr;
-    static inline float* s_crowd = nullptr;
     ItemHooks m_saved_hooks;
     void (*m_saved_sink)(Body*, const char*, const char*, int, float, float*, float);
 };

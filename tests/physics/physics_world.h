@@ -1,6 +1,7 @@
-// A small headless world for the physics tests: the square-root table, the engine's generator, a level
-// scene with a world layer, and the two tasks that run a physics frame. The game's physics world starts
-// empty and is emptied whole at the end, so nothing a test stepped is left for the next one.
+// A small headless world for the physics tests: a fresh level state, the square-root table, the engine's
+// generator, a level scene with a world layer, and the two tasks that run a physics frame. The game's
+// physics world and the level state start empty and are emptied whole at the end, so nothing a test
+// stepped or set is left for the next one.
 #pragma once
 
 #include "app/app.h"
@@ -16,6 +17,8 @@
 #include "physics/physic_task.h"
 #include "physics/physics_world.h"
 #include "scene/sg.h"
+
+#include "../support/fresh_level.h"
 
 #include <cstdint>
 #include <cstring>
@@ -76,6 +79,7 @@ class World {
     Node* world() { return m_world; }
 
   private:
+    test_support::FreshLevel m_level;
     bool m_own_engine = false;
     std::unique_ptr<SG> m_sg;
     Node* m_world = nullptr;

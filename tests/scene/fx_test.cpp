@@ -46,9 +46,7 @@ struct EffectWorld {
         sound.dir.errors();
         scene_test::TempGameDir::write_file("test.psi", long_lived_psi());
         install_body_effect_hooks();
-        DBG_RENDER_FX = true;
-        g_view_center = Vec2(400, 300);
-        g_shake = Vec2();
+        DBG_RENDER_FX = true; // the sound world's fresh level shows the view centre unshaken
         fx = std::make_unique<FX>();
         fx->add_channel(FXChannel(100, "sparcle", "test.psi"));
     }

@@ -59,10 +59,8 @@ class SoundLoopback : public ::testing::Test {
             GTEST_SKIP() << "OpenAL Soft has no loopback device";
         sqrt_cash_create();
         config_reset_defaults();
-        g_effect_volume = SFX_VOLUME;
-        g_music_volume = SFX_VOLUME_MUSIC;
+        test_support::FreshLevel::renew();
         g_perf_factor = 1;
-        g_camera = Vec2();
         g_real_dt = g_game_dt = 1.0f / 60;
         dir = std::make_unique<scene_test::TempGameDir>();
     }
@@ -72,8 +70,7 @@ class SoundLoopback : public ::testing::Test {
         resources.reset();
         dir.reset();
         config_reset_defaults();
-        g_camera = Vec2();
-        g_music_intensity = 0;
+        test_support::FreshLevel::renew();
         if (e) {
             e->system_shutdown();
             e->release();
