@@ -3,6 +3,26 @@
 // struct back in place with one call, lowest folder first, so a folder's reset may rely on the folders
 // below it being reset already. The global names the game uses (STAGE_RESULT, g_camera, ...) refer into
 // those structs, so resetting a struct resets them all and none can be forgotten.
+//
+// What changes with the level and stays outside, and why:
+// - the level keys (LEVEL_KEYS, scene/level_keys.h): the level file's own values, like configuration
+//   keys of the level; the scene's part gives those a file may leave out their defaults, the others keep
+//   the last level's on purpose, and DAY_TIME runs on with the sky;
+// - the physics world (g_physics_world and its names): one object of its own, emptied by the level load
+//   around the file, with the old tree;
+// - the sky (g_sky): its sprites and stars are the video task's; the scene's part empties its rays and
+//   clouds and its begin makes the new level's clouds;
+// - the frame's lists (core/frame_buffers.h): rebuilt every frame; the core's part frees them;
+// - the running scenario records (g_running_scripts): the profiles' records, chosen again by the profile
+//   load that follows the level file;
+// - g_current_level: the level's name, set by the load itself once the level stands;
+// - the quit menu (g_quit_menu, g_quit_menu_up) and the menu mode (g_menu_mode): closed by their own
+//   operations, which also resume the tasks the menu holds; a load clears only the quit request;
+// - g_key_space: the load clears the other key flags; Space stays as the key is;
+// - g_meter_mesh: the mesh of the HUD's meter, which the HUD will own and set with its meter;
+// - the sounds and effects playing (SX, FX): the level load lets them go before the reset.
+// Values that only live for a frame or a hit (g_ai_scratch, g_ai_events, g_impact_point, g_ambient_color)
+// and values of the whole run (g_barrel_index, g_speed_record, g_blackout_angle) are not level state.
 #pragma once
 
 #include "core/players.h"

@@ -20,7 +20,6 @@ class ImprovementTest : public ItemTest {
         machine = put(0, 0, 30, 30, 1);
         weapon = hang(machine, 60, 0, 40, 10, 1, 50);
     }
-    ~ImprovementTest() override { g_screen_effects.clear(); }
 
     // A gem set in the weapon, carrying one improvement.
     Improvement* gem_with(int type, float value) {

@@ -317,11 +317,7 @@ class OwnMachines : public ::testing::Test {
         g_input_devices.push_back(InputDevice(0, "GAMEPAD", InputDevice::GAMEPAD));
         g_input_devices.back().m_slot = 1;
     }
-    ~OwnMachines() override {
-        g_players.clear();
-        camera_clear_watch();
-        g_input_devices.clear();
-    }
+    ~OwnMachines() override { g_input_devices.clear(); }
 
     template <class Machine> Machine* machine(float x) {
         Machine* m = new Machine();
