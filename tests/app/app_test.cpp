@@ -16,6 +16,8 @@
 #include <fcntl.h>
 #include <set>
 #include <sys/file.h>
+#include <utility>
+#include <vector>
 
 using test_support::strip_stamps;
 using test_support::TempGameDir;
@@ -251,10 +253,46 @@ TEST(AppHelpers, RandomArenaNamesFromTheEngine) {
     EXPECT_EQ(g_engine, nullptr);
 }
 
+namespace {
+// A task that writes its name into the list when it is deleted.
+class NamedTask : public Task {
+  public:
+    NamedTask(std::vector<std::string>& deleted, std::string name)
+        : m_deleted(deleted), m_name(std::move(name)) {}
+    ~NamedTask() override { m_deleted.push_back(m_name); }
+
+  private:
+    std::vector<std::string>& m_deleted;
+    std::string m_name;
+};
+} // namespace
+
 TEST(AppObject, DeclaresTheConfigurationAndReleasesItsTasks) {
-    APP app;
-    EXPECT_EQ(app.m_classname, "APP");
-    EXPECT_EQ(app.m_code, 3);
-    EXPECT_EQ(int(app.properties().size()), 2 + g_config_key_count);
-    EXPECT_EQ(APP::instance(), &app);
+    std::vector<std::string> deleted;
+    std::vector<Task*> tasks;
+    {
+        APP app;
+        EXPECT_EQ(app.m_classname, "APP");
+        EXPECT_EQ(app.m_code, 3);
+        EXPECT_EQ(int(app.properties().size()), 2 + g_config_key_count);
+        EXPECT_EQ(APP::instance(), &app);
+
+        const std::pair<ManagedPtr<Task>*, const char*> slots[] = {
+            {&app.m_pre_task, "pre"},    {&app.m_input_task, "input"},   {&app.m_game_task, "game"},
+            {&app.m_ai_task, "ai"},      {&app.m_physic_task, "physic"}, {&app.m_sound_task, "sound"},
+            {&app.m_video_task, "video"}};
+        for (auto [slot, name] : slots) {
+            *slot = new NamedTask(deleted, name);
+            tasks.push_back(slot->get());
+            EXPECT_EQ(slot->get()->ref_count(), 1) << name;
+        }
+    }
+    EXPECT_EQ(APP::instance(), nullptr);
+    // Nobody holds a task any more: each waits for the next collection, which deletes the one released
+    // last first. They went from the pre task to the video task, the input task just before the video
+    // task.
+    for (Task* task : tasks) EXPECT_TRUE(task->on_dead_list());
+    EXPECT_TRUE(deleted.empty());
+    ManagedObject::collect_garbage();
+    EXPECT_EQ(deleted, (std::vector<std::string>{"video", "input", "sound", "physic", "game", "ai", "pre"}));
 }
