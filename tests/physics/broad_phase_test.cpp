@@ -32,7 +32,9 @@ int missing_pairs(const BroadPhase& bp, const std::vector<Body*>& bodies, int co
             if (a->m_layer == 0 || b->m_layer == 0) continue;
             if (a->is_static() && b->is_static()) continue;
             Vec2 d = a->position() - b->position();
-            float reach = a->mesh_radius() + b->mesh_radius() + 10;
+            // The filter's reach: both radii + 5, or + 10 where an item may be picked up.
+            const bool item = ((a->m_meta | b->m_meta) & META_ITEM) != 0;
+            float reach = a->mesh_radius() + b->mesh_radius() + (item ? 10 : 5);
             if (d.x * d.x + d.y * d.y > reach * reach) continue;
             if (bp.is_loose(i) || bp.is_loose(j)) continue;
             if (!std::binary_search(bp.row_begin(i), bp.row_end(i), j)) ++missing;
@@ -49,6 +51,7 @@ TEST(BroadPhase, KeptPairsCoverEveryPairTheFilterCouldPassAsBodiesChange) {
     for (int i = 0; i < 300; ++i) {
         float w = dice(6, 30), h = dice(6, 30);
         Body* b = world.add(dice(-400, 400), dice(-300, 300), w, h, dice(0, 1) < 0.2f ? 0 : 1);
+        if (i % 10 == 7) b->m_meta |= META_ITEM; // items reach further: they are picked up
         bodies.push_back(b);
     }
     bodies.push_back(world.wall(0, 320, 900, 20)); // wider than any row
