@@ -178,7 +178,7 @@ struct Result {
     // The awake phase (until nine tenths of the game's moving bodies sleep) and the resting phase after.
     double awake_mean = 0, awake_p95 = 0, rest_mean = 0, rest_p95 = 0;
     int awake_steps = 0;
-    double pairs = 0, contacts = 0, joint_updates = 0; // per step
+    double pairs = 0, near = 0, contacts = 0, joint_updates = 0; // per step
     // Per step: the game's anti-tunnelling rays; Box2D's time-of-impact pass in ms.
     double ccd = 0;
     float penetration = 0;
@@ -318,11 +318,13 @@ Result run_game(const Scene& s, bool broad_phase = true) {
             if (awake * 10 < moving) r.awake_steps = i + 1;
         }
         r.pairs += g_physics_stats.pairs_considered;
+        r.near += g_collision_pairs;
         r.contacts += g_physics_stats.contacts;
         r.joint_updates += g_physics_stats.joint_updates;
         r.ccd += g_physics_stats.rays;
     }
     r.pairs /= s.steps;
+    r.near /= s.steps;
     r.contacts /= s.steps;
     r.joint_updates /= s.steps;
     r.ccd /= s.steps;
@@ -415,11 +417,12 @@ Result run_box2d(const Scene& s, int awake_steps, bool continuous) {
 #endif
 
 void print_row(const char* engine, SceneKind kind, int n, const Result& r) {
-    std::printf("%-10s %-8s %5d | %8.3f %8.3f | %4d %7.3f %7.3f | %7.3f %7.3f | %9.0f %8.0f %9.0f %7.2f | "
-                "%7.2f %7.2f %6.3f %5d | %08x\n",
-                scene_name(kind), engine, n, r.mean_ms, r.p95_ms, r.awake_steps, r.awake_mean, r.awake_p95,
-                r.rest_mean, r.rest_p95, r.pairs, r.contacts, r.joint_updates, r.ccd, r.penetration, r.drift,
-                r.stretch, r.passed, r.state);
+    std::printf(
+        "%-10s %-8s %5d | %8.3f %8.3f | %4d %7.3f %7.3f | %7.3f %7.3f | %9.0f %7.0f %8.0f %9.0f %7.2f | "
+        "%7.2f %7.2f %6.3f %5d | %08x\n",
+        scene_name(kind), engine, n, r.mean_ms, r.p95_ms, r.awake_steps, r.awake_mean, r.awake_p95,
+        r.rest_mean, r.rest_p95, r.pairs, r.near, r.contacts, r.joint_updates, r.ccd, r.penetration, r.drift,
+        r.stretch, r.passed, r.state);
     std::fflush(stdout);
 }
 
@@ -449,9 +452,9 @@ int main(int argc, char** argv) {
     DBG_LOG_DEPTH = -1; // keep the step's trace lines out of the timing
 
     std::printf(
-        "%-10s %-8s %5s | %8s %8s | %4s %7s %7s | %7s %7s | %9s %8s %9s %7s | %7s %7s %6s %5s | %8s\n",
+        "%-10s %-8s %5s | %8s %8s | %4s %7s %7s | %7s %7s | %9s %7s %8s %9s %7s | %7s %7s %6s %5s | %8s\n",
         "scene", "engine", "N", "mean ms", "p95 ms", "wake", "awake", "a p95", "rest", "r p95", "pairs",
-        "contacts", "joint upd", "ccd", "pen", "drift", "stretch", "pass", "state");
+        "near", "contacts", "joint upd", "ccd", "pen", "drift", "stretch", "pass", "state");
     for (SceneKind kind : {RAIN, PYRAMID, CHAINS, BULLETS}) {
         if (scenes.find(char('a' + int(kind))) == std::string::npos) continue;
         for (int n : sizes) {
@@ -514,8 +517,10 @@ int main(int argc, char** argv) {
         "pen: largest overlap of two shapes at the end (units); drift: top of the pyramid after 10 s\n"
         "(units, + is down); stretch: largest relative length error of a chain link; pass: bullets\n"
         "beyond the wall. pairs: pairs handed to the collision filter per step (Box2D: contacts kept\n"
-        "by its broad phase); joint upd: joint solver updates per step. all-pair: the game's step with\n"
-        "the plain all-pairs loop instead of the sort-and-sweep (same results bit for bit). N counts\n"
+        "by its broad phase); near: of those, pairs within the filter's reach (both radii + 5), the\n"
+        "least a broad phase of the game's could hand over; joint upd: joint solver updates per step.\n"
+        "all-pair: the game's step with the plain all-pairs loop instead of the sort-and-sweep (same\n"
+        "results bit for bit). N counts\n"
         "every body, static ones included, up to the frame buffer's 6000. Each engine first runs three\n"
         "untimed steps of every scene (--cold: not).\n");
     if (g_engine) g_engine->release();

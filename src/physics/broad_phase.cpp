@@ -382,6 +382,18 @@ void BroadPhase::check_moved(int index) {
     m_loose_list.insert(std::upper_bound(m_loose_list.begin(), m_loose_list.end(), index), index);
 }
 
+bool BroadPhase::surely_apart(const Body* a, int j) const {
+    if (j >= m_count || !m_placed[j] || m_loose[j]) return false;
+    const Vec2 p = a->position();
+    const float r = body_radius(a);
+    if (!finite(p) || !std::isfinite(r)) return false;
+    // Body a's box as place() would make it now; j's box already holds j's drift within the margin.
+    const float h = r + half_slack(is_item(a));
+    const float x = m_sweep_x ? p.x : p.y, y = m_sweep_x ? p.y : p.x;
+    const Entry& e = m_box[j];
+    return x + h < e.lo || x - h > e.hi || y + h < e.lo2 || y - h > e.hi2;
+}
+
 void BroadPhase::clear() {
     m_count = 0;
     m_built = false;

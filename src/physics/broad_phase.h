@@ -47,6 +47,10 @@ class BroadPhase {
     // Marks a body as moved: call after anything may have moved, reshaped or woken bodies i and j.
     void check_moved(int index);
     bool is_loose(int index) const { return index >= m_count || m_loose[index]; }
+    // For the row of a loose body: body j, still within the margin of where its pairs were made, lies
+    // too far from body `a` as it stands now for the filter to let the pair through (told from j's box,
+    // without reading body j).
+    bool surely_apart(const Body* a, int j) const;
 
     // The candidates of row i, sorted, and the loose bodies (sorted indices).
     const int* row_begin(int i) const { return m_pairs.data() + m_row_start[i]; }

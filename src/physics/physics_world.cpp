@@ -1061,6 +1061,9 @@ void PhysicsWorld::collide_broad_phase(const StepContext& step) {
             }
             if (next >= m_body_count) break;
             j = next;
+            // A loose body's row is tested against every later body, but not against those whose box
+            // lies surely apart from it.
+            if (full && bp.surely_apart(a, j)) continue;
             bool touched;
             row_open = collide_pair(a, j, step, touched);
             if (touched) {
