@@ -76,13 +76,25 @@ class World {
     // One frame of the two tasks at a fixed step.
     void step(int frames = 1, float dt = 0.02f) {
         for (int i = 0; i < frames; ++i) {
-            g_prev_game_dt = g_game_dt;
-            g_game_dt = dt;
-            g_game_clock += dt;
-            if (m_holds_clock) clock_hold(m_clock += dt);
-            m_pre->update();
-            m_physics->update();
+            begin_frame(dt);
+            run_physics();
         }
+    }
+    // A frame in two halves, for what runs between them (thinking): the clock and the pre-physics task
+    // (the buffers filled), then the physics step.
+    void begin_frame(float dt = 0.02f) {
+        g_prev_game_dt = g_game_dt;
+        g_game_dt = dt;
+        g_game_clock += dt;
+        if (m_holds_clock) clock_hold(m_clock += dt);
+        m_pre->update();
+    }
+    void run_physics() { m_physics->update(); }
+
+    // A body made by the test, added to the world layer.
+    template <class T> T* adopt(T* body) {
+        m_sg->add(body, 0);
+        return body;
     }
 
     Node* world() { return m_world; }
