@@ -25,10 +25,6 @@ Vec2 rotated(const Vec2& v, float theta) {
     return Vec2(v.x * c - v.y * s, v.x * s + v.y * c);
 }
 
-float dot(const Vec2& a, const Vec2& b) {
-    return a.x * b.x + a.y * b.y;
-}
-
 // Lock bits of the long-reach weapons: item ids 207, 209, 215 and 231.
 constexpr uint64_t LONG_REACH_BITS = (1ull << 9) | (1ull << 11) | (1ull << 17) | (1ull << 33);
 
