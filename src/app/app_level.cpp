@@ -76,6 +76,7 @@ bool APP::reload_sg(const std::string& name) {
     }
     if (!ok) {
         Log::write(0, 3, "ERROR: reload_sg failed, for %s", path.empty() ? name.c_str() : path.c_str());
+        report_failure("the level \"" + name + "\" could not be loaded");
         CORE_LOAD_LEVEL.clear();
         exit_game();
         return false;
