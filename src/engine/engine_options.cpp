@@ -11,6 +11,11 @@ namespace {
 EngineOptions g_options;
 bool g_backend_forced = false;
 EngineBackend g_forced_backend = EngineBackend::SdlGl;
+// What the command line and the environment ask for, whatever a test forced.
+bool asks_headless() {
+    const char* env = std::getenv("ZARVOLETH_BACKEND");
+    return g_options.headless || (env && std::strcmp(env, "headless") == 0);
+}
 } // namespace
 
 EngineOptions& engine_options() {
@@ -82,8 +87,7 @@ bool engine_parse_options(int argc, char** argv) {
                      env);
         ok = false;
     }
-    if (ok && !g_options.help && !g_options.screenshot.empty() &&
-        engine_selected_backend() == EngineBackend::Headless) {
+    if (ok && !g_options.help && !g_options.screenshot.empty() && asks_headless()) {
         std::fprintf(stderr,
                      "zarvoleth: --screenshot needs the sdl-gl backend: the headless backend draws no "
                      "picture\n");
