@@ -43,7 +43,7 @@ class PMTest : public ::testing::Test {
     // The shipped default profile in the folder.
     void ship_default() {
         fs::create_directories("Saves");
-        fs::copy_file(std::string(ZARVOLETH_DATA) + "/Saves/default_profile.seria", PM::DEFAULT_PROFILE);
+        fs::copy_file(fs::path(ZARVOLETH_DATA) / "Saves" / "default_profile.seria", PM::DEFAULT_PROFILE);
     }
     // A slot file holding a profile of that name.
     void write_slot(int n, const std::string& name, int mode_lock = 2, int stages = 0) {

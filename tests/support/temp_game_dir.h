@@ -67,8 +67,8 @@ class TempGameDir {
     }
     // The game's own string table, as shipped.
     void write_shipped_strings() const {
-        std::filesystem::copy_file(std::string(ZARVOLETH_DATA) + "/strings.txt", m_dir / "strings.txt",
-                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(std::filesystem::path(ZARVOLETH_DATA) / "strings.txt",
+                                   m_dir / "strings.txt", std::filesystem::copy_options::overwrite_existing);
     }
 
     // The error log written since the start, or since the last call (with the game's log open).
