@@ -227,6 +227,16 @@ TEST_F(LevelFlow, APlayerWithoutMachineOrPilotIsNotPlaced) {
     stray.m_player_file = "Saves/player_01.seria";
     EXPECT_EQ(APP::load_player(Vec2(), &stray, nullptr, false, false, 0), nullptr);
 
+    // A profile saved without its machine: the caller makes a fresh one, and one error line names the
+    // missing file.
+    ASSERT_FALSE(fs::exists(PM::player_path(1)));
+    p->m_player_file = PM::player_path(1);
+    m_log.errors();
+    EXPECT_EQ(APP::load_player(Vec2(), p, nullptr, false, false, 0), nullptr);
+    EXPECT_EQ(test_support::strip_stamps(m_log.errors()),
+              "ERROR: APP::load_player: the machine file Saves/player_01.seria of Bo is missing, a fresh "
+              "machine is made.\n");
+
     // A machine without a pilot: its parts are placed, no player is made and the log says so.
     ASSERT_TRUE(APP::reload_sg("ARIA.seria"));
     Node* machine = new Node();
