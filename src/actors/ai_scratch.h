@@ -4,7 +4,7 @@
 
 #include "core/maths.h"
 #include "core/link.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 
 #include <vector>
 
@@ -32,4 +32,4 @@ extern std::vector<Order> g_ai_events;
 
 // The weapon mounted last on a machine, or null (also for a body that is no machine).
 Body* mounted_weapon(Body* machine);
-// The arena test g_in_arena lives with the bodies (physics/body_hooks.h).
+// The arena test lives with the bodies' hooks (g_arena_hooks.in_arena, physics/hooks.h).

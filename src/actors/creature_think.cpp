@@ -1,5 +1,6 @@
 #include "actors/ai_scratch.h"
 #include "actors/creature.h"
+#include "actors/hooks.h"
 #include "actors/engine_services.h"
 #include "actors/floater.h"
 #include "core/frame_buffers.h"
@@ -106,7 +107,7 @@ void Creature::think() {
         }
     }
     float dt = g_game_dt;
-    if (!g_in_arena || g_in_arena(this, true))
+    if (!g_arena_hooks.in_arena || g_arena_hooks.in_arena(this, true))
         outside_time = 0;
     else
         outside_time += dt;

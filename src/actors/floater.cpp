@@ -17,8 +17,6 @@
 
 #include <algorithm>
 
-FloaterHooks g_floater_hooks;
-
 Floater* as_floater(Node* node) {
     return is_a(node, FLOATER_CODE) ? static_cast<Floater*>(node) : nullptr;
 }
@@ -358,6 +356,9 @@ bool Floater::drop_consumable(Body* item) {
     return drop_child(item);
 }
 
+// Only the item's own entry goes (with the entries of items now gone): an entry without an item must
+// not stand in for it, or a dropped item would stay listed. An item the machine does not list is a
+// failure, so that a drop never pulls it out of whatever does carry it.
 bool Floater::remove_item(Body* item) {
     if (!as_bonus(item)) return false;
     if (!erase_entry(m_items, item->m_iId)) return false;

@@ -22,15 +22,6 @@ struct StepContext;
 // load and the player's continue set it back to 1.
 extern float& g_engine_volume;
 
-// What the machine asks of the folders above it (the player's panel), installed at start-up by the
-// user interface; while a hook is null the machine does without it. The stage's draw anchor LINK11, beside
-// which a machine leaving its host is put, and the stage's coins are the stage's own (core/stage.h).
-struct FloaterHooks {
-    // The flying coin sprite handed to the pilot's panel, which shows it arriving; false: no panel.
-    bool (*add_flying_coin)(Body* pilot, Body* sprite) = nullptr;
-};
-extern FloaterHooks g_floater_hooks;
-
 class Floater : public Creature {
   public:
     static constexpr int CODE = FLOATER_CODE;

@@ -166,7 +166,7 @@ bool Floater::collect_bonus(Body* coin, bool) {
         return true;
     }
     sprite->old_position().y += 400 * g_game_dt;
-    if (g_floater_hooks.add_flying_coin) g_floater_hooks.add_flying_coin(this, sprite);
+    if (g_interface_hooks.add_flying_coin) g_interface_hooks.add_flying_coin(this, sprite);
     return true;
 }
 
@@ -255,8 +255,8 @@ void Floater::release_arrow() {
         m_aim = Vec2(0, 0);
     } else {
         attach_chain(arrow, false);
-        if (arrow->m_sprite) arrow->m_sprite->set_hotspot(34, arrow->m_sprite->hotspot_y());
     }
+    if (arrow->m_sprite) arrow->m_sprite->set_hotspot(34, arrow->m_sprite->hotspot_y());
     arrow->wake(true);
     arrow->m_fDensity2 = 0;
     arrow->m_desowning_left = arrow->m_desowning_time;

@@ -8,7 +8,7 @@
 #include "actors/weapon.h"
 #include "core/level_state.h"
 #include "core/property.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 #include "physics/physic_task.h"
 #include "physics/physics_world.h"
 #include "scene/sg.h"

@@ -4,7 +4,7 @@
 #include "actors/pc.h"
 #include "core/level_state.h"
 #include "physics/body_random.h"
-#include "actors/pilot_hooks.h"
+#include "actors/hooks.h"
 #include "core/config.h"
 #include "core/profile.h"
 #include "engine/engine.h"
@@ -136,7 +136,7 @@ bool PC::take_item(Body* item, bool flag) {
     if (!Floater::take_item(item, false)) return false;
     bind_hotkey(m_profile, item);
     set_grip(true, false, true);
-    if (g_pilot_hooks.offer_to_panel) g_pilot_hooks.offer_to_panel(m_profile, item);
+    if (g_interface_hooks.offer_to_panel) g_interface_hooks.offer_to_panel(m_profile, item);
     return true;
 }
 
@@ -145,7 +145,7 @@ bool PC::take_weapon(Body* weapon, bool flag) {
     if (!Floater::take_weapon(weapon, false)) return false;
     bind_hotkey(m_profile, weapon);
     set_grip(true, false, true);
-    if (g_pilot_hooks.offer_to_panel) g_pilot_hooks.offer_to_panel(m_profile, weapon);
+    if (g_interface_hooks.offer_to_panel) g_interface_hooks.offer_to_panel(m_profile, weapon);
     return true;
 }
 
@@ -157,7 +157,8 @@ bool PC::take_armor(Body* plate, bool flag) {
 }
 
 int PC::item_count() {
-    return m_profile && g_pilot_hooks.panel_item_count ? g_pilot_hooks.panel_item_count(m_profile) : 0;
+    return m_profile && g_interface_hooks.panel_item_count ? g_interface_hooks.panel_item_count(m_profile)
+                                                           : 0;
 }
 
 void PC::update_engine() {

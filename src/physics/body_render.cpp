@@ -12,7 +12,7 @@
 #include "engine/engine.h"
 #include "physics/body.h"
 #include "physics/joint.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 #include "scene/draw_context.h"
 #include "scene/font.h"
 #include "scene/font_table.h"
@@ -54,10 +54,6 @@ Sprite* image_of(Graphics* g) {
 
 Vec2 rotate(const Mat22& R, const Vec2& v) {
     return Vec2(R.m0 * v.x + R.m1 * v.y, R.m2 * v.x + R.m3 * v.y);
-}
-
-float cross(const Vec2& a, const Vec2& b) {
-    return a.x * b.y - a.y * b.x;
 }
 
 float length_of(const Vec2& v) {

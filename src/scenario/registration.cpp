@@ -1,28 +1,25 @@
 #include "scenario/registration.h"
 
-#include "actors/item_hooks.h"
-#include "actors/pc.h"
-#include "core/profile.h"
-#include "physics/body.h"
-#include "physics/body_hooks.h"
+#include "core/hooks.h"
+#include "physics/hooks.h"
 #include "scenario/arena.h"
 #include "scenario/scenario_input.h"
+#include "scenario/settings_page.h"
 #include "scenario/stage.h"
-
-namespace {
-
-// The gems set in a player's weapon go into the player's profile.
-void note_stones(Body* machine, Body* weapon) {
-    if (!is_a(machine, PC_CODE)) return;
-    if (Profile* profile = static_cast<PC*>(machine)->m_profile) profile->note_stones(weapon);
-}
-
-} // namespace
 
 void register_scenario_classes() {
     // Stand-in: nothing of this folder is made by class code yet.
-    install_scenario_input_hooks();
-    g_in_arena = is_in_arena;
-    g_item_hooks.note_stones = note_stones;
+    g_stage_hooks = StageHooks{
+        .message_box = [] { return g_message_box.get(); },
+        .prompt_box = [] { return g_prompt_box.get(); },
+        .hint_box = [] { return g_hint_box.get(); },
+        .screen_overlay = [] { return g_screen_overlay.get(); },
+        .mode_menu = show_mode_menu,
+        .arena_bounds = []() -> const float* { return g_arena_bounds; },
+        .calibration_done = calibration_page_finished,
+    };
+    g_arena_hooks = ArenaHooks{
+        .in_arena = is_in_arena,
+    };
     add_scenario_level_part();
 }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class Body;
+class Graphics;
 class Node;
 
 // Deafness after explosions: explosions and firing add to the blast time, which SoundTask runs down;
@@ -86,9 +86,9 @@ class SX : public Singleton<SX> {
     // The looping burning sound (category 9).
     bool play_fire(Node* source, float volume, float* level);
     bool play_shot(Node* source, float volume, float pitch);
-    // The collision sound of two bodies by their materials (defined with the bodies' sounds, since it
-    // reads the bodies' materials).
-    bool play_impact(Body* a, Body* b, float impulse);
+    // The collision sounds of two objects (each its own, Graphics::impact_sound), unless the impulse is too
+    // soft for the machine's speed and the load of playing sounds; false without both objects.
+    bool play_impact(Graphics* a, Graphics* b, float impulse);
 
     void update();
     int channel_count() const { return m_playing; }

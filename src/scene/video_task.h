@@ -99,11 +99,3 @@ class VideoTask : public Task {
 
 // The one video task while it exists.
 extern VideoTask* g_video_task;
-
-// What the frame draws for the folders above the scene, each part installed by its folder's
-// registration function; a null hook draws nothing.
-struct VideoHooks {
-    // The level editor's tools, after the superlay (while DBG_RENDER_EDITOR is on).
-    void (*render_editor)() = nullptr;
-};
-extern VideoHooks g_video_hooks;

@@ -6,11 +6,12 @@
 #include "actors/engine_services.h"
 #include "actors/floater.h"
 #include "actors/pc.h"
-#include "actors/pilot_hooks.h"
+#include "actors/hooks.h"
 #include "core/config.h"
 #include "core/profiler.h"
 #include "physics/joint.h"
 #include "scenario/stage.h"
+#include "scene/sprite.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,10 @@ class FullPanelMachine : public Floater {
 
 class FloaterTest : public ItemTest {
   protected:
-    FloaterTest() : m_saved(g_floater_hooks) {
-        g_floater_hooks = FloaterHooks();
+    FloaterTest() {
+        g_interface_hooks.add_flying_coin = nullptr;
         m_machine = machine<Floater>(0, 0);
     }
-    ~FloaterTest() override { g_floater_hooks = m_saved; }
 
     template <class T> T* machine(float x, float y) {
         T* m = put<T>(x, y, 40, 30, 1);
@@ -63,7 +63,6 @@ class FloaterTest : public ItemTest {
         return n;
     }
 
-    FloaterHooks m_saved;
     Floater* m_machine = nullptr;
 };
 
@@ -182,7 +181,8 @@ TEST_F(FloaterTest, DropByKind) {
 }
 
 // A weapon whose joints to the machine are gone cannot be dropped: its own entry stays, the others'
-// too, and destroying the machine still releases every item once.
+// too, and destroying the machine still releases every item once. Were the entry erased before the
+// failing joint removal, the destroy loop would forget the plate before it instead of the failed one.
 TEST_F(FloaterTest, AFailedDropKeepsTheListsRight) {
     m_machine->m_weapon_capacity = 3;
     Weapon* a = weapon();
@@ -193,8 +193,10 @@ TEST_F(FloaterTest, AFailedDropKeepsTheListsRight) {
     m_machine->m_weapons.emplace_back(b);
     ASSERT_TRUE(m_machine->take_weapon(c, false));
     EXPECT_FALSE(m_machine->drop_blade(b));
-    ASSERT_EQ(m_machine->m_weapons.size(), 3u);
-    EXPECT_EQ(m_machine->m_weapons[1].get(), b);
+    EXPECT_EQ(m_machine->m_weapons.size(), 3u);
+    if (m_machine->m_weapons.size() == 3u) {
+        EXPECT_EQ(m_machine->m_weapons[1].get(), b);
+    }
     Weapon* p1 = weapon(ITEM_ARMOUR);
     Weapon* p2 = weapon(ITEM_ARMOUR);
     ASSERT_TRUE(m_machine->take_armor(p1, false));
@@ -211,17 +213,26 @@ TEST_F(FloaterTest, AFailedDropKeepsTheListsRight) {
     }
 }
 
+// Dropping an item takes its own entry out of the list, also behind an entry whose item is gone, so a
+// dropped item is never still listed; an item the machine does not carry is not "removed", and so is
+// not pulled out of the machine that does.
 TEST_F(FloaterTest, RemoveItemFindsItsOwnEntry) {
     Bonus* a = item(ITEM_CONSUMABLE);
     Bonus* b = item(ITEM_CONSUMABLE);
     ASSERT_TRUE(m_machine->take_item(a, false));
     ASSERT_TRUE(m_machine->take_item(b, false));
-    m_machine->m_items.insert(m_machine->m_items.begin(), Link()); // an entry without id
+    m_machine->m_items.insert(m_machine->m_items.begin(), Link()); // the entry of an item now gone
+    Floater* other = machine<Floater>(200, 0);
     Bonus* stranger = item(ITEM_CONSUMABLE);
+    ASSERT_TRUE(other->take_item(stranger, false));
     EXPECT_FALSE(m_machine->remove_item(stranger));
-    ASSERT_EQ(m_machine->m_items.size(), 2u) << "the empty entry goes, the others stay";
-    EXPECT_TRUE(m_machine->remove_item(b));
-    ASSERT_EQ(m_machine->m_items.size(), 1u);
+    EXPECT_FALSE(m_machine->drop(stranger));
+    EXPECT_EQ(stranger->m_master.get(), other) << "left with the machine that carries it";
+    EXPECT_EQ(other->m_items.size(), 1u);
+
+    EXPECT_TRUE(m_machine->drop(b));
+    EXPECT_NE(b->m_master.get(), m_machine);
+    ASSERT_EQ(m_machine->m_items.size(), 1u) << "its own entry and the empty one go, the other stays";
     EXPECT_EQ(m_machine->m_items[0].get(), a);
     EXPECT_FALSE(m_machine->remove_item(b));
 }
@@ -269,8 +280,12 @@ TEST_F(FloaterTest, PickupByKind) {
         Weapon* w = weapon(c.kind);
         const size_t before = c.list ? (m_machine->*c.list).size() : 0;
         EXPECT_EQ(m_machine->pickup(w, false), c.taken) << c.kind;
-        if (c.list) EXPECT_EQ((m_machine->*c.list).size(), before + 1) << c.kind;
-        if (c.taken) EXPECT_EQ(w->m_owner.get(), m_machine) << c.kind;
+        if (c.list) {
+            EXPECT_EQ((m_machine->*c.list).size(), before + 1) << c.kind;
+        }
+        if (c.taken) {
+            EXPECT_EQ(w->m_owner.get(), m_machine) << c.kind;
+        }
     }
     // The bow takes its two held halves, not a third.
     EXPECT_TRUE(m_machine->pickup(weapon(ITEM_BOW), false));
@@ -293,12 +308,16 @@ TEST_F(FloaterTest, PickupByKind) {
     EXPECT_EQ(potion->m_desowning_left, 0);
 }
 
+// A kind-4096 item that the item list refuses is not taken: counted as taken, it would be owned by a
+// machine that does not carry it, and no machine, not even that one, could ever pick it up.
 TEST_F(FloaterTest, ARefusedKind4096ItemIsNotTaken) {
     FullPanelMachine* full = machine<FullPanelMachine>(300, 0);
     Bonus* thing = item(4096);
     EXPECT_FALSE(full->pickup(thing, false));
-    EXPECT_TRUE(thing->m_owner.is_null()) << "left loose, not owned by nobody's list";
+    EXPECT_TRUE(thing->m_owner.is_null()) << "left loose, owned by nobody";
     EXPECT_TRUE(full->m_items.empty());
+    EXPECT_TRUE(m_machine->pickup(thing, false)) << "a machine with room takes it";
+    EXPECT_EQ(thing->m_master.get(), m_machine);
 }
 
 TEST_F(FloaterTest, CoinLettersAndTheirPictures) {
@@ -368,9 +387,13 @@ TEST_F(FloaterTest, AnArrowHardlyPulledGoesBackOnTheChain) {
     ASSERT_TRUE(m_machine->grab(half1, false));
     ASSERT_TRUE(m_machine->grab(half2, false));
     Bonus* arrow = item(ITEM_ARROW);
+    Sprite picture(0, 0, 0, 70, 10);
+    picture.set_hotspot(20, 3);
+    arrow->m_sprite = &picture;
     ASSERT_TRUE(m_machine->attach_chain(arrow, false));
     m_machine->aim_arrow(Vec2(0, 0));
     EXPECT_EQ(m_machine->m_nocked.get(), arrow);
+    EXPECT_EQ(picture.hotspot_x(), 68) << "nocked, drawn from its tail";
     EXPECT_TRUE(m_machine->m_arrows.empty());
     EXPECT_EQ(joints_to(half1, arrow), 1);
     EXPECT_EQ(joints_to(half2, arrow), 1);
@@ -379,6 +402,8 @@ TEST_F(FloaterTest, AnArrowHardlyPulledGoesBackOnTheChain) {
     EXPECT_TRUE(m_machine->m_nocked.is_null());
     ASSERT_EQ(m_machine->m_arrows.size(), 1u) << "back on the chain";
     EXPECT_EQ(joints_to(half1, arrow), 0);
+    EXPECT_EQ(picture.hotspot_x(), 34);
+    EXPECT_EQ(picture.hotspot_y(), 3);
 
     // Pulled further, it flies.
     m_machine->aim_arrow(Vec2(0, 0));
@@ -387,6 +412,10 @@ TEST_F(FloaterTest, AnArrowHardlyPulledGoesBackOnTheChain) {
     EXPECT_TRUE(m_machine->m_arrows.empty());
     EXPECT_EQ(arrow->m_sharpness, 10);
     EXPECT_GT(arrow->m_force.length(), 1e8f);
+    // A shot arrow is drawn about the same point as one put back, lowered to the shaft.
+    EXPECT_EQ(picture.hotspot_x(), 34);
+    EXPECT_EQ(picture.hotspot_y(), 5);
+    arrow->m_sprite = nullptr;
 }
 
 TEST_F(FloaterTest, KillHurtsInsteadOfDestroying) {

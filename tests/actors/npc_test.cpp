@@ -10,7 +10,7 @@
 #include "actors/npc.h"
 #include "actors/weapon.h"
 #include "core/level_state.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 #include "physics/physics_world.h"
 #include "scene/sg.h"
 
@@ -44,8 +44,8 @@ void hear_bark(Body* creature, int kind, float) {
 
 class NpcTest : public ::testing::Test {
   protected:
-    NpcTest() : m_bark(g_bark), m_external(ENV_EXTERNAL) {
-        g_bark = hear_bark;
+    NpcTest() : m_bark(g_interface_hooks.bark), m_external(ENV_EXTERNAL) {
+        g_interface_hooks.bark = hear_bark;
         g_barks_heard.clear();
         ENV_EXTERNAL = false;
         g_ai_scratch = AIScratch();
@@ -219,8 +219,8 @@ std::string text_of(int table, int line) {
 } // namespace
 
 TEST_F(NpcTest, KnockedOutTalkTakesItsLineByGroupAndSpeechSet) {
-    Keep<std::string (*)(int, int)> text(g_item_hooks.text);
-    g_item_hooks.text = text_of;
+    Keep<std::string (*)(int, int)> text(g_widget_hooks.dialog_text);
+    g_widget_hooks.dialog_text = text_of;
     NPC* player = pilot(200, 0); // any machine with a weapon
     Weapon* w = arm(player, -50, 0);
     g_players.push_back(PlayerRow{Link(player)});
@@ -276,8 +276,8 @@ TEST_F(NpcTest, KnockedOutTalkTakesItsLineByGroupAndSpeechSet) {
 }
 
 TEST_F(NpcTest, ThinkLetsAKnockedOutPilotTalkInsteadOfThinking) {
-    Keep<std::string (*)(int, int)> text(g_item_hooks.text);
-    g_item_hooks.text = text_of;
+    Keep<std::string (*)(int, int)> text(g_widget_hooks.dialog_text);
+    g_widget_hooks.dialog_text = text_of;
     NPC* player = pilot(200, 0);
     arm(player, -50, 0);
     g_players.push_back(PlayerRow{Link(player)});
@@ -333,8 +333,10 @@ TEST_F(NpcTest, ThrowLastWeaponOnlyWhenItFliesStraightAtTheTargetFastEnough) {
         const Vec2 force_before = w ? w->m_force : Vec2();
         EXPECT_EQ(throw_last_weapon(n), c.thrown) << c.what;
         // Hurled on along its flight with 300,000,000, its weight taken off.
-        if (w) EXPECT_EQ((w->m_force - force_before).x > 1e8f, c.thrown) << c.what;
-        if (w) EXPECT_EQ(n->m_weapons.empty(), c.thrown) << c.what;
+        if (w) {
+            EXPECT_EQ((w->m_force - force_before).x > 1e8f, c.thrown) << c.what;
+            EXPECT_EQ(n->m_weapons.empty(), c.thrown) << c.what;
+        }
         n->kill();
         t->kill();
         if (w) w->kill();
@@ -541,8 +543,12 @@ TEST_F(NpcTest, AttackPhasesFollowTheirTransitions) {
         for (double d : r.draws) draws.push(d);
         EXPECT_TRUE(n->attack()) << r.what;
         EXPECT_EQ(n->attack_phase, r.next_phase) << r.what;
-        if (!std::isnan(r.next_timer)) EXPECT_NEAR(n->attack_timer, r.next_timer, 1e-5) << r.what;
-        if (r.next_phase == NPC_ENGAGE && r.phase != NPC_RETREAT) EXPECT_EQ(n->strike_side, -1) << r.what;
+        if (!std::isnan(r.next_timer)) {
+            EXPECT_NEAR(n->attack_timer, r.next_timer, 1e-5) << r.what;
+        }
+        if (r.next_phase == NPC_ENGAGE && r.phase != NPC_RETREAT) {
+            EXPECT_EQ(n->strike_side, -1) << r.what;
+        }
         n->kill();
         t->kill();
     }

@@ -3,7 +3,7 @@
 
 #include "actors/bonus.h"
 #include "actors/pc.h"
-#include "actors/pilot_hooks.h"
+#include "actors/hooks.h"
 #include "actors/weapon.h"
 #include "core/config.h"
 #include "core/keybind.h"

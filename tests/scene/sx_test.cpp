@@ -2,6 +2,7 @@
 // attenuation, level and pitch slots, the music fade, variants, impact sounds and the blast.
 #include "core/node.h"
 #include "physics/body.h"
+#include "scene/hooks.h"
 #include "scene/sound_levels.h"
 #include "scene/sound_task.h"
 #include "sound_support.h"

@@ -1,34 +1,30 @@
 // The profile's progress: its history, rank and title, the weapons and gems it carries, and the
-// bookkeeping of a stage from its start to its score.
+// bookkeeping of a stage from its start to its score. The texts come from the interface and the machine's
+// weapons and items from the actors, through their hooks; the stage's figures are the level state's
+// (core/stage.h).
 #include "core/profile.h"
 
 #include "core/character.h"
-#include "actors/bonus.h"
-#include "actors/weapon.h"
-#include "actors/pc.h"
 #include "core/config.h"
+#include "core/hooks.h"
+#include "core/stage.h"
 #include "engine/engine.h"
-#include "scenario/stage.h"
-#include "ui/dm.h"
 
-#include <cmath>
 #include <set>
 
 namespace {
 std::string dialog_line(int line, int dialog) {
-    std::string text;
-    if (DM* dm = DM::instance()) dm->get_text(text, line, dialog);
-    return text;
+    return g_widget_hooks.dialog_text ? g_widget_hooks.dialog_text(dialog, line) : std::string();
 }
 
-Floater* machine_of(const Profile& profile) {
+// The number of armour plates of the profile's machine; -1 when the pilot is no machine.
+int armour_of(const Profile& profile) {
     Node* pilot = profile.m_pilot.get();
-    return is_a(pilot, Floater::CODE) ? static_cast<Floater*>(pilot) : nullptr;
+    return pilot && g_machine_hooks.armour_count ? g_machine_hooks.armour_count(pilot) : -1;
 }
 
-// A division whose zero divisor scores nothing rather than an infinity.
-float ratio(float a, float b) {
-    return b == 0 ? 0.0f : a / b;
+bool weapon_facts(Node* object, WeaponFacts& out) {
+    return object && g_machine_hooks.weapon_facts && g_machine_hooks.weapon_facts(object, out);
 }
 } // namespace
 
@@ -40,6 +36,7 @@ bool Profile::add_biography(int type, int param1, const std::string& param2, con
             return true;
         }
     m_biography.push_back(entry);
+    // The stage keeps a copy (owned) to show it on the score screen.
     STAGE_NEW_ENTRIES.push_back(new Biography(type, param1, param2.c_str(), text.c_str()));
     return true;
 }
@@ -67,13 +64,13 @@ void Profile::update_title() {
     s[4] = (SMASHES + OVERKILLS) * R * 0.25f * SP;
     s[5] = (PERFECTS + OVERKILLS) * R * 0.45f * SP;
     s[6] = SHOOTS * R * 0.5f * SP;
-    // GREED and IRON have no "+ 1" in their divisors: without gold deployed or stages won they score 0.
-    s[7] = ratio(GOLD_COLLECTED, GOLD_DEPLOYED) * 3 * SP;
+    // GREED and IRON have no "+ 1" in their divisors: gold collected with none deployed, or armour
+    // kept with no stage won, scores without bound and takes the title; 0 / 0 is no number and never
+    // wins. The profile's file keeps such a score as 0.
+    s[7] = GOLD_COLLECTED / GOLD_DEPLOYED * 3 * SP;
     s[8] = KH / (DEF + 1) * SP;
     s[9] = FUNS * R * 0.4f * SP;
-    s[10] = ratio(MIDDLE_ARMOR, STAGES_WON) * SP;
-    for (float& v : s)
-        if (!std::isfinite(v)) v = 0;
+    s[10] = MIDDLE_ARMOR / STAGES_WON * SP;
     GRACIOUS = s[1];
     HONEST = s[2];
     INVINCIBLE = s[3];
@@ -93,7 +90,9 @@ void Profile::update_title() {
             best = i;
         }
     if (m_taunt_type < 0 || m_taunt_type >= TITLES) m_taunt_type = 0;
-    if (max < 6 || s[best] - s[m_taunt_type] < 0.15f * s[best]) return;
+    // The title held keeps its place unless another beats it by 15 %; a title that is already held is
+    // not given again, even at an unbounded score.
+    if (max < 6 || best == m_taunt_type || s[best] - s[m_taunt_type] < 0.15f * s[best]) return;
     m_taunt_type = best;
     int r = g_engine ? g_engine->random_int(0, 2) : 0;
     m_taunt = dialog_line(3 * best + r, 115);
@@ -101,60 +100,40 @@ void Profile::update_title() {
 }
 
 void Profile::note_weapon(Node* object) {
-    if (!is_a(object, Weapon::CODE)) return;
-    Weapon* weapon = static_cast<Weapon*>(object);
-    if (!has_weapon_entry(weapon->m_itemcode)) {
-        std::string first, second;
-        weapon->info_text(first, second, false, false);
-        add_biography(8, weapon->m_itemcode, first, dialog_line(22, 1));
-    }
-    m_carried_weapons |= weapon->m_lockbit;
-    m_weapon_lock |= weapon->m_lockbit;
+    WeaponFacts weapon;
+    if (!weapon_facts(object, weapon)) return;
+    if (!has_weapon_entry(weapon.itemcode))
+        add_biography(8, weapon.itemcode, weapon.name, dialog_line(22, 1));
+    m_carried_weapons |= weapon.lockbit;
+    m_weapon_lock |= weapon.lockbit;
 }
 
 void Profile::note_stones(Node* object) {
-    if (!is_a(object, Weapon::CODE)) return;
-    Weapon* weapon = static_cast<Weapon*>(object);
-    if (weapon->m_itemcode < 199 || weapon->m_itemcode > 244) return;
-    float* row = m_stones[weapon->m_itemcode - 199];
-    row[0] = row[1] = row[2] = 0;
-    int column = 0;
-    for (Node* child : weapon->m_children) {
-        if (column >= 3) break;
-        if (!is_a(child, Bonus::CODE)) continue;
-        Bonus* gem = static_cast<Bonus*>(child);
-        if (gem->m_type & 16) row[column++] = float(gem->m_itemcode);
-    }
+    WeaponFacts weapon;
+    if (!weapon_facts(object, weapon)) return;
+    if (weapon.itemcode < 199 || weapon.itemcode > 244) return;
+    float* row = m_stones[weapon.itemcode - 199];
+    for (int column = 0; column < 3; ++column) row[column] = float(weapon.gems[column]);
 }
 
 void Profile::sync_items() {
-    Floater* pilot = machine_of(*this);
-    if (!pilot) {
+    Node* pilot = m_pilot.get();
+    std::vector<std::pair<int, std::string>> taken;
+    if (!pilot || !g_machine_hooks.take_new_items || !g_machine_hooks.take_new_items(pilot, taken)) {
         m_carried_weapons = 0;
         return;
     }
     std::set<int> met;
-    // pickup may file the item into another list: walk a copy.
-    std::vector<Link> items = pilot->m_items;
-    for (const Link& l : items) {
-        Node* object = l.get();
-        if (!is_a(object, Bonus::CODE)) continue;
-        Bonus* item = static_cast<Bonus*>(object);
-        if (!item->m_new) continue;
-        std::string first, second;
-        item->info_text(first, second, false, false);
-        pilot->pickup(item, false);
-        if (met.insert(item->m_itemcode).second) add_biography(8, item->m_itemcode, first, "");
-    }
-    std::vector<Link> weapons = pilot->m_weapons;
-    for (const Link& l : weapons) {
-        Node* object = l.get();
-        if (!is_a(object, Weapon::CODE)) continue;
-        Weapon* weapon = static_cast<Weapon*>(object);
-        if (weapon->m_type <= 63) continue;
-        m_carried_weapons |= weapon->m_lockbit;
-        note_weapon(weapon);
-        note_stones(weapon);
+    for (const auto& [itemcode, name] : taken)
+        if (met.insert(itemcode).second) add_biography(8, itemcode, name, "");
+    std::vector<Node*> weapons;
+    if (g_machine_hooks.weapons) g_machine_hooks.weapons(pilot, weapons);
+    for (Node* object : weapons) {
+        WeaponFacts weapon;
+        if (!weapon_facts(object, weapon) || weapon.type <= 63) continue;
+        m_carried_weapons |= weapon.lockbit;
+        note_weapon(object);
+        note_stones(object);
     }
     m_weapon_lock = m_carried_weapons;
     for (int i = 0; i < STONE_ROWS; ++i) {
@@ -164,9 +143,9 @@ void Profile::sync_items() {
 }
 
 void Profile::start_stage() {
-    Floater* pilot = machine_of(*this);
-    if (!pilot) return;
-    STAGE_START_ARMOR = float(pilot->m_armour.size());
+    const int armour = armour_of(*this);
+    if (armour < 0) return;
+    STAGE_START_ARMOR = float(armour);
     if (GAME_MODE == 0 || GAME_MODE == 2 || GAME_MODE == 3) STAGES_PLAYED += 1;
     STAGE_RESULT = 1;
     STAGE_COMMIT = true;
@@ -175,17 +154,19 @@ void Profile::start_stage() {
 void Profile::commit_stage() {
     if (!STAGE_COMMIT) return;
     STAGE_COMMIT = false;
-    float* stats[11] = {&FUNS,   &SMASHES,       &PERFECTS,       &OVERKILLS,     &AVOIDS,  &DESHONORS,
-                        &SHOOTS, &KILLED_HUMANS, &KILLED_VORGALS, &KILLED_BEASTS, &DEFEATED};
-    for (int i = 0; i < 11; ++i) *stats[i] += float(STAGE_STATS[i]);
+    float* stats[STAGE_COUNTERS] = {&FUNS,           &SMASHES,       &PERFECTS, &OVERKILLS,
+                                    &AVOIDS,         &DESHONORS,     &SHOOTS,   &KILLED_HUMANS,
+                                    &KILLED_VORGALS, &KILLED_BEASTS, &DEFEATED};
+    for (int i = 0; i < STAGE_COUNTERS; ++i) *stats[i] += float(STAGE_STATS[i]);
     if (STAGE_RESULT == 2) STAGES_WON += 1;
     GOLD_DEPLOYED += float(STAGE_GOLD);
     GOLD_COLLECTED += float(stage_kills());
-    Floater* pilot = machine_of(*this);
-    if (pilot)
-        MIDDLE_ARMOR += (float(pilot->m_armour.size()) + STAGE_START_ARMOR) * 0.5f;
+    const float start_armour = STAGE_START_ARMOR;
+    const int armour = armour_of(*this);
+    if (armour >= 0)
+        MIDDLE_ARMOR += (float(armour) + start_armour) * 0.5f;
     else
-        MIDDLE_ARMOR += float(int(STAGE_START_ARMOR));
+        MIDDLE_ARMOR += float(int(start_armour));
 
     // The purse in order: big coins in front, small ones at the end.
     for (size_t i = 0; i < m_coins.size(); ++i) {
