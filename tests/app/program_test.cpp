@@ -97,7 +97,7 @@ TEST(Program, SecondCopyWhileTheFirstRunsEndsAtOnce) {
 TEST(Program, AStartWithoutTheGamesFilesSaysWhy) {
     for (const char* missing : {"Config.ini", "strings.txt"}) {
         TempGameDir folder{TempGameDir::without_game_log};
-        lay_out_data(folder.dir());
+        ASSERT_TRUE(folder.copy_shipped_game());
         std::filesystem::remove(folder.dir() / missing);
         pid_t pid = start_program(folder.dir(), {"--headless", "--frames", "10"});
         ASSERT_GT(pid, 0);
@@ -112,7 +112,7 @@ TEST(Program, AStartWithoutTheGamesFilesSaysWhy) {
 // failed exit code.
 TEST(Program, ALevelThatCannotBeLoadedEndsTheGameOnce) {
     TempGameDir folder{TempGameDir::without_game_log};
-    lay_out_data(folder.dir());
+    ASSERT_TRUE(folder.copy_shipped_game());
     std::string config = folder.read("Config.ini");
     config =
         std::regex_replace(config, std::regex("\nCORE_LOAD_LEVEL=[^\r\n]*"), "\nCORE_LOAD_LEVEL=NOPE.seria");
@@ -140,7 +140,7 @@ TEST(Program, ALevelThatCannotBeLoadedEndsTheGameOnce) {
 // open for writing) still runs, and says once on stderr that it logs nothing.
 TEST(Program, LogsThatCannotBeWrittenAreToldOnStderr) {
     TempGameDir folder{TempGameDir::without_game_log};
-    lay_out_data(folder.dir());
+    ASSERT_TRUE(folder.copy_shipped_game());
     std::filesystem::create_directory(folder.dir() / "error.log");
     std::filesystem::create_directory(folder.dir() / "client.log");
     pid_t pid = start_program(folder.dir(), {"--headless", "--frames", "10"});

@@ -207,7 +207,7 @@ TEST(Screenshot, APictureThatCannotBeWrittenFailsTheRun) {
     if (const char* env = std::getenv("ZARVOLETH_BACKEND")) backend = env;
     setenv("ZARVOLETH_BACKEND", "headless", 1);
     TempGameDir dir{TempGameDir::without_game_log};
-    lay_out(dir.dir(), {{"CORE_LOAD_LEVEL", "ARIA.seria"}});
+    ASSERT_TRUE(lay_out(dir, {{"CORE_LOAD_LEVEL", "ARIA.seria"}}));
     EXPECT_EQ(run_game(dir.dir(), {"--frames", "3", "--screenshot", "shot.png"}), 0);
     EXPECT_TRUE(std::filesystem::exists(dir.dir() / "shot.png"));
     EXPECT_EQ(run_game(dir.dir(), {"--frames", "3", "--screenshot", "no/such/folder/shot.png"}), 1);
