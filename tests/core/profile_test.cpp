@@ -25,6 +25,7 @@
 
 namespace fs = std::filesystem;
 using test_support::TempGameDir;
+using test_support::HookTablesScope;
 
 namespace {
 
