@@ -7,6 +7,7 @@
 #include "actors/pc.h"
 #include "actors/hooks.h"
 #include "core/config.h"
+#include "core/level_state.h"
 #include "core/log.h"
 #include "core/pm.h"
 #include "core/profile.h"
@@ -20,10 +21,26 @@ namespace {
 // The light and glow of a healing potion on its drinker.
 void heal(Body* owner) {
     owner->set_health(100);
-    owner->add_fx("Media/Particles/smoke_blast.psi", "smoke", Vec2(0, 0), 300, 0.1f, nullptr, owner, 1);
-    owner->add_fx("Media/Particles/smoke.psi", "smoke", Vec2(0, 0), 1000, 0.1f, nullptr, owner, 1);
-    owner->add_fx("Media/Particles/lifeup_02.psi", "ice_breath", Vec2(0, 0), 1000, 0.1f, nullptr, owner, 1);
-    owner->add_fx("Media/Particles/lifeup_01.psi", "energy", Vec2(0, 0), 600, 1.0f, nullptr, owner, 1);
+    owner->add_fx({.path = "Media/Particles/smoke_blast.psi",
+                   .sprite = "smoke",
+                   .count = 300,
+                   .lifetime = 0.1f,
+                   .anchor = owner});
+    owner->add_fx({.path = "Media/Particles/smoke.psi",
+                   .sprite = "smoke",
+                   .count = 1000,
+                   .lifetime = 0.1f,
+                   .anchor = owner});
+    owner->add_fx({.path = "Media/Particles/lifeup_02.psi",
+                   .sprite = "ice_breath",
+                   .count = 1000,
+                   .lifetime = 0.1f,
+                   .anchor = owner});
+    owner->add_fx({.path = "Media/Particles/lifeup_01.psi",
+                   .sprite = "energy",
+                   .count = 600,
+                   .lifetime = 1.0f,
+                   .anchor = owner});
     owner->m_glow = 500;
     owner->m_glowdensity = 7;
     owner->m_glowcolor = int(0x96fff36fu);
@@ -55,7 +72,7 @@ void Bonus::use(bool release) {
     switch (m_itemcode) {
     case 43: {
         // The key to the next level: the level switch itself happens at the start of a frame.
-        const std::string next = g_fight_hooks.next_level ? g_fight_hooks.next_level() : std::string();
+        const std::string next = NEXT_LEVEL;
         if (GAME_MODE != 0 || next.empty()) break;
         // The name can come from a level file: only a plain level name, or the word that quits, may
         // move the game.

@@ -11,14 +11,6 @@ std::string item_text(int table, int line) {
     return g_widget_hooks.dialog_text ? g_widget_hooks.dialog_text(table, line) : std::string();
 }
 
-Body* local_player() {
-    return as_body(g_arena_hooks.local_creature ? g_arena_hooks.local_creature() : nullptr);
-}
-
-float crowd_level() {
-    return g_fight_hooks.crowd_level ? g_fight_hooks.crowd_level() : 0.0f;
-}
-
 void item_fx(Body* body, const char* path, const char* sprite, const Vec2& offset, int count, float duration,
              float* marker, float scale) {
     if (!body) return;
@@ -27,7 +19,14 @@ void item_fx(Body* body, const char* path, const char* sprite, const Vec2& offse
         return;
     }
     // The particles spring from random points over the item itself, spread by the scale.
-    body->add_fx(path, sprite, offset, count, duration, marker, body, scale);
+    body->add_fx({.path = path,
+                  .sprite = sprite,
+                  .position = offset,
+                  .count = count,
+                  .lifetime = duration,
+                  .level_slot = marker,
+                  .anchor = body,
+                  .anchor_scale = scale});
 }
 
 void item_radiate(Body* body, float amount, float radius, bool keep_burn_cap) {

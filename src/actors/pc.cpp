@@ -5,6 +5,7 @@
 #include "actors/hooks.h"
 #include "actors/weapon.h"
 #include "core/config.h"
+#include "core/level_state.h"
 #include "core/pm.h"
 #include "engine/engine.h"
 #include "physics/hooks.h"
@@ -80,10 +81,10 @@ void PC::destroy() {
         m_shading = 0.75f;
         for (Link& watched : g_camera_watch)
             if (watched.get() == this) watched.set(nullptr);
-        if (g_fight_hooks.remove_player) g_fight_hooks.remove_player(this);
+        remove_player(m_iId);
         return;
     }
-    if (g_fight_hooks.set_player_death) g_fight_hooks.set_player_death();
+    PLAYER_DEATH = true;
     Floater::destroy();
 }
 
@@ -132,8 +133,23 @@ void PC::death_blast() {
     for (int i = 0; i < m; ++i) {
         Vec2 at(random_float(-0.45f, 0.45f) * mesh.x, random_float(-0.45f, 0.45f) * mesh.y);
         const float q = random_float(0.6f, 1.4f);
-        add_fx("Media/Particles/smoke.psi", "smoke", at, 5, 60, nullptr, this, 1);
-        add_fx("Media/Particles/fire.psi", "fire", at, int(q * 20), 60, nullptr, this, 1);
-        add_fx("Media/Particles/sparcles2.psi", "energy", at, int(q * 5), 60, nullptr, this, 1);
+        add_fx({.path = "Media/Particles/smoke.psi",
+                .sprite = "smoke",
+                .position = at,
+                .count = 5,
+                .lifetime = 60,
+                .anchor = this});
+        add_fx({.path = "Media/Particles/fire.psi",
+                .sprite = "fire",
+                .position = at,
+                .count = int(q * 20),
+                .lifetime = 60,
+                .anchor = this});
+        add_fx({.path = "Media/Particles/sparcles2.psi",
+                .sprite = "energy",
+                .position = at,
+                .count = int(q * 5),
+                .lifetime = 60,
+                .anchor = this});
     }
 }

@@ -11,8 +11,9 @@
 #include "scene/sx.h"
 #include "ui/dm.h"
 #include "ui/menu_actions.h"
+#include "ui/ui_level.h"
 
-Link g_edit_focus;
+Link& g_edit_focus = g_ui_level.edit_focus;
 
 std::string edit_prompt() {
     std::string out;

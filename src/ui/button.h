@@ -93,7 +93,7 @@ class Button : public Body {
 };
 
 // The button whose edit box has the keyboard.
-extern Link g_edit_focus;
+extern Link& g_edit_focus;
 
 // The prompt the name entry shows until the first key.
 std::string edit_prompt();

@@ -19,6 +19,7 @@
 #include "ui/menus.h"
 #include "ui/reactions.h"
 #include "ui/replica.h"
+#include "ui/ui_level.h"
 
 namespace {
 
@@ -201,4 +202,5 @@ void register_ui_classes() {
         .add_flying_coin = add_flying_coin,
         .bark = bark_creature,
     };
+    add_ui_level_part();
 }

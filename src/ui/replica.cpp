@@ -16,11 +16,12 @@
 #include "scene/sx.h"
 #include "ui/hooks.h"
 #include "ui/menu_actions.h"
+#include "ui/ui_level.h"
 
 #include <algorithm>
 #include <cmath>
 
-Link g_speech_bubble;
+Link& g_speech_bubble = g_ui_level.speech_bubble;
 
 namespace {
 

@@ -78,7 +78,7 @@ class Replica : public Button {
 };
 
 // The speech bubble being shown; while it holds one every mouse-button release goes to it.
-extern Link g_speech_bubble;
+extern Link& g_speech_bubble;
 
 // Where a portrait lies: the sheet's name, its cell size and the share of a cell that is the eyes' part,
 // and the first cell of the portrait's four frames. False for portrait 0 (none).

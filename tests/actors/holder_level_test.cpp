@@ -15,9 +15,7 @@
 
 TEST(HolderLevel, TheWeaponSwingsOnItsHolderJointAndTheLooseGemGlowsAndHums) {
     test_support::TempGameDir dir;
-    const std::filesystem::path data(ZARVOLETH_DATA);
-    std::filesystem::copy_file(data / "media.script", "media.script");
-    std::filesystem::copy(data / "Media", "Media", std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(dir.copy_shipped_media());
     std::filesystem::create_directories("Data/Levels");
     ASSERT_TRUE(test_support::write_holder_level("Data/Levels/HOLDER.seria"));
 
@@ -26,8 +24,7 @@ TEST(HolderLevel, TheWeaponSwingsOnItsHolderJointAndTheLooseGemGlowsAndHums) {
     ResourceManager* saved = g_resources;
     g_resources = &resources;
     DBG_RENDER_BODY = DBG_RENDER_GRAPHICS = true;
-    const Vec2 view_center = g_view_center;
-    g_view_center = Vec2(400, 300); // the holder near the screen's middle
+    // The world's fresh level shows the holder near the screen's middle.
     {
         SX sx;
         ASSERT_TRUE(sg_read_level("HOLDER.seria"));
@@ -65,6 +62,5 @@ TEST(HolderLevel, TheWeaponSwingsOnItsHolderJointAndTheLooseGemGlowsAndHums) {
     }
     g_resources = saved;
     config_reset_defaults();
-    g_view_center = view_center;
     sg_reset_level_defaults();
 }

@@ -36,9 +36,7 @@ int particles_of(const Body* body, const char* path) {
 
 TEST(MachineLevel, TheDamagedPilotHoversUprightToTheBladeMountsItAndSmokes) {
     test_support::TempGameDir dir;
-    const std::filesystem::path data(ZARVOLETH_DATA);
-    std::filesystem::copy_file(data / "media.script", "media.script");
-    std::filesystem::copy(data / "Media", "Media", std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(dir.copy_shipped_media());
     std::filesystem::create_directories("Data/Levels");
     ASSERT_TRUE(test_support::write_machine_level("Data/Levels/MACHINE.seria"));
 
@@ -54,9 +52,6 @@ TEST(MachineLevel, TheDamagedPilotHoversUprightToTheBladeMountsItAndSmokes) {
     DBG_RENDER_BODY = DBG_RENDER_GRAPHICS = DBG_RENDER_BODY_FX = DBG_SOUND = true;
     const float perf = g_perf_factor;
     g_perf_factor = 1;
-    const Vec2 view_center = g_view_center, camera = g_camera;
-    g_view_center = Vec2(400, 300);
-    g_camera = Vec2();
     {
         SX sx;
         ASSERT_TRUE(sg_read_level("MACHINE.seria"));
@@ -101,7 +96,5 @@ TEST(MachineLevel, TheDamagedPilotHoversUprightToTheBladeMountsItAndSmokes) {
     g_resources = saved;
     g_perf_factor = perf;
     config_reset_defaults();
-    g_view_center = view_center;
-    g_camera = camera;
     sg_reset_level_defaults();
 }

@@ -10,7 +10,9 @@
 #include "core/config.h"
 #include "core/factory.h"
 #include "core/kernel.h"
+#include "core/level_state.h"
 #include "physics/physics_world.h"
+#include "platform/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +28,12 @@ constexpr float DT = 0.02f;
 
 class PolypodTest : public ::testing::Test {
   protected:
-    // The tests set the stage's hooks and the barks; what the game installed comes back after.
-    PolypodTest()
-        : m_hover(g_fight_hooks.hover_target), m_fighters(g_fight_hooks.enemy_fighters),
-          m_bark(g_interface_hooks.bark) {}
+    // The tests set the barks; what the game installed comes back after. The stage's hover target and
+    // fighters are the world's fresh level state.
+    PolypodTest() : m_bark(g_interface_hooks.bark) {}
     ~PolypodTest() override {
-        g_fight_hooks.hover_target = m_hover;
-        g_fight_hooks.enemy_fighters = m_fighters;
         g_interface_hooks.bark = m_bark;
         s_barks = 0;
-        s_hover = nullptr;
-        s_fighters.clear();
     }
 
     // A 20 x 20 Polypod at (x, y), at rest; its own spasm pushes it along the direction it is given
@@ -71,11 +68,7 @@ class PolypodTest : public ::testing::Test {
 
     CreatureWorld world;
     static inline int s_barks = 0;
-    decltype(g_fight_hooks.hover_target) m_hover;
-    decltype(g_fight_hooks.enemy_fighters) m_fighters;
     decltype(g_interface_hooks.bark) m_bark;
-    static inline Body* s_hover = nullptr;
-    static inline std::vector<Link> s_fighters;
 };
 
 void expect_near(const Vec2& got, const Vec2& want, float tolerance, const char* what) {
@@ -184,15 +177,23 @@ TEST_F(PolypodTest, APulsingGaitOnlyWhileTheTargetIsSeenAndFar) {
     p->m_spasm = 2;
     expect_near(own_force(p), Vec2(1500, 0), 0.5f, "near: the plain gait");
     p->goal = Vec2(400, 0);
-    p->m_spasm = 2;
-    const float t = now_seconds();
-    const float pulsed = own_force(p).x;
-    const float t2 = now_seconds();
-    // 1500 × (2 sin 3t + 2) somewhere between the two clock readings.
-    const float lo = std::min(2 * std::sin(3 * t) + 2, 2 * std::sin(3 * t2) + 2) * 1500;
-    const float hi = std::max(2 * std::sin(3 * t) + 2, 2 * std::sin(3 * t2) + 2) * 1500;
-    EXPECT_GE(pulsed, lo - 50);
-    EXPECT_LE(pulsed, hi + 50);
+    // Far: 1500 × (2 sin 3t + 2) on the millisecond clock, held here at the pulse's crest, its trough
+    // and between them.
+    const double crest = (M_PI / 2 + 2 * M_PI * 48) / 3; // 3t = pi/2 on the 49th pulse, t about 101 s
+    const double period = 2 * M_PI / 3;
+    const struct {
+        double held;
+        float force;
+    } pulse[] = {{crest, 6000},
+                 {crest + period / 2, 0},
+                 {crest + period / 4, 3000},
+                 {crest + period / 8, 1500 * (std::sqrt(2.0f) + 2)}};
+    for (const auto& at : pulse) {
+        // The clock counts whole milliseconds: half of one moves the pulse by at most 4.5.
+        clock_hold(std::round(at.held * 1000) / 1000);
+        p->m_spasm = 2;
+        EXPECT_NEAR(own_force(p).x, at.force, 6) << "far: the pulsing gait at " << at.held << " s";
+    }
     p->current_order.fresh = 0;
     p->m_spasm = 2;
     expect_near(own_force(p), Vec2(1500, 0), 0.5f, "out of sight: the plain gait");
@@ -409,9 +410,7 @@ TEST_F(PolypodTest, HoverFloatsAtTheTargetAndDodgesOnlyAWeaponFlyingAtIt) {
     EXPECT_EQ(uint32_t(p->m_glowcolor), Polypod::HOVER_GLOW);
 
     Body* spot = world.add(0, -300, 4, 4, 0);
-    s_hover = spot;
-    g_fight_hooks.hover_target = [] { return static_cast<Node*>(s_hover); };
-    g_fight_hooks.enemy_fighters = [] { return static_cast<const std::vector<Link>*>(&s_fighters); };
+    HOVER_TARGET.set(spot);
 
     // The gait factor is drawn one step in a hundred: 4.5 wobbles to the right.
     ScriptedDraws draws;
@@ -443,7 +442,7 @@ TEST_F(PolypodTest, HoverFloatsAtTheTargetAndDodgesOnlyAWeaponFlyingAtIt) {
     sg_add(machine, 0);
     Body* blade = world.add(50, 0, 5, 5, 1);
     machine->m_weapons.emplace_back(blade);
-    s_fighters.emplace_back(machine);
+    FighterList.emplace_back(machine);
     blade->velocity() = Vec2(100, 0);
     expect_near(own_force(p), Vec2(0, -PH_G * p->m_mass), 1e-3f, "a weapon flying away");
 

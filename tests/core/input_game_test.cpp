@@ -34,11 +34,7 @@ class InputInTheMenu : public InputTest {
   protected:
     void SetUp() override {
         InputTest::SetUp();
-        const std::filesystem::path data(ZARVOLETH_DATA);
-        std::filesystem::copy_file(data / "media.script", "media.script");
-        std::filesystem::copy(data / "Media", "Media", std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories("Data/Levels");
-        std::filesystem::copy_file(data / "Data/Levels/MENUE.seria", "Data/Levels/MENUE.seria");
+        ASSERT_TRUE(m_dir.copy_shipped({"media.script", "Media", "Data/Levels/MENUE.seria"}));
         m_resources = std::make_unique<ResourceManager>("media.script");
         m_saved_resources = g_resources;
         g_resources = m_resources.get();
@@ -56,10 +52,7 @@ class InputInTheMenu : public InputTest {
         // The scenario lets devices join once the menu stands.
         g_device_lock = false;
         CORE_MOUSE_OVERALL = 1;
-        m_saved_view = {g_camera, g_shake, g_view_center, g_camera_translation};
-        g_camera = Vec2();
-        g_shake = Vec2();
-        g_view_center = g_screen_center;
+        // The fresh level's view: the camera at the origin shown at the screen centre.
         g_camera_translation = g_view_center - g_camera;
         g_evdev_folder = "/nonexistent/zarvoleth/input";
         m_task = new InputTask();
@@ -78,10 +71,6 @@ class InputInTheMenu : public InputTest {
         m_resources.reset();
         sg_reset_level_defaults();
         g_current_level.clear();
-        g_camera = m_saved_view[0];
-        g_shake = m_saved_view[1];
-        g_view_center = m_saved_view[2];
-        g_camera_translation = m_saved_view[3];
         InputTest::TearDown();
     }
     // The pointer of a device, its sprite name and position.
@@ -93,7 +82,6 @@ class InputInTheMenu : public InputTest {
     InputTask* m_task = nullptr;
     ManagedPtr<Task> m_hold;
     StubWidget* m_widget = nullptr;
-    std::array<Vec2, 4> m_saved_view;
 };
 } // namespace
 
@@ -167,12 +155,7 @@ TEST_F(InputInTheMenu, AGamepadJoinsMovesAndClicksTheWidget) {
 
 TEST(InputInTheGame, WithoutReadableMiceTheGameRunsOnTheEngineMouseAndSaysWhyOnce) {
     test_support::TempGameDir folder{test_support::TempGameDir::without_game_log};
-    const std::filesystem::path data(ZARVOLETH_DATA);
-    for (const char* file : {"strings.txt", "Config.ini", "media.script"})
-        std::filesystem::copy_file(data / file, folder.dir() / file);
-    std::filesystem::copy(data / "Media", folder.dir() / "Media", std::filesystem::copy_options::recursive);
-    std::filesystem::copy(data / "Data", folder.dir() / "Data", std::filesystem::copy_options::recursive);
-    std::filesystem::copy(data / "Saves", folder.dir() / "Saves", std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(folder.copy_shipped_game());
     const std::string saved_folder = g_evdev_folder;
     g_evdev_folder = (folder.dir() / "no-input").string();
     engine_select_backend(EngineBackend::Headless);

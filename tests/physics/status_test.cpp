@@ -4,6 +4,7 @@
 
 #include "core/config.h"
 #include "core/kernel.h"
+#include "core/level_state.h"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +61,10 @@ TEST(Status, AHotBodyCatchesFireAndBurnsDown) {
     EXPECT_FLOAT_EQ(b->health, 200) << "a sturdy body drops to 200 to burn down";
     run_status(b, 1, 0.01f);
     EXPECT_LT(b->health, 200) << "burning costs health";
+    ASSERT_EQ(g_burn_list.size(), 1u) << "it joins the stage's burn list";
+    EXPECT_EQ(g_burn_list.front().get(), b);
     // A burn list that is full keeps new bodies from igniting.
-    g_arena_hooks.burn_count = [] { return 1000; };
+    while (int(g_burn_list.size()) < GFX_MAXBURN) add_burning(b);
     Body* c = w.target(100, 0);
     c->m_meta = 2;
     w.step();
@@ -69,6 +72,39 @@ TEST(Status, AHotBodyCatchesFireAndBurnsDown) {
     c->m_energy = 1000 * c->energy_capacity();
     run_status(c, 1, 0.01f);
     EXPECT_EQ(c->m_burn.value, -1);
+}
+
+// However many bodies catch fire at once, only GFX_MAXBURN x g_perf_factor of them start burning; the
+// rest stay unlit until the burn list has room. A body with an owner is not held by the cap.
+TEST(Status, SixtyWoodenBoxesLitInOneFrameStartAtMostTheBurnCap) {
+    for (float perf : {1.0f, 0.5f}) {
+        SCOPED_TRACE(perf);
+        DamageWorld w;
+        g_perf_factor = perf;
+        const int cap = int(float(GFX_MAXBURN) * perf);
+        std::vector<Body*> boxes;
+        for (int i = 0; i < 60; ++i) {
+            Body* box = w.target(float(i % 10) * 40, float(i / 10) * 40, 1e8f);
+            box->m_meta = 2; // wood
+            boxes.push_back(box);
+        }
+        Body* owner = w.target(0, -200, 1e8f);
+        Body* owned = w.target(40, -200, 1e8f);
+        owned->m_meta = 2;
+        owned->m_owner.set(owner);
+        w.step();
+        for (Body* box : boxes) run_status(box, 1);
+        // One frame: every box hot enough to burn at once.
+        for (Body* box : boxes) box->m_energy = 1000 * box->energy_capacity();
+        owned->m_energy = 1000 * owned->energy_capacity();
+        for (Body* box : boxes) run_status(box, 1, 0.01f);
+        run_status(owned, 1, 0.01f);
+        int burning = 0;
+        for (Body* box : boxes) burning += box->m_burn.value > 0;
+        EXPECT_EQ(burning, cap);
+        EXPECT_EQ(int(g_burn_list.size()), cap + 1);
+        EXPECT_GT(owned->m_burn.value, 0) << "an owned body burns past the cap";
+    }
 }
 
 TEST(Status, ColdFreezesAndThaws) {
@@ -210,19 +246,22 @@ TEST(Status, AttachedEffectsAndTheHuskOfABurningBody) {
     Body* b = w.target(0, 0);
     w.step();
     const char* smoke = "Media/Particles/smoke.psi";
-    EXPECT_FALSE(b->add_fx(smoke, "smoke", Vec2(), 2, 1)) << "under 3 particles";
-    EXPECT_TRUE(b->add_fx(smoke, "smoke", Vec2(), 2, 1, nullptr, nullptr, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1))
+    EXPECT_FALSE(b->add_fx({.path = smoke, .sprite = "smoke", .count = 2, .lifetime = 1}))
+        << "under 3 particles";
+    EXPECT_TRUE(b->add_fx({.path = smoke, .sprite = "smoke", .count = 2, .lifetime = 1, .exact = 1}))
         << "exact";
-    EXPECT_FALSE(b->add_fx(smoke, "no such sprite", Vec2(), 50, 1));
+    EXPECT_FALSE(b->add_fx({.path = smoke, .sprite = "no such sprite", .count = 50, .lifetime = 1}));
     b->m_on_screen = false;
-    EXPECT_FALSE(b->add_fx(smoke, "smoke", Vec2(), 50, 1)) << "a short effect off screen";
+    EXPECT_FALSE(b->add_fx({.path = smoke, .sprite = "smoke", .count = 50, .lifetime = 1}))
+        << "a short effect off screen";
     float slot = -1;
-    EXPECT_TRUE(b->add_fx(smoke, "smoke", Vec2(), 50, 999, &slot));
+    EXPECT_TRUE(
+        b->add_fx({.path = smoke, .sprite = "smoke", .count = 50, .lifetime = 999, .level_slot = &slot}));
     EXPECT_EQ(slot, 0) << "the level slot is taken";
     b->m_on_screen = true;
     ASSERT_EQ(b->m_fx.size(), 2u);
     DBG_RENDER_BODY_FX = false;
-    EXPECT_FALSE(b->add_fx(smoke, "smoke", Vec2(), 50, 1));
+    EXPECT_FALSE(b->add_fx({.path = smoke, .sprite = "smoke", .count = 50, .lifetime = 1}));
     DBG_RENDER_BODY_FX = true;
 
     // A burning body with effects attached leaves a husk that dies once its smoke has ended.
@@ -232,7 +271,8 @@ TEST(Status, AttachedEffectsAndTheHuskOfABurningBody) {
     EXPECT_EQ(b->m_layer, 0);
     EXPECT_EQ(b->m_sprite, nullptr);
     EXPECT_TRUE(b->is_static());
-    EXPECT_FALSE(b->add_fx(smoke, "smoke", Vec2(), 50, 1)) << "a dying body takes no new effects";
+    EXPECT_FALSE(b->add_fx({.path = smoke, .sprite = "smoke", .count = 50, .lifetime = 1}))
+        << "a dying body takes no new effects";
     for (int i = 0; i < 600 && b->m_active != -1; ++i) {
         g_real_dt = g_game_dt = 1.0f / 60;
         b->render_effects();

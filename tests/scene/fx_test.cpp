@@ -36,17 +36,11 @@ struct EffectWorld {
     SoundWorld sound;
     std::unique_ptr<FX> fx;
     EffectWorld() {
-        const std::filesystem::path data(ZARVOLETH_DATA);
-        std::filesystem::create_directories("Media");
-        for (const char* folder : {"Media/Sprites", "Media/Particles"})
-            std::filesystem::copy(data / folder, folder, std::filesystem::copy_options::recursive);
-        std::filesystem::copy_file(data / "media.script", "media.script");
+        EXPECT_TRUE(sound.dir.copy_shipped({"Media/Sprites", "Media/Particles", "media.script"}));
         sound.resources->parse_resource_script(nullptr, "media.script");
         sound.dir.errors();
         scene_test::TempGameDir::write_file("test.psi", long_lived_psi());
-        DBG_RENDER_FX = true;
-        g_view_center = Vec2(400, 300);
-        g_shake = Vec2();
+        DBG_RENDER_FX = true; // the sound world's fresh level shows the view centre unshaken
         fx = std::make_unique<FX>();
         fx->add_channel(FXChannel(100, "sparcle", "test.psi"));
     }
