@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 float play_whoosh(Body* body, const char* sound, float base_volume) {
     SX* sx = SX::instance();
@@ -48,6 +49,26 @@ std::string numbered(const char* family, int count) {
     return name;
 }
 
+// The sounds a body's blows make, by what it is made of: a family of numbered sounds, or none.
+struct ImpactFamily {
+    const char* name = nullptr;
+    int count = 0;
+};
+ImpactFamily impact_family(const Body* body) {
+    const int meta = body->m_meta;
+    if (body->m_frost_level != 0) return {"ice", 3};
+    if (meta & 0x40) return {"floater", 4};
+    if (meta & 0x10000) return {"gold", 2};
+    if (meta & 0x4) return {"metall", 5};
+    if (meta & 0x1) return {"stone", 3};
+    if (meta & 0x2) return {"wood", 3};
+    if (meta & 0x10) return {"glass", 2};
+    if (meta & (0x80 | 0x200)) return {"organic", 3};
+    if (meta & 0x20)
+        return creature_genre(body) != 0 ? ImpactFamily{"girlhit", 3} : ImpactFamily{"manhit", 6};
+    return {};
+}
+
 void play_body_impact(SX& sx, int category, Body* body, float impulse) {
     const int meta = body->m_meta;
     float h = 1, m = 1;
@@ -62,33 +83,30 @@ void play_body_impact(SX& sx, int category, Body* body, float impulse) {
     const float mass = body->m_mass;
     float volume = m * impulse * 0.65f;
     float pitch = mass >= 0.0001f ? clamp(15000 / (h * 500 + mass + 1), 0.4f, 3.0f) : 1.0f;
-    std::string sound;
-    if (body->m_frost_level != 0)
-        sound = numbered("ice", 3);
-    else if (meta & 0x40)
-        sound = numbered("floater", 4);
-    else if (meta & 0x10000)
-        sound = numbered("gold", 2);
-    else if (meta & 0x4)
-        sound = numbered("metall", 5);
-    else if (meta & 0x1)
-        sound = numbered("stone", 3);
-    else if (meta & 0x2) {
-        sound = numbered("wood", 3);
+    const ImpactFamily family = impact_family(body);
+    if (!family.name) return;
+    const std::string sound = numbered(family.name, family.count);
+    const std::string_view name = family.name;
+    if (name == "wood") {
         if (!body->is_static()) pitch = clamp(15000 / (h * 500 + mass + 1), 0.65f, 2.5f);
-    } else if (meta & 0x10)
-        sound = numbered("glass", 2);
-    else if (meta & (0x80 | 0x200))
-        sound = numbered("organic", 3);
-    else if (meta & 0x20) {
-        sound = creature_genre(body) != 0 ? numbered("girlhit", 3) : numbered("manhit", 6);
+    } else if (name == "girlhit" || name == "manhit") {
         pitch = random_float(0.8f, 1.2f);
-    } else
-        return;
+    }
     sx.play_at(category, sound.c_str(), body, volume, pitch, nullptr, nullptr, &g_effect_volume, false,
                false);
 }
 } // namespace
+
+std::vector<std::string> impact_sounds(const Body* body) {
+    std::vector<std::string> names;
+    const ImpactFamily family = impact_family(body);
+    for (int i = 1; i <= family.count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%s_%02d", family.name, i);
+        names.push_back(name);
+    }
+    return names;
+}
 
 bool SX::play_impact(Body* a, Body* b, float impulse) {
     if (!a || !b) return false;
