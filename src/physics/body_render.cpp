@@ -250,9 +250,12 @@ void Body::render_graphics(const Vec2& s, float a) {
 
 namespace {
 
-// A light reaches a corner while it adds at least this much to a colour channel there (a quarter of
-// the smallest step of a colour byte); beyond that reach it neither lights nor shadows the body.
-constexpr float LIGHT_REACH_MIN = 1.0f / 1024;
+// A light reaches a corner while it adds at least 1/(512 n) to a colour channel there, n being the
+// number of the frame's lights: all the lights beyond their reach together add less than half the
+// smallest step of a colour byte. Beyond its reach a light neither lights nor shadows the body.
+float reach_min(size_t lights) {
+    return 1.0f / (512.0f * float(std::max<size_t>(lights, 1)));
+}
 
 // The frame's lights and their screen points, worked out on the first call in the drawing context.
 const std::vector<FrameLight>& frame_lights(const DrawContext& ctx) {
@@ -267,9 +270,9 @@ const std::vector<FrameLight>& frame_lights(const DrawContext& ctx) {
 
 // True when a light of brightness b at distance `dist` from the body's screen point cannot reach any
 // of the corners, all of which lie within `margin` of that point.
-bool beyond_reach(float b, float dist, float margin) {
+bool beyond_reach(float b, float dist, float margin, float least) {
     const float nearest = dist - margin;
-    return nearest > 1 && b < LIGHT_REACH_MIN * nearest * nearest;
+    return nearest > 1 && b < least * nearest * nearest;
 }
 
 // A mesh outline turned by the body's rotation, kept on the stack for the usual small outlines.
@@ -354,7 +357,9 @@ void Body::apply_lights(const Vec2& p, const Mat22& R) {
     Body* nearest = nullptr;
     float nearest_d = 0;
     Vec2 nearest_off;
-    for (const FrameLight& light : frame_lights(ctx)) {
+    const std::vector<FrameLight>& lights = frame_lights(ctx);
+    const float least = reach_min(lights.size());
+    for (const FrameLight& light : lights) {
         Body* L = static_cast<Body*>(light.light);
         const Vec2 q = light.screen;
         const Vec2 off = sp - q;
@@ -380,7 +385,7 @@ void Body::apply_lights(const Vec2& p, const Mat22& R) {
                 m_glare1 += std::fabs(g);
             }
         }
-        if (beyond_reach(L->m_brightness, dist, margin)) continue;
+        if (beyond_reach(L->m_brightness, dist, margin, least)) continue;
         float mean = 0;
         for (int k = 0; k < n; ++k) {
             const Vec2 dk = corners[k] - q;
