@@ -40,7 +40,7 @@ std::string g_current_level;
 
 namespace {
 // The sounds the level names, decoded while it loads instead of on their first play in a frame: its
-// ambience and crowd loops, the crowd's drum, and what a blow on each of its bodies may sound like.
+// ambience, its crowd's loop, drum and music, and what a blow on each of its bodies may sound like.
 // Only sounds the resource script declares: the rest are not the level's to ready.
 void decode_level_sounds() {
     if (!g_resources || !g_sg || !DBG_SOUND) return;
@@ -48,6 +48,9 @@ void decode_level_sounds() {
     for (const std::string* key : {&AMBIENT_NAME_01, &CROWD_SOUND})
         if (!key->empty()) names.insert(*key);
     if (!CROWD_SOUND.empty()) names.insert("drum_01");
+    // The crowd's music comes in two stems, by the crowd's mood.
+    if (!CROWD_MUSIC.empty())
+        for (const char* stem : {"_01", "_02"}) names.insert(CROWD_MUSIC + stem);
     std::vector<Node*> open = {g_sg->root()};
     while (!open.empty()) {
         Node* n = open.back();
