@@ -6,7 +6,9 @@
 //   with their blades (the player's and fifteen computer pilots in two camps) in a hall whose shelves
 //   hold 3000 crates, cans and planks; each task's share of the frame and the CPU time of the whole
 //   process per frame (the physics step's helper threads and the software rasteriser's included).
-// Both run headless and through the sdl-gl backend on SDL's offscreen driver (software OpenGL).
+// Both run headless and through the sdl-gl backend on SDL's offscreen driver (software OpenGL). Each
+// run also says what it ended with: bodies, machines on the move, lights and live particles, and (headless)
+// the last frame's quads and triples.
 // Each run has its own process, so that no game state passes from one to the next.
 // It never fails: it only prints.
 //
@@ -19,6 +21,7 @@
 #include "core/config_limits.h"
 #include "core/factory.h"
 #include "core/kernel.h"
+#include "core/frame_buffers.h"
 #include "core/log.h"
 #include "core/maths.h"
 #include "core/node.h"
@@ -35,6 +38,7 @@
 #include "physics/physics_world.h"
 #include "scenario/game_task.h"
 #include "scene/fx.h"
+#include "scene/particle_system.h"
 #include "scene/level_keys.h"
 #include "scene/sg.h"
 #include "scene/sound_levels.h"
@@ -309,6 +313,22 @@ void in_child(const std::vector<std::pair<std::string, std::string>>& keys, bool
             std::printf("  level %s, %d bodies in the frame's buffer at the end", g_current_level.c_str(),
                         g_physics_body_count);
             if (machines) std::printf(", %d machines of which %d moving", machines, moving);
+            int quads = 0, triples = 0, lights = 0, particles = 0;
+            if (FX* fx = FX::instance())
+                for (const FXChannel& channel : fx->channels())
+                    for (const FXEmitter* e : channel.m_emitters)
+                        particles += e->m_system ? e->m_system->particles_alive() : 0;
+            for (int i = 0; i < g_physics_body_count; ++i)
+                if (Body* b = g_physics_bodies[i])
+                    for (const FXEmitter* e : b->m_fx)
+                        particles += e->m_system ? e->m_system->particles_alive() : 0;
+            for (const EngineCall& c : engine_last_frame_calls()) {
+                quads += c.kind == EngineCall::Quad;
+                triples += c.kind == EngineCall::Triple;
+            }
+            for (Body* b : g_bright_bodies) lights += b != nullptr;
+            std::printf("; at the end %d lights and %d particles alive", lights, particles);
+            if (!gl) std::printf(", %d quads and %d triples in the last frame", quads, triples);
             std::printf("\n");
             report(g_frames);
         } else

@@ -1,7 +1,8 @@
-// One frame of the render pipeline with 1000 and with 6000 drawn bodies on the headless engine:
-// the CPU time of the scene walk (the bodies' drawing, lighting and status) and of the whole frame,
-// and the draw calls the frame makes. Each count is drawn under 12 lamps whose light reaches the
-// whole screen, under 12 shots' flashes that reach a few bodies around each, and without lights.
+// One frame of the render pipeline with 1000 and with 6000 drawn bodies on the headless engine: the
+// calling thread's CPU time of the scene walk (the bodies' drawing, lighting and status) and of the
+// whole frame, and the draw calls the frame makes. Each count is drawn under lamps whose light reaches
+// the whole screen (brightness 20000), under shots' flashes (500) and without lights; one body in 500
+// is a light.
 //
 //   bench_render_frame [frames per figure, default 50] [--gl] [--screenshots FOLDER]
 //
@@ -44,10 +45,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+// The calling thread's CPU time, in ms: a busy machine disturbs it less than the wall clock.
+double thread_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
 struct Counts {
@@ -225,15 +227,15 @@ int main(int argc, char** argv) {
                     // The walk draws in a frame's context, as the video task's scene pass does.
                     DrawScope scope(engine, g_game_dt);
                     engine->gfx_begin_scene(0);
-                    const auto t0 = Clock::now();
+                    const double t0 = thread_ms();
                     g_sg->render();
-                    walk += ms_since(t0);
+                    walk += thread_ms() - t0;
                     engine->gfx_end_scene();
                 }
                 const uint64_t batches0 = engine_stats().batches;
-                const auto t0 = Clock::now();
+                const double t0 = thread_ms();
                 for (int f = 0; f < frames; ++f) task.update();
-                const double whole = ms_since(t0);
+                const double whole = thread_ms() - t0;
                 const double batches = double(engine_stats().batches - batches0) / frames;
                 calls = count_calls();
                 std::printf("%8d %7s %14.3f %14.3f %8d %8d %8d %10.0f\n", n, lights_name(lights),
