@@ -275,32 +275,42 @@ bool beyond_reach(float b, float dist, float margin, float least) {
     return nearest > 1 && b < least * nearest * nearest;
 }
 
-// A mesh outline turned by the body's rotation, kept on the stack for the usual small outlines.
-struct Outline {
-    Vec2 small[32];
-    std::vector<Vec2> large;
-    const Vec2* points = nullptr;
-    size_t count = 0;
+// A mesh outline turned by the body's rotation: turned on the first shadow a body casts in a frame,
+// kept on the stack for the usual small outlines (and left uninitialised until then: most bodies cast
+// none).
+class Outline {
+  public:
+    Outline() {}
+    bool turned() const { return m_count != 0; }
     void turn(const std::vector<Vec2>& locals, const Mat22& R) {
-        Vec2* out = small;
-        if (locals.size() > std::size(small)) {
-            large.resize(locals.size());
-            out = large.data();
+        m_count = locals.size();
+        if (m_count > SMALL) m_large.resize(m_count);
+        for (size_t i = 0; i < m_count; ++i) {
+            const Vec2 v = rotate(R, locals[i]);
+            x(i) = v.x;
+            y(i) = v.y;
         }
-        for (size_t i = 0; i < locals.size(); ++i) out[i] = rotate(R, locals[i]);
-        points = out;
-        count = locals.size();
     }
+    size_t size() const { return m_count; }
+    Vec2 operator[](size_t i) const { return m_count > SMALL ? m_large[i] : Vec2(m_x[i], m_y[i]); }
+
+  private:
+    static constexpr size_t SMALL = 32;
+    float& x(size_t i) { return m_count > SMALL ? m_large[i].x : m_x[i]; }
+    float& y(size_t i) { return m_count > SMALL ? m_large[i].y : m_y[i]; }
+    float m_x[SMALL], m_y[SMALL];
+    std::vector<Vec2> m_large;
+    size_t m_count = 0;
 };
 
 // The two triangles of a body's shadow: from the silhouette points of the rotated outline, as seen
 // along d, out to 300 units from the light at q.
-void draw_shadow_band(Engine* engine, const Vec2* verts, size_t count, const Vec2& q, const Vec2& d,
-                      float strength, const Vec2& s) {
+void draw_shadow_band(Engine* engine, const Outline& outline, const Vec2& q, const Vec2& d, float strength,
+                      const Vec2& s) {
     float best_pos = 0, best_neg = 0;
     Vec2 vp, vn;
-    for (size_t i = 0; i < count; ++i) {
-        const Vec2& v = verts[i];
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const Vec2 v = outline[i];
         const float c = cross(v, d);
         if (c > best_pos) {
             best_pos = c;
@@ -400,8 +410,8 @@ void Body::apply_lights(const Vec2& p, const Mat22& R) {
         m_received_light += mean;
         const float strength = mean * m_shadensity;
         if (mean >= 0.2f && casts && strength != 0 && ctx.engine) {
-            if (outline.count == 0) outline.turn(m_mesh->m_vertices, R);
-            draw_shadow_band(ctx.engine, outline.points, outline.count, q, off, strength, sp);
+            if (!outline.turned()) outline.turn(m_mesh->m_vertices, R);
+            draw_shadow_band(ctx.engine, outline, q, off, strength, sp);
         }
     }
     if (nearest) m_light_dir = nearest_off;
@@ -454,7 +464,7 @@ void Body::cast_shadow(const Vec2& q, const Vec2& d, float strength, const Vec2&
     if (!engine) return;
     Outline outline;
     outline.turn(m_mesh->m_vertices, R);
-    draw_shadow_band(engine, outline.points, outline.count, q, d, strength, s);
+    draw_shadow_band(engine, outline, q, d, strength, s);
 }
 
 void Body::draw_glow(const Vec2& s, float f) {
