@@ -4,7 +4,7 @@
 // the whole screen (brightness 20000), under shots' flashes (500) and without lights; one body in 500
 // is a light.
 //
-//   bench_render_frame [frames per figure, default 50] [--gl] [--screenshots FOLDER]
+//   bench_render_frame [frames per figure, default 50] [--gl] [--screenshots FOLDER] [--only LIGHTS]
 //
 // With --gl the frames go through the sdl-gl backend on SDL's offscreen driver (software OpenGL), and
 // the GPU draw calls (batches) per frame are printed as well, and --screenshots writes the last frame
@@ -85,6 +85,7 @@ int clouds_on_screen(const std::vector<SkyRecord>& list) {
 enum class SkyCase { Whole, NoClouds, Off };
 
 std::string g_screenshots; // the folder for the pictures, or empty
+std::string g_only;        // one kind of lights ("lamps", "shots", "none") without the sky, or empty
 
 void screenshot(const std::string& name) {
     if (g_screenshots.empty()) return;
@@ -185,6 +186,8 @@ int main(int argc, char** argv) {
             gl = true;
         else if (std::string(argv[i]) == "--screenshots" && i + 1 < argc)
             g_screenshots = argv[++i];
+        else if (std::string(argv[i]) == "--only" && i + 1 < argc)
+            g_only = argv[++i];
         else
             frames = std::max(1, std::atoi(argv[i]));
     }
@@ -207,11 +210,12 @@ int main(int argc, char** argv) {
     g_real_dt = g_game_dt = 1.0f / 60;
 
     std::printf("render frame, %s, %d frames per figure\n", gl ? "sdl-gl offscreen" : "headless", frames);
-    sky_rows(engine, frames);
+    if (g_only.empty()) sky_rows(engine, frames);
     std::printf("%8s %7s %14s %14s %8s %8s %8s %10s\n", "bodies", "lights", "walk ms/frame", "frame ms/frame",
                 "quads", "triples", "lines", "gl batches");
     for (int n : {1000, 6000})
         for (Lights lights : {Lights::Lamps, Lights::Shots, Lights::None}) {
+            if (!g_only.empty() && g_only != lights_name(lights)) continue;
             new SG();
             Node* world = new Node();
             g_sg->add_to_root(world);

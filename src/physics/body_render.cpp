@@ -25,6 +25,7 @@
 #include <cmath>
 #include <list>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 bool g_creature_debug = false;
@@ -337,8 +338,11 @@ void draw_shadow_band(Engine* engine, const Outline& outline, const Vec2& q, con
 } // namespace
 
 void Body::apply_lights(const Vec2& p, const Mat22& R) {
-    DrawScope frame;
-    const DrawContext& ctx = frame.context();
+    // The frame's context, whose lights every body shares; a body lit by itself gets its own.
+    std::optional<DrawScope> own;
+    if (!DrawScope::current()) own.emplace();
+    const DrawContext& ctx = own ? own->context() : *DrawScope::current();
+    const std::vector<FrameLight>& lights = frame_lights(ctx);
     Sprite* img = image_of(this);
     Vec2 sp = p;
     world_to_screen(sp);
@@ -351,7 +355,7 @@ void Body::apply_lights(const Vec2& p, const Mat22& R) {
         for (int k = 0; k < 4; ++k) corners[k] = sp + rotate(R, box[k]);
         n = 4;
         // A little more than the half diagonal, for the rounding of the corners' points.
-        margin = std::sqrt(hw * hw + hh * hh) * 1.001f + 0.01f;
+        if (!lights.empty()) margin = std::sqrt(hw * hw + hh * hh) * 1.001f + 0.01f;
     } else {
         corners[0] = sp;
     }
@@ -367,7 +371,6 @@ void Body::apply_lights(const Vec2& p, const Mat22& R) {
     Body* nearest = nullptr;
     float nearest_d = 0;
     Vec2 nearest_off;
-    const std::vector<FrameLight>& lights = frame_lights(ctx);
     const float least = reach_min(lights.size());
     for (const FrameLight& light : lights) {
         Body* L = static_cast<Body*>(light.light);

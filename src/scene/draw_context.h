@@ -38,6 +38,9 @@ class DrawScope {
     ~DrawScope();
 
     const DrawContext& context() const { return *m_context; }
+    // The context of the frame being drawn, or null outside every scope: for the hot paths that
+    // open a scope of their own only when there is none.
+    static const DrawContext* current();
 
   private:
     DrawContext m_own;
