@@ -186,8 +186,8 @@ Body* Bonus::make_tooltip(int palette, bool with_description) {
     if (m_help_bubble.get()) return nullptr;
     std::string text, indent;
     describe(text, indent, palette, with_description);
-    if (!g_item_hooks.open_tooltip) return nullptr;
-    Body* box = g_item_hooks.open_tooltip(this, text);
+    if (!g_interface_hooks.open_tooltip) return nullptr;
+    Body* box = g_interface_hooks.open_tooltip(this, text);
     if (box) m_help_bubble.set(box);
     return box;
 }

@@ -16,8 +16,6 @@
 
 #include <algorithm>
 
-FloaterHooks g_floater_hooks;
-
 Floater* as_floater(Node* node) {
     return is_a(node, FLOATER_CODE) ? static_cast<Floater*>(node) : nullptr;
 }
@@ -172,7 +170,7 @@ bool Floater::on_impact(Body* other, const Contact& contact, float strength, boo
 
 void Floater::destroy() {
     if (character) {
-        Body* player = g_item_hooks.local_player ? g_item_hooks.local_player() : nullptr;
+        Body* player = local_player();
         const int64_t player_id = player ? player->m_iId : 0;
         if (!m_attacker.is_null() && m_attacker.id() == player_id) character->m_killed_by_player = true;
         character->m_killed_with_honor = !m_weapons.empty() && m_shock <= 10;
@@ -481,7 +479,7 @@ bool Floater::update_host_layer() {
 }
 
 void Floater::leave_host() {
-    Node* destination = g_floater_hooks.draw_anchor ? g_floater_hooks.draw_anchor() : nullptr;
+    Node* destination = g_fight_hooks.draw_anchor ? g_fight_hooks.draw_anchor() : nullptr;
     if (!destination) destination = m_host.get();
     if (g_sg && destination) {
         std::vector<Node*> owned;

@@ -142,7 +142,7 @@ bool Floater::collect_bonus(Body* coin, bool) {
     Bonus* item = as_bonus(coin);
     int counter = -1;
     const char letter = coin_letter(item ? item->m_itemcode : 0, counter);
-    if (g_floater_hooks.collect_coin) g_floater_hooks.collect_coin(letter, counter, coin->m_scores);
+    if (g_fight_hooks.collect_coin) g_fight_hooks.collect_coin(letter, counter, coin->m_scores);
     if (!static_cast<PC*>(this)->m_profile) return true;
 
     // The coin flies up on the screen from where the machine is.
@@ -163,7 +163,7 @@ bool Floater::collect_bonus(Body* coin, bool) {
         return true;
     }
     sprite->old_position().y += 400 * g_game_dt;
-    if (g_floater_hooks.add_flying_coin) g_floater_hooks.add_flying_coin(this, sprite);
+    if (g_interface_hooks.add_flying_coin) g_interface_hooks.add_flying_coin(this, sprite);
     return true;
 }
 

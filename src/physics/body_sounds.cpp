@@ -30,18 +30,13 @@ void play_chain_clank(Body* body) {
     if (!sx || sx->channel_count() >= 20) return;
     int r = random_int(1, 20);
     if (r >= 4) return;
-    char name[16];
+    char name[24]; // room for any int the format may be handed
     std::snprintf(name, sizeof name, "chain_%02d", r);
     sx->play_at(8, name, body, clamp(body->angular_velocity() * 0.7f, 0, 75), random_float(0.6f, 0.8f),
                 nullptr, nullptr, &g_effect_volume, false, false);
 }
 
 namespace {
-// Creatures and their m_genre come with the actors; until then every creature sounds male.
-int creature_genre(const Body*) {
-    return 0;
-}
-
 // A numbered sound of a family: "metall" and 1..count gives "metall_01".."metall_05".
 std::string numbered(const char* family, int count) {
     char name[32];
@@ -64,36 +59,8 @@ ImpactFamily impact_family(const Body* body) {
     if (meta & 0x2) return {"wood", 3};
     if (meta & 0x10) return {"glass", 2};
     if (meta & (0x80 | 0x200)) return {"organic", 3};
-    if (meta & 0x20)
-        return creature_genre(body) != 0 ? ImpactFamily{"girlhit", 3} : ImpactFamily{"manhit", 6};
+    if (meta & 0x20) return body->voice_genre() != 0 ? ImpactFamily{"girlhit", 3} : ImpactFamily{"manhit", 6};
     return {};
-}
-
-void play_body_impact(SX& sx, int category, Body* body, float impulse) {
-    const int meta = body->m_meta;
-    float h = 1, m = 1;
-    if (meta & 0x10000)
-        h = 30, m = 30;
-    else if (meta & 0x10)
-        h = 5, m = 2.5f;
-    else if (meta & 0x20)
-        h = 20, m = 2.5f;
-    else if (meta & 0x200)
-        h = 1, m = 2;
-    const float mass = body->m_mass;
-    float volume = m * impulse * 0.65f;
-    float pitch = mass >= 0.0001f ? clamp(15000 / (h * 500 + mass + 1), 0.4f, 3.0f) : 1.0f;
-    const ImpactFamily family = impact_family(body);
-    if (!family.name) return;
-    const std::string sound = numbered(family.name, family.count);
-    const std::string_view name = family.name;
-    if (name == "wood") {
-        if (!body->is_static()) pitch = clamp(15000 / (h * 500 + mass + 1), 0.65f, 2.5f);
-    } else if (name == "girlhit" || name == "manhit") {
-        pitch = random_float(0.8f, 1.2f);
-    }
-    sx.play_at(category, sound.c_str(), body, volume, pitch, nullptr, nullptr, &g_effect_volume, false,
-               false);
 }
 } // namespace
 
@@ -108,13 +75,32 @@ std::vector<std::string> impact_sounds(const Body* body) {
     return names;
 }
 
-bool SX::play_impact(Body* a, Body* b, float impulse) {
-    if (!a || !b) return false;
-    float t = 10 / (g_perf_factor * g_perf_factor + 0.01f);
-    if ((a->m_meta & 0x10000) || (b->m_meta & 0x10000)) t *= 0.05f;
-    int busy = m_load_average <= 35 ? 1 : std::clamp(5 / (m_load_average - 30), 0, 1);
-    if (float(busy) * impulse < t) return true;
-    play_body_impact(*this, 6, a, impulse);
-    play_body_impact(*this, 7, b, impulse);
+bool Body::rings_on_impact() const {
+    return (m_meta & 0x10000) != 0;
+}
+
+bool Body::impact_sound(float impulse, std::string& sound, float& volume, float& pitch) {
+    const int meta = m_meta;
+    float h = 1, m = 1;
+    if (meta & 0x10000)
+        h = 30, m = 30;
+    else if (meta & 0x10)
+        h = 5, m = 2.5f;
+    else if (meta & 0x20)
+        h = 20, m = 2.5f;
+    else if (meta & 0x200)
+        h = 1, m = 2;
+    const float mass = m_mass;
+    volume = m * impulse * 0.65f;
+    pitch = mass >= 0.0001f ? clamp(15000 / (h * 500 + mass + 1), 0.4f, 3.0f) : 1.0f;
+    const ImpactFamily family = impact_family(this);
+    if (!family.name) return false;
+    sound = numbered(family.name, family.count);
+    const std::string_view name = family.name;
+    if (name == "wood") {
+        if (!is_static()) pitch = clamp(15000 / (h * 500 + mass + 1), 0.65f, 2.5f);
+    } else if (name == "girlhit" || name == "manhit") {
+        pitch = random_float(0.8f, 1.2f);
+    }
     return true;
 }

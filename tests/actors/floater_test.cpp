@@ -6,7 +6,7 @@
 #include "actors/engine_services.h"
 #include "actors/floater.h"
 #include "actors/pc.h"
-#include "actors/pilot_hooks.h"
+#include "actors/hooks.h"
 #include "core/config.h"
 #include "core/profiler.h"
 #include "physics/joint.h"
@@ -37,17 +37,17 @@ Purse* g_purse = nullptr;
 
 class FloaterTest : public ItemTest {
   protected:
-    FloaterTest() : m_saved(g_floater_hooks) {
+    FloaterTest() {
         g_purse = &m_purse;
-        g_floater_hooks = FloaterHooks();
-        g_floater_hooks.collect_coin = [](char letter, int counter, int value) {
+        g_fight_hooks.draw_anchor = nullptr;
+        g_interface_hooks.add_flying_coin = nullptr;
+        g_fight_hooks.collect_coin = [](char letter, int counter, int value) {
             g_purse->letters += letter;
             if (counter >= 0) g_purse->counters[counter] += value;
         };
         m_machine = machine<Floater>(0, 0);
     }
     ~FloaterTest() override {
-        g_floater_hooks = m_saved;
         g_purse = nullptr;
         g_engine_volume = 1;
     }
@@ -80,7 +80,6 @@ class FloaterTest : public ItemTest {
         return n;
     }
 
-    FloaterHooks m_saved;
     Purse m_purse;
     Floater* m_machine = nullptr;
 };
@@ -213,7 +212,9 @@ TEST_F(FloaterTest, AFailedDropKeepsTheListsRight) {
     ASSERT_TRUE(m_machine->take_weapon(c, false));
     EXPECT_FALSE(m_machine->drop_blade(b));
     EXPECT_EQ(m_machine->m_weapons.size(), 3u);
-    if (m_machine->m_weapons.size() == 3u) EXPECT_EQ(m_machine->m_weapons[1].get(), b);
+    if (m_machine->m_weapons.size() == 3u) {
+        EXPECT_EQ(m_machine->m_weapons[1].get(), b);
+    }
     Weapon* p1 = weapon(ITEM_ARMOUR);
     Weapon* p2 = weapon(ITEM_ARMOUR);
     ASSERT_TRUE(m_machine->take_armor(p1, false));
@@ -297,8 +298,12 @@ TEST_F(FloaterTest, PickupByKind) {
         Weapon* w = weapon(c.kind);
         const size_t before = c.list ? (m_machine->*c.list).size() : 0;
         EXPECT_EQ(m_machine->pickup(w, false), c.taken) << c.kind;
-        if (c.list) EXPECT_EQ((m_machine->*c.list).size(), before + 1) << c.kind;
-        if (c.taken) EXPECT_EQ(w->m_owner.get(), m_machine) << c.kind;
+        if (c.list) {
+            EXPECT_EQ((m_machine->*c.list).size(), before + 1) << c.kind;
+        }
+        if (c.taken) {
+            EXPECT_EQ(w->m_owner.get(), m_machine) << c.kind;
+        }
     }
     // The bow takes its two held halves, not a third.
     EXPECT_TRUE(m_machine->pickup(weapon(ITEM_BOW), false));
@@ -545,11 +550,11 @@ TEST_F(FloaterTest, TheKeyItemLoadsTheNextLevelOnlyByAPlainName) {
         {"C:\\x.seria", 0, "KEEP.seria", false},
     };
     test_support::TempGameDir dir;
-    const PilotHooks saved_hooks = g_pilot_hooks;
+    const FightHooks saved_hooks = g_fight_hooks;
     const std::string saved_level = CORE_LOAD_LEVEL;
     const int saved_mode = GAME_MODE;
     static std::string s_next;
-    g_pilot_hooks.next_level = [] { return s_next; };
+    g_fight_hooks.next_level = [] { return s_next; };
     for (const Case& c : cases) {
         s_next = c.next;
         GAME_MODE = c.mode;
@@ -563,7 +568,7 @@ TEST_F(FloaterTest, TheKeyItemLoadsTheNextLevelOnlyByAPlainName) {
         const bool refused = std::string(c.next).find_first_of("/\\") != std::string::npos;
         EXPECT_EQ(dir.errors().find("ERROR: ") != std::string::npos, refused) << c.next;
     }
-    g_pilot_hooks = saved_hooks;
+    g_fight_hooks = saved_hooks;
     CORE_LOAD_LEVEL = saved_level;
     GAME_MODE = saved_mode;
 }

@@ -371,7 +371,7 @@ TEST_F(ItemTest, GunAndArmourTooltipsAndTheInfoBoxWithItsDescription) {
              "@5@5{align=0}{font=2}");
 
     static std::string s_text;
-    g_item_hooks.open_tooltip = [](Body*, const std::string& text) -> Body* {
+    g_interface_hooks.open_tooltip = [](Body*, const std::string& text) -> Body* {
         s_text = text;
         return nullptr;
     };
@@ -385,8 +385,8 @@ TEST_F(ItemTest, AnEnemyBladeThatJustMissedThePlayerScoresTheDodge) {
     s_reactions.clear();
     Body* player = put(0, 0, 20, 20, 1);
     s_player = player;
-    g_item_hooks.local_player = [] { return s_player; };
-    g_item_hooks.react = [](Body* a, Body* b, int code, float amount, float) {
+    g_arena_hooks.local_creature = [] { return static_cast<Node*>(s_player); };
+    g_feedback_hooks.react = [](int code, Node* a, Node* b, float amount, float) {
         s_reactions.push_back({code, amount});
     };
     Weapon* blade = put<Weapon>(30, 0, 10, 10, 1);

@@ -48,7 +48,7 @@ class InputTaskTest : public InputTest {
         g_evdev_folder = m_folder;
         CORE_MOUSE_OVERALL = 1;
         g_device_lock = false;
-        g_input_hooks.current_level = [] { return "MENUE.seria"; };
+        g_application_hooks.current_level = [] { return "MENUE.seria"; };
     }
     void TearDown() override {
         drop_task();

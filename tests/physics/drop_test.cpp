@@ -1,5 +1,6 @@
 // Dropping a held body: the child goes to the world layer with the holder's motion, lifted clear of it;
 // the thrown items get their flight values and attachments, and the charged item hangs on a chain.
+#include "../support/hook_tables.h"
 #include "physics_world.h"
 
 #include "physics/joint.h"
@@ -85,9 +86,9 @@ TEST(DropChild, OverlaysAndChildrenOutsideEveryLayerAreKilled) {
 }
 
 TEST(DropChild, TheItemTable) {
-    const DropHooks saved = g_drop_hooks;
-    g_drop_hooks.item_id = [](Body*) { return s_item_id; };
-    g_drop_hooks.attach_crest = [](Body*, const Vec2& at, int type) {
+    test_support::HookTablesScope saved;
+    g_actor_hooks.item_code = [](Body*) { return s_item_id; };
+    g_builder_hooks.attach_crest = [](Body*, const Vec2& at, int type) {
         s_crests.push_back(int(at.y));
         s_crests.push_back(type);
     };
@@ -121,12 +122,11 @@ TEST(DropChild, TheItemTable) {
             EXPECT_NEAR(h.item->angle(), v.angle_to(Vec2(0, -1)), 1e-5f);
         }
     }
-    g_drop_hooks = saved;
 }
 
 TEST(DropChild, TheChargedItemHangsOnAChainOfFourLinks) {
-    const DropHooks saved = g_drop_hooks;
-    g_drop_hooks.item_id = [](Body*) { return 47; };
+    test_support::HookTablesScope saved;
+    g_actor_hooks.item_code = [](Body*) { return 47; };
     Held h{Vec2(), BONUS_CODE};
     const size_t before = h.w.world()->m_children.size();
     ASSERT_TRUE(h.holder->drop_child(h.item));
@@ -148,5 +148,4 @@ TEST(DropChild, TheChargedItemHangsOnAChainOfFourLinks) {
     }
     ASSERT_EQ(links[3]->m_joints.size(), 1u);
     EXPECT_EQ(links[3]->m_joints.front()->m_b.get(), h.item);
-    g_drop_hooks = saved;
 }

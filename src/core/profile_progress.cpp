@@ -1,28 +1,41 @@
 // The profile's progress: its history, rank and title, the weapons and gems it carries, and the
-// bookkeeping of a stage from its start to its score.
+// bookkeeping of a stage from its start to its score. The texts come from the interface, the machine's
+// weapons and items from the actors and the stage's figures from the scenario, through their hooks.
 #include "core/profile.h"
 
 #include "core/character.h"
-#include "actors/bonus.h"
-#include "actors/weapon.h"
-#include "actors/pc.h"
 #include "core/config.h"
+#include "core/hooks.h"
 #include "engine/engine.h"
-#include "scenario/stage.h"
-#include "ui/dm.h"
 
 #include <set>
 
 namespace {
 std::string dialog_line(int line, int dialog) {
-    std::string text;
-    if (DM* dm = DM::instance()) dm->get_text(text, line, dialog);
-    return text;
+    return g_widget_hooks.dialog_text ? g_widget_hooks.dialog_text(dialog, line) : std::string();
 }
 
-Floater* machine_of(const Profile& profile) {
+StageBook stage_book() {
+    return g_stage_hooks.stage_book ? g_stage_hooks.stage_book() : StageBook();
+}
+
+// The stage keeps the entry (owned) to show it on the score screen; without a stage it is dropped.
+void note_for_stage(Biography* entry) {
+    StageBook book = stage_book();
+    if (book.new_entries)
+        book.new_entries->push_back(entry);
+    else
+        delete entry;
+}
+
+// The number of armour plates of the profile's machine; -1 when the pilot is no machine.
+int armour_of(const Profile& profile) {
     Node* pilot = profile.m_pilot.get();
-    return is_a(pilot, Floater::CODE) ? static_cast<Floater*>(pilot) : nullptr;
+    return pilot && g_machine_hooks.armour_count ? g_machine_hooks.armour_count(pilot) : -1;
+}
+
+bool weapon_facts(Node* object, WeaponFacts& out) {
+    return object && g_machine_hooks.weapon_facts && g_machine_hooks.weapon_facts(object, out);
 }
 } // namespace
 
@@ -34,7 +47,7 @@ bool Profile::add_biography(int type, int param1, const std::string& param2, con
             return true;
         }
     m_biography.push_back(entry);
-    STAGE_NEW_ENTRIES.push_back(new Biography(type, param1, param2.c_str(), text.c_str()));
+    note_for_stage(new Biography(type, param1, param2.c_str(), text.c_str()));
     return true;
 }
 
@@ -93,64 +106,44 @@ void Profile::update_title() {
     m_taunt_type = best;
     int r = g_engine ? g_engine->random_int(0, 2) : 0;
     m_taunt = dialog_line(3 * best + r, 115);
-    STAGE_NEW_ENTRIES.push_back(new Biography(6, best, m_taunt.c_str(), dialog_line(best, 123).c_str()));
+    note_for_stage(new Biography(6, best, m_taunt.c_str(), dialog_line(best, 123).c_str()));
 }
 
 void Profile::note_weapon(Node* object) {
-    if (!is_a(object, Weapon::CODE)) return;
-    Weapon* weapon = static_cast<Weapon*>(object);
-    if (!has_weapon_entry(weapon->m_itemcode)) {
-        std::string first, second;
-        weapon->info_text(first, second, false, false);
-        add_biography(8, weapon->m_itemcode, first, dialog_line(22, 1));
-    }
-    m_carried_weapons |= weapon->m_lockbit;
-    m_weapon_lock |= weapon->m_lockbit;
+    WeaponFacts weapon;
+    if (!weapon_facts(object, weapon)) return;
+    if (!has_weapon_entry(weapon.itemcode))
+        add_biography(8, weapon.itemcode, weapon.name, dialog_line(22, 1));
+    m_carried_weapons |= weapon.lockbit;
+    m_weapon_lock |= weapon.lockbit;
 }
 
 void Profile::note_stones(Node* object) {
-    if (!is_a(object, Weapon::CODE)) return;
-    Weapon* weapon = static_cast<Weapon*>(object);
-    if (weapon->m_itemcode < 199 || weapon->m_itemcode > 244) return;
-    float* row = m_stones[weapon->m_itemcode - 199];
-    row[0] = row[1] = row[2] = 0;
-    int column = 0;
-    for (Node* child : weapon->m_children) {
-        if (column >= 3) break;
-        if (!is_a(child, Bonus::CODE)) continue;
-        Bonus* gem = static_cast<Bonus*>(child);
-        if (gem->m_type & 16) row[column++] = float(gem->m_itemcode);
-    }
+    WeaponFacts weapon;
+    if (!weapon_facts(object, weapon)) return;
+    if (weapon.itemcode < 199 || weapon.itemcode > 244) return;
+    float* row = m_stones[weapon.itemcode - 199];
+    for (int column = 0; column < 3; ++column) row[column] = float(weapon.gems[column]);
 }
 
 void Profile::sync_items() {
-    Floater* pilot = machine_of(*this);
-    if (!pilot) {
+    Node* pilot = m_pilot.get();
+    std::vector<std::pair<int, std::string>> taken;
+    if (!pilot || !g_machine_hooks.take_new_items || !g_machine_hooks.take_new_items(pilot, taken)) {
         m_carried_weapons = 0;
         return;
     }
     std::set<int> met;
-    // pickup may file the item into another list: walk a copy.
-    std::vector<Link> items = pilot->m_items;
-    for (const Link& l : items) {
-        Node* object = l.get();
-        if (!is_a(object, Bonus::CODE)) continue;
-        Bonus* item = static_cast<Bonus*>(object);
-        if (!item->m_new) continue;
-        std::string first, second;
-        item->info_text(first, second, false, false);
-        pilot->pickup(item, false);
-        if (met.insert(item->m_itemcode).second) add_biography(8, item->m_itemcode, first, "");
-    }
-    std::vector<Link> weapons = pilot->m_weapons;
-    for (const Link& l : weapons) {
-        Node* object = l.get();
-        if (!is_a(object, Weapon::CODE)) continue;
-        Weapon* weapon = static_cast<Weapon*>(object);
-        if (weapon->m_type <= 63) continue;
-        m_carried_weapons |= weapon->m_lockbit;
-        note_weapon(weapon);
-        note_stones(weapon);
+    for (const auto& [itemcode, name] : taken)
+        if (met.insert(itemcode).second) add_biography(8, itemcode, name, "");
+    std::vector<Node*> weapons;
+    if (g_machine_hooks.weapons) g_machine_hooks.weapons(pilot, weapons);
+    for (Node* object : weapons) {
+        WeaponFacts weapon;
+        if (!weapon_facts(object, weapon) || weapon.type <= 63) continue;
+        m_carried_weapons |= weapon.lockbit;
+        note_weapon(object);
+        note_stones(object);
     }
     m_weapon_lock = m_carried_weapons;
     for (int i = 0; i < STONE_ROWS; ++i) {
@@ -160,28 +153,32 @@ void Profile::sync_items() {
 }
 
 void Profile::start_stage() {
-    Floater* pilot = machine_of(*this);
-    if (!pilot) return;
-    STAGE_START_ARMOR = float(pilot->m_armour.size());
+    const int armour = armour_of(*this);
+    if (armour < 0) return;
+    StageBook book = stage_book();
+    if (book.start_armour) *book.start_armour = float(armour);
     if (GAME_MODE == 0 || GAME_MODE == 2 || GAME_MODE == 3) STAGES_PLAYED += 1;
-    STAGE_RESULT = 1;
-    STAGE_COMMIT = true;
+    if (book.result) *book.result = 1;
+    if (book.commit) *book.commit = true;
 }
 
 void Profile::commit_stage() {
-    if (!STAGE_COMMIT) return;
-    STAGE_COMMIT = false;
+    StageBook book = stage_book();
+    if (!book.commit || !*book.commit) return;
+    *book.commit = false;
     float* stats[11] = {&FUNS,   &SMASHES,       &PERFECTS,       &OVERKILLS,     &AVOIDS,  &DESHONORS,
                         &SHOOTS, &KILLED_HUMANS, &KILLED_VORGALS, &KILLED_BEASTS, &DEFEATED};
-    for (int i = 0; i < 11; ++i) *stats[i] += float(STAGE_STATS[i]);
-    if (STAGE_RESULT == 2) STAGES_WON += 1;
-    GOLD_DEPLOYED += float(STAGE_GOLD);
-    GOLD_COLLECTED += float(stage_kills());
-    Floater* pilot = machine_of(*this);
-    if (pilot)
-        MIDDLE_ARMOR += (float(pilot->m_armour.size()) + STAGE_START_ARMOR) * 0.5f;
+    if (book.stats)
+        for (int i = 0; i < 11; ++i) *stats[i] += float(book.stats[i]);
+    if (book.result && *book.result == 2) STAGES_WON += 1;
+    GOLD_DEPLOYED += float(book.gold);
+    GOLD_COLLECTED += float(book.kills);
+    const float start_armour = book.start_armour ? *book.start_armour : 0;
+    const int armour = armour_of(*this);
+    if (armour >= 0)
+        MIDDLE_ARMOR += (float(armour) + start_armour) * 0.5f;
     else
-        MIDDLE_ARMOR += float(int(STAGE_START_ARMOR));
+        MIDDLE_ARMOR += float(int(start_armour));
 
     // The purse in order: big coins in front, small ones at the end.
     for (size_t i = 0; i < m_coins.size(); ++i) {
