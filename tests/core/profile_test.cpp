@@ -9,7 +9,7 @@
 #include "engine/engine.h"
 #include "physics/faction.h"
 #include "platform/atomic_file.h"
-#include "hook_tables.h"
+#include "../support/hook_tables.h"
 #include "seria_support.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@
 
 namespace fs = std::filesystem;
 using test_support::TempGameDir;
+using test_support::HookTablesScope;
 
 namespace {
 
