@@ -205,7 +205,7 @@ TEST(Effects, AParticleFileIsReadOnceForEveryEmitter) {
     body->m_on_screen = true;
     const bool body_fx = DBG_RENDER_BODY_FX;
     DBG_RENDER_BODY_FX = true;
-    ASSERT_TRUE(body->add_fx("test.psi", "sparcle", Vec2(), 50, 2));
+    ASSERT_TRUE(body->add_fx({.path = "test.psi", .sprite = "sparcle", .count = 50, .lifetime = 2}));
     DBG_RENDER_BODY_FX = body_fx;
     EXPECT_FLOAT_EQ(body->m_fx.front()->m_system->info.particle_life_max, 5);
     EXPECT_EQ(body->m_fx.front()->m_system->info.sprite, w.fx->channel(100)->m_sprite);
