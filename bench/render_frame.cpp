@@ -20,6 +20,7 @@
 #include "core/frame_buffers.h"
 #include "physics/physics_world.h"
 #include "core/kernel.h"
+#include "core/level_state.h"
 #include "core/log.h"
 #include "core/maths.h"
 #include "core/mesh.h"
@@ -111,7 +112,9 @@ void sky_rows(Engine* engine, int frames) {
         {
             VideoTask task;
             task.start();
-            render_level_reset();
+            // The sky of a level just loaded: its lists emptied and its clouds spawned afresh.
+            g_level.reset(LevelReset::fresh);
+            g_level.begin();
             if (c == SkyCase::NoClouds) CLOUDS = CLOUDS_WIND = 0;
             if (c == SkyCase::NoClouds) g_sky.clouds.clear(), g_sky.wind_clouds.clear();
             DBG_RENDER_SKY = c != SkyCase::Off;
