@@ -16,10 +16,13 @@
 #include "core/quit_request.h"
 #include "engine/engine.h"
 #include "physics/body.h"
+#include "physics/body_sounds.h"
 #include "physics/physics_world.h"
 #include "platform/clock.h"
 #include "scenario/stage.h"
 #include "scene/fx.h"
+#include "scene/level_keys.h"
+#include "scene/resource_manager.h"
 #include "scene/sg.h"
 #include "scene/sx.h"
 #include "ui/button.h"
@@ -28,8 +31,39 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
 std::string g_current_level;
+
+namespace {
+// The sounds the level names, decoded while it loads instead of on their first play in a frame: its
+// ambience, its crowd's loop, drum and music, and what a blow on each of its bodies may sound like.
+// Only sounds the resource script declares: the rest are not the level's to ready.
+void decode_level_sounds() {
+    if (!g_resources || !g_sg || !DBG_SOUND) return;
+    std::set<std::string> names;
+    for (const std::string* key : {&AMBIENT_NAME_01, &CROWD_SOUND})
+        if (!key->empty()) names.insert(*key);
+    if (!CROWD_SOUND.empty()) names.insert("drum_01");
+    // The crowd's music comes in two stems, by the crowd's mood.
+    if (!CROWD_MUSIC.empty())
+        for (const char* stem : {"_01", "_02"}) names.insert(CROWD_MUSIC + stem);
+    std::vector<Node*> open = {g_sg->root()};
+    while (!open.empty()) {
+        Node* n = open.back();
+        open.pop_back();
+        if (!n) continue;
+        if (is_a(n, BODY_CODE))
+            for (std::string& name : impact_sounds(static_cast<Body*>(n))) names.insert(std::move(name));
+        open.insert(open.end(), n->m_children.begin(), n->m_children.end());
+        open.insert(open.end(), n->m_decoyes.begin(), n->m_decoyes.end());
+    }
+    for (const std::string& name : names)
+        if (g_resources->find(RES_EFFECT, name.c_str())) g_resources->get_effect(name.c_str());
+}
+} // namespace
 
 bool APP::reload_sg(const std::string& name) {
     Log::write(1, 2, "@");
@@ -68,6 +102,7 @@ bool APP::reload_sg(const std::string& name) {
     }
     Log::write(1, 2, "SG reload successful with %s.", path.c_str());
     g_sg->load();
+    decode_level_sounds();
     // What the new level starts from its own values (its clouds). The profiles come after the stage was
     // cleared: their load fills the stage's mode unlocks and stage record again.
     g_level.begin();

@@ -308,6 +308,7 @@ void VideoTask::flip() {
             mesh.get_displacement(c, r, &dx, &dy, DISP_TOPLEFT);
             mesh.set_displacement(c, r, dx * kx, dy * ky, DISP_TOPLEFT);
         }
-    mesh.render(0, 0);
+    // Most frames bend nothing: the frame then goes to the screen as one quad.
+    if (!mesh.render_flat(0, 0)) mesh.render(0, 0);
     m_engine->gfx_end_scene();
 }

@@ -186,6 +186,23 @@ TEST_F(LevelFlow, TheGameGoesThroughItsLevelsAndPlacesAPlayer) {
     EXPECT_TRUE(fs::exists("SG_out.txt"));
 }
 
+// The sounds a level names are decoded while it loads, not on their first play in a frame: its crowd's
+// loop and drum, and the blows of its stone, wooden and metal bodies; a sound it does not name waits.
+TEST_F(LevelFlow, TheSoundsALevelNamesAreDecodedWhenItLoads) {
+    auto decoded = [&](const char* name) {
+        const ResourceEntry* e = m_resources->find(RES_EFFECT, name);
+        return e && e->handle != 0;
+    };
+    EXPECT_FALSE(decoded("stone_01"));
+    ASSERT_TRUE(APP::reload_sg("ARIA.seria"));
+    for (const char* name :
+         {"crowd_battle", "drum_01", "stone_01", "stone_03", "wood_01", "wood_03", "metall_01", "metall_05"})
+        EXPECT_TRUE(decoded(name)) << name;
+    EXPECT_FALSE(decoded("glass_01")) << "no glass in the arena";
+    const std::string errors = m_log.errors();
+    EXPECT_EQ(errors.find("ERROR: "), std::string::npos) << errors;
+}
+
 TEST_F(LevelFlow, AStageBegunAndNeverScoredCountsAsLostOnce) {
     Profile* p = m_pm->slot_profile(0);
     p->m_active = true;

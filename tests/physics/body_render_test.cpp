@@ -220,6 +220,50 @@ TEST_F(BodyDraw, ShadowsOfNearLightsButNotUnderAFrame) {
     b.m_master.set(nullptr);
 }
 
+// A light reaches as far as it adds 1/(512 n) of a colour step at the body's nearest corner (n lights in
+// the frame; brightness / distance²): a weak light across the screen neither lights nor shadows a body,
+// a strong one at the same place does, and with more lights in the frame each reaches farther.
+TEST_F(BodyDraw, ALightLightsAndShadowsOnlyWithinItsReach) {
+    DBG_RENDER_BODY_LIGHT = true;
+    Body lamp, other, b;
+    make(lamp, -800, 0); // off the screen's left
+    make(other, -800, 500);
+    other.m_brightness = 1;
+    make(b, 0, 0);
+    b.m_ambient = 0;
+    b.m_shadensity = 1;
+    b.m_layer = 1;
+    g_ambient_color = Color4{0, 0, 0, 1};
+    struct Case {
+        int lights;
+        float brightness, body_x;
+        bool lit;
+    };
+    // The nearest corner lies 10 * sqrt(2) nearer than the centre.
+    const Case cases[] = {
+        {1, 500, 0, false},     // 500 / 786² < 1 / 512
+        {1, 500, -350, true},   // 500 / 436² > 1 / 512
+        {1, 500, -150, false},  // 500 / 636² < 1 / 512
+        {2, 500, -150, true},   // but > 1 / 1024
+        {1, 1e6f, 0, true},     // reaches across the whole screen
+        {1, -500, -350, false}, // a negative light gives nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lights << " lights, " << c.brightness << " at " << c.body_x);
+        g_bright_bodies = {&lamp};
+        if (c.lights == 2) g_bright_bodies.push_back(&other);
+        lamp.m_brightness = c.brightness;
+        b.m_state->m_pos = Vec2(c.body_x, 0);
+        b.render();
+        EXPECT_EQ(b.m_received_light > 0, c.lit);
+    }
+    // Near enough for a shadow (a mean of 0.2 and more) is always within reach.
+    g_bright_bodies = {&lamp};
+    lamp.m_brightness = 0.25f * 700 * 700;
+    b.m_state->m_pos = Vec2(-100, 0);
+    EXPECT_EQ(only(draw_calls(engine.get(), [&] { b.render(); }), EngineCall::Triple).size(), 2u);
+}
+
 TEST_F(BodyDraw, JointsDrawLinesAndRopes) {
     Body a, b;
     make(a, -100, 0);
