@@ -8,6 +8,7 @@
 #include "core/property.h"
 #include "core/game_file.h"
 #include "scene/graphics.h"
+#include "scene/level_limits.h"
 #include "scene/render_state.h"
 #include "scene/resource_manager.h"
 #include "scene/sound_levels.h"
@@ -120,6 +121,7 @@ SG::~SG() {
 }
 
 bool SG::post_load() {
+    sg_clamp_level_keys();
     if (!m_root) return true;
     return m_root->relink();
 }

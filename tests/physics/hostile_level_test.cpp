@@ -121,3 +121,45 @@ TEST(HostileLevel, WalksUpMasterAndHostLinksEnd) {
     b->m_host.set(nullptr);
     c->m_master.set(nullptr);
 }
+
+// Each level-environment number at a value far past any level (a world radius of 1e30, an arena side at
+// -1e30, a beat of 0) is brought into its range with one error line, and the level steps without any
+// number overflowing.
+TEST(HostileLevel, LevelNumbersFarPastAnyLevelAreBroughtIntoRange) {
+    struct Key {
+        const char* name;
+        float* value;
+    } keys[] = {
+        {"SIM_HEIGHT", &SIM_HEIGHT},     {"SIM_WIDTH", &SIM_WIDTH},
+        {"DAY_TIME", &DAY_TIME},         {"CLOUDS_ATITUDE", &CLOUDS_ATITUDE},
+        {"CLOUDS_SPRED", &CLOUDS_SPRED}, {"CLOUDS_ALPHA", &CLOUDS_ALPHA},
+        {"WORLD_RADIUS", &WORLD_RADIUS}, {"LOW_ATITUDE", &LOW_ATITUDE},
+        {"WIND_FORCE", &WIND_FORCE},     {"AMBIENT_LIGHT", &AMBIENT_LIGHT},
+        {"DAY_SPEED", &DAY_SPEED},       {"CRITICAL_SHOCK", &CRITICAL_SHOCK},
+        {"FAME_EFFECT", &FAME_EFFECT},   {"CROWD_REACT", &CROWD_REACT},
+        {"hight_x", &LEVEL_HIGHT_X},     {"hight_y", &LEVEL_HIGHT_Y},
+        {"low_x", &LEVEL_LOW_X},         {"low_y", &LEVEL_LOW_Y},
+        {"CROWD_BPM", &CROWD_BPM},
+    };
+    for (const Key& key : keys) {
+        for (float value : {1e30f, -1e30f}) {
+            SCOPED_TRACE(std::string(key.name) + " = " + std::to_string(value));
+            test_support::TempGameDir dir;
+            HostileLevel level([&](SG&) {
+                *key.value = value;
+                ROUND_WORLD = USE_RECT = true;
+            });
+            ASSERT_TRUE(sg_read_level("HOSTILE.seria"));
+            const std::string errors = dir.errors();
+            EXPECT_EQ(count_of(errors, "ERROR: "), 1) << errors;
+            EXPECT_EQ(count_of(errors, std::string("ERROR: level key ") + key.name + " = "), 1) << errors;
+            EXPECT_LT(std::fabs(*key.value), 1e10f);
+            level.step(20);
+            for (int64_t id = 101; id <= 106; ++id) {
+                Body* b = level.body(id);
+                if (b) EXPECT_TRUE(std::isfinite(b->position().x) && std::isfinite(b->position().y)) << id;
+            }
+            sg_reset_level_defaults();
+        }
+    }
+}
