@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace test_media;
 
@@ -380,6 +384,37 @@ TEST(EngineMedia, BrokenSoundFilesLoadWhatIsThereOrNothing) {
     EXPECT_EQ(e->music_load(dir.file("damaged.ogg").c_str(), 0), 0u);
     ASSERT_TRUE(write_bytes(dir.file("whole.ogg"), ogg));
     EXPECT_NE(e->music_load(dir.file("whole.ogg").c_str(), 0), 0u);
+}
+
+// An Ogg file with junk appended decodes as the stream alone, and the decoder reads no further into
+// the junk than one page's length: here the junk past that lies in memory that cannot be read at all.
+TEST(EngineMedia, JunkAfterAnOggStreamIsNeverRead) {
+    std::ifstream in(ZARVOLETH_FIXTURES "/engine/tone_441hz_0.5s.ogg", std::ios::binary);
+    const std::string ogg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(ogg.size(), 200u);
+    SoundRec alone;
+    std::string err;
+    ASSERT_TRUE(decode_sound(reinterpret_cast<const uint8_t*>(ogg.data()), ogg.size(), alone, err)) << err;
+
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t readable = (ogg.size() + (256u << 10) + page - 1) / page * page;
+    const size_t total = readable + (64u << 20);
+    void* map =
+        mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(map, MAP_FAILED);
+    auto* bytes = static_cast<uint8_t*>(map);
+    std::memcpy(bytes, ogg.data(), ogg.size());
+    uint32_t noise = 12345;
+    for (size_t i = ogg.size(); i < readable; ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        bytes[i] = uint8_t(noise >> 24);
+    }
+    ASSERT_EQ(mprotect(bytes + readable, total - readable, PROT_NONE), 0);
+    SoundRec with_junk;
+    EXPECT_TRUE(decode_sound(bytes, total, with_junk, err)) << err;
+    EXPECT_EQ(with_junk.samples, alone.samples);
+    EXPECT_EQ(with_junk.rate, alone.rate);
+    munmap(map, total);
 }
 
 TEST(EngineMedia, EmptyImageDataChunksChangeNothing) {
