@@ -26,7 +26,25 @@ bool too_large(int64_t w, int64_t h) {
 
 const char* const kTooLarge = "image larger than 16 million pixels or 8192 on a side";
 
+// Whether the PNG file holds all of its chunks up to the closing IEND, each whole. The decoder would
+// take a file cut short for a picture (reading only the header, or making up the rows that are gone).
+bool png_is_whole(const uint8_t* data, size_t size) {
+    size_t at = 8;
+    while (size - at >= 12) {
+        const uint32_t length = uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 |
+                                uint32_t(data[at + 2]) << 8 | uint32_t(data[at + 3]);
+        if (length > 0x7fffffffu || size - at - 12 < length) return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + size_t(length);
+    }
+    return false;
+}
+
 bool decode_png(const uint8_t* data, size_t size, bool header_only, TextureRec& out, std::string& err) {
+    if (!png_is_whole(data, size)) {
+        err = "PNG file cut short";
+        return false;
+    }
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;

@@ -417,6 +417,35 @@ TEST(EngineMedia, JunkAfterAnOggStreamIsNeverRead) {
     munmap(map, total);
 }
 
+// A PNG cut short is no picture, whether only its size is read (as the headless engine does) or its
+// pixels too; loading it as a texture writes one error line to the engine's log.
+TEST(EngineMedia, ACutPngIsRefusedWithOneErrorLine) {
+    TempGameDir dir{TempGameDir::without_game_log};
+    ASSERT_TRUE(write_png(dir.file("whole.png"), 16, 16, 0xFF336699));
+    std::ifstream in(dir.file("whole.png"), std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(png.size(), 60u);
+    for (size_t length : {png.size() - 1, png.size() - 12, png.size() / 2, size_t(40)}) {
+        for (bool header_only : {true, false}) {
+            TextureRec image;
+            std::string err;
+            EXPECT_FALSE(
+                decode_image(reinterpret_cast<const uint8_t*>(png.data()), length, header_only, image, err))
+                << length << (header_only ? " header only" : "");
+            EXPECT_EQ(image.width, 0);
+        }
+    }
+    ASSERT_TRUE(write_bytes(dir.file("cut.png"), png.substr(0, png.size() / 2)));
+    HeadlessEngineScope e;
+    e->system_set_state(ENGINE_LOGFILE, dir.file("engine.log").c_str());
+    EXPECT_NE(e->texture_load(dir.file("whole.png").c_str(), 0), 0u);
+    EXPECT_EQ(e->texture_load(dir.file("cut.png").c_str(), 0), 0u);
+    e->system_set_state(ENGINE_LOGFILE, "");
+    std::ifstream log_in(dir.file("engine.log"));
+    const std::string log((std::istreambuf_iterator<char>(log_in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(log, "ERROR: texture_load: \"" + dir.file("cut.png") + "\": PNG file cut short.\n");
+}
+
 TEST(EngineMedia, EmptyImageDataChunksChangeNothing) {
     TempGameDir dir{TempGameDir::without_game_log};
     ASSERT_TRUE(write_png(dir.file("plain.png"), 2, 2, 0xFF336699));
