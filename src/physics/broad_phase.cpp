@@ -210,6 +210,9 @@ void BroadPhase::build(Body* const* bodies, int count) {
     m_fill.assign(m_row_start.begin(), m_row_start.end() - 1);
     for (uint64_t key : m_keys) m_pairs[m_fill[key >> 32]++] = int(key & 0xffffffffu);
     for (int k = 0; k < m_count; ++k) {
+        // A body with fewer than two pairs has nothing to sort (and with no pairs at all there is no
+        // list to point into).
+        if (m_row_start[k + 1] - m_row_start[k] < 2) continue;
         int* first_pair = m_pairs.data() + m_row_start[k];
         int* last = m_pairs.data() + m_row_start[k + 1];
         for (int* p = first_pair + 1; p < last; ++p) {
