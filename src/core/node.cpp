@@ -282,11 +282,14 @@ bool closes_master_ring(const Node* node) {
 bool Node::relink() {
     bool ok = m_master.relink();
     // A node that is its own master, directly or through others, would be placed relative to itself
-    // for good: the link that closes the ring is dropped, and the node whose list holds it stands in
-    // unless that closes a ring too.
+    // for good: the link that closes the ring is dropped. The node whose list holds it stands in, when
+    // its id finds it again (so that the level reads the same when it is saved and read back) and it
+    // closes no ring either.
     if (closes_master_ring(this)) {
         const long long named = static_cast<long long>(m_master.id());
-        m_master.set(m_holder);
+        const bool holder_found_by_id =
+            m_holder && g_scene_graph_hooks.find && g_scene_graph_hooks.find(m_holder->m_iId) == m_holder;
+        m_master.set(holder_found_by_id ? m_holder : nullptr);
         if (closes_master_ring(this)) m_master.set(nullptr);
         Log::write(0, 3,
                    "ERROR: Node::relink: %s m_iId = %lld names m_master_id = %lld, which leads back to it; "

@@ -163,3 +163,25 @@ TEST(HostileLevel, LevelNumbersFarPastAnyLevelAreBroughtIntoRange) {
         }
     }
 }
+
+// The ids a level is written with find the same nodes when it is read back, whatever the file named:
+// a root with another id than 1 takes 1, and a ring dropped in one read is not met again in the next,
+// so reading and writing again gives the same text.
+TEST(HostileLevel, ALevelWithRingsAndSharedIdsReadsBackTheSame) {
+    test_support::TempGameDir dir;
+    SG sg;
+    const std::string text = "{\nm_classname=SG\nm_root=7\n{\nm_classname=Node\nm_iId=2\nm_master_id=1\n"
+                             "m_children=7\n{\nm_classname=Node\nm_iId=1\nm_master_id=2\nm_children=7\n"
+                             "{\nm_classname=Node\nm_iId=2\nm_master_id=2\n}\n}\n}\n}\n";
+    ASSERT_TRUE(test_support::from_text(sg, text));
+    EXPECT_EQ(sg.root()->m_iId, 1);
+    const std::string first = test_support::to_text(sg);
+    const std::string errors = dir.errors();
+    EXPECT_EQ(count_of(errors, "ERROR: SG: the root node has m_iId = 2; 1 is used."), 1) << errors;
+    // The root names itself (as id 1), and so does the last node: both links are dropped. The last
+    // node's holder does not stand in, as its id finds the root.
+    EXPECT_EQ(count_of(errors, "which leads back to it; m_master_id = 0 is used."), 2) << errors;
+    ASSERT_TRUE(test_support::from_text(sg, first));
+    EXPECT_EQ(test_support::to_text(sg), first);
+    EXPECT_EQ(dir.errors(), "");
+}
