@@ -252,7 +252,9 @@ void BroadPhase::query(int k) {
     } else {
         // The rows that can hold a box meeting this one (a row's boxes start within it and are at most
         // a row tall), a row more on each side against rounding.
-        int64_t lo_row = int64_t(std::max(rq, -4.0)) - 2, hi_row = int64_t(std::min(rq, 4e9)) + 2;
+        // Rows are counted from 0 and stop at 1e9, where the build puts every box beyond it.
+        const double row = std::clamp(rq, -4.0, 1e9);
+        int64_t lo_row = int64_t(row) - 2, hi_row = int64_t(row) + 2;
         size_t r = size_t(std::lower_bound(m_row_id.begin(), m_row_id.end(), lo_row) - m_row_id.begin());
         auto before = [](const Entry& e, float v) { return e.lo < v; };
         for (; r < m_row_id.size() && m_row_id[r] <= hi_row; ++r) {

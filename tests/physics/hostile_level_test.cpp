@@ -185,3 +185,19 @@ TEST(HostileLevel, ALevelWithRingsAndSharedIdsReadsBackTheSame) {
     EXPECT_EQ(test_support::to_text(sg), first);
     EXPECT_EQ(dir.errors(), "");
 }
+
+// A body a world away (as a level may place one) steps with the others: finding its neighbours needs
+// no number past what an integer holds.
+TEST(HostileLevel, ABodyAWorldAwayStepsWithTheOthers) {
+    physics_test::World w;
+    w.wall(0, 100, 400, 20);
+    for (int k = 0; k < 40; ++k) w.add(float(k % 8) * 45 - 180, float(k / 8) * 40 - 150, 12, 12, 1);
+    // Far to the side and far up: neither falls out of the world in these steps. One far below is
+    // stepped once before it is taken out as fallen.
+    Body* aside = w.add(1e30f, 0, 20, 20, 1);
+    Body* above = w.add(0, -1e30f, 20, 20, 1);
+    w.add(0, 1e30f, 20, 20, 1);
+    w.step(20);
+    EXPECT_FALSE(std::isnan(aside->position().x));
+    EXPECT_FALSE(std::isnan(above->position().y));
+}
