@@ -8,7 +8,9 @@
 // Then the same for computer pilots fighting: 30 armed pilots in two camps among the same bodies, some of
 // them loot and loose weapons, timing the AI task plus the pilots' own force law (avoidance, look-ahead
 // ray, damping), beside the same scene with nobody at the controls; and the pilots' search for loot on
-// the way, walking the whole table with a sight ray per candidate beside rejecting by distance first.
+// the way, walking the whole table with a sight ray per candidate beside rejecting by distance first;
+// and one look-ahead ray per pilot through the world's place index beside the same ray walking every body
+// (the same end point expected), between the physics steps where thinking and the force law cast them.
 // It never fails: it only prints. Arguments: bodies (6000), creatures (30), frames (300).
 #include "actors/ai_task.h"
 #include "actors/creature.h"
@@ -30,6 +32,7 @@
 #include "engine/engine.h"
 #include "physics/body.h"
 #include "physics/faction.h"
+#include "physics/physic_task.h"
 #include "physics/physics_world.h"
 #include "scene/sg.h"
 
@@ -303,8 +306,26 @@ bool seek_pickup_by_table(NPC* n) {
 struct PilotFigures {
     double think_ms = 0, force_ms = 0, p95_ms = 0;
     double seek_box_ms = 0, seek_table_ms = 0; // all pilots' loot search once, per frame
+    double ray_index_ms = 0, ray_walk_ms = 0;  // one look-ahead ray per pilot, per frame
     int attacks = 0, found_box = 0, found_table = 0;
+    int rays = 0, ray_diff = 0; // rays cast both ways, and those that ended apart
 };
+
+// A look ahead from every pilot (along its steering, or down when it has none), through the place index
+// or walking every body; the end points are kept to compare.
+void cast_look_ahead(const std::vector<NPC*>& crowd, bool index, std::vector<Vec2>& ends) {
+    const bool kept = g_physics_broad_phase;
+    g_physics_broad_phase = index;
+    ends.clear();
+    for (NPC* n : crowd) {
+        const Vec2 from = n->position();
+        const Vec2 dir = n->steering.length() > 0 ? n->steering.unit() : Vec2(0, 1);
+        Vec2 to = from + dir * 300;
+        cast_ray(n, from, to);
+        ends.push_back(to);
+    }
+    g_physics_broad_phase = kept;
+}
 
 PilotFigures run_pilots(int bodies, int pilots, int frames, bool piloted) {
     g_seed = 999;
@@ -384,11 +405,25 @@ PilotFigures run_pilots(int bodies, int pilots, int frames, bool piloted) {
             crowd[0]->steering = kept[0];
             crowd[1]->steering = kept[1];
         }
+        static std::vector<Vec2> by_index, by_walk;
+        auto r0 = std::chrono::steady_clock::now();
+        cast_look_ahead(crowd, true, by_index);
+        auto r1 = std::chrono::steady_clock::now();
+        cast_look_ahead(crowd, false, by_walk);
+        auto r2 = std::chrono::steady_clock::now();
+        out.ray_index_ms += std::chrono::duration<double, std::milli>(r1 - r0).count();
+        out.ray_walk_ms += std::chrono::duration<double, std::milli>(r2 - r1).count();
+        for (size_t k = 0; k < by_index.size(); ++k) {
+            ++out.rays;
+            out.ray_diff += !(by_index[k] == by_walk[k]);
+        }
     }
     for (double t : think_times) out.think_ms += t;
     for (double t : force_times) out.force_ms += t;
     out.think_ms /= double(frames);
     out.force_ms /= double(frames);
+    out.ray_index_ms /= double(frames);
+    out.ray_walk_ms /= double(frames);
     const int searches = (frames + 9) / 10;
     out.seek_box_ms /= double(searches);
     out.seek_table_ms /= double(searches);
@@ -428,15 +463,19 @@ int main(int argc, char** argv) {
     CrowdFigures c = run_crowd(bodies, 100, 10, frames);
     std::printf("%-14s %6d %6d %5d | %9.3f %9.3f | %9.3f %11.3f %13.3f | %5d %7d\n", "crowd+banners", bodies,
                 100, 10, c.think_ms, c.step_ms, c.index_ms, c.box_ms, c.table_ms, c.disagreements, c.walking);
-    std::printf("\n%-14s %6s %5s | %9s %9s %9s %9s | %7s | %11s %11s %5s\n", "scene", "bodies", "pilots",
-                "AI ms", "force ms", "total ms", "p95 ms", "attacks", "seek box ms", "seek tbl ms", "found");
+    std::printf("\n%-14s %6s %5s | %9s %9s %9s %9s | %7s | %11s %11s %5s | %9s %9s %9s\n", "scene", "bodies",
+                "pilots", "AI ms", "force ms", "total ms", "p95 ms", "attacks", "seek box ms", "seek tbl ms",
+                "found", "ray index", "ray walk", "ray diff");
     for (bool piloted : {false, true}) {
         PilotFigures f = run_pilots(bodies, creatures, frames, piloted);
-        std::printf("%-14s %6d %5d | %9.3f %9.3f %9.3f %9.3f | %7d | %11.3f %11.3f %2d/%2d\n",
+        std::printf("%-14s %6d %5d | %9.3f %9.3f %9.3f %9.3f | %7d | %11.3f %11.3f %2d/%2d | %9.3f %9.3f "
+                    "%4d/%4d\n",
                     piloted ? "pilots fight" : "no pilots", bodies, creatures, f.think_ms, f.force_ms,
                     f.think_ms + f.force_ms, f.p95_ms, f.attacks, f.seek_box_ms, f.seek_table_ms, f.found_box,
-                    f.found_table);
+                    f.found_table, f.ray_index_ms, f.ray_walk_ms, f.ray_diff, f.rays);
     }
+    std::printf("ray index, ray walk: ms per frame of one 300-unit look ahead per pilot through the place\n"
+                "index and walking every body; ray diff: rays whose end points differ / rays cast.\n");
     if (g_engine) g_engine->release();
     return 0;
 }

@@ -1,7 +1,10 @@
 // The physics step on four headless scenes at several sizes, beside Box2D on the same scenes:
 // (a) boxes raining onto a floor, (b) a pyramid settling, (c) hanging chains of 20 links, (d) bullets
 // fired at thin walls. Prints step times (mean, 95th percentile), work counts and quality figures.
-// It never fails: it only prints.
+// Box2D runs twice: with its continuous collision (time of impact for every moving body against the
+// static ones, and for bullets against everything) and without it. The game's own continuous collision
+// is the anti-tunnelling ray cast by a body that moves more than its size in a step: like a Box2D
+// bullet, but chosen by speed, and with no time-of-impact sub-steps. It never fails: it only prints.
 #include "app/registration.h"
 #include "app/app.h"
 #include "core/config.h"
@@ -175,7 +178,9 @@ struct Result {
     // The awake phase (until nine tenths of the game's moving bodies sleep) and the resting phase after.
     double awake_mean = 0, awake_p95 = 0, rest_mean = 0, rest_p95 = 0;
     int awake_steps = 0;
-    double pairs = 0, contacts = 0, joint_updates = 0; // per step
+    double pairs = 0, near = 0, contacts = 0, joint_updates = 0; // per step
+    // Per step: the game's anti-tunnelling rays; Box2D's time-of-impact pass in ms.
+    double ccd = 0;
     float penetration = 0;
     float drift = 0;
     float stretch = 0;
@@ -313,12 +318,16 @@ Result run_game(const Scene& s, bool broad_phase = true) {
             if (awake * 10 < moving) r.awake_steps = i + 1;
         }
         r.pairs += g_physics_stats.pairs_considered;
+        r.near += g_collision_pairs;
         r.contacts += g_physics_stats.contacts;
         r.joint_updates += g_physics_stats.joint_updates;
+        r.ccd += g_physics_stats.rays;
     }
     r.pairs /= s.steps;
+    r.near /= s.steps;
     r.contacts /= s.steps;
     r.joint_updates /= s.steps;
+    r.ccd /= s.steps;
     finish_times(times, r, r.awake_steps);
     quality(s, start, poses(), r);
     r.state = hash_poses(poses());
@@ -333,9 +342,10 @@ Result run_game(const Scene& s, bool broad_phase = true) {
 // ---- Box2D ----
 
 #ifdef ZARVOLETH_WITH_BOX2D
-Result run_box2d(const Scene& s, int awake_steps) {
+Result run_box2d(const Scene& s, int awake_steps, bool continuous) {
     Result r;
     b2World world(b2Vec2(0, PH_G * SCALE));
+    world.SetContinuousPhysics(continuous);
     std::vector<b2Body*> bodies;
     for (const Shape& sh : s.shapes) {
         b2BodyDef bd;
@@ -394,10 +404,12 @@ Result run_box2d(const Scene& s, int awake_steps) {
         r.pairs += world.GetContactCount(); // pairs whose boxes overlap, each tested every step
         r.contacts += touching;
         r.joint_updates += double(world.GetJointCount()) * (velocity_iterations + position_iterations);
+        r.ccd += world.GetProfile().solveTOI;
     }
     r.pairs /= s.steps;
     r.contacts /= s.steps;
     r.joint_updates /= s.steps;
+    r.ccd /= s.steps;
     finish_times(times, r, awake_steps);
     quality(s, start, poses(), r);
     return r;
@@ -405,11 +417,12 @@ Result run_box2d(const Scene& s, int awake_steps) {
 #endif
 
 void print_row(const char* engine, SceneKind kind, int n, const Result& r) {
-    std::printf("%-10s %-8s %5d | %8.3f %8.3f | %4d %7.3f %7.3f | %7.3f %7.3f | %9.0f %8.0f %9.0f | %7.2f "
-                "%7.2f %6.3f %5d | %08x\n",
-                scene_name(kind), engine, n, r.mean_ms, r.p95_ms, r.awake_steps, r.awake_mean, r.awake_p95,
-                r.rest_mean, r.rest_p95, r.pairs, r.contacts, r.joint_updates, r.penetration, r.drift,
-                r.stretch, r.passed, r.state);
+    std::printf(
+        "%-10s %-8s %5d | %8.3f %8.3f | %4d %7.3f %7.3f | %7.3f %7.3f | %9.0f %7.0f %8.0f %9.0f %7.2f | "
+        "%7.2f %7.2f %6.3f %5d | %08x\n",
+        scene_name(kind), engine, n, r.mean_ms, r.p95_ms, r.awake_steps, r.awake_mean, r.awake_p95,
+        r.rest_mean, r.rest_p95, r.pairs, r.near, r.contacts, r.joint_updates, r.ccd, r.penetration, r.drift,
+        r.stretch, r.passed, r.state);
     std::fflush(stdout);
 }
 
@@ -438,9 +451,10 @@ int main(int argc, char** argv) {
     if (engine_create(0x152)) g_engine->random_seed(1);
     DBG_LOG_DEPTH = -1; // keep the step's trace lines out of the timing
 
-    std::printf("%-10s %-8s %5s | %8s %8s | %4s %7s %7s | %7s %7s | %9s %8s %9s | %7s %7s %6s %5s | %8s\n",
-                "scene", "engine", "N", "mean ms", "p95 ms", "wake", "awake", "a p95", "rest", "r p95",
-                "pairs", "contacts", "joint upd", "pen", "drift", "stretch", "pass", "state");
+    std::printf(
+        "%-10s %-8s %5s | %8s %8s | %4s %7s %7s | %7s %7s | %9s %7s %8s %9s %7s | %7s %7s %6s %5s | %8s\n",
+        "scene", "engine", "N", "mean ms", "p95 ms", "wake", "awake", "a p95", "rest", "r p95", "pairs",
+        "near", "contacts", "joint upd", "ccd", "pen", "drift", "stretch", "pass", "state");
     for (SceneKind kind : {RAIN, PYRAMID, CHAINS, BULLETS}) {
         if (scenes.find(char('a' + int(kind))) == std::string::npos) continue;
         for (int n : sizes) {
@@ -461,7 +475,8 @@ int main(int argc, char** argv) {
                 warm.steps = 3;
                 run_game(warm);
 #ifdef ZARVOLETH_WITH_BOX2D
-                run_box2d(warm, warm.steps);
+                run_box2d(warm, warm.steps, true);
+                run_box2d(warm, warm.steps, false);
 #endif
             }
             Result game = run_game(s);
@@ -470,13 +485,21 @@ int main(int argc, char** argv) {
             if (n <= 2000 && (kind == RAIN || kind == BULLETS))
                 print_row("all-pair", kind, total, run_game(s, false));
 #ifdef ZARVOLETH_WITH_BOX2D
-            Result box2d = run_box2d(s, game.awake_steps);
-            print_row("box2d", kind, total, box2d);
+            // Box2D with its continuous collision, then without; a ratio row against each.
             auto ratio = [](double g, double b) { return b > 0 ? g / b : 0.0; };
-            std::printf("%-10s %-8s %5d | %8.2f %8.2f | %4s %7.2f %7.2f | %7.2f %7.2f |\n", scene_name(kind),
-                        "ratio", total, ratio(game.mean_ms, box2d.mean_ms), ratio(game.p95_ms, box2d.p95_ms),
-                        "", ratio(game.awake_mean, box2d.awake_mean), ratio(game.awake_p95, box2d.awake_p95),
-                        ratio(game.rest_mean, box2d.rest_mean), ratio(game.rest_p95, box2d.rest_p95));
+            auto print_ratio = [&](const char* name, const Result& box2d) {
+                std::printf("%-10s %-8s %5d | %8.2f %8.2f | %4s %7.2f %7.2f | %7.2f %7.2f |\n",
+                            scene_name(kind), name, total, ratio(game.mean_ms, box2d.mean_ms),
+                            ratio(game.p95_ms, box2d.p95_ms), "", ratio(game.awake_mean, box2d.awake_mean),
+                            ratio(game.awake_p95, box2d.awake_p95), ratio(game.rest_mean, box2d.rest_mean),
+                            ratio(game.rest_p95, box2d.rest_p95));
+            };
+            Result box2d = run_box2d(s, game.awake_steps, true);
+            print_row("box2d", kind, total, box2d);
+            Result discrete = run_box2d(s, game.awake_steps, false);
+            print_row("box2d dc", kind, total, discrete);
+            print_ratio("ratio", box2d);
+            print_ratio("ratio dc", discrete);
 #endif
         }
     }
@@ -484,12 +507,20 @@ int main(int argc, char** argv) {
         "wake: steps of the awake phase (until fewer than a tenth of the game's moving bodies are awake;\n"
         "Box2D's times are split at the same step); awake, a p95: mean and 95th percentile ms of those\n"
         "steps; rest, r p95: of the resting steps after. ratio: game / Box2D. state: a hash of the final\n"
-        "poses (equal hashes: the same result bit for bit).\n"
+        "poses (equal hashes: the same result bit for bit). box2d: Box2D with its continuous collision\n"
+        "(time of impact for moving bodies against static ones, bullets against all); box2d dc: without\n"
+        "it (discrete steps only); ratio, ratio dc: the game against each. ccd: the game's continuous\n"
+        "collision, anti-tunnelling rays cast per step by bodies moving more than their size; Box2D's,\n"
+        "ms per step in its time-of-impact pass. The game's rays match Box2D's bullets (the d scene,\n"
+        "where every shot is both); elsewhere the game casts few rays or none, so box2d dc is the\n"
+        "like-for-like baseline there.\n"
         "pen: largest overlap of two shapes at the end (units); drift: top of the pyramid after 10 s\n"
         "(units, + is down); stretch: largest relative length error of a chain link; pass: bullets\n"
         "beyond the wall. pairs: pairs handed to the collision filter per step (Box2D: contacts kept\n"
-        "by its broad phase); joint upd: joint solver updates per step. all-pair: the game's step with\n"
-        "the plain all-pairs loop instead of the sort-and-sweep (same results bit for bit). N counts\n"
+        "by its broad phase); near: of those, pairs within the filter's reach (both radii + 5), the\n"
+        "least a broad phase of the game's could hand over; joint upd: joint solver updates per step.\n"
+        "all-pair: the game's step with the plain all-pairs loop instead of the sort-and-sweep (same\n"
+        "results bit for bit). N counts\n"
         "every body, static ones included, up to the frame buffer's 6000. Each engine first runs three\n"
         "untimed steps of every scene (--cold: not).\n");
     if (g_engine) g_engine->release();

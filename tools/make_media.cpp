@@ -567,6 +567,7 @@ std::vector<Item> shared_items() {
     add("sparke", 16, 16, star(0xFFF0C0, 4, 10));
     add("stone_part", 12, 12, shard(0x909090, 24));
     add("glare_ignus", 64, 64, soft_disc(0xFFFFFF, 0xFF8040, 2.0f));
+    add("flare", 32, 32, soft_disc(0xFFFFFF, 0xB8C0FF, 1.6f)); // the flash of a charged body's pulse
     add("rem_shepka_1", 5, 23, slab(0xC09050, 0x705028, 25, 0.3f));
     add("rem_hermit_3", 26, 17, blob(0xD0C060, 0x806020, 26, 0.3f));
     add("z", 16, 16, blob(0xFF5030, 0xA01000, 27, 0.35f)); // the puffs of a pilot's rage

@@ -4,7 +4,7 @@
 
 #include "core/maths.h"
 #include "core/link.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 
 #include <vector>
 
@@ -27,14 +27,6 @@ extern AIScratch g_ai_scratch;
 // Orders every creature gives itself in the coming think; emptied by the AI task each frame.
 extern std::vector<Order> g_ai_events;
 
-// The stage's rally target (the scenario installs it); null: no rally target.
-extern Node* (*g_rally_target)();
-// The body that hovering creatures float at (the scenario installs it); null: none.
-extern Node* (*g_hover_target)();
-// The stage's list of enemy fighters, whose weapons hovering creatures dodge (the scenario installs
-// it); null: no list.
-extern const std::vector<Link>* (*g_enemy_fighters)();
-
 // The weapon mounted last on a machine, or null (also for a body that is no machine).
 Body* mounted_weapon(Body* machine);
-// The arena test g_in_arena lives with the bodies (physics/body_hooks.h).
+// The arena test lives with the bodies' hooks (g_arena_hooks.in_arena, physics/hooks.h).

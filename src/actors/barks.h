@@ -2,6 +2,8 @@
 // interface plays them; the actors ask for them here.
 #pragma once
 
+#include "actors/hooks.h"
+
 class Body;
 
 enum BarkKind : int {
@@ -13,10 +15,8 @@ enum BarkKind : int {
     BARK_HEY = 5,
 };
 
-// Installed by the user interface at start-up; null: the creatures are silent. The volume factor is
-// read by the "oh" bark only.
-extern void (*g_bark)(Body* creature, int kind, float volume);
-
+// The user interface plays them (g_interface_hooks.bark); without it the creatures are silent. The
+// volume factor is read by the "oh" bark only.
 inline void bark(Body* creature, int kind, float volume = 100.0f) {
-    if (g_bark) g_bark(creature, kind, volume);
+    if (g_interface_hooks.bark) g_interface_hooks.bark(creature, kind, volume);
 }

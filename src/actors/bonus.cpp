@@ -113,6 +113,8 @@ bool Bonus::render() {
         m_glare_ex =
             (std::cos(m_animation_speed * 0.125f * t * 6.2831853f) + 1) * m_scale_x * m_scale_x * k * 0.5f;
     }
+    // Nothing drawn with the item needs its place handed on: the effects attached to it read where it
+    // is each time they are updated.
     if (!Body::render()) return false;
     update_improvements();
     return true;
@@ -184,8 +186,8 @@ Body* Bonus::make_tooltip(int palette, bool with_description) {
     if (m_help_bubble.get()) return nullptr;
     std::string text, indent;
     describe(text, indent, palette, with_description);
-    if (!g_item_hooks.open_tooltip) return nullptr;
-    Body* box = g_item_hooks.open_tooltip(this, text);
+    if (!g_interface_hooks.open_tooltip) return nullptr;
+    Body* box = g_interface_hooks.open_tooltip(this, text);
     if (box) m_help_bubble.set(box);
     return box;
 }

@@ -5,7 +5,7 @@
 #include "actors/floater.h"
 #include "actors/item_hooks.h"
 #include "actors/pc.h"
-#include "actors/pilot_hooks.h"
+#include "actors/hooks.h"
 #include "core/config.h"
 #include "core/log.h"
 #include "core/pm.h"
@@ -20,10 +20,26 @@ namespace {
 // The light and glow of a healing potion on its drinker.
 void heal(Body* owner) {
     owner->set_health(100);
-    owner->add_fx("Media/Particles/smoke_blast.psi", "smoke", Vec2(0, 0), 300, 0.1f, nullptr, owner, 1);
-    owner->add_fx("Media/Particles/smoke.psi", "smoke", Vec2(0, 0), 1000, 0.1f, nullptr, owner, 1);
-    owner->add_fx("Media/Particles/lifeup_02.psi", "ice_breath", Vec2(0, 0), 1000, 0.1f, nullptr, owner, 1);
-    owner->add_fx("Media/Particles/lifeup_01.psi", "energy", Vec2(0, 0), 600, 1.0f, nullptr, owner, 1);
+    owner->add_fx({.path = "Media/Particles/smoke_blast.psi",
+                   .sprite = "smoke",
+                   .count = 300,
+                   .lifetime = 0.1f,
+                   .anchor = owner});
+    owner->add_fx({.path = "Media/Particles/smoke.psi",
+                   .sprite = "smoke",
+                   .count = 1000,
+                   .lifetime = 0.1f,
+                   .anchor = owner});
+    owner->add_fx({.path = "Media/Particles/lifeup_02.psi",
+                   .sprite = "ice_breath",
+                   .count = 1000,
+                   .lifetime = 0.1f,
+                   .anchor = owner});
+    owner->add_fx({.path = "Media/Particles/lifeup_01.psi",
+                   .sprite = "energy",
+                   .count = 600,
+                   .lifetime = 1.0f,
+                   .anchor = owner});
     owner->m_glow = 500;
     owner->m_glowdensity = 7;
     owner->m_glowcolor = int(0x96fff36fu);
@@ -55,7 +71,7 @@ void Bonus::use(bool release) {
     switch (m_itemcode) {
     case 43: {
         // The key to the next level: the level switch itself happens at the start of a frame.
-        const std::string next = g_pilot_hooks.next_level ? g_pilot_hooks.next_level() : std::string();
+        const std::string next = g_fight_hooks.next_level ? g_fight_hooks.next_level() : std::string();
         if (GAME_MODE != 0 || next.empty()) break;
         // The name can come from a level file: only a plain level name, or the word that quits, may
         // move the game.
@@ -139,8 +155,8 @@ bool Bonus::try_pickup(Body* toucher) {
 bool Bonus::on_impact(Body* other, const Contact& contact, float strength, bool with_effects) {
     if (other && !m_owner.is_null() && !other->m_owner.is_null()) {
         const float ratio = (velocity().length() + 1) / (other->velocity().length() + 1);
-        if (ratio > 1.5f && g_item_hooks.react)
-            g_item_hooks.react(as_body(m_owner.get()), other, 'e', strength, 0);
+        if (ratio > 1.5f && g_feedback_hooks.react)
+            g_feedback_hooks.react('e', as_body(m_owner.get()), other, strength, 0);
     }
     return Body::on_impact(other, contact, strength, with_effects);
 }

@@ -1,4 +1,5 @@
 #include "actors/creature.h"
+#include "actors/hooks.h"
 
 #include "core/character.h"
 #include "core/config.h"
@@ -10,8 +11,6 @@
 
 #include <algorithm>
 #include <cstring>
-
-void (*g_dress_speech_bubble)(Body* bubble, int portray, int background) = nullptr;
 
 float faction_relation_clamped(int row, int column) {
     return faction_relation(std::clamp(row, 0, FACTION_COUNT - 1), std::clamp(column, 0, FACTION_COUNT - 1));
@@ -140,9 +139,9 @@ void Creature::say(const char* text, float duration, bool force) {
     if (duration <= 0) duration = float(std::strlen(text)) * CORE_SUBTEXT_TIMEOUT * 0.05f + 1;
     Body::say(text, duration, true);
     Body* bubble = as_body(m_bubble.get());
-    if (bubble && g_dress_speech_bubble) {
+    if (bubble && g_interface_hooks.dress_speech_bubble) {
         int background = is_a(this, FLOATER_CODE) ? 1 : STD_BACKGROUND;
-        g_dress_speech_bubble(bubble, m_portray, background);
+        g_interface_hooks.dress_speech_bubble(bubble, m_portray, background);
     }
 }
 

@@ -59,10 +59,6 @@ struct Order {
 // The relation between two factions of the current profile's table, each index clamped to 0..7.
 float faction_relation_clamped(int row, int column);
 
-// The bubble's looks that the user interface gives a creature's speech bubble (centred text, the
-// creature's portrait and background); installed by the user interface at start-up, null before.
-extern void (*g_dress_speech_bubble)(Body* bubble, int portray, int background);
-
 class Creature : public Body {
   public:
     static constexpr int CODE = CREATURE_CODE;
@@ -121,6 +117,7 @@ class Creature : public Body {
 
     // ---- Body ----
     void destroy() override;
+    int voice_genre() const override { return m_genre; }
     float get_level() override;
     void say(const char* text, float duration, bool force) override;
     // With the creature debug switch on: the steering, the avoidance and its radius, then the outline.

@@ -1,5 +1,6 @@
 #include "actors/ai_scratch.h"
 #include "actors/creature.h"
+#include "actors/hooks.h"
 #include "actors/engine_services.h"
 #include "actors/floater.h"
 #include "core/frame_buffers.h"
@@ -14,9 +15,6 @@
 
 AIScratch g_ai_scratch;
 std::vector<Order> g_ai_events;
-Node* (*g_rally_target)() = nullptr;
-Node* (*g_hover_target)() = nullptr;
-const std::vector<Link>* (*g_enemy_fighters)() = nullptr;
 
 namespace {
 
@@ -108,7 +106,7 @@ void Creature::think() {
         }
     }
     float dt = g_game_dt;
-    if (!g_in_arena || g_in_arena(this, true))
+    if (!g_arena_hooks.in_arena || g_arena_hooks.in_arena(this, true))
         outside_time = 0;
     else
         outside_time += dt;
@@ -172,8 +170,8 @@ void Creature::think() {
         break;
     }
     case ORDER_RALLY: {
-        if (target.is_null() && g_rally_target)
-            if (Node* r = g_rally_target()) target.set(r);
+        if (target.is_null() && g_fight_hooks.rally_target)
+            if (Node* r = g_fight_hooks.rally_target()) target.set(r);
         if (target.is_null() && current_order.target.get()) target = current_order.target;
         Body* t = as_body(target.get());
         if (!t) {

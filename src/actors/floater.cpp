@@ -16,8 +16,6 @@
 
 #include <algorithm>
 
-FloaterHooks g_floater_hooks;
-
 Floater* as_floater(Node* node) {
     return is_a(node, FLOATER_CODE) ? static_cast<Floater*>(node) : nullptr;
 }
@@ -172,7 +170,7 @@ bool Floater::on_impact(Body* other, const Contact& contact, float strength, boo
 
 void Floater::destroy() {
     if (character) {
-        Body* player = g_item_hooks.local_player ? g_item_hooks.local_player() : nullptr;
+        Body* player = local_player();
         const int64_t player_id = player ? player->m_iId : 0;
         if (!m_attacker.is_null() && m_attacker.id() == player_id) character->m_killed_by_player = true;
         character->m_killed_with_honor = !m_weapons.empty() && m_shock <= 10;
@@ -357,6 +355,9 @@ bool Floater::drop_consumable(Body* item) {
     return drop_child(item);
 }
 
+// Only the item's own entry goes (with the entries of items now gone): an entry without an item must
+// not stand in for it, or a dropped item would stay listed. An item the machine does not list is a
+// failure, so that a drop never pulls it out of whatever does carry it.
 bool Floater::remove_item(Body* item) {
     if (!as_bonus(item)) return false;
     if (!erase_entry(m_items, item->m_iId)) return false;
@@ -478,7 +479,7 @@ bool Floater::update_host_layer() {
 }
 
 void Floater::leave_host() {
-    Node* destination = g_floater_hooks.draw_anchor ? g_floater_hooks.draw_anchor() : nullptr;
+    Node* destination = g_fight_hooks.draw_anchor ? g_fight_hooks.draw_anchor() : nullptr;
     if (!destination) destination = m_host.get();
     if (g_sg && destination) {
         std::vector<Node*> owned;

@@ -22,19 +22,6 @@ struct StepContext;
 // load and the player's continue set it back to 1.
 extern float g_engine_volume;
 
-// What the machine asks of the folders above it (the stage and the player's panel), installed at
-// start-up by the scenario and the user interface; while a hook is null the machine does without it.
-struct FloaterHooks {
-    // The stage's draw anchor, the body beside which a machine leaving its host is put; null: none.
-    Node* (*draw_anchor)() = nullptr;
-    // A coin collected by the player's pilot: its letter into the stage's purse, and its value added to
-    // the stage's counter of its metal (0 gold, 1 silver, 2 copper; -1 none).
-    void (*collect_coin)(char letter, int counter, int value) = nullptr;
-    // The flying coin sprite handed to the pilot's panel, which shows it arriving; false: no panel.
-    bool (*add_flying_coin)(Body* pilot, Body* sprite) = nullptr;
-};
-extern FloaterHooks g_floater_hooks;
-
 class Floater : public Creature {
   public:
     static constexpr int CODE = FLOATER_CODE;

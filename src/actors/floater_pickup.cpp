@@ -142,7 +142,7 @@ bool Floater::collect_bonus(Body* coin, bool) {
     Bonus* item = as_bonus(coin);
     int counter = -1;
     const char letter = coin_letter(item ? item->m_itemcode : 0, counter);
-    if (g_floater_hooks.collect_coin) g_floater_hooks.collect_coin(letter, counter, coin->m_scores);
+    if (g_fight_hooks.collect_coin) g_fight_hooks.collect_coin(letter, counter, coin->m_scores);
     if (!static_cast<PC*>(this)->m_profile) return true;
 
     // The coin flies up on the screen from where the machine is.
@@ -163,7 +163,7 @@ bool Floater::collect_bonus(Body* coin, bool) {
         return true;
     }
     sprite->old_position().y += 400 * g_game_dt;
-    if (g_floater_hooks.add_flying_coin) g_floater_hooks.add_flying_coin(this, sprite);
+    if (g_interface_hooks.add_flying_coin) g_interface_hooks.add_flying_coin(this, sprite);
     return true;
 }
 
@@ -252,8 +252,8 @@ void Floater::release_arrow() {
         m_aim = Vec2(0, 0);
     } else {
         attach_chain(arrow, false);
-        if (arrow->m_sprite) arrow->m_sprite->set_hotspot(34, arrow->m_sprite->hotspot_y());
     }
+    if (arrow->m_sprite) arrow->m_sprite->set_hotspot(34, arrow->m_sprite->hotspot_y());
     arrow->wake(true);
     arrow->m_fDensity2 = 0;
     arrow->m_desowning_left = arrow->m_desowning_time;

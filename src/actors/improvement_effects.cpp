@@ -335,7 +335,7 @@ void Improvement::burst(Body* holder, Bonus* item) {
                     &m_marker_a, s);
         item_sound(1, "vortex", holder, 100, 1.0f, nullptr, false, &g_effect_volume2);
         item_sound(17, "wind_02", holder, 100, 1.0f, nullptr, true);
-        if (g_item_hooks.set_event_code) g_item_hooks.set_event_code(1);
+        if (g_fight_hooks.set_event_code) g_fight_hooks.set_event_code(1);
         m_marker_a = m_charge;
     }
 }

@@ -4,17 +4,19 @@
 #include "scene/sound_levels.h"
 #include "scene/sx.h"
 
-ItemHooks g_item_hooks;
-
 void (*g_item_fx_sink)(Body* body, const char* path, const char* sprite, int count, float duration,
                        float* marker, float scale) = nullptr;
 
 std::string item_text(int table, int line) {
-    return g_item_hooks.text ? g_item_hooks.text(table, line) : std::string();
+    return g_widget_hooks.dialog_text ? g_widget_hooks.dialog_text(table, line) : std::string();
+}
+
+Body* local_player() {
+    return as_body(g_arena_hooks.local_creature ? g_arena_hooks.local_creature() : nullptr);
 }
 
 float crowd_level() {
-    return g_item_hooks.crowd_level ? g_item_hooks.crowd_level() : 0.0f;
+    return g_fight_hooks.crowd_level ? g_fight_hooks.crowd_level() : 0.0f;
 }
 
 void item_fx(Body* body, const char* path, const char* sprite, const Vec2& offset, int count, float duration,
@@ -25,7 +27,14 @@ void item_fx(Body* body, const char* path, const char* sprite, const Vec2& offse
         return;
     }
     // The particles spring from random points over the item itself, spread by the scale.
-    body->add_fx(path, sprite, offset, count, duration, marker, body, scale);
+    body->add_fx({.path = path,
+                  .sprite = sprite,
+                  .position = offset,
+                  .count = count,
+                  .lifetime = duration,
+                  .level_slot = marker,
+                  .anchor = body,
+                  .anchor_scale = scale});
 }
 
 void item_radiate(Body* body, float amount, float radius, bool keep_burn_cap) {

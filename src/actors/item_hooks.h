@@ -1,38 +1,23 @@
 // What the items ask of the folders above them (the dialog texts, the tooltip box, the fight reactions,
-// the stage and the profiles), installed at start-up by the user interface and the scenario; while a
-// hook is null the item does without it. Also the one road by which items start particle effects.
+// the stage and the profiles) through the hook tables, with the answers while a hook is missing. Also the
+// one road by which items start particle effects.
 #pragma once
 
+#include "actors/hooks.h"
+#include "core/hooks.h"
 #include "core/maths.h"
+#include "physics/hooks.h"
 
 #include <string>
 
 class Body;
 
-struct ItemHooks {
-    // Line `line` of dialog table `table`, without its first four characters; empty when none.
-    std::string (*text)(int table, int line) = nullptr;
-    // A tooltip box following the item with the text (font 0, lifetime 999999, wrap width 165), added to
-    // the scene and registered among the open help popups; null when none could be made.
-    Body* (*open_tooltip)(Body* item, const std::string& text) = nullptr;
-    // A fight reaction ('f' a near miss of an enemy blade, ...).
-    void (*react)(Body* a, Body* b, int code, float amount, float extra) = nullptr;
-    // The crowd level, 0 to just below 100.
-    float (*crowd_level)() = nullptr;
-    // The local player's creature (row 0 of the players), or null.
-    Body* (*local_player)() = nullptr;
-    // Sets the stage's event code that the scenario watches.
-    void (*set_event_code)(int code) = nullptr;
-    // Pays (or, kind 1, charges) a creature's owner through the stage.
-    void (*crowd_reward)(int kind, float amount, Body* creature) = nullptr;
-    // Records the gems set in a weapon in the profile of the player's machine that holds it.
-    void (*note_stones)(Body* machine, Body* weapon) = nullptr;
-};
-extern ItemHooks g_item_hooks;
-
-// The hooks' answers, with the stand-in answers while a hook is missing.
+// Line `line` of dialog table `table`, without its first four characters; empty when none.
 std::string item_text(int table, int line);
+// The crowd level, 0 to just below 100; 0 without a stage.
 float crowd_level();
+// The local player's creature (row 0 of the players), or null.
+Body* local_player();
 
 // Attaches a particle effect of file `path` drawn with the sprite `sprite` to the body at `offset` in its
 // frame: `count` particles for `duration` seconds at `scale`, following the marker when one is given (a

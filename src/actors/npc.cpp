@@ -6,7 +6,7 @@
 #include "actors/item_hooks.h"
 #include "actors/weapon.h"
 #include "core/property.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 #include "physics/physic_task.h"
 #include "physics/physics_world.h"
 #include "scene/sg.h"
@@ -161,7 +161,7 @@ void NPC::apply_forces(const StepContext& step) {
 // ---- speech ----
 
 void NPC::knocked_out_talk() {
-    Body* player = g_body_hooks.local_creature ? as_body(g_body_hooks.local_creature()) : nullptr;
+    Body* player = g_arena_hooks.local_creature ? as_body(g_arena_hooks.local_creature()) : nullptr;
     if (!player) return;
     if (velocity().length() > 10) return;
     Floater* machine = is_a(player, FLOATER_CODE) ? static_cast<Floater*>(player) : nullptr;

@@ -8,7 +8,7 @@
 #include "actors/npc.h"
 #include "actors/weapon.h"
 #include "core/kernel.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 #include "physics/frame.h"
 #include "physics/physics_world.h"
 #include "scene/sound_levels.h"
@@ -23,10 +23,6 @@ namespace {
 Vec2 rotated(const Vec2& v, float theta) {
     const float c = std::cos(theta), s = std::sin(theta);
     return Vec2(v.x * c - v.y * s, v.x * s + v.y * c);
-}
-
-float dot(const Vec2& a, const Vec2& b) {
-    return a.x * b.x + a.y * b.y;
 }
 
 // Lock bits of the long-reach weapons: item ids 207, 209, 215 and 231.
@@ -86,8 +82,11 @@ bool NPC::attack() {
         if (Creature* tc = as_creature(t)) k = 1 + std::clamp(tc->taunt_level, 0.0f, 0.6f);
     if (k >= 1.5f && !pilot_flag) {
         set_smile("thunder");
-        add_fx("Media/Particles/rage.psi", "z", Vec2(0, 0), 700, 0.2f, nullptr, nullptr, 1.0f, 0, 0, 0, 0, 0,
-               0, 0, 0, 0, true);
+        add_fx({.path = "Media/Particles/rage.psi",
+                .sprite = "z",
+                .count = 700,
+                .lifetime = 0.2f,
+                .move_particles = true});
         bark(this, BARK_AH);
         pilot_flag = 1;
     } else if (k < 1.5f && pilot_flag) {
@@ -376,8 +375,8 @@ float NPC::swing_weapon(float a, float spin, bool reverse) {
         }
     }
 
-    if (speed > 300 && dot(unit(rv), unit(t->position() - position())) > 0.9f && g_body_hooks.react)
-        g_body_hooks.react('j', this, w, velocity().length(), 0);
+    if (speed > 300 && dot(unit(rv), unit(t->position() - position())) > 0.9f && g_feedback_hooks.react)
+        g_feedback_hooks.react('j', this, w, velocity().length(), 0);
     return speed;
 }
 

@@ -2,12 +2,12 @@
 #include "physics/body_random.h"
 
 #include "actors/bonus.h"
-#include "actors/pilot_hooks.h"
+#include "actors/hooks.h"
 #include "actors/weapon.h"
 #include "core/config.h"
 #include "core/pm.h"
 #include "engine/engine.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 #include "physics/remains.h"
 #include "physics/scene_access.h"
 #include "scene/camera.h"
@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cmath>
 
-PilotHooks g_pilot_hooks;
 float g_speed_record = 0;
 
 namespace {
@@ -58,8 +57,8 @@ void PC::set_health(float value) {
 
 bool PC::on_impact(Body* other, const Contact& contact, float strength, bool with_effects) {
     if (other && !other->m_owner.is_null() && is_a(other, Weapon::CODE) &&
-        static_cast<Weapon*>(other)->m_type == ITEM_ARMOUR && g_body_hooks.react)
-        g_body_hooks.react('e', m_owner.get(), other, strength, 0);
+        static_cast<Weapon*>(other)->m_type == ITEM_ARMOUR && g_feedback_hooks.react)
+        g_feedback_hooks.react('e', m_owner.get(), other, strength, 0);
     return Body::on_impact(other, contact, strength, with_effects);
 }
 
@@ -81,10 +80,10 @@ void PC::destroy() {
         m_shading = 0.75f;
         for (Link& watched : g_camera_watch)
             if (watched.get() == this) watched.set(nullptr);
-        if (g_pilot_hooks.remove_player) g_pilot_hooks.remove_player(this);
+        if (g_fight_hooks.remove_player) g_fight_hooks.remove_player(this);
         return;
     }
-    if (g_pilot_hooks.set_player_death) g_pilot_hooks.set_player_death();
+    if (g_fight_hooks.set_player_death) g_fight_hooks.set_player_death();
     Floater::destroy();
 }
 
@@ -133,8 +132,23 @@ void PC::death_blast() {
     for (int i = 0; i < m; ++i) {
         Vec2 at(random_float(-0.45f, 0.45f) * mesh.x, random_float(-0.45f, 0.45f) * mesh.y);
         const float q = random_float(0.6f, 1.4f);
-        add_fx("Media/Particles/smoke.psi", "smoke", at, 5, 60, nullptr, this, 1);
-        add_fx("Media/Particles/fire.psi", "fire", at, int(q * 20), 60, nullptr, this, 1);
-        add_fx("Media/Particles/sparcles2.psi", "energy", at, int(q * 5), 60, nullptr, this, 1);
+        add_fx({.path = "Media/Particles/smoke.psi",
+                .sprite = "smoke",
+                .position = at,
+                .count = 5,
+                .lifetime = 60,
+                .anchor = this});
+        add_fx({.path = "Media/Particles/fire.psi",
+                .sprite = "fire",
+                .position = at,
+                .count = int(q * 20),
+                .lifetime = 60,
+                .anchor = this});
+        add_fx({.path = "Media/Particles/sparcles2.psi",
+                .sprite = "energy",
+                .position = at,
+                .count = int(q * 5),
+                .lifetime = 60,
+                .anchor = this});
     }
 }

@@ -10,7 +10,7 @@
 #include "actors/weapon.h"
 #include "core/kernel.h"
 #include "engine/engine.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 #include "physics/physics_world.h"
 #include "scene/sound_levels.h"
 #include "scene/sx.h"
@@ -24,10 +24,6 @@ constexpr float HALF_PI = 1.5707963267948966f;
 Vec2 rotated(const Vec2& v, float theta) {
     const float c = std::cos(theta), s = std::sin(theta);
     return Vec2(v.x * c - v.y * s, v.x * s + v.y * c);
-}
-
-float dot(const Vec2& a, const Vec2& b) {
-    return a.x * b.x + a.y * b.y;
 }
 
 // The last entry of the weapon list while its link is live.
@@ -168,8 +164,8 @@ void PC::swing_weapon(float a) {
     }
     steering = rotated(u, sigma * HALF_PI).scaled(a);
     // The weapon flies at the target.
-    if (speed > 300 && dot(vw.unit(), (t->position() - position()).unit()) > 0.9f && g_body_hooks.react)
-        g_body_hooks.react('j', this, w, velocity().length(), 0);
+    if (speed > 300 && dot(vw.unit(), (t->position() - position()).unit()) > 0.9f && g_feedback_hooks.react)
+        g_feedback_hooks.react('j', this, w, velocity().length(), 0);
 }
 
 bool PC::dodge_threat(float a) {

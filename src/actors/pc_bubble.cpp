@@ -2,9 +2,9 @@
 // one rising bubble, the damage of a burst of hits reported as one reaction, and the mouse taunt.
 #include "actors/item_hooks.h"
 #include "actors/pc.h"
-#include "actors/pilot_hooks.h"
+#include "actors/hooks.h"
 #include "core/kernel.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 #include "physics/scene_access.h"
 #include "scene/sound_levels.h"
 #include "scene/sx.h"
@@ -107,7 +107,7 @@ void PC::flush_hit_tally(float dt) {
     if (m_hit_timer == 0) return;
     m_hit_timer -= dt;
     if (m_hit_timer > 0) return;
-    if (g_body_hooks.react) g_body_hooks.react('q', this, this, m_hit_tally, 0);
+    if (g_feedback_hooks.react) g_feedback_hooks.react('q', this, this, m_hit_tally, 0);
     m_hit_timer = 0;
     m_hit_tally = 0;
 }
@@ -123,8 +123,8 @@ void PC::update_status() {
             std::string text;
             compose_bubble(text);
             float height = 0;
-            Body* bubble = g_pilot_hooks.new_floating_bubble
-                               ? g_pilot_hooks.new_floating_bubble(text, &height)
+            Body* bubble = g_interface_hooks.new_floating_bubble
+                               ? g_interface_hooks.new_floating_bubble(text, &height)
                                : nullptr;
             if (bubble) {
                 // It starts 3 units a step upward and floats away.

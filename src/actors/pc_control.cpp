@@ -3,7 +3,7 @@
 #include "actors/bonus.h"
 #include "actors/pc.h"
 #include "physics/body_random.h"
-#include "actors/pilot_hooks.h"
+#include "actors/hooks.h"
 #include "core/config.h"
 #include "core/profile.h"
 #include "engine/engine.h"
@@ -21,7 +21,7 @@ constexpr float PI_F = 3.14159265358979f;
 
 // Fewer than two players: the gauge belongs to the one at this screen.
 bool single_player() {
-    return !g_pilot_hooks.player_count || g_pilot_hooks.player_count() < 2;
+    return !g_fight_hooks.player_count || g_fight_hooks.player_count() < 2;
 }
 } // namespace
 
@@ -135,7 +135,7 @@ bool PC::take_item(Body* item, bool flag) {
     if (!Floater::take_item(item, false)) return false;
     bind_hotkey(m_profile, item);
     set_grip(true, false, true);
-    if (g_pilot_hooks.offer_to_panel) g_pilot_hooks.offer_to_panel(m_profile, item);
+    if (g_interface_hooks.offer_to_panel) g_interface_hooks.offer_to_panel(m_profile, item);
     return true;
 }
 
@@ -144,7 +144,7 @@ bool PC::take_weapon(Body* weapon, bool flag) {
     if (!Floater::take_weapon(weapon, false)) return false;
     bind_hotkey(m_profile, weapon);
     set_grip(true, false, true);
-    if (g_pilot_hooks.offer_to_panel) g_pilot_hooks.offer_to_panel(m_profile, weapon);
+    if (g_interface_hooks.offer_to_panel) g_interface_hooks.offer_to_panel(m_profile, weapon);
     return true;
 }
 
@@ -156,7 +156,8 @@ bool PC::take_armor(Body* plate, bool flag) {
 }
 
 int PC::item_count() {
-    return m_profile && g_pilot_hooks.panel_item_count ? g_pilot_hooks.panel_item_count(m_profile) : 0;
+    return m_profile && g_interface_hooks.panel_item_count ? g_interface_hooks.panel_item_count(m_profile)
+                                                           : 0;
 }
 
 void PC::update_engine() {

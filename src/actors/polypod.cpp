@@ -27,10 +27,6 @@ constexpr float DODGE_PUSH = 120000;
 // Inside this distance of the goal the retreat circles; beyond it the Polypod drifts back.
 constexpr float RETREAT_REACH = 300;
 
-float dot(const Vec2& a, const Vec2& b) {
-    return a.x * b.x + a.y * b.y;
-}
-
 } // namespace
 
 Polypod* as_polypod(Node* node) {
@@ -124,7 +120,7 @@ void Polypod::apply_forces(const StepContext& step) {
 }
 
 void Polypod::hover(float t) {
-    Body* spot = g_hover_target ? as_body(g_hover_target()) : nullptr;
+    Body* spot = g_fight_hooks.hover_target ? as_body(g_fight_hooks.hover_target()) : nullptr;
     if (!spot) return;
     goal = world_origin(spot);
     if (random_float(0, 1) > 0.99f) gait_factor = random_float(1, 5);
@@ -135,7 +131,8 @@ void Polypod::hover(float t) {
     // Sidesteps every enemy weapon that flies at it from near by, across the line from its machine.
     Vec2 dodge;
     const Vec2 P = position();
-    if (const std::vector<Link>* fighters = g_enemy_fighters ? g_enemy_fighters() : nullptr) {
+    if (const std::vector<Link>* fighters =
+            g_fight_hooks.enemy_fighters ? g_fight_hooks.enemy_fighters() : nullptr) {
         for (const Link& l : *fighters) {
             Body* machine = as_body(l.get());
             if (!machine || !is_a(machine, FLOATER_CODE)) continue;

@@ -11,8 +11,9 @@
 #include "actors/weapon.h"
 #include "core/class_codes.h"
 #include "core/factory.h"
-#include "physics/damage_hooks.h"
-#include "physics/replayer.h"
+#include "core/hooks.h"
+#include "physics/body.h"
+#include "physics/hooks.h"
 
 namespace {
 
@@ -46,8 +47,86 @@ bool flip_weapon(Body* weapon) {
     return w && w->flip();
 }
 
+// A blow of a player's pilot runs its engine at full power again.
+void pilot_struck(Body* pilot) {
+    if (is_a(pilot, FLOATER_CODE)) static_cast<Floater*>(pilot)->m_engine_power = 1.0f;
+}
+
+// ---- what the profiles need of their pilot and machine ----
+
+PC* player_pilot(Node* node) {
+    return is_a(node, PC_CODE) ? static_cast<PC*>(node) : nullptr;
+}
+
+Floater* machine(Node* node) {
+    return is_a(node, FLOATER_CODE) ? static_cast<Floater*>(node) : nullptr;
+}
+
+void steer(Node* node, const Vec2& motion, int kind) {
+    PC* pilot = player_pilot(node);
+    if (!pilot || pilot->m_ai) return;
+    pilot->m_mouse_delta = motion;
+    pilot->m_device = kind;
+}
+
+void press_grip(Node* node) {
+    PC* pilot = player_pilot(node);
+    if (pilot && !pilot->m_ai && !(pilot->m_repel && !pilot->m_weapons.empty())) pilot->close_grip(true);
+}
+
+void release_grip(Node* node, int action) {
+    PC* pilot = player_pilot(node);
+    if (!pilot) return;
+    if (action == 1)
+        pilot->set_grip(false, true, false);
+    else
+        pilot->set_grip(true, false, false);
+}
+
+int armour_count(Node* node) {
+    Floater* m = machine(node);
+    return m ? int(m->m_armour.size()) : -1;
+}
+
+bool weapon_facts(Node* object, WeaponFacts& out) {
+    Weapon* weapon = as_weapon(object);
+    if (!weapon) return false;
+    out.itemcode = weapon->m_itemcode;
+    out.lockbit = weapon->m_lockbit;
+    out.type = weapon->m_type;
+    std::string second;
+    weapon->info_text(out.name, second, false, false);
+    int column = 0;
+    for (Node* child : weapon->m_children) {
+        if (column >= 3) break;
+        Bonus* gem = as_bonus(child);
+        if (gem && (gem->m_type & 16)) out.gems[column++] = gem->m_itemcode;
+    }
+    return true;
+}
+
+bool take_new_items(Node* node, std::vector<std::pair<int, std::string>>& taken) {
+    Floater* m = machine(node);
+    if (!m) return false;
+    // pickup may file the item into another list: walk a copy.
+    const std::vector<Link> items = m->m_items;
+    for (const Link& l : items) {
+        Bonus* item = as_bonus(l.get());
+        if (!item || !item->m_new) continue;
+        std::string name, second;
+        item->info_text(name, second, false, false);
+        m->pickup(item, false);
+        taken.emplace_back(item->m_itemcode, name);
+    }
+    return true;
+}
+
+void weapons(Node* node, std::vector<Node*>& out) {
+    if (Floater* m = machine(node))
+        for (const Link& l : std::vector<Link>(m->m_weapons)) out.push_back(l.get());
+}
+
 } // namespace
-#include "physics/body.h"
 
 void register_actors_classes() {
     register_copyable_class<Creature>(CREATURE_CODE);
@@ -59,16 +138,31 @@ void register_actors_classes() {
     register_copyable_class<Weapon>(WEAPON_CODE);
     register_copyable_class<Flag>(FLAG_CODE);
     register_copyable_class<Human>(HUMAN_CODE);
-    g_damage_hooks.is_friendly_fire = creature_friendly_fire;
-    g_damage_hooks.order_aims_at = creature_order_aims_at;
-    g_damage_hooks.type_of = body_type;
-    g_damage_hooks.item_code = item_code;
-    g_damage_hooks.improvement_sum = item_improvement_sum;
     register_copyable_class<Improvement>(IMPROVEMENT_CODE);
-    g_weapon_flip = flip_weapon;
-    // A creature that lets go of what it holds cries out in its own voice.
-    g_drop_hooks.voice_pitch = [](Body* b) { return static_cast<Creature*>(b)->m_tembr; };
-    // A dropped item is known by its catalogue id; the mortar's ball is an item of type 0.
-    g_drop_hooks.item_id = [](Body* b) { return static_cast<Bonus*>(b)->m_itemcode; };
-    g_make_mortar_ball = []() -> Body* { return new Bonus(); };
+    g_actor_hooks = ActorHooks{
+        .is_friendly_fire = creature_friendly_fire,
+        .order_aims_at = creature_order_aims_at,
+        .type_of = body_type,
+        .item_code = item_code,
+        .add_hit_score =
+            [](Body* pilot, int amount) {
+                if (is_a(pilot, PC_CODE)) static_cast<PC*>(pilot)->add_hit_score(float(amount));
+            },
+        .pilot_struck = pilot_struck,
+        .improvement_sum = item_improvement_sum,
+        // A creature that lets go of what it holds cries out in its own voice.
+        .voice_pitch = [](Body* b) { return static_cast<Creature*>(b)->m_tembr; },
+        .weapon_flip = flip_weapon,
+        // The mortar's ball is an item of type 0.
+        .make_mortar_ball = []() -> Body* { return new Bonus(); },
+    };
+    g_machine_hooks = MachineHooks{
+        .steer = steer,
+        .press_grip = press_grip,
+        .release_grip = release_grip,
+        .armour_count = armour_count,
+        .weapon_facts = weapon_facts,
+        .take_new_items = take_new_items,
+        .weapons = weapons,
+    };
 }

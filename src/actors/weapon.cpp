@@ -295,6 +295,8 @@ float Weapon::get_spikeable(const Vec2* direction) {
 }
 
 void Weapon::destroy() {
+    // The killed children stay in the child list: the break-up below hands them to the world layer
+    // dead, where the purge frees them. Taken out of the list here, nothing would ever free them.
     for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
         if (as_body(*it)) sg_kill(*it);
     // A machine lets its weapon go before the weapon breaks up.

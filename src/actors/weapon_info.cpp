@@ -2,6 +2,8 @@
 // it accepts (sockets, a partner, ammunition, gems, poison) and its tooltip with its grades.
 #include "actors/creature.h"
 #include "actors/item_hooks.h"
+#include "actors/pc.h"
+#include "core/profile.h"
 #include "actors/weapon.h"
 #include "physics/body_random.h"
 #include "physics/scene_access.h"
@@ -18,13 +20,13 @@ constexpr int POISON_POTION_ITEM = 46;
 
 void Weapon::apply_forces(const StepContext& step) {
     // A blade that has just passed close by the player and flies away scores the dodge for the player.
-    Body* player = g_item_hooks.local_player ? g_item_hooks.local_player() : nullptr;
+    Body* player = local_player();
     if (player && player != this && (m_type & ITEM_WEAPON) && m_owner.id() != player->m_iId &&
         velocity().length() > 200) {
         const Vec2 to_player = player->position() - position();
         const float gap = to_player.length() - mesh_radius() - player->mesh_radius();
-        if (gap < 35 && to_player.x * velocity().x + to_player.y * velocity().y < 0 && g_item_hooks.react)
-            g_item_hooks.react(player, this, 'f', gap, 0);
+        if (gap < 35 && to_player.x * velocity().x + to_player.y * velocity().y < 0 && g_feedback_hooks.react)
+            g_feedback_hooks.react('f', player, this, gap, 0);
     }
     // The cyclon spins itself up in the hands of a steady owner.
     if (m_itemcode == CYCLON_ITEM) {
@@ -65,8 +67,8 @@ bool Weapon::accept_item(Bonus* item) {
             if (item->m_lockbit == 8) m_action = ACTION_KEYSTONE_WEAPON;
             item_sound(1, "windchime_01", this, 100, 1.0f);
             Body* owner = as_body(m_owner.get());
-            if (owner && is_a(owner, PC_CODE) && g_item_hooks.note_stones)
-                g_item_hooks.note_stones(owner, this);
+            if (is_a(owner, PC_CODE))
+                if (Profile* profile = static_cast<PC*>(owner)->m_profile) profile->note_stones(this);
             return true;
         }
     }
@@ -81,7 +83,7 @@ bool Weapon::accept_item(Bonus* item) {
                     999, &m_poison_fx, 2.0f);
         }
         // Poison counts against the one who uses it.
-        if (g_item_hooks.crowd_reward) g_item_hooks.crowd_reward(1, 5.0f, as_body(m_owner.get()));
+        if (g_fight_hooks.crowd_reward) g_fight_hooks.crowd_reward(1, 5.0f, as_body(m_owner.get()));
         sg_kill(item);
         return true;
     }

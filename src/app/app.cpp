@@ -76,8 +76,6 @@ void APP::run() {
     } else {
         new PM();
         new DM();
-        g_calibration_hooks.show_page = show_calibration_page;
-        g_calibration_hooks.finished = calibration_page_finished;
         g_effect_volume = g_effect_volume2 = SFX_VOLUME;
         g_music_volume = SFX_VOLUME_MUSIC;
         if (init_engine()) {
@@ -111,6 +109,8 @@ void APP::run() {
             }
         }
     }
+
+    if (!looped) report_failure("the game could not start");
 
     if (looped) {
         Log::write(1, 2, "@");
@@ -158,6 +158,13 @@ bool APP::init_engine() {
     g_resources = new ResourceManager("media.script");
     g_resources->precache(3);
     return g_engine->system_initiate();
+}
+
+void APP::report_failure(const std::string& what) {
+    APP* app = APP::instance();
+    if (!app || app->m_exit_status != 0) return;
+    app->m_exit_status = 1;
+    std::fprintf(stderr, "zarvoleth: %s (see error.log).\n", what.c_str());
 }
 
 void APP::exit_game() {

@@ -4,6 +4,7 @@
 #include "core/calibration.h"
 #include "core/input_task.h"
 #include "core/log.h"
+#include "ui/menus.h"
 
 bool APP::set_calibration(InputDevice* device) {
     if (!device) {
@@ -17,6 +18,6 @@ bool APP::set_calibration(InputDevice* device) {
     }
     g_calibration = true;
     g_calibration_device = device->m_serial;
-    if (g_calibration_hooks.show_page) g_calibration_hooks.show_page();
+    show_calibration_page();
     return false;
 }

@@ -30,6 +30,7 @@
 #include "ui/menus.h"
 
 #include <algorithm>
+#include <filesystem>
 
 std::string g_current_level;
 
@@ -75,6 +76,7 @@ bool APP::reload_sg(const std::string& name) {
     }
     if (!ok) {
         Log::write(0, 3, "ERROR: reload_sg failed, for %s", path.empty() ? name.c_str() : path.c_str());
+        report_failure("the level \"" + name + "\" could not be loaded");
         CORE_LOAD_LEVEL.clear();
         exit_game();
         return false;
@@ -126,8 +128,17 @@ PC* APP::load_player(const Vec2& position, Profile* profile, Node* sibling, bool
         Log::write(0, 3, "APP::load_player %s failed (no player_file).", name);
         return nullptr;
     }
+    const std::string file = PM::player_path(slot + 1);
+    if (!std::filesystem::exists(file)) {
+        // The profile was saved without its machine (or the file was removed): the caller gives the
+        // player a fresh machine.
+        Log::write(0, 3,
+                   "ERROR: APP::load_player: the machine file %s of %s is missing, a fresh machine is made.",
+                   file.c_str(), name);
+        return nullptr;
+    }
     std::vector<Node*> parts;
-    load_creature(PM::player_path(slot + 1), &parts, sibling);
+    load_creature(file, &parts, sibling);
     if (parts.empty()) {
         Log::write(0, 3, "APP::load_player failed for %s.", name);
         return nullptr;

@@ -5,13 +5,49 @@
 #include "core/factory.h"
 #include "core/log.h"
 #include "core/node.h"
+#include "physics/body.h"
+#include "scene/ph_state.h"
 #include "scene/sg.h"
 
 #include <vector>
 
-AssemblyHooks g_assembly_hooks;
-
 namespace {
+
+// The body's position; (0, 0) for a node that is no body.
+Vec2 body_position(Node* node) {
+    Body* body = as_body(node);
+    return body && body->m_state ? body->m_state->m_pos : Vec2();
+}
+
+// Moves the body by delta and leaves it at rest there (previous position and angle = current).
+void move_body_to_rest(Node* node, const Vec2& delta) {
+    Body* body = as_body(node);
+    if (!body || !body->m_state) return;
+    phState* state = body->m_state;
+    state->m_pos += delta;
+    state->m_prev_pos = state->m_pos;
+    state->m_prev_angle = state->m_angle;
+}
+
+// False for bodies that are never saved (effects, widgets).
+bool body_savable(Node* node) {
+    Body* body = as_body(node);
+    return !body || body->m_savable;
+}
+
+// Stages a loaded part of a demonstration: no energy or brightness, the depth, invulnerable, scaled
+// down by the depth, motion playback restarted.
+void stage_part(Node* node, float depth) {
+    Body* body = as_body(node);
+    if (!body) return;
+    body->m_energy = 0;
+    body->m_brightness = 0;
+    body->m_z = depth;
+    body->m_invulnerable = true;
+    body->m_scale_x /= depth;
+    body->m_scale_y /= depth;
+    body->replay_rewind();
+}
 
 // Where a part stood before it was moved into the assembly, to put it back after a failed write.
 struct FormerPlace {
@@ -39,8 +75,7 @@ bool save_assembly(Node* creature, const std::string& path, bool relative) {
     if (!creature || creature->m_iId == 0) return false;
     SG* sg = g_sg;
     if (!sg) return false;
-    const AssemblyHooks& hooks = g_assembly_hooks;
-    Vec2 origin = hooks.position ? hooks.position(creature) : Vec2();
+    Vec2 origin = body_position(creature);
 
     std::vector<Node*> owned;
     sg->take_owned(creature->m_iId, owned);
@@ -55,11 +90,11 @@ bool save_assembly(Node* creature, const std::string& path, bool relative) {
         Node* part = owned.back();
         owned.pop_back();
         bool shifted = false;
-        if (is_a(part, BODY_CODE) && hooks.move_to_rest) {
+        if (is_a(part, BODY_CODE)) {
             shifted = relative;
-            hooks.move_to_rest(part, relative ? origin.scaled(-1) : Vec2());
+            move_body_to_rest(part, relative ? origin.scaled(-1) : Vec2());
         }
-        bool savable = !hooks.savable || !is_a(part, BODY_CODE) || hooks.savable(part);
+        bool savable = !is_a(part, BODY_CODE) || body_savable(part);
         if (savable) {
             FormerPlace place{part, part->holder(), next_sibling(part), shifted};
             if (sg->remove(part, true) && assembly->add(part, 0)) moved.push_back(place);
@@ -78,7 +113,7 @@ bool save_assembly(Node* creature, const std::string& path, bool relative) {
             if (!holder ||
                 !(next_in_place ? holder->add(place.part, place.next, false) : holder->add(place.part, 0)))
                 sg->add(place.part, 0);
-            if (place.shifted) hooks.move_to_rest(place.part, origin);
+            if (place.shifted) move_body_to_rest(place.part, origin);
         }
     }
     sg->kill(assembly);
@@ -124,7 +159,7 @@ Node* load_scaled_assembly(const char* path, Node* sibling, float depth) {
     Node* pilot = nullptr;
     for (Node* part : parts) {
         if (is_a(part, PC_CODE)) pilot = part;
-        if (g_assembly_hooks.stage) g_assembly_hooks.stage(part, depth);
+        stage_part(part, depth);
     }
     return pilot;
 }

@@ -3,10 +3,12 @@
 #include "app/app.h"
 #include "core/config.h"
 #include "core/frame_buffers.h"
+#include "core/kernel.h"
 #include "core/log.h"
 #include "core/node.h"
 #include "core/profiler.h"
 #include "physics/body.h"
+#include "physics/body_buffers.h"
 #include "physics/joint.h"
 #include "physics/physics_world.h"
 #include "scenario/stage.h"
@@ -14,6 +16,7 @@
 #include "scene/sky.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -81,9 +84,9 @@ void fill_buffers() {
         g_physics_world.places_changed();
         return;
     }
-    g_physics_body_count = world->fill_bodies_buffer(g_physics_bodies, PHYSICS_BUFFER_SIZE, USE_RECT);
-    g_physics_joint_count = world->fill_joints_buffer(g_physics_joints, PHYSICS_BUFFER_SIZE, g_physics_bodies,
-                                                      g_physics_body_count);
+    g_physics_body_count = fill_bodies_buffer(world, g_physics_bodies, PHYSICS_BUFFER_SIZE, USE_RECT);
+    g_physics_joint_count = fill_joints_buffer(world, g_physics_joints, PHYSICS_BUFFER_SIZE, g_physics_bodies,
+                                               g_physics_body_count);
     g_physics_world.places_changed();
 }
 
@@ -105,6 +108,15 @@ void fill_lists() {
     }
 }
 
+// Whether the game was asked to end: every task of the kernel is marked to go.
+bool exit_requested() {
+    Kernel* kernel = Kernel::instance();
+    if (!kernel) return false;
+    for (const ManagedPtr<Task>& task : kernel->active_tasks())
+        if (task && !task->m_kill) return false;
+    return true;
+}
+
 } // namespace
 
 PreTask::PreTask() {
@@ -124,7 +136,13 @@ void PreTask::update() {
             return;
         }
         purge_dead_nodes();
-        if (!APP::reload_sg(CORE_LOAD_LEVEL)) APP::exit_game();
+        const std::string level = CORE_LOAD_LEVEL;
+        // A level that cannot be read ends the game inside reload_sg already; the other failures
+        // (the profiles or the dialogs) end it here. Leaving twice would save twice.
+        if (!APP::reload_sg(level) && !exit_requested()) {
+            APP::report_failure("the level \"" + level + "\" could not be started");
+            APP::exit_game();
+        }
         CORE_LOAD_LEVEL.clear();
     }
     for (int i = 0; i < g_physics_body_count; ++i)

@@ -3,7 +3,7 @@
 #include "actors/registration.h"
 #include "app/app.h"
 #include "app/assembly.h"
-#include "core/input_device.h"
+#include "core/hooks.h"
 #include "core/input_task.h"
 #include "core/kernel.h"
 #include "core/pm.h"
@@ -43,39 +43,6 @@ void focus_lost() {
     if (SX* sx = SX::instance()) sx->mute_all();
 }
 
-// ---- the assembly files' hooks: bodies ----
-
-Vec2 body_position(Node* node) {
-    Body* body = as_body(node);
-    return body && body->m_state ? body->m_state->m_pos : Vec2();
-}
-
-void move_body_to_rest(Node* node, const Vec2& delta) {
-    Body* body = as_body(node);
-    if (!body || !body->m_state) return;
-    phState* state = body->m_state;
-    state->m_pos += delta;
-    state->m_prev_pos = state->m_pos;
-    state->m_prev_angle = state->m_angle;
-}
-
-bool body_savable(Node* node) {
-    Body* body = as_body(node);
-    return !body || body->m_savable;
-}
-
-void stage_part(Node* node, float depth) {
-    Body* body = as_body(node);
-    if (!body) return;
-    body->m_energy = 0;
-    body->m_brightness = 0;
-    body->m_z = depth;
-    body->m_invulnerable = true;
-    body->m_scale_x /= depth;
-    body->m_scale_y /= depth;
-    body->replay_rewind();
-}
-
 // ---- the profiles' hook: a pilot's machine ----
 
 bool save_machine(Node* pilot, const std::string& path) {
@@ -98,20 +65,15 @@ void register_game() {
     register_scenario_classes();
     register_editor_classes();
 
-    g_kernel_hooks.physics_running = physics_running;
-    g_kernel_hooks.after_frame = after_frame;
-    g_kernel_hooks.focus_gained = focus_gained;
-    g_kernel_hooks.focus_lost = focus_lost;
-
-    g_assembly_hooks.position = body_position;
-    g_assembly_hooks.move_to_rest = move_body_to_rest;
-    g_assembly_hooks.savable = body_savable;
-    g_assembly_hooks.stage = stage_part;
-
-    g_save_machine = save_machine;
-    g_running_level_id = [] { return LEVEL_ID; };
-    g_input_hooks.set_calibration = APP::set_calibration;
-    g_input_hooks.current_level = [] { return g_current_level.c_str(); };
-    g_input_hooks.open_quit_menu = open_quit_menu;
-    g_input_hooks.close_quit_menu = close_quit_menu;
+    g_application_hooks = ApplicationHooks{
+        .physics_running = physics_running,
+        .after_frame = after_frame,
+        .focus_gained = focus_gained,
+        .focus_lost = focus_lost,
+        .set_calibration = APP::set_calibration,
+        .current_level = [] { return g_current_level.c_str(); },
+        .open_pause = open_quit_menu,
+        .close_pause = close_quit_menu,
+        .save_machine = save_machine,
+    };
 }

@@ -1,6 +1,7 @@
 #include "core/calibration.h"
 
 #include "core/config.h"
+#include "core/hooks.h"
 #include "core/input_device.h"
 
 #include <cmath>
@@ -10,7 +11,6 @@ bool g_calibration = false;
 int g_calibration_device = 0;
 float g_calibration_sum = 0;
 int g_calibration_count = 0;
-CalibrationHooks g_calibration_hooks;
 
 namespace {
 constexpr int PAIRS = 5;
@@ -103,6 +103,6 @@ void finish_calibration(InputDevice* device) {
     g_calibration_count = 0;
     g_calibration_device = 0;
     g_calibration = false;
-    if (g_calibration_hooks.finished) g_calibration_hooks.finished(shown, device->m_speed);
+    if (g_stage_hooks.calibration_done) g_stage_hooks.calibration_done(shown, device->m_speed);
     device->deactivate();
 }

@@ -21,11 +21,3 @@ void finish_calibration(InputDevice* device);
 
 // The resolution measured from an average sample length, in dots per inch snapped to a common one.
 int calibration_dpi(float average);
-
-// What the interface shows around a calibration; installed by the application.
-struct CalibrationHooks {
-    void (*show_page)() = nullptr;
-    // The calibration is over: shown dpi and the device's new factor.
-    void (*finished)(int shown_dpi, float speed) = nullptr;
-};
-extern CalibrationHooks g_calibration_hooks;

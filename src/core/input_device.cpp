@@ -2,6 +2,7 @@
 
 #include "core/calibration.h"
 #include "core/config.h"
+#include "core/hooks.h"
 #include "core/input_task.h"
 #include "core/kernel.h"
 #include "core/log.h"
@@ -18,7 +19,6 @@ std::vector<InputDevice*> g_active_devices;
 bool g_device_lock = true;
 bool g_cursor_scroll = true;
 int g_system_mouse_speed = 10;
-InputHooks g_input_hooks;
 
 namespace {
 int draw_serial() {
@@ -26,7 +26,7 @@ int draw_serial() {
 }
 
 Node* speech_bubble() {
-    return g_input_hooks.speech_bubble ? g_input_hooks.speech_bubble() : nullptr;
+    return g_widget_hooks.speech_bubble ? g_widget_hooks.speech_bubble() : nullptr;
 }
 
 // The profile the device drives: its slot indexes PM's profile list.
@@ -42,12 +42,12 @@ bool game_runs() {
 } // namespace
 
 Vec2 input_screen_center() {
-    if (g_input_hooks.screen_center) return g_input_hooks.screen_center();
+    if (g_scene_graph_hooks.screen_center) return g_scene_graph_hooks.screen_center();
     return Vec2(float(GFX_SCREEN_WIDTH) * 0.5f, float(GFX_SCREEN_HEIGHT) * 0.5f);
 }
 
 bool input_editor_on() {
-    return g_input_hooks.editor_on && g_input_hooks.editor_on();
+    return g_tool_layer_hooks.active && g_tool_layer_hooks.active();
 }
 
 float input_time() {
@@ -69,28 +69,28 @@ void InputDevice::move() {
     if (Profile* profile = device_profile(*this)) profile->steer(m_motion, m_kind);
     clamp_pointer(this);
     if (pointer) {
-        if (g_input_hooks.place_pointer) g_input_hooks.place_pointer(pointer, m_pos);
+        if (g_scene_graph_hooks.place_pointer) g_scene_graph_hooks.place_pointer(pointer, m_pos);
         Link old = m_hover;
-        m_hover.set(g_input_hooks.pick ? g_input_hooks.pick(m_pos, !input_editor_on()) : nullptr);
+        m_hover.set(g_scene_graph_hooks.pick ? g_scene_graph_hooks.pick(m_pos, !input_editor_on()) : nullptr);
         Node* now = m_hover.get();
         Node* before = old.get();
         if (now) {
             if (!before || before->m_iId != now->m_iId) {
-                if (g_input_hooks.focus) g_input_hooks.focus(now, this);
-                if (before && g_input_hooks.unfocus) g_input_hooks.unfocus(before, this);
+                if (g_body_hooks.focus) g_body_hooks.focus(now, this);
+                if (before && g_body_hooks.unfocus) g_body_hooks.unfocus(before, this);
             }
-        } else if (before && g_input_hooks.unfocus) {
-            g_input_hooks.unfocus(before, this);
+        } else if (before && g_body_hooks.unfocus) {
+            g_body_hooks.unfocus(before, this);
         }
     }
     Node* hover = m_hover.get();
-    if (m_left_down && is_a(hover, BUTTON_CODE) && g_input_hooks.apply_value)
-        g_input_hooks.apply_value(hover, m_pos, this);
+    if (m_left_down && is_a(hover, BUTTON_CODE) && g_widget_hooks.apply_value)
+        g_widget_hooks.apply_value(hover, m_pos, this);
 }
 
 void clamp_pointer(InputDevice* d) {
-    if (!d || input_editor_on() || !g_input_hooks.arena_bounds) return;
-    const float* b = g_input_hooks.arena_bounds();
+    if (!d || input_editor_on() || !g_stage_hooks.arena_bounds) return;
+    const float* b = g_stage_hooks.arena_bounds();
     if (!b) return;
     if (b[0] != 0) d->m_pos.x = std::min(d->m_pos.x, b[0]);
     if (b[1] != 0) d->m_pos.y = std::min(d->m_pos.y, b[1]);
@@ -102,7 +102,7 @@ void InputDevice::button_down(int button) {
     (button == 1 ? m_left_pressed_at : m_right_pressed_at) = input_time();
     if (!speech_bubble() && game_runs())
         if (Profile* profile = device_profile(*this)) profile->button_down(button == 1 ? 1 : 3);
-    if (input_editor_on() && g_input_hooks.editor_mouse_down) g_input_hooks.editor_mouse_down(button);
+    if (input_editor_on() && g_tool_layer_hooks.mouse_down) g_tool_layer_hooks.mouse_down(button);
 }
 
 void InputDevice::button_up(int button) {
@@ -124,15 +124,15 @@ void InputDevice::button_up(int button) {
         if (Node* bubble = speech_bubble()) {
             bubble->click(true, this);
         } else {
-            if (g_input_hooks.message_box && g_input_hooks.message_box() && g_input_hooks.set_stage_state)
-                g_input_hooks.set_stage_state(99);
+            if (g_stage_hooks.message_box && g_stage_hooks.message_box() && g_stage_hooks.set_stage_state)
+                g_stage_hooks.set_stage_state(99);
             if (game_runs())
                 if (Profile* profile = device_profile(*this))
                     profile->button_up(now - m_left_pressed_at > long_click ? 2 : 1);
         }
         m_left_pressed_at = 0;
     }
-    if (input_editor_on() && g_input_hooks.editor_mouse_up) g_input_hooks.editor_mouse_up(button);
+    if (input_editor_on() && g_tool_layer_hooks.mouse_up) g_tool_layer_hooks.mouse_up(button);
     Node* hover = m_hover.get();
     if (is_a(hover, BUTTON_CODE)) hover->click(true, this);
 }
@@ -140,20 +140,19 @@ void InputDevice::button_up(int button) {
 void InputDevice::scroll() {
     if (game_runs())
         if (Profile* profile = device_profile(*this)) profile->wheel(m_wheel);
-    if (input_editor_on() && g_input_hooks.editor_wheel) g_input_hooks.editor_wheel(int(m_wheel));
+    if (input_editor_on() && g_tool_layer_hooks.wheel) g_tool_layer_hooks.wheel(int(m_wheel));
 }
 
 void InputDevice::activate() {
     if (g_calibration || g_device_lock || m_is_active) return;
     g_active_devices.push_back(this);
-    bool known = g_input_hooks.set_calibration ? g_input_hooks.set_calibration(this) : true;
+    bool known = g_application_hooks.set_calibration ? g_application_hooks.set_calibration(this) : true;
     if (known) {
-        if (g_input_hooks.set_cursor) g_input_hooks.set_cursor(1, 0.4f, true, "cursor_editor", nullptr);
-        if (g_active_devices.size() == 2 && g_input_hooks.show_mode_menu)
-            g_input_hooks.show_mode_menu(GAME_MODE);
+        if (g_widget_hooks.set_cursor) g_widget_hooks.set_cursor(1, 0.4f, true, "cursor_editor", nullptr);
+        if (g_active_devices.size() == 2 && g_stage_hooks.mode_menu) g_stage_hooks.mode_menu(GAME_MODE);
     }
     m_is_active = true;
-    if (g_input_hooks.show_mouse_status) g_input_hooks.show_mouse_status();
+    if (g_widget_hooks.show_mouse_status) g_widget_hooks.show_mouse_status();
     Log::write(1, 2, "HIDS_ACTIVE %s activated.", m_devname.c_str());
 }
 
@@ -164,7 +163,7 @@ void InputDevice::deactivate() {
     if (PM* pm = PM::instance()) pm->remove_active_slot(m_slot);
     m_slot = -1;
     if (Node* pointer = m_cursor.get())
-        if (g_input_hooks.kill) g_input_hooks.kill(pointer);
+        if (g_scene_graph_hooks.kill) g_scene_graph_hooks.kill(pointer);
     m_hover.set(nullptr);
     m_is_active = false;
     Log::write(1, 2, "HIDS_ACTIVE %s deactivated.", m_devname.c_str());
@@ -177,9 +176,9 @@ void InputDevice::unbind_slot() {
 }
 
 void scroll_view_by_cursors() {
-    if (!g_cursor_scroll || !g_input_hooks.camera) return;
-    if (g_input_hooks.camera_watched && g_input_hooks.camera_watched()) return;
-    Vec2* camera = g_input_hooks.camera();
+    if (!g_cursor_scroll || !g_scene_graph_hooks.camera) return;
+    if (g_scene_graph_hooks.camera_watched && g_scene_graph_hooks.camera_watched()) return;
+    Vec2* camera = g_scene_graph_hooks.camera();
     if (!camera) return;
     const Vec2 h = input_screen_center();
     // How far a pointer stands outside the visible rectangle, per axis.

@@ -73,54 +73,6 @@ void scroll_view_by_cursors();
 // Seconds of the system millisecond timer, the time stamp of button presses.
 float input_time();
 
-// What the input needs of the folders above the core; each folder fills its entries when it
-// registers. A null entry is skipped (the widget, box or service is not there).
-struct InputHooks {
-    // scene: the object under a pointer at this world position (with only_with_help, only objects
-    // with a help text), the pointer body put at a position at rest, a node killed, the camera.
-    Node* (*pick)(const Vec2& pointer, bool only_with_help) = nullptr;
-    void (*place_pointer)(Node* pointer, const Vec2& position) = nullptr;
-    void (*kill)(Node* node) = nullptr;
-    Vec2* (*camera)() = nullptr;
-    Vec2 (*screen_center)() = nullptr;
-    bool (*camera_watched)() = nullptr; // slot 0 of the camera watch holds an object
-    // physics: the pointer entered or left a body.
-    void (*focus)(Node* body, InputDevice* device) = nullptr;
-    void (*unfocus)(Node* body, InputDevice* device) = nullptr;
-    // ui
-    Node* (*speech_bubble)() = nullptr;
-    Node* (*edit_focus)() = nullptr;
-    void (*apply_value)(Node* button, const Vec2& position, InputDevice* device) = nullptr;
-    void (*edit_char)(Node* button, const InputEvent& event) = nullptr;
-    void (*edit_key)(Node* button, const InputEvent& event) = nullptr;
-    void (*set_cursor)(int kind, float scale, bool trail, const char* sprite, const char* name) = nullptr;
-    void (*show_mouse_status)() = nullptr;
-    void (*show_help_popup)() = nullptr;
-    void (*close_help)() = nullptr;
-    void (*close_replica)(Node* box, bool result) = nullptr;
-    // scenario
-    Node* (*message_box)() = nullptr;
-    Node* (*prompt_box)() = nullptr;
-    Node* (*hint_box)() = nullptr;
-    Node* (*screen_overlay)() = nullptr;
-    void (*set_stage_state)(int state) = nullptr;
-    void (*show_mode_menu)(int mode) = nullptr;
-    const float* (*arena_bounds)() = nullptr; // hight_x, hight_y, low_x, low_y
-    // editor
-    bool (*editor_on)() = nullptr;
-    void (*editor_key)(int key) = nullptr;
-    void (*editor_mouse_down)(int button) = nullptr;
-    void (*editor_mouse_up)(int button) = nullptr;
-    void (*editor_wheel)(int steps) = nullptr;
-    // app: the remembered mouse factor (false starts a calibration), the level last loaded, the
-    // quit menu.
-    bool (*set_calibration)(InputDevice* device) = nullptr;
-    const char* (*current_level)() = nullptr;
-    bool (*open_quit_menu)() = nullptr;
-    void (*close_quit_menu)() = nullptr;
-};
-extern InputHooks g_input_hooks;
-
 // The editor is on.
 bool input_editor_on();
 // The screen centre the engine's mouse is put back to every frame.

@@ -2,6 +2,7 @@
 
 #include "core/calibration.h"
 #include "core/config.h"
+#include "core/hooks.h"
 #include "core/kernel.h"
 #include "core/log.h"
 #include "core/node.h"
@@ -34,12 +35,12 @@ enum : int { VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28 };
 
 // The widget that holds the keyboard, when it is one.
 Node* edit_widget() {
-    Node* n = g_input_hooks.edit_focus ? g_input_hooks.edit_focus() : nullptr;
+    Node* n = g_widget_hooks.edit_focus ? g_widget_hooks.edit_focus() : nullptr;
     return is_a(n, BUTTON_CODE) ? n : nullptr;
 }
 
 bool main_menu() {
-    const char* level = g_input_hooks.current_level ? g_input_hooks.current_level() : nullptr;
+    const char* level = g_application_hooks.current_level ? g_application_hooks.current_level() : nullptr;
     return level && std::string(level) == "MENUE.seria";
 }
 
@@ -278,7 +279,7 @@ void InputTask::update() {
 
     for (InputDevice* d : g_active_devices) {
         if (!d) continue;
-        bool bubble = g_input_hooks.speech_bubble && g_input_hooks.speech_bubble();
+        bool bubble = g_widget_hooks.speech_bubble && g_widget_hooks.speech_bubble();
         PM* pm = PM::instance();
         Profile* profile = (pm && d->m_slot >= 0 && size_t(d->m_slot) < pm->profiles().size())
                                ? pm->profiles()[size_t(d->m_slot)]
@@ -336,7 +337,7 @@ void InputTask::release_mouse() {
 
 void InputTask::key_down(const InputEvent& e) {
     if (Node* edit = edit_widget()) {
-        if (g_input_hooks.edit_char) g_input_hooks.edit_char(edit, e);
+        if (g_widget_hooks.edit_char) g_widget_hooks.edit_char(edit, e);
         return;
     }
     switch (e.key) {
@@ -350,8 +351,8 @@ void InputTask::key_down(const InputEvent& e) {
         g_key_ctrl = true;
         break;
     case VK_ALT:
-        if (!g_quit_requested && !input_editor_on() && g_input_hooks.show_help_popup)
-            g_input_hooks.show_help_popup();
+        if (!g_quit_requested && !input_editor_on() && g_widget_hooks.show_help_popup)
+            g_widget_hooks.show_help_popup();
         g_quit_requested = true;
         g_key_alt = true;
         break;
@@ -371,15 +372,15 @@ void InputTask::key_down(const InputEvent& e) {
 
 void InputTask::key_up(const InputEvent& e) {
     if (Node* edit = edit_widget()) {
-        if (g_input_hooks.edit_key) g_input_hooks.edit_key(edit, e);
+        if (g_widget_hooks.edit_key) g_widget_hooks.edit_key(edit, e);
         return;
     }
     g_key_left = g_key_right = g_key_up = g_key_down = false;
     g_key_enter = g_key_space = g_key_escape = false;
     switch (e.key) {
     case VK_ENTER:
-        if (g_input_hooks.prompt_box && g_input_hooks.prompt_box() && g_input_hooks.set_stage_state)
-            g_input_hooks.set_stage_state(101);
+        if (g_stage_hooks.prompt_box && g_stage_hooks.prompt_box() && g_stage_hooks.set_stage_state)
+            g_stage_hooks.set_stage_state(101);
         break;
     case VK_SHIFT:
         g_key_shift = false;
@@ -388,18 +389,19 @@ void InputTask::key_up(const InputEvent& e) {
         g_key_ctrl = false;
         break;
     case VK_ALT:
-        if (g_quit_requested && !input_editor_on() && g_input_hooks.close_help) g_input_hooks.close_help();
+        if (g_quit_requested && !input_editor_on() && g_widget_hooks.close_help) g_widget_hooks.close_help();
         g_key_alt = false;
         g_quit_requested = false;
         break;
     case VK_ESCAPE:
-        if (g_input_hooks.open_quit_menu && !g_input_hooks.open_quit_menu() && g_input_hooks.close_quit_menu)
-            g_input_hooks.close_quit_menu();
+        if (g_application_hooks.open_pause && !g_application_hooks.open_pause() &&
+            g_application_hooks.close_pause)
+            g_application_hooks.close_pause();
         break;
     case VK_SPACE: {
-        Node* hint = g_input_hooks.hint_box ? g_input_hooks.hint_box() : nullptr;
-        Node* overlay = g_input_hooks.screen_overlay ? g_input_hooks.screen_overlay() : nullptr;
-        if (hint && !overlay && g_input_hooks.close_replica) g_input_hooks.close_replica(hint, true);
+        Node* hint = g_stage_hooks.hint_box ? g_stage_hooks.hint_box() : nullptr;
+        Node* overlay = g_stage_hooks.screen_overlay ? g_stage_hooks.screen_overlay() : nullptr;
+        if (hint && !overlay && g_widget_hooks.close_replica) g_widget_hooks.close_replica(hint, true);
         break;
     }
     case VK_LEFT:
@@ -418,7 +420,7 @@ void InputTask::key_up(const InputEvent& e) {
         break;
     }
     if (input_editor_on()) {
-        if (g_input_hooks.editor_key) g_input_hooks.editor_key(e.key);
+        if (g_tool_layer_hooks.key) g_tool_layer_hooks.key(e.key);
         return;
     }
     if (PM* pm = PM::instance())

@@ -1,6 +1,7 @@
 #include "core/kernel.h"
 
 #include "core/config.h"
+#include "core/hooks.h"
 #include "core/input_task.h"
 #include "core/log.h"
 #include "core/profiler.h"
@@ -15,7 +16,6 @@ float g_prev_game_dt = 0.02f;
 double g_game_clock = 0;
 double g_last_frame_time = 0;
 void (*g_frame_sleep_ms)(int) = clock_sleep_ms;
-KernelHooks g_kernel_hooks;
 
 Kernel::Kernel() {
     // The seven tasks fit without growing the lists during a frame.
@@ -109,7 +109,7 @@ int Kernel::execute() {
     g_last_frame_time = clock_seconds();
     Profiler::frame_tick(g_last_frame_time);
 
-    if (g_kernel_hooks.after_frame) g_kernel_hooks.after_frame();
+    if (g_application_hooks.after_frame) g_application_hooks.after_frame();
 
     return int(m_active.size());
 }
@@ -130,7 +130,7 @@ float compute_game_dt(float real_dt, bool physics_running) {
 bool frame_func() {
     g_real_dt = g_engine ? g_engine->timer_get_delta() : 0.0f;
     g_prev_game_dt = g_game_dt;
-    bool physics_running = g_kernel_hooks.physics_running && g_kernel_hooks.physics_running();
+    bool physics_running = g_application_hooks.physics_running && g_application_hooks.physics_running();
     g_game_dt = compute_game_dt(g_real_dt, physics_running);
     g_game_clock += g_game_dt;
     Kernel* kernel = Kernel::instance();
@@ -139,13 +139,13 @@ bool frame_func() {
 
 bool focus_gained_func() {
     // The engine may have made new render-target textures while the window had no focus.
-    if (g_kernel_hooks.focus_gained) g_kernel_hooks.focus_gained();
+    if (g_application_hooks.focus_gained) g_application_hooks.focus_gained();
     InputTask::capture_mouse();
     return false;
 }
 
 bool focus_lost_func() {
     InputTask::release_mouse();
-    if (g_kernel_hooks.focus_lost) g_kernel_hooks.focus_lost();
+    if (g_application_hooks.focus_lost) g_application_hooks.focus_lost();
     return true;
 }

@@ -36,20 +36,6 @@ class Kernel : public Singleton<Kernel> {
     std::vector<ManagedPtr<Task>> m_suspended;
 };
 
-// What the kernel needs of the tasks above it; the application installs these at start-up, and
-// while a hook is null the kernel goes without it.
-struct KernelHooks {
-    // True while the physics task runs: game time passes only then.
-    bool (*physics_running)() = nullptr;
-    // After each frame's tasks and the frame limiter (the raw-input read).
-    void (*after_frame)() = nullptr;
-    // The window gained its focus back (render targets made meanwhile are refreshed).
-    void (*focus_gained)() = nullptr;
-    // The window lost its focus (every sound is muted).
-    void (*focus_lost)() = nullptr;
-};
-extern KernelHooks g_kernel_hooks;
-
 // The engine's callbacks: frame_func returns true to end the loop.
 bool frame_func();
 bool focus_gained_func();

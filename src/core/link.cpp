@@ -1,6 +1,7 @@
 #include "core/link.h"
 
 #include "core/class_codes.h"
+#include "core/hooks.h"
 #include "core/log.h"
 #include "core/node.h"
 #include "core/property.h"

@@ -2,6 +2,7 @@
 
 #include "core/class_codes.h"
 #include "core/factory.h"
+#include "core/hooks.h"
 #include "core/log.h"
 #include "core/property.h"
 #include "engine/engine.h"
@@ -9,8 +10,6 @@
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
-
-SceneGraphHooks g_scene_graph_hooks;
 
 namespace {
 

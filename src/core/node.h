@@ -8,7 +8,9 @@
 #include "core/maths.h"
 #include "core/serializable.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <list>
 #include <unordered_set>
 #include <vector>
@@ -16,6 +18,85 @@
 class Body;
 class Joint;
 struct InputDevice;
+
+// What a node knows of a joint it keeps: its two ends and whether it is alive. The physics' Joint is
+// the one kind; a node saves, relinks, passes over and deletes its joints through this part.
+class NodeJoint : public ISerializable {
+  public:
+    int m_state = 1; // 1 live, -1 dead (the node deletes dead joints at its next purge)
+    Link m_a;
+    Link m_b;
+
+    // Resolves both ends by id after a load; false (with an "ERROR: " line) when one is missing.
+    virtual bool relink() = 0;
+    // One relaxation pass at the game clock's step; false when the joint is to be removed.
+    virtual bool update() = 0;
+};
+
+// The joints a node keeps, in order. Its elements read as J (the physics' Joint) wherever J is known;
+// the core itself works on the NodeJoint parts through nodes().
+template <class J> class JointList {
+  public:
+    using List = std::list<NodeJoint*>;
+
+    template <class It> class Iterator {
+      public:
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = J*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = J* const*;
+        using reference = J*;
+
+        Iterator() = default;
+        explicit Iterator(It it) : m_it(it) {}
+        J* operator*() const { return static_cast<J*>(*m_it); }
+        Iterator& operator++() {
+            ++m_it;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++m_it;
+            return before;
+        }
+        Iterator& operator--() {
+            --m_it;
+            return *this;
+        }
+        Iterator operator--(int) {
+            Iterator before = *this;
+            --m_it;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return m_it == other.m_it; }
+        It base() const { return m_it; }
+
+      private:
+        It m_it{};
+    };
+    using iterator = Iterator<List::iterator>;
+    using const_iterator = Iterator<List::const_iterator>;
+
+    iterator begin() { return iterator(m_list.begin()); }
+    iterator end() { return iterator(m_list.end()); }
+    const_iterator begin() const { return const_iterator(m_list.begin()); }
+    const_iterator end() const { return const_iterator(m_list.end()); }
+    bool empty() const { return m_list.empty(); }
+    std::size_t size() const { return m_list.size(); }
+    J* front() const { return static_cast<J*>(m_list.front()); }
+    J* back() const { return static_cast<J*>(m_list.back()); }
+    void push_back(J* joint) { m_list.push_back(joint); }
+    void push_front(J* joint) { m_list.push_front(joint); }
+    void pop_front() { m_list.pop_front(); }
+    iterator erase(iterator at) { return iterator(m_list.erase(at.base())); }
+
+    // The same list as the core sees it.
+    List& nodes() { return m_list; }
+    const List& nodes() const { return m_list; }
+
+  private:
+    List m_list;
+};
 
 class Node : public ISerializable {
   public:
@@ -50,11 +131,8 @@ class Node : public ISerializable {
     virtual void take_owned(int64_t owner_id, std::vector<Node*>& out);
     virtual void query(const Vec2& corner_a, const Vec2& corner_b, std::vector<Node*>& out);
     virtual Node* hit_test(const Vec2& point, bool from_screen, bool only_with_help);
-    // The operations on joints and on the frame's body buffers (drop_joint .. find_joint,
-    // remove_all_joints .. has_joint_to, purge_dead_joints .. create_joint) are defined beside the
-    // joints, in physics/node_joints.cpp.
     // Marks the joint dead; the next purge deletes it.
-    virtual void drop_joint(Joint* joint);
+    virtual void drop_joint(NodeJoint* joint);
     virtual void update_joints();
     virtual bool find_joint(int64_t id_a, int64_t id_b);
     // A node has no frame of its own; bodies give these meaning.
@@ -88,14 +166,9 @@ class Node : public ISerializable {
     // of every node below this one.
     void purge_dead();
     void purge_dead_joints();
-    // Writes up to capacity bodies of the children into out, marking each active. With only in view,
-    // a body is taken only when g_body_in_sim_rect accepts it (every body while it is not set).
-    int fill_bodies_buffer(Body** out, int capacity, bool only_in_view);
-    // Writes the joints of the buffered bodies into out, up to capacity; a joint to an idle body is left
-    // out and makes both bodies idle; a joint with a missing body is dropped by this node.
-    int fill_joints_buffer(Joint** out, int capacity, Body* const* bodies, int body_count);
-    // Makes a joint from a to b and keeps it at the back (or front) of this node's joints.
-    void create_joint(Body* a, Body* b, int type, float radius, float fake, float strength, float shiftA_x,
+    // Makes a joint from a to b (the physics makes it) and keeps it at the back (or front) of this node's
+    // joints; nothing without the physics.
+    void create_joint(Node* a, Node* b, int type, float radius, float fake, float strength, float shiftA_x,
                       float shiftA_y, float shiftB_x, float shiftB_y, float angle, float angle_constrain,
                       float renderable, int necess, bool at_back, float life, bool carry,
                       const char* overlay_sprite, bool softup);
@@ -112,7 +185,7 @@ class Node : public ISerializable {
     Link m_owner;
     float m_desowning_time = 0.75f;
     float m_desowning_left = 0;
-    std::list<Joint*> m_joints;
+    JointList<Joint> m_joints;
     Link m_master;
     bool m_container = false;
     int m_decoy = 0;
@@ -123,8 +196,7 @@ class Node : public ISerializable {
 
   private:
     friend class Link;
-    // The node's part in its joints, defined beside the joints (physics/node_joints.cpp) with the
-    // joint operations above: the m_joints descriptor, relinking them, destroying them.
+    // The node's part in its joints: the m_joints descriptor, relinking them, destroying them.
     void declare_joint_list();
     void relink_joints();
     void delete_joints();
@@ -148,27 +220,6 @@ class Node : public ISerializable {
     // The id under which the node stands in the id index (0: not indexed).
     int64_t m_indexed_id = 0;
 };
-
-// Decides whether a body lies in the simulated rectangle for fill_bodies_buffer; installed by the
-// physics at start-up (null: every body).
-extern bool (*g_body_in_sim_rect)(Body* body);
-
-// What nodes and links need of the level's scene graph above them; the scene installs these at
-// start-up. While no level exists each answers false (or null), and so does a null hook: nodes then
-// act on their own.
-struct SceneGraphHooks {
-    // The level's node with this id (the root for 1), or null.
-    Node* (*find)(int64_t id) = nullptr;
-    // The level marks the node dead for its next purge; true when a level took the node.
-    bool (*kill)(Node* node) = nullptr;
-    // The level takes the node out of its parent and leaves it idle; true when a level took the node.
-    bool (*remove)(Node* node) = nullptr;
-    // Appends the world layer's objects owned by the id (and what owned weapons own).
-    bool (*take_owned)(int64_t owner_id, std::vector<Node*>& out) = nullptr;
-    // Drops the frame's buffered joints between the two ids; true when one was dropped.
-    bool (*remove_joints)(int64_t id_a, int64_t id_b) = nullptr;
-};
-extern SceneGraphHooks g_scene_graph_hooks;
 
 // A node's local origin taken to the world.
 inline Vec2 world_origin(Node* n) {

@@ -18,11 +18,15 @@ class PM : public Singleton<PM> {
     // Deletes every profile, from the last to the first.
     ~PM() override;
 
-    // Reads the five slots, each from its own file or else from the default profile. False with an
-    // "ERROR: " line when no slot could be read; the profiles held before stay then.
+    // Reads the five slots, each from its own file or else from the default profile; a slot with
+    // neither is dropped and the later profiles move up one place. A slot file that is there and cannot
+    // be read is set aside with its machine file (renamed to "<name>.broken-<date>-<time>", one
+    // "ERROR: " line naming it). False with an "ERROR: " line when no slot could be read; the profiles
+    // held before stay then.
     bool load();
-    // Writes the profiles of the active slots (a slot whose profile is not in a game loses its two
-    // files); false at the first failure.
+    // Writes the profiles of the active slots, each with its machine (both files are written, then
+    // both replaced); a slot whose profile is not in a game loses its two files. A slot whose file
+    // could not be read nor set aside is left untouched. False at the first failure.
     bool save();
     // The profile of active entry i; the first profile for a negative i, an i past the active list or no
     // active list. Null only while no profile is loaded.
@@ -38,10 +42,11 @@ class PM : public Singleton<PM> {
     Profile* slot_profile(int index) const;
     // The slot index (0..4) of a profile PM holds, or -1.
     int slot_of(const Profile* profile) const;
-    // The five slots by index; an entry is null when neither of its files could be read.
+    // The loaded profiles by index (at most five); an entry is null only where set_slot left a gap.
     const std::vector<Profile*>& profiles() const { return m_profiles; }
     const std::vector<int>& active_slots() const { return m_active; }
     // Puts a profile in slot index 0..4, deleting the one there; PM owns it. Out of range it is deleted.
+    // A slot past the end of the list makes it longer, with empty entries between.
     void set_slot(int index, Profile* profile);
     // Drops every profile and the active list.
     void clear();
@@ -52,20 +57,15 @@ class PM : public Singleton<PM> {
 
   private:
     void install_relations() const;
+    // Sets slot n's unreadable profile file and its machine file aside; false (with the "ERROR: "
+    // line) when they could not be renamed.
+    bool set_aside(int slot_number);
 
     std::vector<Profile*> m_profiles;
     std::vector<int> m_active;
+    // Slot numbers (1..5) whose unreadable files are still in their places: never saved over.
+    std::vector<int> m_kept_slots;
 };
-
-// Told the current player's faction relation table (null without profiles) whenever the profiles or
-// the active slots change; installed by the physics, whose bodies read their relations from it.
-extern void (*g_relations_changed)(float (*table)[Profile::FACTIONS]);
-
-class Node;
-// Writes a pilot's machine (the pilot with everything it owns) to the file, placed about the pilot,
-// when the pilot is a whole body of the running level; true when there was nothing to write. Installed
-// by the application; without it no machine is saved.
-extern bool (*g_save_machine)(Node* pilot, const std::string& path);
 
 // The OR of the mode unlocks and the best stage count of the profiles read from their own slot files.
 extern int g_mode_unlocks;

@@ -1,6 +1,7 @@
 #include "core/profile.h"
 
 #include "core/character.h"
+#include "core/hooks.h"
 #include "core/keybind.h"
 #include "core/log.h"
 #include "core/pm.h"
@@ -10,8 +11,6 @@
 #include "platform/clock.h"
 
 #include <cmath>
-
-int (*g_running_level_id)() = nullptr;
 
 Profile::Profile() {
     Profile::declare_properties();
@@ -158,7 +157,7 @@ Character* Profile::find_character(int id) const {
 }
 
 bool Profile::activate_scripts() {
-    const int level = g_running_level_id ? g_running_level_id() : 0;
+    const int level = g_scene_graph_hooks.level_id ? g_scene_graph_hooks.level_id() : 0;
     for (Script_ID* s : m_scripts)
         if (s && !s->activate(level)) return false;
     return true;

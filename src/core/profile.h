@@ -17,10 +17,6 @@ class Keybind;
 class Script_ID;
 class Node;
 
-// The id of the running level (its LEVEL_ID), whose scenario records run; installed by the
-// application. Without it no record is activated.
-extern int (*g_running_level_id)();
-
 // True for a plain file name ("ARIA.seria"): no folder step, no drive, not "." or "..".
 bool is_bare_level_name(const std::string& name);
 

@@ -300,13 +300,13 @@ template <class Container, int Kind, bool Attach> class OwnedContainerProperty :
     Container* list(const ISerializable* owner) const { return field<Container>(owner); }
 };
 
-class Joint;
+class NodeJoint;
 class Node;
 
 // A vector of owned objects (routes, improvements, key bindings, ...); a reset deletes from the back.
 template <class T = ISerializable>
 using ObjectVectorProperty = OwnedContainerProperty<std::vector<T*>, 5, false>;
 // The joints a node owns; a reset deletes from the front.
-using JointListProperty = OwnedContainerProperty<std::list<Joint*>, 4, false>;
+using JointListProperty = OwnedContainerProperty<std::list<NodeJoint*>, 4, false>;
 // The child nodes of a node; each element read is told its owner through on_attach before it reads.
 using ChildListProperty = OwnedContainerProperty<std::list<Node*>, 6, true>;

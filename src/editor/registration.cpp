@@ -1,14 +1,35 @@
 #include "editor/registration.h"
 
+#include "core/hooks.h"
 #include "editor/editor.h"
-#include "editor/editor_input.h"
-#include "scene/video_task.h"
+#include "scene/hooks.h"
 
 void register_editor_classes() {
     // Stand-in: nothing of this folder is made by class code yet; the editor's classes join here as they are
     // built.
-    install_editor_input_hooks();
-    g_video_hooks.render_editor = [] {
-        if (Editor* editor = Editor::instance()) editor->render();
+    g_tool_layer_hooks = ToolLayerHooks{
+        .active = [] { return g_editor_on; },
+        .key =
+            [](int key) {
+                if (Editor* e = Editor::instance()) e->on_key(key);
+            },
+        .mouse_down =
+            [](int button) {
+                if (Editor* e = Editor::instance()) e->on_mouse_down(button);
+            },
+        .mouse_up =
+            [](int button) {
+                if (Editor* e = Editor::instance()) e->on_mouse_up(button);
+            },
+        .wheel =
+            [](int steps) {
+                if (Editor* e = Editor::instance()) e->on_wheel(steps);
+            },
+    };
+    g_tool_draw_hooks = ToolDrawHooks{
+        .render_editor =
+            [] {
+                if (Editor* editor = Editor::instance()) editor->render();
+            },
     };
 }

@@ -9,7 +9,7 @@
 #include "physics/replayer.h"
 #include "scene/resource_manager.h"
 #include "physics/scene_access.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 
 #include <cstring>
 
@@ -254,8 +254,9 @@ void Body::say(const char* text, float lifetime, bool force) {
     if (Node* old = m_bubble.get()) sg_kill(old);
     if (!text) text = "";
     if (lifetime <= 0) lifetime = 1 + 0.05f * CORE_SUBTEXT_TIMEOUT * float(std::strlen(text));
-    Body* bubble =
-        g_body_hooks.new_speech_bubble ? g_body_hooks.new_speech_bubble(this, text, lifetime) : nullptr;
+    Body* bubble = g_feedback_hooks.new_speech_bubble
+                       ? g_feedback_hooks.new_speech_bubble(this, text, lifetime)
+                       : nullptr;
     if (!bubble) return;
     if (!sg_add(bubble, 0)) {
         delete bubble;

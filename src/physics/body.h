@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class Body;
 class Contact;
 struct DrawContext;
 class FXEmitter;
@@ -37,6 +38,43 @@ constexpr int FACTION_COUNT = 8;
 extern int& g_awake_count;
 // The point of the current impact in the struck body's frame; (0, 0) outside an impact.
 extern Vec2 g_impact_point;
+
+// One particle effect that Body::add_fx attaches to a body, in the terms of the FXEmitter it makes.
+// Fields left out are 0 or null, except the anchor scale, which is 1.
+struct BodyFx {
+    // The .psi particle file and the name of the particle sprite in the resource manager.
+    const char* path = nullptr;
+    const char* sprite = nullptr;
+    // Where the effect starts, in the body's frame.
+    Vec2 position;
+    // Particles to emit, before the scaling for speed and distance.
+    int count = 0;
+    // Seconds of emission; 0 or less gives 0.1.
+    float lifetime = 0;
+    // The intensity the body feeds the effect: one holding -1 is set to 0 once the effect is made, the
+    // emission follows it and stops for good at 0 or below, and the effect writes -1 when it ends.
+    float* level_slot = nullptr;
+    // A body whose random points the particles spring from, spread by the scale (Body::random_point).
+    Body* anchor = nullptr;
+    float anchor_scale = 1;
+    // ARGB tint; 0 takes the body's own colour.
+    uint32_t color = 0;
+    // Bounds of a particle's life, each used when above 0.
+    float life_max = 0;
+    float life_min = 0;
+    // Rates at which the emission, the size and the alpha fade over the lifetime; 0 is off.
+    float emission_fade = 0;
+    float size_fade = 0;
+    float alpha_fade = 0;
+    // Amplitude of the emission's pulse on the clock; 0 is off.
+    float pulse = 0;
+    // Kept by the emitter, never read.
+    float spare = 0;
+    // Not 0: the effect is made as asked, neither refused off screen nor thinned with distance.
+    float exact = 0;
+    // The live particles move with the emitter.
+    bool move_particles = false;
+};
 
 // What the physics step keeps of a body between steps: mass values, the forces gathered for the next
 // step, the materials the contact solver reads and the sleep accumulators. Never saved; a copy of a
@@ -244,11 +282,7 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
 
     // ---- status (body_status.cpp) ----
     // Attaches one particle effect to the body (see FXEmitter); false when none was made.
-    bool add_fx(const char* path, const char* sprite, const Vec2& position, int count, float lifetime,
-                float* level = nullptr, Body* anchor = nullptr, float anchor_scale = 0, uint32_t color = 0,
-                float life_max = 0, float life_min = 0, float emission_fade = 0, float size_fade = 0,
-                float alpha_fade = 0, float pulse = 0, float spare = 0, float exact = 0,
-                bool move_particles = false);
+    bool add_fx(const BodyFx& fx);
     bool render_effects() override;
     // Starts the permanent effects of m_effect_type; always true.
     bool init_effects();
@@ -285,6 +319,12 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
     // The per-frame effect and status updates.
     void advance_after_drawing();
     bool is_back_window() const override { return m_meta == 0x400; }
+    // The collision sound of the body's material (ice, floater, gold, metal, stone, wood, glass, flesh or a
+    // creature's cry); none for other materials.
+    bool impact_sound(float impulse, std::string& sound, float& volume, float& pitch) override;
+    bool rings_on_impact() const override;
+    // The voice a creature cries out in when hit: 0 male, otherwise female.
+    virtual int voice_genre() const { return 0; }
     void render_graphics(const Vec2& s, float a);
     virtual void render_debug(const Vec2& s, const Mat22& R);
     // Lights the image's corners from the frame's lights, casts shadows and sets the glare.
@@ -427,18 +467,6 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
 
 // The barrel that fires next, shared by every weapon.
 extern int g_barrel_index;
-// Makes the mortar ball of weapon kind 100 (a bonus item); null: a plain body.
-extern Body* (*g_make_mortar_ball)();
-
-// What dropping a held body needs of the actors and the builders; each installs its part, and a null
-// entry answers as for a plain body (voice pitch 1, no item id, no attachment).
-struct DropHooks {
-    float (*voice_pitch)(Body* creature) = nullptr;
-    int (*item_id)(Body* item) = nullptr;
-    void (*attach_crest)(Body* item, const Vec2& anchor, int type) = nullptr;
-};
-extern DropHooks g_drop_hooks;
-
 // The body behind a node pointer, or null when the node is no body.
 inline Body* as_body(Node* node) {
     return is_a(node, BODY_CODE) ? static_cast<Body*>(node) : nullptr;

@@ -7,7 +7,7 @@
 #include "physics/physic_task.h"
 #include "physics/physics_world.h"
 #include "physics/body_sounds.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 
 #include <cmath>
 
@@ -132,8 +132,8 @@ float Body::blade_factor(Body* other, const Contact* c, float strength) {
     if (g > 8) {
         play_blade_away(this, clamp(sharp * b * strength * 0.3f, 0, 100), clamp(speed * 0.002f, 0.75f, 3));
     }
-    if (factor > 2 && !m_owner.is_null() && other->m_importent && g_body_hooks.react)
-        g_body_hooks.react('n', m_owner.get(), other, factor, 0);
+    if (factor > 2 && !m_owner.is_null() && other->m_importent && g_feedback_hooks.react)
+        g_feedback_hooks.react('n', m_owner.get(), other, factor, 0);
     return factor;
 }
 

@@ -2,11 +2,10 @@
 // reactions and impact heat; the area operations that push, hurt, heat or chill the bodies around; and
 // the small structural operations (losing plates, turning into debris, scaling).
 #include "physics/body.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 
 #include "core/config.h"
 #include "physics/body_random.h"
-#include "physics/damage_hooks.h"
 #include "physics/joint.h"
 #include "physics/physics_world.h"
 #include "scene/fx.h"
@@ -17,8 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
-
-DamageHooks g_damage_hooks;
 
 namespace {
 
@@ -39,15 +36,15 @@ float fraction(float value, float max_health) {
 }
 
 int type_of(Body* b) {
-    return g_damage_hooks.type_of ? g_damage_hooks.type_of(b) : 0;
+    return g_actor_hooks.type_of ? g_actor_hooks.type_of(b) : 0;
 }
 
 void popup(int kind, int value, Body* body, const Vec2& velocity) {
-    if (g_damage_hooks.popup_number) g_damage_hooks.popup_number(kind, value, body, velocity);
+    if (g_feedback_hooks.popup_number) g_feedback_hooks.popup_number(kind, value, body, velocity);
 }
 
 void react(int kind, Node* subject, Node* object, float v1, float v2) {
-    if (g_body_hooks.react) g_body_hooks.react(kind, subject, object, v1, v2);
+    if (g_feedback_hooks.react) g_feedback_hooks.react(kind, subject, object, v1, v2);
 }
 
 // The energy a body in reach of a radiation takes: amount / distance, less the cold resistance for
@@ -81,8 +78,12 @@ void Body::set_health(float value) {
     const float now = fraction(value, m_max_health);
     health = value;
     Body* attacker = as_body(m_attacker.get());
-    if (is_a(attacker, PC_CODE) && g_damage_hooks.pilot_struck)
-        g_damage_hooks.pilot_struck(attacker, old, now, is_a(this, NPC_CODE) && value <= health_low);
+    if (is_a(attacker, PC_CODE)) {
+        if (g_feedback_hooks.pilot_health_bar)
+            g_feedback_hooks.pilot_health_bar(attacker, old, now,
+                                              is_a(this, NPC_CODE) && value <= health_low);
+        if (g_actor_hooks.pilot_struck) g_actor_hooks.pilot_struck(attacker);
+    }
     if (health <= 0) {
         destroy();
         return;
@@ -114,8 +115,8 @@ void Body::on_hit(float power, Body* attacker, const Vec2* direction, float fact
         if (is_a(attacker, BONUS_CODE) && (type_of(attacker) & 0x40000))
             d = to_damage(float(d) * m_bonus_factor);
         if (attacker->m_meta & 0x4000000) d = to_damage(float(d) + 7);
-        if (is_a(owner, CREATURE_CODE) && g_damage_hooks.is_friendly_fire &&
-            g_damage_hooks.is_friendly_fire(owner, attacker))
+        if (is_a(owner, CREATURE_CODE) && g_actor_hooks.is_friendly_fire &&
+            g_actor_hooks.is_friendly_fire(owner, attacker))
             d = 0;
         if ((m_meta & 0x200) && attacker->m_explosive_type == 108) d = to_damage(float(d) * 3);
         if ((m_meta & 0x1000200) == 0x1000200 && attacker->m_explosive_type == 108)
@@ -124,7 +125,7 @@ void Body::on_hit(float power, Body* attacker, const Vec2* direction, float fact
         if ((attacker->m_meta & 0x800) && (m_meta & 0x4) && (m_meta & 0x40))
             d = to_damage(float(d) * m_spasm_shock);
         if (is_a(attacker_owner, CREATURE_CODE) && attacker_owner->m_shock == 0 &&
-            g_damage_hooks.order_aims_at && g_damage_hooks.order_aims_at(attacker_owner, 3, this))
+            g_actor_hooks.order_aims_at && g_actor_hooks.order_aims_at(attacker_owner, 3, this))
             d = to_damage(float(d) + random_float(0.3f * attacker->m_jaws, 3 * attacker->m_jaws));
 
         // Who struck the body last.
@@ -173,8 +174,11 @@ void Body::on_hit(float power, Body* attacker, const Vec2* direction, float fact
         attacker->m_venom.sub(p * 0.01f);
         if (attacker->m_venom.value < 0) attacker->m_venom.set(0);
         if (p > 5) {
-            add_fx("Media/Particles/blood_green.psi", "sophit_splash", g_impact_point, int(p * 30), 0.1f,
-                   nullptr, nullptr, 1.0f);
+            add_fx({.path = "Media/Particles/blood_green.psi",
+                    .sprite = "sophit_splash",
+                    .position = g_impact_point,
+                    .count = int(p * 30),
+                    .lifetime = 0.1f});
             if (SX* sx = SX::instance())
                 sx->play_at(8, "poison", this, 2 * p, random_float(0.6f, 1.0f), nullptr, nullptr,
                             &g_effect_volume, false, false);
@@ -195,31 +199,35 @@ void Body::on_hit(float power, Body* attacker, const Vec2* direction, float fact
             const int t = d / 30;
             fx->fire(this, 16, p.x, p.y, int(std::min(power, 1e6f)), 0.5f, nullptr, nullptr, 1.0f, 0, 0,
                      1.0f);
-            add_fx("Media/Particles/impact_dust.psi", "rem_shepka_1", p,
-                   int(std::min(float(t) * t * d, 1e6f)), 0.2f, nullptr, nullptr, 1.0f, 0, 0, 0, 1.0f);
+            add_fx({.path = "Media/Particles/impact_dust.psi",
+                    .sprite = "rem_shepka_1",
+                    .position = p,
+                    .count = int(std::min(float(t) * t * d, 1e6f)),
+                    .lifetime = 0.2f,
+                    .emission_fade = 1.0f});
         }
     }
 
     // Coins knocked out of the victim.
-    if (d > 5 && (is_a(this, CREATURE_CODE) || (m_meta & 0x200)) && g_damage_hooks.drop_coins) {
+    if (d > 5 && (is_a(this, CREATURE_CODE) || (m_meta & 0x200)) && g_arena_hooks.drop_coins) {
         const int h = d / 2;
         const Vec2 point = position();
         const Vec2 velocity(0, -4);
         if (is_a(this, PC_CODE)) {
-            if (g_damage_hooks.stage_kills && g_damage_hooks.stage_kills() != 0 &&
-                g_damage_hooks.stage_kill_counter) {
+            if (g_arena_hooks.stage_kills && g_arena_hooks.stage_kills() != 0 &&
+                g_arena_hooks.stage_kill_counter) {
                 const int limits[3] = {1, 4, 20};
                 for (int tier = 3; tier >= 1; --tier) {
-                    int* counter = g_damage_hooks.stage_kill_counter(tier - 1);
+                    int* counter = g_arena_hooks.stage_kill_counter(tier - 1);
                     if (!counter || h <= limits[tier - 1] || *counter == 0) continue;
-                    *counter -= g_damage_hooks.drop_coins(point, velocity, std::clamp(h, 0, *counter), 0,
-                                                          0.1f, 0.5f, 0, 0, tier);
+                    *counter -= g_arena_hooks.drop_coins(point, velocity, std::clamp(h, 0, *counter), 0, 0.1f,
+                                                         0.5f, 0, 0, tier);
                     break;
                 }
             }
         } else {
-            const int crowd = g_damage_hooks.crowd_level ? g_damage_hooks.crowd_level() : 1;
-            g_damage_hooks.drop_coins(point, velocity, h, 0, 0.1f, 0.5f, 0, 0, std::clamp(crowd, 1, 3));
+            const int crowd = g_arena_hooks.crowd_level ? g_arena_hooks.crowd_level() : 1;
+            g_arena_hooks.drop_coins(point, velocity, h, 0, 0.1f, 0.5f, 0, 0, std::clamp(crowd, 1, 3));
         }
     }
 
@@ -237,10 +245,10 @@ void Body::on_hit(float power, Body* attacker, const Vec2* direction, float fact
     if (attacker) {
         if (power > 15 && m_importent) react(0, attacker, this, power, float(d));
         if ((attacker->m_meta & 0x800) && m_importent && is_a(attacker_owner, PC_CODE) &&
-            g_damage_hooks.add_hit_score)
-            g_damage_hooks.add_hit_score(attacker_owner, d);
-        if (power > 5 && is_a(attacker, BONUS_CODE) && g_damage_hooks.improvement_sum) {
-            const float v = g_damage_hooks.improvement_sum(attacker, this, d);
+            g_actor_hooks.add_hit_score)
+            g_actor_hooks.add_hit_score(attacker_owner, d);
+        if (power > 5 && is_a(attacker, BONUS_CODE) && g_actor_hooks.improvement_sum) {
+            const float v = g_actor_hooks.improvement_sum(attacker, this, d);
             if (v != 0 && m_importent) react(103, attacker_owner, this, v, 0);
         }
     }

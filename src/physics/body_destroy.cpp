@@ -2,13 +2,12 @@
 // of a burning body, and the break-up of the body by its material into debris, particles and sounds.
 // Explosions: push, damage, shrapnel and the blast.
 #include "physics/body.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 
 #include "core/config.h"
 #include "core/kernel.h"
 #include "core/profiler.h"
 #include "physics/body_random.h"
-#include "physics/damage_hooks.h"
 #include "physics/joint.h"
 #include "physics/physics_world.h"
 #include "physics/remains.h"
@@ -75,12 +74,12 @@ std::string variant(const char* name) {
 }
 
 int type_of(Body* b) {
-    return g_damage_hooks.type_of ? g_damage_hooks.type_of(b) : 0;
+    return g_actor_hooks.type_of ? g_actor_hooks.type_of(b) : 0;
 }
 
 void bark(Body* b) {
     Body* owner = as_body(b->m_owner.get());
-    if (owner && g_damage_hooks.bark_oh) g_damage_hooks.bark_oh(owner, 100);
+    if (owner && g_feedback_hooks.bark_oh) g_feedback_hooks.bark_oh(owner, 100);
 }
 
 void blast_sound(Body* b, float k, float area) {
@@ -133,11 +132,11 @@ void break_flask(Body* b, bool green) {
         remains->m_owner.set(world);
         remains->m_desowning_left = 4;
     }
-    remains->add_fx("Media/Particles/oskolki.psi", "oskolok_02", Vec2(), 300, 0, nullptr, nullptr, 1.0f);
+    remains->add_fx({.path = "Media/Particles/oskolki.psi", .sprite = "oskolok_02", .count = 300});
     if (green)
-        remains->add_fx("Media/Particles/smoke_green.psi", "smoke", Vec2(), 500, 0, nullptr, nullptr, 1.0f);
+        remains->add_fx({.path = "Media/Particles/smoke_green.psi", .sprite = "smoke", .count = 500});
     else
-        remains->add_fx("Media/Particles/smoke_red.psi", "smoke", Vec2(), 1000, 0, nullptr, nullptr, 1.0f);
+        remains->add_fx({.path = "Media/Particles/smoke_red.psi", .sprite = "smoke", .count = 1000});
     const float turn = random_float(-0.785398f, 0.785398f);
     auto dir = [turn](int i, float step) {
         Vec2 u(0, 1);
@@ -160,11 +159,16 @@ void break_flask(Body* b, bool green) {
         drop->old_position() = drop->position() - u * (100 * g_game_dt);
         const int count = int((green ? 100 : 300) * g_perf_factor);
         const float life = green ? random_float(1, 2) : random_float(1, 3);
-        drop->add_fx(green ? "Media/Particles/blood_green.psi" : "Media/Particles/lequid_red.psi",
-                     "sophit_splash", Vec2(), count, life, nullptr, nullptr, 1.0f, 0, 0, 0, 1.0f);
-        drop->add_fx(green ? "Media/Particles/smoke_green.psi" : "Media/Particles/smoke_red.psi", "smoke",
-                     Vec2(), count, green ? random_float(1, 2) : random_float(1, 3), nullptr, nullptr, 1.0f,
-                     0, 0, 0, 1.0f);
+        drop->add_fx({.path = green ? "Media/Particles/blood_green.psi" : "Media/Particles/lequid_red.psi",
+                      .sprite = "sophit_splash",
+                      .count = count,
+                      .lifetime = life,
+                      .emission_fade = 1.0f});
+        drop->add_fx({.path = green ? "Media/Particles/smoke_green.psi" : "Media/Particles/smoke_red.psi",
+                      .sprite = "smoke",
+                      .count = count,
+                      .lifetime = green ? random_float(1, 2) : random_float(1, 3),
+                      .emission_fade = 1.0f});
     }
     play(8, "ice_break_01", remains, 100, random_float(1.3f, 1.5f));
     const int shards = green ? 5 : 10;
@@ -243,12 +247,15 @@ void break_up(Body* b, const Measures& m) {
         joint_blood(b, yellow ? 55 : 54, 40);
         fire_at(m.centre, 59, 3 * float(int(m.r)));
         if (!yellow && m.r > 15)
-            b->add_fx("Media/Particles/skol.psi", "rem_hermit_3", Vec2(), int(10 * m.r), 0.01f, nullptr, b,
-                      1.0f);
+            b->add_fx({.path = "Media/Particles/skol.psi",
+                       .sprite = "rem_hermit_3",
+                       .count = int(10 * m.r),
+                       .lifetime = 0.01f,
+                       .anchor = b});
     } else if (meta & 0x20) {
-        if (g_damage_hooks.make_rag_doll)
-            g_damage_hooks.make_rag_doll(m.centre, b->m_coloring, b->m_contact_normal * b->m_contact_strength,
-                                         1.0f);
+        if (g_builder_hooks.make_rag_doll)
+            g_builder_hooks.make_rag_doll(m.centre, b->m_coloring,
+                                          b->m_contact_normal * b->m_contact_strength, 1.0f);
     } else if (meta & 0x20000) {
         const int n = int(std::min(0.004f * A, 100.0f));
         for (int i = 0; i < n; ++i) rem(33, A, 1, false);
@@ -271,9 +278,9 @@ void break_up(Body* b, const Measures& m) {
             if (k > 1) rem(7, 0.3f * A, 1, false);
             fire_at(m.centre, 16, 400 * q, 0.1f, nullptr, 0, 1.0f);
         }
-    } else if (is_a(b, BONUS_CODE) && (type_of(b) & 0x2) && g_damage_hooks.item_code &&
-               (g_damage_hooks.item_code(b) == 44 || g_damage_hooks.item_code(b) == 46)) {
-        break_flask(b, g_damage_hooks.item_code(b) == 46);
+    } else if (is_a(b, BONUS_CODE) && (type_of(b) & 0x2) && g_actor_hooks.item_code &&
+               (g_actor_hooks.item_code(b) == 44 || g_actor_hooks.item_code(b) == 46)) {
+        break_flask(b, g_actor_hooks.item_code(b) == 46);
     } else if ((meta & 0x2) && fx_rich && b->m_heat > 90) {
         if (A > 400) rem(26, 0.4f * A, 0, true);
         if (A > 900) rem(26, 0.2f * A, 0, true);
@@ -387,10 +394,10 @@ void Body::destroy() {
     health = 0;
     const Measures m = measure(this);
     Body* attacker = as_body(m_attacker.get());
-    if (m_importent && m_scores != 0 && attacker && g_body_hooks.react)
-        g_body_hooks.react(107, this, attacker, float(m_scores), 0);
-    if (!is_a(this, HUMAN_CODE) && g_damage_hooks.drop_coins)
-        g_damage_hooks.drop_coins(m.centre, Vec2(0, 4), m_scores, 0, 0.3f, 0.5f, 0, 0, 0);
+    if (m_importent && m_scores != 0 && attacker && g_feedback_hooks.react)
+        g_feedback_hooks.react(107, this, attacker, float(m_scores), 0);
+    if (!is_a(this, HUMAN_CODE) && g_arena_hooks.drop_coins)
+        g_arena_hooks.drop_coins(m.centre, Vec2(0, 4), m_scores, 0, 0.3f, 0.5f, 0, 0, 0);
 
     // Ice shatters.
     if (m_frost_level > 0.4f) {
@@ -465,8 +472,9 @@ bool Body::explode() {
             s->m_impact_emmission = 30;
             s->m_collisions = 10;
             if (FX* f = fx()) f->fire(s, 2, 0, 0, 200, 0.2f, nullptr, nullptr, 1.0f);
-            s->add_fx("Media/Particles/smoke.psi", "smoke", Vec2(), 40, 0.2f, nullptr, nullptr, 1.0f);
-            s->add_fx("Media/Particles/fire.psi", "fire", Vec2(), 50, 1.4f, nullptr, nullptr, 1.0f);
+            s->add_fx(
+                {.path = "Media/Particles/smoke.psi", .sprite = "smoke", .count = 40, .lifetime = 0.2f});
+            s->add_fx({.path = "Media/Particles/fire.psi", .sprite = "fire", .count = 50, .lifetime = 1.4f});
         }
     } else if (m_explosive_type == 112) {
         for (int i = 0; float(i) < g_perf_factor * 20; ++i) {

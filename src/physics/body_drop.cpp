@@ -2,14 +2,13 @@
 // the holder's motion; a few thrown items get their flight values, the holder's battle cry and small
 // attachments, and the charged item hangs on a chain of four links.
 #include "physics/body.h"
+#include "physics/hooks.h"
 
 #include "core/kernel.h"
 #include "physics/body_random.h"
 #include "physics/scene_access.h"
 #include "scene/sound_levels.h"
 #include "scene/sx.h"
-
-DropHooks g_drop_hooks;
 
 namespace {
 
@@ -21,7 +20,7 @@ void battle_cry(Body* holder, float loudness, float pitch) {
 }
 
 void crest(Body* item, float y, int type) {
-    if (g_drop_hooks.attach_crest) g_drop_hooks.attach_crest(item, Vec2(0, y), type);
+    if (g_builder_hooks.attach_crest) g_builder_hooks.attach_crest(item, Vec2(0, y), type);
 }
 
 // Four links hanging from the item, the first charged, each joined to the one before and the last to
@@ -68,17 +67,29 @@ bool Body::drop_child(Node* child) {
         sg_kill(child);
         return true;
     }
-    if (!b->m_master.is_null() && !(g_sg && g_sg->remove(b, true))) return false;
-    sg_insert(b, this, false);
+    // The child goes into the world layer just before the holder, or, when the holder is itself held,
+    // before the body of the world layer that carries it. A holder outside the scene has nowhere to
+    // put it: the child stays where it is.
+    Node* world = g_sg ? g_sg->world() : nullptr;
+    Node* sibling = this;
+    while (sibling && sibling != b && sibling->holder() != world) sibling = sibling->holder();
+    if (!world || !sibling || sibling == b) return false;
+    Node* const master = b->m_master.get();
+    if (master && !g_sg->remove(b, true)) return false;
+    if (!sg_insert(b, sibling, false)) {
+        // Never left outside the scene: it goes back to what held it.
+        if (master) master->add(b, 0);
+        return false;
+    }
     const Vec2 d = velocity() * g_game_dt;
     b->wake(false);
     b->position().y -= mesh_radius() + 2;
     b->old_position().y = b->position().y + 2;
     b->old_position() -= d;
     float pitch = 1;
-    if (is_a(this, CREATURE_CODE) && g_drop_hooks.voice_pitch) pitch = g_drop_hooks.voice_pitch(this);
+    if (is_a(this, CREATURE_CODE) && g_actor_hooks.voice_pitch) pitch = g_actor_hooks.voice_pitch(this);
 
-    const int id = is_a(b, BONUS_CODE) && g_drop_hooks.item_id ? g_drop_hooks.item_id(b) : 0;
+    const int id = is_a(b, BONUS_CODE) && g_actor_hooks.item_code ? g_actor_hooks.item_code(b) : 0;
     auto thrown = [&] {
         b->old_position() -= d;
         b->angle() = b->old_angle() = velocity().angle_to(Vec2(0, -1));

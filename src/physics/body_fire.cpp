@@ -1,6 +1,7 @@
 // Weapon firing: each weapon kind (m_arm 96..116) launches its projectile as a new body of the world
 // layer, with its muzzle effects, sound, light flash and recoil, and then starts the reload timing.
 #include "physics/body.h"
+#include "physics/hooks.h"
 
 #include "core/class_codes.h"
 #include "core/kernel.h"
@@ -17,7 +18,6 @@
 #include <cmath>
 
 int g_barrel_index = 0;
-Body* (*g_make_mortar_ball)() = nullptr;
 
 namespace {
 
@@ -107,8 +107,8 @@ void fx_on(Body* body, int id, const Vec2& local, int count, float lifetime = 0.
 }
 
 void attach(Body* body, const char* path, const char* sprite, int count, float lifetime) {
-    body->add_fx(path, sprite, Vec2(), perf_count(count), lifetime, nullptr, body, 1.0f, 0, 0, 0, 0, 0, 0, 0,
-                 0, 0, false);
+    body->add_fx(
+        {.path = path, .sprite = sprite, .count = perf_count(count), .lifetime = lifetime, .anchor = body});
 }
 
 // The kind's own fields of the projectile.
@@ -383,7 +383,8 @@ void Body::fire(const Vec2& dir_in, float shift_x, float shift_y) {
         else if (m_arm == 116)
             at = m + dir * (0.5f * radius);
 
-        Body* p = (m_arm == 100 && g_make_mortar_ball) ? g_make_mortar_ball() : new Body();
+        Body* p =
+            (m_arm == 100 && g_actor_hooks.make_mortar_ball) ? g_actor_hooks.make_mortar_ball() : new Body();
         p->set_shape(at.x, at.y, r->width, r->height, r->density, r->density2, r->vertices);
         p->m_meta = r->meta;
         p->m_savable = false;

@@ -8,7 +8,7 @@
 #include "physics/replayer.h"
 #include "physics/scene_access.h"
 #include "physics/body_random.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -211,7 +211,7 @@ float Body::health_fraction(float value) const {
 }
 
 bool Body::is_critically_shocked() {
-    float t = (!g_in_arena || g_in_arena(this, false)) ? 1.0f : 0.0f;
+    float t = (!g_arena_hooks.in_arena || g_arena_hooks.in_arena(this, false)) ? 1.0f : 0.0f;
     float critical = CRITICAL_SHOCK;
     return m_shock > (0.3f + 0.6f * t) * critical;
 }

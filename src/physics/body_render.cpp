@@ -11,7 +11,7 @@
 #include "engine/engine.h"
 #include "physics/body.h"
 #include "physics/joint.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 #include "scene/draw_context.h"
 #include "scene/font.h"
 #include "scene/font_table.h"
@@ -55,10 +55,6 @@ Vec2 rotate(const Mat22& R, const Vec2& v) {
     return Vec2(R.m0 * v.x + R.m1 * v.y, R.m2 * v.x + R.m3 * v.y);
 }
 
-float cross(const Vec2& a, const Vec2& b) {
-    return a.x * b.y - a.y * b.x;
-}
-
 float length_of(const Vec2& v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
@@ -73,7 +69,7 @@ Vec2 screen_point(Graphics* g) {
 
 // The local player's creature, when there is one.
 Body* local_creature() {
-    return g_body_hooks.local_creature ? body_of(g_body_hooks.local_creature()) : nullptr;
+    return g_arena_hooks.local_creature ? body_of(g_arena_hooks.local_creature()) : nullptr;
 }
 
 // Saves an image's vertex colours and blend mode and puts them back at the end of a scope.

@@ -1,6 +1,6 @@
 // The sounds that the physics step starts: the whoosh of fast bodies, the blade sliding off, the chain
-// clank of swinging joints. They go through the sound manager when one is running. The collision sound
-// of two bodies, SX::play_impact, is defined here too, since it reads the bodies' materials.
+// clank of swinging joints. They go through the sound manager when one is running. A body's own collision
+// sound by its material (Body::impact_sound, which SX::play_impact asks for) is defined here too.
 #pragma once
 
 class Body;

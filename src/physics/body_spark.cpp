@@ -2,7 +2,7 @@
 #include "physics/body.h"
 
 #include "physics/body_random.h"
-#include "physics/damage_hooks.h"
+#include "physics/hooks.h"
 #include "physics/physics_world.h"
 #include "scene/sound_levels.h"
 #include "scene/sx.h"
@@ -54,18 +54,18 @@ void Body::spark(float reach, float power) {
     const float damage = a * target->m_halo_harm * power * 0.6f;
     target->m_charge = m_charge = a;
     target->set_health(target->health - damage);
-    if (target->m_importent && g_damage_hooks.popup_number)
-        g_damage_hooks.popup_number(2, int(std::clamp(damage, -1e9f, 1e9f)), target, Vec2(0, -100000));
+    if (target->m_importent && g_feedback_hooks.popup_number)
+        g_feedback_hooks.popup_number(2, int(std::clamp(damage, -1e9f, 1e9f)), target, Vec2(0, -100000));
 
     Body* owner = as_body(target->m_owner.get());
     if (target->m_desowning_left == 0 && owner && target->m_owner.id() != m_owner.id() &&
         is_a(owner, CREATURE_CODE)) {
         owner->set_health(owner->health - 0.5f * damage);
-        if (damage > 3 && g_damage_hooks.bark_oh)
-            g_damage_hooks.bark_oh(owner, std::clamp(13 * damage, 15.0f, 100.0f));
-        if (g_damage_hooks.popup_number)
-            g_damage_hooks.popup_number(2, int(std::clamp(0.5f * damage, -1e9f, 1e9f)), owner,
-                                        Vec2(0, -100000));
+        if (damage > 3 && g_feedback_hooks.bark_oh)
+            g_feedback_hooks.bark_oh(owner, std::clamp(13 * damage, 15.0f, 100.0f));
+        if (g_feedback_hooks.popup_number)
+            g_feedback_hooks.popup_number(2, int(std::clamp(0.5f * damage, -1e9f, 1e9f)), owner,
+                                          Vec2(0, -100000));
     }
 
     if (m_brightness == 0) {

@@ -24,9 +24,10 @@ void BroadPhase::place(int k, const Body* b) {
     m_built_pos[k] = p;
     m_built_radius[k] = r;
     m_dormant[k] = is_dormant(b);
-    // The filter lets a pair through within both radii + 5 (and picks items up within the first
-    // radius + 10); each box takes half of that slack plus the drift margin.
-    float h = r + 5.0f + MARGIN;
+    m_item[k] = is_item(b);
+    // Each box takes half of its pairs' slack (see pairable) and half of the drift they may close; an
+    // item's box takes the rest of the pickup reach, so that an item and a body meet at theirs.
+    float h = r + half_slack(m_item[k] != 0);
     float a = m_sweep_x ? p.x : p.y;
     float c = m_sweep_x ? p.y : p.x;
     m_box[k] = {a - h, a + h, c - h, c + h, k};
@@ -37,10 +38,12 @@ bool BroadPhase::pairable(int a, int b) const {
     // Two sleeping or static bodies never collide: their pair is left out. One that wakes is paired
     // again (check_moved makes it loose within a phase; the next update places it again).
     if (m_dormant[a] && m_dormant[b]) return false;
-    // Boxes meet along the axes; the centres must be near too. Each body may drift a margin along each
-    // axis, so the distance may shrink by up to 2 * sqrt(2) margins before the pairs are made again.
+    // Boxes meet along the axes; the centres must be near too. The filter lets a pair through within
+    // both radii + 5, and picks an item up within the other body's radius + 10. Each body may drift a
+    // margin along each axis, so the distance may shrink by up to 2 * sqrt(2) margins before the pairs
+    // are made again (a hair more is taken against rounding).
     Vec2 d = m_built_pos[a] - m_built_pos[b];
-    float reach = m_built_radius[a] + m_built_radius[b] + 10.0f + 3.0f * MARGIN;
+    float reach = m_built_radius[a] + m_built_radius[b] + slack(m_item[a] || m_item[b]);
     return d.x * d.x + d.y * d.y <= reach * reach;
 }
 
@@ -66,6 +69,7 @@ void BroadPhase::build(Body* const* bodies, int count) {
     m_placed.assign(m_count, 0);
     m_loose.assign(m_count, 0);
     m_dormant.assign(m_count, 0);
+    m_item.assign(m_count, 0);
     m_relocated.assign(m_count, 0);
     m_moved.assign(m_count, 0);
 
@@ -230,7 +234,8 @@ bool BroadPhase::covered(int k, const Body* b) const {
     float r = body_radius(b);
     const Vec2& q = m_built_pos[k];
     return finite(p) && std::isfinite(r) && r <= m_built_radius[k] && std::fabs(p.x - q.x) <= MARGIN &&
-           std::fabs(p.y - q.y) <= MARGIN && !(m_dormant[k] && !is_dormant(b));
+           std::fabs(p.y - q.y) <= MARGIN && !(m_dormant[k] && !is_dormant(b)) &&
+           bool(m_item[k]) == is_item(b);
 }
 
 bool BroadPhase::fresh(int k, const Body* b) const {
@@ -292,6 +297,7 @@ void BroadPhase::update(Body* const* bodies, int count) {
     m_placed.resize(count, 0);
     m_loose.resize(count, 0);
     m_dormant.resize(count, 0);
+    m_item.resize(count, 0);
     m_relocated.resize(count, 0);
     m_moved.assign(count, 0);
     m_count = count;
@@ -365,6 +371,10 @@ void BroadPhase::update(Body* const* bodies, int count) {
     m_keys.clear();
 }
 
+bool BroadPhase::is_item(const Body* b) {
+    return (b->m_meta & META_ITEM) != 0;
+}
+
 bool BroadPhase::is_dormant(const Body* b) {
     // Items are picked up whether static or not.
     return b->m_mass < STATIC_MASS && !(b->m_meta & META_ITEM);
@@ -376,6 +386,18 @@ void BroadPhase::check_moved(int index) {
     if (!b || (m_placed[index] && covered(index, b))) return;
     m_loose[index] = 1;
     m_loose_list.insert(std::upper_bound(m_loose_list.begin(), m_loose_list.end(), index), index);
+}
+
+bool BroadPhase::surely_apart(const Body* a, int j) const {
+    if (j >= m_count || !m_placed[j] || m_loose[j]) return false;
+    const Vec2 p = a->position();
+    const float r = body_radius(a);
+    if (!finite(p) || !std::isfinite(r)) return false;
+    // Body a's box as place() would make it now; j's box already holds j's drift within the margin.
+    const float h = r + half_slack(is_item(a));
+    const float x = m_sweep_x ? p.x : p.y, y = m_sweep_x ? p.y : p.x;
+    const Entry& e = m_box[j];
+    return x + h < e.lo || x - h > e.hi || y + h < e.lo2 || y - h > e.hi2;
 }
 
 void BroadPhase::clear() {
@@ -398,6 +420,7 @@ void BroadPhase::clear() {
     m_placed.clear();
     m_loose.clear();
     m_dormant.clear();
+    m_item.clear();
     m_relocated.clear();
     m_moved.clear();
     m_moved_list.clear();

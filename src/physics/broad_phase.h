@@ -24,6 +24,12 @@ class BroadPhase {
     static constexpr float MARGIN = 3.0f;
     // Boxes up to this size are laid in rows; larger ones are tested against every box.
     static constexpr float MAX_CELL = 256.0f;
+    // What a pair's centres may lie apart beyond both radii, when its pairs are made, and still pass the
+    // collision filter while neither body drifts past the margin: the filter's reach (5, or 10 to pick
+    // an item up) and 2 * sqrt(2) margins, rounded up.
+    static constexpr float slack(bool item) { return (item ? 10.0f : 5.0f) + 2.83f * MARGIN; }
+    // Half of it for each box, an item's box taking the rest of the pickup reach.
+    static constexpr float half_slack(bool item) { return (item ? 7.5f : 2.5f) + 1.415f * MARGIN; }
 
     // Brings the pairs up to date with bodies[0..count) before a collision phase: the bodies that moved
     // past the margin since are paired again; when many did, the pairs are built anew.
@@ -41,6 +47,10 @@ class BroadPhase {
     // Marks a body as moved: call after anything may have moved, reshaped or woken bodies i and j.
     void check_moved(int index);
     bool is_loose(int index) const { return index >= m_count || m_loose[index]; }
+    // For the row of a loose body: body j, still within the margin of where its pairs were made, lies
+    // too far from body `a` as it stands now for the filter to let the pair through (told from j's box,
+    // without reading body j).
+    bool surely_apart(const Body* a, int j) const;
 
     // The candidates of row i, sorted, and the loose bodies (sorted indices).
     const int* row_begin(int i) const { return m_pairs.data() + m_row_start[i]; }
@@ -63,6 +73,7 @@ class BroadPhase {
         int index;
     };
     static bool is_dormant(const Body* b);
+    static bool is_item(const Body* b);
     // Whether body k, as it is now, is still covered by the pairs made for it.
     bool covered(int k, const Body* b) const;
     // Covered, and paired without what it no longer needs.
@@ -93,6 +104,7 @@ class BroadPhase {
     std::vector<Entry> m_box;
     std::vector<uint8_t> m_placed;    // has a box (a collision layer and a finite place)
     std::vector<uint8_t> m_dormant;   // asleep or static when placed
+    std::vector<uint8_t> m_item;      // an item when placed
     std::vector<uint8_t> m_relocated; // placed again since the build: its entry in the rows is stale
     std::vector<uint8_t> m_moved;     // being placed again in this update
     std::vector<uint8_t> m_loose;

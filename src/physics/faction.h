@@ -5,5 +5,5 @@
 float faction_relation(int row, int column);
 
 // The table the relations are read from: the current profile's, handed over through the profiles'
-// g_relations_changed, which the physics installs; null leaves every relation 0.
+// hook g_body_hooks.relations_changed, which the physics installs; null leaves every relation 0.
 extern float (*g_faction_table)[8];

@@ -134,11 +134,13 @@ Joint::Joint() : m_strength(PH_JOINT_STRENGTH) {
 Joint::Joint(Body* a, Body* b, int type, float radius, float fake, float strength, float shift_a_x,
              float shift_a_y, float shift_b_x, float shift_b_y, float angle, float angle_constrain,
              float renderable, int necess, float life, bool carry, const char* overlay_sprite, bool softup)
-    : m_a(a), m_b(b), m_renderable(renderable), m_necess(necess), m_type(type), m_radius(radius),
-      m_strength(strength), m_fake(fake), m_shift_a(shift_a_x, shift_a_y), m_shift_b(shift_b_x, shift_b_y),
-      m_angle(angle), m_angle_constrain(angle_constrain), m_life(life), m_carry(carry),
+    : m_renderable(renderable), m_necess(necess), m_type(type), m_radius(radius), m_strength(strength),
+      m_fake(fake), m_shift_a(shift_a_x, shift_a_y), m_shift_b(shift_b_x, shift_b_y), m_angle(angle),
+      m_angle_constrain(angle_constrain), m_life(life), m_carry(carry),
       m_isoverlay(overlay_sprite && *overlay_sprite), m_softup(softup), m_softup_necess(0),
       m_overlay_sprite(overlay_sprite ? overlay_sprite : "") {
+    m_a.set(a);
+    m_b.set(b);
     declare_class(this);
 }
 

@@ -6,6 +6,7 @@
 #include "core/class_codes.h"
 #include "core/link.h"
 #include "core/maths.h"
+#include "core/node.h"
 #include "core/serializable.h"
 
 #include <string>
@@ -27,7 +28,7 @@ struct FlatJoint {
     bool clank = false; // B clanks at every pass
 };
 
-class Joint : public ISerializable {
+class Joint : public NodeJoint {
   public:
     static constexpr int CODE = JOINT_CODE;
     static constexpr int ROPE = 1;     // pulls only when stretched
@@ -36,9 +37,7 @@ class Joint : public ISerializable {
     static constexpr int FUSE = 0x100; // burns down with A
     static constexpr float FOREVER = 1000000.0f;
 
-    int m_state = 1; // 1 live, -1 dead (the node deletes dead joints at its next purge)
-    Link m_a;
-    Link m_b;
+    // m_state, m_a and m_b: the node's part (NodeJoint).
     float m_renderable = 0;
     int m_necess = 999;
     int m_type = 5;
@@ -65,7 +64,7 @@ class Joint : public ISerializable {
     Joint& operator=(const Joint&) = delete;
 
     void declare_properties() override;
-    virtual bool relink();
+    bool relink() override;
 
     Body* body_a() const;
     Body* body_b() const;
@@ -74,7 +73,7 @@ class Joint : public ISerializable {
     // clank is not played but flagged there, for the caller to play in its own order.
     bool update(const StepContext& step, bool* clank = nullptr);
     // One relaxation pass at the game clock's step.
-    bool update();
+    bool update() override;
     // The joint's flat form for this step (a and b left to the caller); false when it needs `update`.
     bool flat_form(FlatJoint& out) const;
     // Satisfies the length at once, without giving the bodies speed.

@@ -54,13 +54,19 @@ void cast_ray(Body* body, Vec2 from, Vec2& to) {
         hit = b;
     };
     RayIndex& index = g_physics_world.m_ray_index;
-    if (index.in_use) {
+    static std::vector<int> near;
+    // (A box with an undefined end holds nothing the index can find: every body is looked at.)
+    if (!index.in_use && g_physics_broad_phase && g_physics_body_count > 64 && lo_x <= hi_x && lo_y <= hi_y) {
+        // Outside the anti-tunnelling pass (a pilot's look ahead in its forces, thinking): the world's
+        // place index, in buffer order.
+        g_physics_world.bodies_in_box(lo_x, hi_x, lo_y, hi_y, near);
+        for (int i : near) consider(g_physics_bodies[i]);
+    } else if (index.in_use) {
         // Many bodies: only those near the ray, in buffer order.
         if (!index.ready) {
             index.build(g_physics_bodies, g_physics_body_count);
             index.ready = true;
         }
-        static std::vector<int> near;
         index.query(lo_x, hi_x, lo_y, hi_y, near);
         std::sort(near.begin(), near.end());
         near.erase(std::unique(near.begin(), near.end()), near.end());

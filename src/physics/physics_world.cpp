@@ -44,13 +44,16 @@ bool physics_buffer_append(Body* body) {
 void RayIndex::build(Body* const* bodies, int count, bool every_body) {
     narrow.clear();
     wide.clear();
+    places.assign(size_t(std::max(count, 0)), Place{nullptr, 0, 0, 0, false});
     max_width = 0;
     for (int i = 0; i < count; ++i) {
         Body* b = bodies[i];
         if (!b || (b->m_layer == 0 && !every_body)) continue;
         float r = b->mesh_radius() + 1;
         float x = b->position().x, y = b->position().y;
+        places[size_t(i)] = {b, x, y, r, true};
         if (!(r < 500) || !std::isfinite(x) || !std::isfinite(y)) {
+            places[size_t(i)].listed = false;
             wide.push_back(i);
             continue;
         }
@@ -58,6 +61,41 @@ void RayIndex::build(Body* const* bodies, int count, bool every_body) {
         max_width = std::max(max_width, 2 * r);
     }
     std::sort(narrow.begin(), narrow.end(), [](const Entry& a, const Entry& b) { return a.lo < b.lo; });
+}
+
+bool RayIndex::Place::stands(const Body* b) const {
+    // Bit for bit: any move, however small, can bring the body into a box its entry misses.
+    return b == body && b->position().x == x && b->position().y == y && b->mesh_radius() + 1 == r;
+}
+
+void RayIndex::note(int i, const Body* body) {
+    if (size_t(i) >= places.size()) return;
+    Place& p = places[size_t(i)];
+    if (p.listed && !p.stands(body)) {
+        p.listed = false;
+        p.body = body;
+        wide.push_back(i);
+    }
+}
+
+void RayIndex::note_all(Body* const* bodies, int count) {
+    const int n = std::min(count, int(places.size()));
+    for (int i = 0; i < n; ++i) {
+        if (i + 8 < n)
+            if (const Body* ahead = places[size_t(i) + 8].body) __builtin_prefetch(&ahead->m_state);
+        if (i + 4 < n)
+            if (const Body* ahead = places[size_t(i) + 4].body) __builtin_prefetch(ahead->m_state);
+        Place& p = places[size_t(i)];
+        if (bodies[i] == p.body) {
+            if (p.listed && !p.stands(p.body)) note(i, p.body);
+        } else if (p.listed) {
+            note(i, bodies[i]);
+        } else if (bodies[i]) {
+            // A body put into a slot the index left empty: looked at by every query from now on.
+            p.body = bodies[i];
+            wide.push_back(i);
+        }
+    }
 }
 
 void RayIndex::query(float lo, float hi, float lo_y, float hi_y, std::vector<int>& out) const {
@@ -71,6 +109,7 @@ void RayIndex::query(float lo, float hi, float lo_y, float hi_y, std::vector<int
 void RayIndex::clear() {
     narrow.clear();
     wide.clear();
+    places.clear();
     max_width = 0;
     in_use = false;
     ready = false;
@@ -114,6 +153,8 @@ void PhysicsWorld::bodies_in_box(float lo_x, float hi_x, float lo_y, float hi_y,
     }
     m_place_index.query(lo_x, hi_x, lo_y, hi_y, out);
     std::sort(out.begin(), out.end());
+    // A body that moved since the index was made is handed out once, though its old entry may meet too.
+    out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 namespace {
@@ -173,17 +214,27 @@ void PhysicsWorld::phase_forces(const StepContext& step) {
         ask(&b->m_wheel_link);
         ask(&b->m_whoosh_volume);
     };
+    // Rays and place queries of the forces (a pilot's look ahead, its avoidance) use the place index that
+    // thinking made: what moved since, and what a body's forces move (a walker's stride), is noted, so
+    // they find what a walk over the buffer would.
+    RayIndex& places = m_place_index;
+    if (places.ready && m_place_count == m_body_count) places.note_all(m_bodies, m_body_count);
     for (int i = 0; i < m_body_count; ++i) {
         ask_ahead(m_bodies, i, m_body_count, lines);
         Body* b = m_bodies[i];
         if (!b) continue;
         if (is_a(b, FRAME_CODE)) m_frames.push_back(i);
-        if (b->is_active() && is_body(b)) b->apply_forces(step);
+        if (b->is_active() && is_body(b)) {
+            b->apply_forces(step);
+            if (places.ready) places.note(i, b);
+        }
     }
     m_frames_seen = m_body_count;
 }
 
 void PhysicsWorld::phase_integrate(const StepContext& step) {
+    // From here on the bodies move: the place index is made again at its next query.
+    m_place_index.ready = false;
     float dt = step.step(), dt_prev = step.previous_step();
     auto lines = [](Body* b) {
         ask(b);
@@ -928,6 +979,7 @@ void PhysicsWorld::phase_joints(const StepContext& step) {
     }
     // A body so fast that it would pass right through a thin wall in one step is put back where its
     // path leaves the wall, so that this step's collision phase finds the blow.
+    m_stats.rays += fast.size();
     m_ray_index.ready = false;
     m_ray_index.in_use = g_physics_broad_phase && m_body_count > 64;
     for (int i : fast) {
@@ -1009,6 +1061,9 @@ void PhysicsWorld::collide_broad_phase(const StepContext& step) {
             }
             if (next >= m_body_count) break;
             j = next;
+            // A loose body's row is tested against every later body, but not against those whose box
+            // lies surely apart from it.
+            if (full && bp.surely_apart(a, j)) continue;
             bool touched;
             row_open = collide_pair(a, j, step, touched);
             if (touched) {

@@ -43,17 +43,28 @@ struct PhysicsStepStats {
     uint64_t pairs_considered = 0; // pairs handed to the collision filter
     uint64_t contacts = 0;         // pairs that collided and were resolved
     uint64_t joint_updates = 0;    // joint relaxation updates
+    uint64_t rays = 0;             // fast bodies that cast the anti-tunnelling ray
 };
 
 // The bodies that rays can hit this step, sorted by the left end of their reach along x, so that a ray
-// looks only at the bodies near it. Very wide bodies (floors, long walls) are always looked at.
+// looks only at the bodies near it. Very wide bodies (floors, long walls) are always looked at, and so is
+// a body that moved after the index was made.
 struct RayIndex {
     struct Entry {
         float lo, hi, lo_y, hi_y;
         int index;
     };
+    // Per buffer slot: the body and the place (centre, reach) its entry was made for.
+    struct Place {
+        const Body* body;
+        float x, y, r;
+        bool listed; // in `narrow`; otherwise in `wide`, or not in the index at all
+        // The body still stands where its entry says, with the same reach.
+        bool stands(const Body* b) const;
+    };
     std::vector<Entry> narrow;
     std::vector<int> wide;
+    std::vector<Place> places;
     float max_width = 0;
     // Used only by the anti-tunnelling pass, which builds it once; a body that pass moves is looked at
     // by every later ray.
@@ -64,12 +75,18 @@ struct RayIndex {
     void build(Body* const* bodies, int count, bool every_body = false);
     // The indices of the bodies whose reach overlaps the box lo..hi, lo_y..hi_y (and the wide ones).
     void query(float lo, float hi, float lo_y, float hi_y, std::vector<int>& out) const;
+    // Body `body`, now in slot i, no longer where its entry stands (moved, grown, or another body):
+    // from now on it is looked at by every query.
+    void note(int i, const Body* body);
+    // Notes every body of the buffer that no longer stands where its entry says.
+    void note_all(Body* const* bodies, int count);
     void clear();
 };
 
-// The joints of one step grouped into islands: parts of the joint graph that share no body (a body
-// whose pose a joint reads through its host or master counts as joined), so that each island's passes
-// can run on its own, on any thread, with the same result as all the joints taken in buffer order.
+// The joints of one step grouped into islands// The joints of one step grouped into islands: parts of the
+// joint graph that share no body (a body whose pose a joint reads through its host or master counts as
+// joined), so that each island's passes can run on its own, on any thread, with the same result as all the
+// joints taken in buffer order.
 struct JointIslands {
     struct Clank {
         int pass, joint;

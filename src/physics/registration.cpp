@@ -1,26 +1,37 @@
 #include "physics/registration.h"
 
-#include "physics/physics_input.h"
-
 #include "core/class_codes.h"
 #include "core/factory.h"
-#include "core/frame_buffers.h"
+#include "core/hooks.h"
 #include "core/node.h"
-#include "core/pm.h"
 #include "physics/body.h"
 #include "physics/faction.h"
 #include "physics/frame.h"
-#include "physics/fx_hooks.h"
 #include "physics/joint.h"
 #include "physics/physics_world.h"
 #include "physics/replayer.h"
+#include "scene/hooks.h"
 #include "scene/sg.h"
 
 namespace {
 
-// The pre-physics task keeps only the bodies near the simulation centre when the level asks for it.
-bool body_in_sim_rect(Body* body) {
-    return body->in_sim_rect(g_sim_centre, SIM_WIDTH, SIM_HEIGHT, true);
+// ---- the core's hooks: joints, pointers and relations ----
+
+NodeJoint* new_joint(Node* a, Node* b, int type, float radius, float fake, float strength, float shift_a_x,
+                     float shift_a_y, float shift_b_x, float shift_b_y, float angle, float angle_constrain,
+                     float renderable, int necess, float life, bool carry, const char* overlay_sprite,
+                     bool softup) {
+    return new Joint(as_body(a), as_body(b), type, radius, fake, strength, shift_a_x, shift_a_y, shift_b_x,
+                     shift_b_y, angle, angle_constrain, renderable, necess, life, carry, overlay_sprite,
+                     softup);
+}
+
+void focus(Node* node, InputDevice* device) {
+    if (is_a(node, BODY_CODE)) static_cast<Body*>(node)->focus(device);
+}
+
+void unfocus(Node* node, InputDevice* device) {
+    if (is_a(node, BODY_CODE)) static_cast<Body*>(node)->unfocus(device);
 }
 
 // ---- the level scene graph's hooks: the world's bodies and joints ----
@@ -55,15 +66,20 @@ void register_physics_classes() {
     register_copyable_class<Frame>(FRAME_CODE);
     register_class<Joint>(JOINT_CODE);
     register_class<Replayer>(REPLAYER_CODE);
-    g_body_in_sim_rect = body_in_sim_rect;
-    install_body_effect_hooks();
-    install_physics_input_hooks();
-    g_sg_physics_hooks.clear_world = [] { g_physics_world.clear(); };
-    g_sg_physics_hooks.joint_pass = [](int pass) {
-        g_physics_world.joint_pass(pass, StepContext::of_game_clock());
+    g_body_hooks = BodyHooks{
+        .new_joint = new_joint,
+        .focus = focus,
+        .unfocus = unfocus,
+        .relations_changed = [](float(*table)[8]) { g_faction_table = table; },
     };
-    g_sg_physics_hooks.remove_joints = remove_buffered_joints;
-    g_sg_physics_hooks.body_count = [] { return g_physics_body_count; };
-    g_sg_physics_hooks.body = frame_body;
-    g_relations_changed = [](float(*table)[Profile::FACTIONS]) { g_faction_table = table; };
+    g_world_hooks = WorldHooks{
+        .clear_world = [] { g_physics_world.clear(); },
+        .joint_pass = [](int pass) { g_physics_world.joint_pass(pass, StepContext::of_game_clock()); },
+        .remove_joints = remove_buffered_joints,
+        .body_count = [] { return g_physics_body_count; },
+        .body = frame_body,
+        .on_screen = [](Node* n) { return static_cast<Body*>(n)->m_on_screen; },
+        .color = [](Node* n) { return static_cast<Body*>(n)->m_lit_color; },
+        .random_point = [](Node* n, float scale) { return static_cast<Body*>(n)->random_point(scale); },
+    };
 }

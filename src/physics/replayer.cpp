@@ -4,6 +4,7 @@
 #include "core/seria.h"
 #include "core/kernel.h"
 #include "physics/body.h"
+#include "physics/hooks.h"
 #include "physics/scene_access.h"
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 #include <istream>
 #include <ostream>
 #include <string>
-
-bool (*g_weapon_flip)(Body* weapon) = nullptr;
 
 Replayer::Replayer() {
     declare_class(this);
@@ -112,8 +111,8 @@ void Body::replay_step() {
     }
     int i = r->m_frame;
     if (!r->m_done[i]) {
-        if ((r->m_events[i] & Replayer::EVENT_FLIP) && is_a(this, WEAPON_CODE) && g_weapon_flip)
-            g_weapon_flip(this);
+        if ((r->m_events[i] & Replayer::EVENT_FLIP) && is_a(this, WEAPON_CODE) && g_actor_hooks.weapon_flip)
+            g_actor_hooks.weapon_flip(this);
         if ((r->m_events[i] & Replayer::EVENT_FIRE) && is_a(this, WEAPON_CODE)) {
             Vec2 axis(m_rotation.m0, m_rotation.m2);
             fire(axis, m_stvolshift_x, m_stvolshift_y);

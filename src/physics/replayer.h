@@ -10,9 +10,6 @@
 
 class Body;
 
-// Turns a weapon upside down at a recorded flip event; installed by the actors (null: no flip).
-extern bool (*g_weapon_flip)(Body* weapon);
-
 class Replayer : public ISerializable {
   public:
     static constexpr int CODE = REPLAYER_CODE;

@@ -12,3 +12,12 @@ uint32_t clock_millis();
 
 // Sleeps the calling thread for the given number of milliseconds.
 void clock_sleep_ms(int ms);
+
+// Holds both clocks at the given seconds since program start until held again or released, so that
+// whatever the game times by them repeats in a test however loaded the machine is. Sleeping still
+// sleeps.
+void clock_hold(double seconds);
+// The clocks follow the system's clock again, going on from the held time when that was later: they
+// never step back.
+void clock_release();
+bool clock_is_held();

@@ -1,6 +1,6 @@
 // The gamepad through SDL's game controller: the first attached controller, its six axes scaled to
-// -1000..1000 with a dead zone of 100, and its four face buttons. Controllers plugged in or pulled
-// out while the game runs are followed.
+// -1000..1000 with a dead zone of 1 % of the range, and its four face buttons. Controllers plugged in
+// or pulled out while the game runs are followed.
 #pragma once
 
 #include <string>
@@ -37,7 +37,8 @@ class Gamepad {
 };
 
 constexpr int PAD_AXIS_RANGE = 1000;
-constexpr int PAD_DEAD_ZONE = 100;
+// 1 % of the axis range on either side of the centre (a dead zone of 100 in ten-thousandths).
+constexpr int PAD_DEAD_ZONE = 10;
 
 // An SDL axis value (-32768..32767) in -1000..1000, 0 inside the dead zone.
 int pad_axis_value(int raw);

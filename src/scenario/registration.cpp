@@ -1,35 +1,19 @@
 #include "scenario/registration.h"
 
-#include "actors/ai_scratch.h"
-#include "actors/floater.h"
-#include "actors/item_hooks.h"
-#include "actors/pc.h"
-#include "actors/pilot_hooks.h"
+#include "actors/hooks.h"
+#include "core/hooks.h"
 #include "core/profile.h"
 #include "physics/body.h"
-#include "scenario/crowd.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 #include "scenario/arena.h"
+#include "scenario/crowd.h"
 #include "scenario/players.h"
 #include "scenario/scenario_input.h"
+#include "scenario/settings_page.h"
 #include "scenario/stage.h"
-#include "scene/sx.h"
+#include "scene/hooks.h"
 
 namespace {
-
-float crowd_excitement() {
-    return g_excitement;
-}
-
-Body* local_player() {
-    return g_players.empty() ? nullptr : as_body(g_players[0].m_creature.get());
-}
-
-// The gems set in a player's weapon go into the player's profile.
-void note_stones(Body* machine, Body* weapon) {
-    if (!is_a(machine, PC_CODE)) return;
-    if (Profile* profile = static_cast<PC*>(machine)->m_profile) profile->note_stones(weapon);
-}
 
 int player_count() {
     return int(g_players.size());
@@ -51,26 +35,51 @@ void collect_coin(char letter, int counter, int value) {
     if (counter >= 0 && counter < 3) STAGE_KILLS[counter] += value;
 }
 
+// The running stage's figures, which a profile takes when the stage starts and when it is scored.
+StageBook stage_book() {
+    StageBook book;
+    book.commit = &STAGE_COMMIT;
+    book.result = &STAGE_RESULT;
+    book.start_armour = &STAGE_START_ARMOR;
+    book.stats = STAGE_STATS;
+    book.gold = STAGE_GOLD;
+    book.kills = stage_kills();
+    book.new_entries = &STAGE_NEW_ENTRIES;
+    return book;
+}
+
 } // namespace
 
 void register_scenario_classes() {
     // Stand-in: nothing of this folder is made by class code yet.
-    g_sound_listener_hook = player_listener;
-    install_scenario_input_hooks();
-    g_in_arena = is_in_arena;
-    g_body_hooks.local_creature = [] {
-        return g_players.empty() ? nullptr : g_players.front().m_creature.get();
+    g_stage_hooks = StageHooks{
+        .message_box = [] { return g_message_box.get(); },
+        .prompt_box = [] { return g_prompt_box.get(); },
+        .hint_box = [] { return g_hint_box.get(); },
+        .screen_overlay = [] { return g_screen_overlay.get(); },
+        .set_stage_state = [](int state) { STATE = state; },
+        .mode_menu = show_mode_menu,
+        .arena_bounds = []() -> const float* { return g_arena_bounds; },
+        .calibration_done = calibration_page_finished,
+        .stage_book = stage_book,
     };
-    g_rally_target = rally_target;
-    g_hover_target = hover_target;
-    g_enemy_fighters = enemy_fighters;
-    g_item_hooks.crowd_level = crowd_excitement;
-    g_item_hooks.local_player = local_player;
-    g_item_hooks.note_stones = note_stones;
-    g_pilot_hooks.player_count = player_count;
-    g_pilot_hooks.remove_player = remove_player;
-    g_pilot_hooks.set_player_death = [] { PLAYER_DEATH = true; };
-    g_pilot_hooks.next_level = [] { return NEXT_LEVEL; };
-    g_floater_hooks.collect_coin = collect_coin;
-    g_floater_hooks.draw_anchor = [] { return LINK11.get(); };
+    g_stage_view_hooks = StageViewHooks{
+        .listener = player_listener,
+    };
+    g_arena_hooks = ArenaHooks{
+        .local_creature = [] { return g_players.empty() ? nullptr : g_players.front().m_creature.get(); },
+        .in_arena = is_in_arena,
+    };
+    g_fight_hooks = FightHooks{
+        .player_count = player_count,
+        .remove_player = remove_player,
+        .set_player_death = [] { PLAYER_DEATH = true; },
+        .next_level = [] { return NEXT_LEVEL; },
+        .collect_coin = collect_coin,
+        .draw_anchor = [] { return LINK11.get(); },
+        .rally_target = rally_target,
+        .hover_target = hover_target,
+        .enemy_fighters = enemy_fighters,
+        .crowd_level = [] { return g_excitement; },
+    };
 }

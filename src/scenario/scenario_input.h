@@ -13,6 +13,3 @@ extern Link g_message_box, g_prompt_box, g_hint_box, g_screen_overlay;
 // Stand-in until the scenario is built: the game-mode menu shown when a second device joins does
 // nothing yet.
 void show_mode_menu(int mode);
-
-// Fills the scenario's entries of the input hooks.
-void install_scenario_input_hooks();

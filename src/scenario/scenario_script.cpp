@@ -71,6 +71,9 @@ PC* play_level_machines() {
         if (device.m_slot < 0) pm->activate_slot(slot, &device.m_slot);
     profile->m_pilot.set(player);
     player->m_profile = profile;
+    // The machine is the level's, lent to the player for this level: saving the profile must never
+    // write it over the player's own saved machine.
+    player->m_savable = false;
     player->m_owner.set(player);
     // What the player loader gives a player's machine.
     player->m_belongs = 7;

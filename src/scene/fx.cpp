@@ -1,5 +1,7 @@
 #include "scene/fx.h"
 
+#include "scene/hooks.h"
+
 #include "core/class_codes.h"
 #include "core/config.h"
 #include "core/kernel.h"
@@ -16,8 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-FXBodyHooks g_fx_body_hooks;
 
 namespace {
 
@@ -100,7 +100,7 @@ Vec2 by_depth(const Vec2& p, float depth) {
 }
 
 Color4 body_color(Graphics* object) {
-    if (is_a(object, BODY_CODE) && g_fx_body_hooks.color) return g_fx_body_hooks.color(object);
+    if (is_a(object, BODY_CODE) && g_world_hooks.color) return g_world_hooks.color(object);
     return Color4{1, 1, 1, 1};
 }
 
@@ -203,8 +203,8 @@ bool FXEmitter::update(const Vec2&) {
         m_gui = reference->m_gui;
         Vec2 point;
         if (anchor)
-            point = g_fx_body_hooks.random_point && is_a(anchor, BODY_CODE)
-                        ? g_fx_body_hooks.random_point(anchor, m_anchor_scale)
+            point = g_world_hooks.random_point && is_a(anchor, BODY_CODE)
+                        ? g_world_hooks.random_point(anchor, m_anchor_scale)
                         : world_origin(anchor);
         else
             point = world_origin(object);
@@ -333,8 +333,8 @@ bool FX::fire(Graphics* object, int id, float x, float y, int count, float lifet
               float size_fade, float alpha_fade, bool exact, bool move_particles) {
     if (!DBG_RENDER_FX) return false;
     if (!exact) {
-        if (object && is_a(object, BODY_CODE) && g_fx_body_hooks.on_screen &&
-            !g_fx_body_hooks.on_screen(object) && lifetime < 10)
+        if (object && is_a(object, BODY_CODE) && g_world_hooks.on_screen &&
+            !g_world_hooks.on_screen(object) && lifetime < 10)
             return false;
         if (g_perf_factor < 0.75f) {
             Vec2 p(x, y);

@@ -17,15 +17,6 @@ class Node;
 class ParticleSystem;
 class Sprite;
 
-// What effects need of bodies, filled by the physics when the game starts (install_body_effect_hooks);
-// while a hook is null an object counts as on screen, white, and its random point is its origin.
-struct FXBodyHooks {
-    bool (*on_screen)(Node* body) = nullptr;
-    Color4 (*color)(Node* body) = nullptr;
-    Vec2 (*random_point)(Node* body, float scale) = nullptr;
-};
-extern FXBodyHooks g_fx_body_hooks;
-
 // One live effect: a particle system placed at a point or following an object.
 class FXEmitter {
   public:

@@ -60,6 +60,13 @@ class Graphics : public Node {
     bool relink() override;
     // True for an object drawn as a window onto the level's back pictures (a body of that kind).
     virtual bool is_back_window() const { return false; }
+    // The sound this object makes in a collision of the impulse: its name, volume and pitch; false when it
+    // makes none. Bodies sound by their material.
+    virtual bool impact_sound(float impulse, std::string& sound, float& volume, float& pitch) {
+        return false;
+    }
+    // True for an object whose collisions ring out at a twentieth of the usual impulse (gold).
+    virtual bool rings_on_impact() const { return false; }
 
     void set_angle(float a);
     void update_rotation();

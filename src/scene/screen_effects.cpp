@@ -1,5 +1,7 @@
 #include "scene/screen_effects.h"
 
+#include "scene/hooks.h"
+
 #include "core/kernel.h"
 #include "core/node.h"
 #include "scene/camera.h"
@@ -9,13 +11,12 @@
 #include <cmath>
 
 std::vector<EffectRecord> g_screen_effects;
-ScreenEffectHooks g_screen_effect_hooks;
 
 EffectRecord::EffectRecord(Node* b, int k, float* lvl, float rem, float sp, float r)
     : kind(k), body(b), level(lvl), remaining(rem), spare(sp), radius(r) {}
 
 bool in_menu_mode() {
-    return g_screen_effect_hooks.menu_mode && g_screen_effect_hooks.menu_mode();
+    return g_menu_hooks.menu_mode && g_menu_hooks.menu_mode();
 }
 
 namespace {
@@ -66,8 +67,8 @@ Vec2 displacement(const EffectRecord& r, const Vec2& v, const Vec2& c, float sig
 float screen_effects(EffectRecord& r, DistortionMesh* mesh) {
     const float sigma = clamp(0.75f * std::min(r.remaining, r.age), 0, 1);
     float ring = 1;
-    if (g_screen_effect_hooks.teleport_ring_timer) {
-        float t = g_screen_effect_hooks.teleport_ring_timer();
+    if (g_stage_view_hooks.teleport_ring_timer) {
+        float t = g_stage_view_hooks.teleport_ring_timer();
         if (t > 0) ring = 1 - clamp(t / 3, 0, 1);
     }
     Node* b = r.body.get();
@@ -84,7 +85,6 @@ float screen_effects(EffectRecord& r, DistortionMesh* mesh) {
         const float cw = float(800 / W), ch = float(600 / H);
         const bool vortex = r.kind == 5 || r.kind == 6;
         const int last_c = vortex ? W - 2 : W - 1, last_r = vortex ? H - 2 : H - 1;
-        auto& hooks = g_screen_effect_hooks;
         for (int row = 1; row <= last_r; ++row)
             for (int col = 1; col <= last_c; ++col) {
                 const Vec2 v(float(col) * cw, float(row) * ch);
@@ -92,15 +92,17 @@ float screen_effects(EffectRecord& r, DistortionMesh* mesh) {
                 if (r.kind == 5) {
                     camera_clear_watch();
                     if (r.age > 1) {
-                        if (hooks.overlay_fade_step) hooks.overlay_fade_step(2, "black");
+                        if (g_transition_hooks.overlay_fade_step)
+                            g_transition_hooks.overlay_fade_step(2, "black");
                         Vec2 e = v + D - c;
                         float k = clamp(r.age - 1, 0, 1);
                         D -= e * (k * k);
-                        if (hooks.enter_menu) hooks.enter_menu(nullptr);
+                        if (g_menu_hooks.enter_menu) g_menu_hooks.enter_menu(nullptr);
                     }
                 } else if (r.kind == 6) {
                     camera_clear_watch();
-                    if (hooks.overlay_text_step) hooks.overlay_text_step("", 1, "black");
+                    if (g_transition_hooks.overlay_text_step)
+                        g_transition_hooks.overlay_text_step("", 1, "black");
                     Vec2 e = v + D - c;
                     float k = clamp(1 - r.age, 0, 1);
                     D -= e * (k * k);

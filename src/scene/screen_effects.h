@@ -28,17 +28,6 @@ struct EffectRecord {
 
 extern std::vector<EffectRecord> g_screen_effects;
 
-// What the distortions need of the interface and the scenario above the scene; each installs its
-// part at start-up, and a null entry does nothing (no menu, no teleport ring, no overlay).
-struct ScreenEffectHooks {
-    bool (*menu_mode)() = nullptr;            // the game is in a menu (the physics stands)
-    float (*teleport_ring_timer)() = nullptr; // seconds left of the teleport ring, 0 without one
-    void (*overlay_fade_step)(float speed, const char* sprite) = nullptr;
-    void (*overlay_text_step)(const char* text, float speed, const char* sprite) = nullptr;
-    void (*enter_menu)(const char* name) = nullptr;
-};
-extern ScreenEffectHooks g_screen_effect_hooks;
-
 // Whether the game is in a menu (false without the interface).
 bool in_menu_mode();
 

@@ -1,5 +1,7 @@
 #include "scene/sg.h"
 
+#include "scene/hooks.h"
+
 #include "core/factory.h"
 #include "core/input_task.h"
 #include "core/log.h"
@@ -27,7 +29,6 @@ Link g_flee_point;
 float g_arena_bounds[4] = {0, 0, 0, 0};
 
 SG* g_sg = nullptr;
-SGPhysicsHooks g_sg_physics_hooks;
 
 const char* const SG_LEVEL_KEYS[41] = {
 #define LEVEL_KEY_NAME(kind, key, name, value, when) #key,
@@ -89,7 +90,7 @@ Sprite* load_background(int n, const std::string& name) {
 }
 
 void clear_world() {
-    if (g_sg_physics_hooks.clear_world) g_sg_physics_hooks.clear_world();
+    if (g_world_hooks.clear_world) g_world_hooks.clear_world();
 }
 
 } // namespace
@@ -242,12 +243,12 @@ bool SG::kill(Node* node) {
 }
 
 bool SG::update_joints(int pass) {
-    if (g_sg_physics_hooks.joint_pass) g_sg_physics_hooks.joint_pass(pass);
+    if (g_world_hooks.joint_pass) g_world_hooks.joint_pass(pass);
     return true;
 }
 
 bool SG::remove_joints(int64_t id_a, int64_t id_b) {
-    return g_sg_physics_hooks.remove_joints && g_sg_physics_hooks.remove_joints(id_a, id_b);
+    return g_world_hooks.remove_joints && g_world_hooks.remove_joints(id_a, id_b);
 }
 
 bool SG::render() {
@@ -255,10 +256,10 @@ bool SG::render() {
     // entries, which the next purge may have destroyed.
     m_gui.clear();
     m_superlay.clear();
-    if (!g_sg_physics_hooks.body_count || !g_sg_physics_hooks.body) return true;
-    for (int i = 0; i < g_sg_physics_hooks.body_count(); ++i) {
+    if (!g_world_hooks.body_count || !g_world_hooks.body) return true;
+    for (int i = 0; i < g_world_hooks.body_count(); ++i) {
         bool superlay = false;
-        Graphics* body = g_sg_physics_hooks.body(i, superlay);
+        Graphics* body = g_world_hooks.body(i, superlay);
         if (!body) continue;
         if (superlay) {
             m_superlay.push_back(body);

@@ -110,23 +110,6 @@ class SG : public Singleton<SG> {
     std::vector<Node*> m_superlay;
 };
 
-// What SG needs of the physics world: the frame's bodies and joints live there. The physics installs
-// these at start-up; while a hook is null SG goes without it (no world to clear, no joint to relax,
-// no body to draw).
-struct SGPhysicsHooks {
-    // Forgets the world's bodies and joints and what it kept of them (contact memory, awake count).
-    void (*clear_world)() = nullptr;
-    // One relaxation pass over the frame's joints, then the accumulated poses of the active bodies.
-    void (*joint_pass)(int pass) = nullptr;
-    // Drops every buffered joint between the ids (0 = any); true when one was dropped.
-    bool (*remove_joints)(int64_t id_a, int64_t id_b) = nullptr;
-    // The frame's body buffer: its length, and entry `index` (null for an empty slot) with whether it
-    // draws over everything else.
-    int (*body_count)() = nullptr;
-    Graphics* (*body)(int index, bool& superlay) = nullptr;
-};
-extern SGPhysicsHooks g_sg_physics_hooks;
-
 // The one SG, set by its constructor and cleared by its destructor.
 extern SG* g_sg;
 // Raised whenever a level scene is made, loaded or dropped: what was learnt about the bodies of the old

@@ -1,6 +1,10 @@
 #include "scene/sx.h"
 
+#include "scene/hooks.h"
+
 #include "scene/sound_levels.h"
+#include "core/profiler.h"
+#include "scene/graphics.h"
 #include "core/class_codes.h"
 #include "core/config.h"
 #include "core/kernel.h"
@@ -18,7 +22,6 @@ float g_blast_time = 0;
 float g_blast_level = 0;
 float g_blast_shown = 0;
 int g_music_intensity = 0;
-bool (*g_sound_listener_hook)(Vec2& position) = nullptr;
 
 namespace {
 
@@ -102,7 +105,7 @@ float SX::attenuation(int category, float volume, float distance) {
 
 Vec2 SX::listener() {
     Vec2 p = g_camera;
-    if (g_sound_listener_hook) g_sound_listener_hook(p);
+    if (g_stage_view_hooks.listener) g_stage_view_hooks.listener(p);
     return p;
 }
 
@@ -311,4 +314,22 @@ void SX::unlock_all() {
         m_music_threshold = 0;
     }
     Log::write(1, 2, "SX::unlock_all successful.");
+}
+
+bool SX::play_impact(Graphics* a, Graphics* b, float impulse) {
+    if (!a || !b) return false;
+    float t = 10 / (g_perf_factor * g_perf_factor + 0.01f);
+    if (a->rings_on_impact() || b->rings_on_impact()) t *= 0.05f;
+    int busy = m_load_average <= 35 ? 1 : std::clamp(5 / (m_load_average - 30), 0, 1);
+    if (float(busy) * impulse < t) return true;
+    int category = 6;
+    for (Graphics* g : {a, b}) {
+        std::string sound;
+        float volume = 0, pitch = 1;
+        if (g->impact_sound(impulse, sound, volume, pitch))
+            play_at(category, sound.c_str(), g, volume, pitch, nullptr, nullptr, &g_effect_volume, false,
+                    false);
+        category = 7;
+    }
+    return true;
 }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class Body;
+class Graphics;
 class Node;
 
 // Deafness after explosions: explosions and firing add to the blast time, which SoundTask runs down;
@@ -25,10 +25,6 @@ extern float g_blast_shown;
 // The stage's music intensity (0 none, 1 or 2 while crowd or scripted music runs), kept by the
 // scenario; the music fades out while it is below the music's threshold.
 extern int g_music_intensity;
-
-// The listener's world position instead of the camera, or false to keep the camera. The scenario
-// sets it: the one local player's creature is the listener when there is exactly one player.
-extern bool (*g_sound_listener_hook)(Vec2& position);
 
 // One playing sound.
 class SoundChannel {
@@ -90,9 +86,9 @@ class SX : public Singleton<SX> {
     // The looping burning sound (category 9).
     bool play_fire(Node* source, float volume, float* level);
     bool play_shot(Node* source, float volume, float pitch);
-    // The collision sound of two bodies by their materials (defined with the bodies' sounds, since it
-    // reads the bodies' materials).
-    bool play_impact(Body* a, Body* b, float impulse);
+    // The collision sounds of two objects (each its own, Graphics::impact_sound), unless the impulse is too
+    // soft for the machine's speed and the load of playing sounds; false without both objects.
+    bool play_impact(Graphics* a, Graphics* b, float impulse);
 
     void update();
     int channel_count() const { return m_playing; }

@@ -1,5 +1,7 @@
 #include "scene/video_task.h"
 
+#include "scene/hooks.h"
+
 #include "core/config.h"
 #include "core/kernel.h"
 #include "core/log.h"
@@ -30,7 +32,6 @@ float g_blackout_angle = 0;
 RenderSprites g_render_sprites;
 std::vector<Sprite*> g_frost_sprites;
 VideoTask* g_video_task = nullptr;
-VideoHooks g_video_hooks;
 
 namespace {
 constexpr float TWO_PI = 2 * std::numbers::pi_v<float>;
@@ -199,7 +200,7 @@ void VideoTask::update() {
     trace("\t\t3.5 Render superlay");
     if (!into_target && g_sg) g_sg->render_superlay();
     trace("\t\t3.6 Render Editor");
-    if (DBG_RENDER_EDITOR && g_video_hooks.render_editor) g_video_hooks.render_editor();
+    if (DBG_RENDER_EDITOR && g_tool_draw_hooks.render_editor) g_tool_draw_hooks.render_editor();
     if (CORE_SHOW_FPS) {
         if (Font* f = get_font(2, 1.5f, 2, 0)) {
             f->set_color(0xFFFFFFFF);

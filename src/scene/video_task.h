@@ -100,14 +100,6 @@ class VideoTask : public Task {
 // The one video task while it exists.
 extern VideoTask* g_video_task;
 
-// What the frame draws for the folders above the scene, each part installed by its folder's
-// registration function; a null hook draws nothing.
-struct VideoHooks {
-    // The level editor's tools, after the superlay (while DBG_RENDER_EDITOR is on).
-    void (*render_editor)() = nullptr;
-};
-extern VideoHooks g_video_hooks;
-
 // The pipeline's level-scoped state for a new level: the camera and its motion at 0, the view centre
 // on the screen centre, the bloom at GFX_BLOOM_OPACITY, off-screen arrows on, no screen effects,
 // victory rays or clouds.

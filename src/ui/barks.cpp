@@ -3,7 +3,7 @@
 #include "actors/barks.h"
 #include "actors/creature.h"
 #include "actors/engine_services.h"
-#include "physics/damage_hooks.h"
+#include "physics/hooks.h"
 #include "scene/sound_levels.h"
 #include "scene/sx.h"
 #include "ui/dm.h"
@@ -69,9 +69,4 @@ void bark_creature(Body* creature, int kind, float volume) {
     std::string text = dialog_line(dialog, n);
     if (text.empty()) text = dialog_line(dialog, 0);
     creature->say(text.c_str(), float(text.size()) * 0.05f + 1, true);
-}
-
-void install_barks() {
-    g_bark = bark_creature;
-    g_damage_hooks.bark_oh = [](Body* creature, float volume) { bark_creature(creature, BARK_OH, volume); };
 }

@@ -6,5 +6,3 @@ class Body;
 
 // Plays bark `kind` (BarkKind, actors/barks.h); the volume factor is read by the "oh" bark only.
 void bark_creature(Body* creature, int kind, float volume);
-// Lets the actors and the bodies bark through their hooks.
-void install_barks();

@@ -1,20 +1,23 @@
 #include "ui/registration.h"
 
-#include "actors/ai_scratch.h"
+#include "actors/barks.h"
+#include "actors/bonus.h"
 #include "actors/creature.h"
 #include "actors/floater.h"
-#include "actors/item_hooks.h"
+#include "actors/hooks.h"
 #include "actors/pc.h"
-#include "actors/pilot_hooks.h"
+#include "core/hooks.h"
 #include "core/profile.h"
-#include "ui/barometer.h"
+#include "physics/hooks.h"
 #include "physics/scene_access.h"
+#include "scene/hooks.h"
 #include "ui/barks.h"
+#include "ui/barometer.h"
+#include "ui/button.h"
 #include "ui/dm.h"
-#include "physics/body_hooks.h"
+#include "ui/menus.h"
 #include "ui/reactions.h"
 #include "ui/replica.h"
-#include "ui/ui_input.h"
 
 namespace {
 
@@ -55,10 +58,6 @@ Body* open_tooltip(Body* item, const std::string& text) {
     return box;
 }
 
-void item_react(Body* a, Body* b, int code, float amount, float extra) {
-    react(code, a, b, amount, extra);
-}
-
 // A body's speech bubble: closed by a click, lines of at most 190.
 Body* new_speech_bubble(Body* speaker, const char* text, float lifetime) {
     return new_text_box(speaker, 0, text, lifetime, 190, true);
@@ -88,6 +87,15 @@ Barometer* panel_of(Profile* profile) {
     return profile ? dynamic_cast<Barometer*>(profile->m_panel.get()) : nullptr;
 }
 
+// A profile's item panel behind the node (the core knows it as a node).
+Barometer* as_panel(Node* node) {
+    return dynamic_cast<Barometer*>(node);
+}
+
+Button* as_button(Node* node) {
+    return is_a(node, BUTTON_CODE) ? static_cast<Button*>(node) : nullptr;
+}
+
 // The coin sprite flying up from the player's pilot joins the pilot's panel; false: no panel.
 bool add_flying_coin(Body* pilot, Body* coin) {
     if (!is_a(pilot, PC_CODE)) return false;
@@ -102,22 +110,91 @@ bool add_flying_coin(Body* pilot, Body* coin) {
 void register_ui_classes() {
     // Stand-in: nothing of this folder is made by class code yet; Button, Replica, Lable, Slider and Dialog
     // join here as they are built.
-    install_ui_input_hooks();
-    install_barks();
-    g_dress_speech_bubble = dress_speech_bubble;
-    g_item_hooks.text = dialog_text;
-    g_item_hooks.open_tooltip = open_tooltip;
-    g_item_hooks.react = item_react;
-    g_body_hooks.react = react;
-    g_body_hooks.new_speech_bubble = new_speech_bubble;
-    g_body_hooks.new_help_bubble = new_help_bubble;
-    g_pilot_hooks.new_floating_bubble = new_floating_bubble;
-    g_pilot_hooks.offer_to_panel = [](Profile* profile, Body* item) {
-        if (Barometer* panel = panel_of(profile)) panel->set_held(item);
+    g_widget_hooks = WidgetHooks{
+        .speech_bubble = [] { return g_speech_bubble.get(); },
+        .edit_focus = [] { return g_edit_focus.get(); },
+        .apply_value =
+            [](Node* button, const Vec2& position, InputDevice* device) {
+                if (Button* b = as_button(button)) b->apply_value(position, device);
+            },
+        .edit_char =
+            [](Node* button, const InputEvent& event) {
+                if (Button* b = as_button(button)) b->edit_char(event);
+            },
+        .edit_key =
+            [](Node* button, const InputEvent& event) {
+                if (Button* b = as_button(button)) b->edit_key(event);
+            },
+        .set_cursor = set_cursor,
+        .show_mouse_status = show_mouse_status,
+        .show_help_popup = show_help_popup,
+        .close_help = close_help,
+        .close_replica =
+            [](Node* box, bool result) {
+                if (is_a(box, REPLICA_CODE)) static_cast<Replica*>(box)->close(result);
+            },
+        .dialog_text = dialog_text,
+        .is_panel = [](Node* panel) { return as_panel(panel) != nullptr; },
+        .panel_press =
+            [](Node* panel, int action) {
+                if (Barometer* b = as_panel(panel)) b->activate(action);
+            },
+        .panel_hold =
+            [](Node* panel, int action) {
+                if (Barometer* b = as_panel(panel)) b->push_item(action);
+            },
+        .panel_release =
+            [](Node* panel, int action) {
+                if (Barometer* b = as_panel(panel)) b->apply_action(action);
+            },
+        .panel_scroll =
+            [](Node* panel, float amount) {
+                if (Barometer* b = as_panel(panel)) b->scroll(amount);
+            },
+        .panel_use_item =
+            [](Node* panel, int itemcode, bool release) {
+                if (Barometer* b = as_panel(panel)) b->use_item_code(itemcode, release);
+            },
+        .panel_selected_item =
+            [](Node* panel) {
+                Barometer* b = as_panel(panel);
+                Bonus* item = b ? as_bonus(b->m_selected.get()) : nullptr;
+                return item ? item->m_itemcode : 0;
+            },
+        .panel_bind_key =
+            [](Node* panel, int itemcode, int keycode) {
+                if (Barometer* b = as_panel(panel)) b->bind_key(itemcode, keycode);
+            },
+        .panel_unbind_key =
+            [](Node* panel, int keycode) {
+                if (Barometer* b = as_panel(panel)) b->unbind_key(keycode);
+            },
     };
-    g_pilot_hooks.panel_item_count = [](Profile* profile) {
-        Barometer* panel = panel_of(profile);
-        return panel ? panel->item_count() : 0;
+    // The screen effects run on the real frame time while the quit menu (or any menu) holds the game.
+    g_menu_hooks = MenuHooks{
+        .menu_mode = [] { return g_menu_mode; },
+        .enter_menu = enter_menu,
     };
-    g_floater_hooks.add_flying_coin = add_flying_coin;
+    g_feedback_hooks = FeedbackHooks{
+        .react = react,
+        .new_speech_bubble = new_speech_bubble,
+        .new_help_bubble = new_help_bubble,
+        .bark_oh = [](Body* creature, float volume) { bark_creature(creature, BARK_OH, volume); },
+    };
+    g_interface_hooks = InterfaceHooks{
+        .open_tooltip = open_tooltip,
+        .new_floating_bubble = new_floating_bubble,
+        .dress_speech_bubble = dress_speech_bubble,
+        .offer_to_panel =
+            [](Profile* profile, Body* item) {
+                if (Barometer* panel = panel_of(profile)) panel->set_held(item);
+            },
+        .panel_item_count =
+            [](Profile* profile) {
+                Barometer* panel = panel_of(profile);
+                return panel ? panel->item_count() : 0;
+            },
+        .add_flying_coin = add_flying_coin,
+        .bark = bark_creature,
+    };
 }

@@ -208,7 +208,7 @@ TEST_F(ItemTest, NestedItemsIndentTwoBlanksMorePerLevelAndTheIndentStaysForLater
 TEST_F(ItemTest, TheTooltipOpensOnceThroughTheUserInterface) {
     static std::string s_text;
     static Body* s_box = nullptr;
-    g_item_hooks.open_tooltip = [](Body* item, const std::string& text) -> Body* {
+    g_interface_hooks.open_tooltip = [](Body* item, const std::string& text) -> Body* {
         s_text = text;
         s_box = new Body();
         sg_add(s_box, 0);

@@ -6,11 +6,12 @@
 #include "actors/engine_services.h"
 #include "actors/floater.h"
 #include "actors/pc.h"
-#include "actors/pilot_hooks.h"
+#include "actors/hooks.h"
 #include "core/config.h"
 #include "core/profiler.h"
 #include "physics/joint.h"
 #include "scenario/stage.h"
+#include "scene/sprite.h"
 
 #include <gtest/gtest.h>
 
@@ -36,17 +37,17 @@ Purse* g_purse = nullptr;
 
 class FloaterTest : public ItemTest {
   protected:
-    FloaterTest() : m_saved(g_floater_hooks) {
+    FloaterTest() {
         g_purse = &m_purse;
-        g_floater_hooks = FloaterHooks();
-        g_floater_hooks.collect_coin = [](char letter, int counter, int value) {
+        g_fight_hooks.draw_anchor = nullptr;
+        g_interface_hooks.add_flying_coin = nullptr;
+        g_fight_hooks.collect_coin = [](char letter, int counter, int value) {
             g_purse->letters += letter;
             if (counter >= 0) g_purse->counters[counter] += value;
         };
         m_machine = machine<Floater>(0, 0);
     }
     ~FloaterTest() override {
-        g_floater_hooks = m_saved;
         g_purse = nullptr;
         g_engine_volume = 1;
     }
@@ -79,7 +80,6 @@ class FloaterTest : public ItemTest {
         return n;
     }
 
-    FloaterHooks m_saved;
     Purse m_purse;
     Floater* m_machine = nullptr;
 };
@@ -199,7 +199,8 @@ TEST_F(FloaterTest, DropByKind) {
 }
 
 // A weapon whose joints to the machine are gone cannot be dropped: its own entry stays, the others'
-// too, and destroying the machine still releases every item once.
+// too, and destroying the machine still releases every item once. Were the entry erased before the
+// failing joint removal, the destroy loop would forget the plate before it instead of the failed one.
 TEST_F(FloaterTest, AFailedDropKeepsTheListsRight) {
     m_machine->m_weapon_capacity = 3;
     Weapon* a = weapon();
@@ -210,8 +211,10 @@ TEST_F(FloaterTest, AFailedDropKeepsTheListsRight) {
     m_machine->m_weapons.emplace_back(b);
     ASSERT_TRUE(m_machine->take_weapon(c, false));
     EXPECT_FALSE(m_machine->drop_blade(b));
-    ASSERT_EQ(m_machine->m_weapons.size(), 3u);
-    EXPECT_EQ(m_machine->m_weapons[1].get(), b);
+    EXPECT_EQ(m_machine->m_weapons.size(), 3u);
+    if (m_machine->m_weapons.size() == 3u) {
+        EXPECT_EQ(m_machine->m_weapons[1].get(), b);
+    }
     Weapon* p1 = weapon(ITEM_ARMOUR);
     Weapon* p2 = weapon(ITEM_ARMOUR);
     ASSERT_TRUE(m_machine->take_armor(p1, false));
@@ -228,17 +231,26 @@ TEST_F(FloaterTest, AFailedDropKeepsTheListsRight) {
     }
 }
 
+// Dropping an item takes its own entry out of the list, also behind an entry whose item is gone, so a
+// dropped item is never still listed; an item the machine does not carry is not "removed", and so is
+// not pulled out of the machine that does.
 TEST_F(FloaterTest, RemoveItemFindsItsOwnEntry) {
     Bonus* a = item(ITEM_CONSUMABLE);
     Bonus* b = item(ITEM_CONSUMABLE);
     ASSERT_TRUE(m_machine->take_item(a, false));
     ASSERT_TRUE(m_machine->take_item(b, false));
-    m_machine->m_items.insert(m_machine->m_items.begin(), Link()); // an entry without id
+    m_machine->m_items.insert(m_machine->m_items.begin(), Link()); // the entry of an item now gone
+    Floater* other = machine<Floater>(200, 0);
     Bonus* stranger = item(ITEM_CONSUMABLE);
+    ASSERT_TRUE(other->take_item(stranger, false));
     EXPECT_FALSE(m_machine->remove_item(stranger));
-    ASSERT_EQ(m_machine->m_items.size(), 2u) << "the empty entry goes, the others stay";
-    EXPECT_TRUE(m_machine->remove_item(b));
-    ASSERT_EQ(m_machine->m_items.size(), 1u);
+    EXPECT_FALSE(m_machine->drop(stranger));
+    EXPECT_EQ(stranger->m_master.get(), other) << "left with the machine that carries it";
+    EXPECT_EQ(other->m_items.size(), 1u);
+
+    EXPECT_TRUE(m_machine->drop(b));
+    EXPECT_NE(b->m_master.get(), m_machine);
+    ASSERT_EQ(m_machine->m_items.size(), 1u) << "its own entry and the empty one go, the other stays";
     EXPECT_EQ(m_machine->m_items[0].get(), a);
     EXPECT_FALSE(m_machine->remove_item(b));
 }
@@ -286,8 +298,12 @@ TEST_F(FloaterTest, PickupByKind) {
         Weapon* w = weapon(c.kind);
         const size_t before = c.list ? (m_machine->*c.list).size() : 0;
         EXPECT_EQ(m_machine->pickup(w, false), c.taken) << c.kind;
-        if (c.list) EXPECT_EQ((m_machine->*c.list).size(), before + 1) << c.kind;
-        if (c.taken) EXPECT_EQ(w->m_owner.get(), m_machine) << c.kind;
+        if (c.list) {
+            EXPECT_EQ((m_machine->*c.list).size(), before + 1) << c.kind;
+        }
+        if (c.taken) {
+            EXPECT_EQ(w->m_owner.get(), m_machine) << c.kind;
+        }
     }
     // The bow takes its two held halves, not a third.
     EXPECT_TRUE(m_machine->pickup(weapon(ITEM_BOW), false));
@@ -310,12 +326,16 @@ TEST_F(FloaterTest, PickupByKind) {
     EXPECT_EQ(potion->m_desowning_left, 0);
 }
 
+// A kind-4096 item that the item list refuses is not taken: counted as taken, it would be owned by a
+// machine that does not carry it, and no machine, not even that one, could ever pick it up.
 TEST_F(FloaterTest, ARefusedKind4096ItemIsNotTaken) {
     FullPanelMachine* full = machine<FullPanelMachine>(300, 0);
     Bonus* thing = item(4096);
     EXPECT_FALSE(full->pickup(thing, false));
-    EXPECT_TRUE(thing->m_owner.is_null()) << "left loose, not owned by nobody's list";
+    EXPECT_TRUE(thing->m_owner.is_null()) << "left loose, owned by nobody";
     EXPECT_TRUE(full->m_items.empty());
+    EXPECT_TRUE(m_machine->pickup(thing, false)) << "a machine with room takes it";
+    EXPECT_EQ(thing->m_master.get(), m_machine);
 }
 
 TEST_F(FloaterTest, CoinLettersAndTheirPictures) {
@@ -378,9 +398,13 @@ TEST_F(FloaterTest, AnArrowHardlyPulledGoesBackOnTheChain) {
     ASSERT_TRUE(m_machine->grab(half1, false));
     ASSERT_TRUE(m_machine->grab(half2, false));
     Bonus* arrow = item(ITEM_ARROW);
+    Sprite picture(0, 0, 0, 70, 10);
+    picture.set_hotspot(20, 3);
+    arrow->m_sprite = &picture;
     ASSERT_TRUE(m_machine->attach_chain(arrow, false));
     m_machine->aim_arrow(Vec2(0, 0));
     EXPECT_EQ(m_machine->m_nocked.get(), arrow);
+    EXPECT_EQ(picture.hotspot_x(), 68) << "nocked, drawn from its tail";
     EXPECT_TRUE(m_machine->m_arrows.empty());
     EXPECT_EQ(joints_to(half1, arrow), 1);
     EXPECT_EQ(joints_to(half2, arrow), 1);
@@ -389,6 +413,8 @@ TEST_F(FloaterTest, AnArrowHardlyPulledGoesBackOnTheChain) {
     EXPECT_TRUE(m_machine->m_nocked.is_null());
     ASSERT_EQ(m_machine->m_arrows.size(), 1u) << "back on the chain";
     EXPECT_EQ(joints_to(half1, arrow), 0);
+    EXPECT_EQ(picture.hotspot_x(), 34);
+    EXPECT_EQ(picture.hotspot_y(), 3);
 
     // Pulled further, it flies.
     m_machine->aim_arrow(Vec2(0, 0));
@@ -397,6 +423,10 @@ TEST_F(FloaterTest, AnArrowHardlyPulledGoesBackOnTheChain) {
     EXPECT_TRUE(m_machine->m_arrows.empty());
     EXPECT_EQ(arrow->m_sharpness, 10);
     EXPECT_GT(arrow->m_force.length(), 1e8f);
+    // A shot arrow is drawn about the same point as one put back, lowered to the shaft.
+    EXPECT_EQ(picture.hotspot_x(), 34);
+    EXPECT_EQ(picture.hotspot_y(), 5);
+    arrow->m_sprite = nullptr;
 }
 
 TEST_F(FloaterTest, KillHurtsInsteadOfDestroying) {
@@ -520,11 +550,11 @@ TEST_F(FloaterTest, TheKeyItemLoadsTheNextLevelOnlyByAPlainName) {
         {"C:\\x.seria", 0, "KEEP.seria", false},
     };
     test_support::TempGameDir dir;
-    const PilotHooks saved_hooks = g_pilot_hooks;
+    const FightHooks saved_hooks = g_fight_hooks;
     const std::string saved_level = CORE_LOAD_LEVEL;
     const int saved_mode = GAME_MODE;
     static std::string s_next;
-    g_pilot_hooks.next_level = [] { return s_next; };
+    g_fight_hooks.next_level = [] { return s_next; };
     for (const Case& c : cases) {
         s_next = c.next;
         GAME_MODE = c.mode;
@@ -538,7 +568,7 @@ TEST_F(FloaterTest, TheKeyItemLoadsTheNextLevelOnlyByAPlainName) {
         const bool refused = std::string(c.next).find_first_of("/\\") != std::string::npos;
         EXPECT_EQ(dir.errors().find("ERROR: ") != std::string::npos, refused) << c.next;
     }
-    g_pilot_hooks = saved_hooks;
+    g_fight_hooks = saved_hooks;
     CORE_LOAD_LEVEL = saved_level;
     GAME_MODE = saved_mode;
 }

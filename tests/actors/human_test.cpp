@@ -9,7 +9,7 @@
 #include "core/character.h"
 #include "core/cp1251.h"
 #include "core/factory.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -306,8 +306,8 @@ std::string g_said;
 
 TEST(Human, CrowdLinesByTheDrawAndIdlingBelowThem) {
     physics_test::World world;
-    const BodyHooks saved = g_body_hooks;
-    g_body_hooks.new_speech_bubble = [](Body*, const char* text, float) -> Body* {
+    const FeedbackHooks saved = g_feedback_hooks;
+    g_feedback_hooks.new_speech_bubble = [](Body*, const char* text, float) -> Body* {
         g_said = text;
         return nullptr;
     };
@@ -346,7 +346,7 @@ TEST(Human, CrowdLinesByTheDrawAndIdlingBelowThem) {
     EXPECT_EQ(g_said, "");
     EXPECT_EQ(h->m_pending_state, HUMAN_IDLE);
     EXPECT_EQ(h->m_pending_animation.rfind("human_idle", 0), 0u);
-    g_body_hooks = saved;
+    g_feedback_hooks = saved;
 }
 
 TEST(Human, ACharacterGivesItsLookAndSizeAndKeepsTheFacing) {

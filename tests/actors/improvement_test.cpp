@@ -125,7 +125,7 @@ TEST_F(ImprovementTest, HaloChargesFromTheCrowdBurstsAndDrains) {
 
 TEST_F(ImprovementTest, TheKeyStoneChargesOnlyWhileItLiesStill) {
     static int s_event = 0;
-    g_item_hooks.set_event_code = [](int code) { s_event = code; };
+    g_fight_hooks.set_event_code = [](int code) { s_event = code; };
     s_event = 0;
     Bonus* stone = put<Bonus>(0, 100, 10, 10, 0); // static
     stone->m_type = ITEM_GEM;

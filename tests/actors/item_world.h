@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../physics/physics_world.h"
+#include "../support/hook_tables.h"
 
 #include "actors/bonus.h"
 #include "actors/item_hooks.h"
@@ -28,14 +29,19 @@ struct FxRequest {
 
 class ItemTest : public ::testing::Test {
   protected:
-    ItemTest() : m_saved_hooks(g_item_hooks), m_saved_sink(g_item_fx_sink) {
+    ItemTest() : m_saved_sink(g_item_fx_sink) {
         s_fx = &m_fx;
         s_crowd = &m_crowd;
-        g_item_hooks = ItemHooks();
-        g_item_hooks.text = [](int table, int line) {
+        // No interface or stage around the items but what each test gives them.
+        g_interface_hooks.open_tooltip = nullptr;
+        g_feedback_hooks.react = nullptr;
+        g_arena_hooks.local_creature = nullptr;
+        g_fight_hooks.set_event_code = nullptr;
+        g_fight_hooks.crowd_reward = nullptr;
+        g_widget_hooks.dialog_text = [](int table, int line) {
             return "T" + std::to_string(table) + "." + std::to_string(line);
         };
-        g_item_hooks.crowd_level = [] { return *s_crowd; };
+        g_fight_hooks.crowd_level = [] { return *s_crowd; };
         // Every effect asked for starts: its marker is taken as a running emitter takes it.
         g_item_fx_sink = [](Body* body, const char* path, const char* sprite, int count, float duration,
                             float* marker, float scale) {
@@ -44,7 +50,6 @@ class ItemTest : public ::testing::Test {
         };
     }
     ~ItemTest() override {
-        g_item_hooks = m_saved_hooks;
         g_item_fx_sink = m_saved_sink;
         s_fx = nullptr;
         s_crowd = nullptr;
@@ -81,7 +86,7 @@ class ItemTest : public ::testing::Test {
   private:
     static inline std::vector<FxRequest>* s_fx = nullptr;
     static inline float* s_crowd = nullptr;
-    ItemHooks m_saved_hooks;
+    test_support::HookTablesScope m_saved_hooks; // the game's hooks, put back when the test ends
     void (*m_saved_sink)(Body*, const char*, const char*, int, float, float*, float);
 };
 

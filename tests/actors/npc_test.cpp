@@ -9,7 +9,7 @@
 #include "actors/item_hooks.h"
 #include "actors/npc.h"
 #include "actors/weapon.h"
-#include "physics/body_hooks.h"
+#include "physics/hooks.h"
 #include "physics/physics_world.h"
 #include "scene/sg.h"
 
@@ -43,8 +43,8 @@ void hear_bark(Body* creature, int kind, float) {
 
 class NpcTest : public ::testing::Test {
   protected:
-    NpcTest() : m_bark(g_bark), m_cooldown(g_weapon_flip_cooldown), m_external(ENV_EXTERNAL) {
-        g_bark = hear_bark;
+    NpcTest() : m_bark(g_interface_hooks.bark), m_cooldown(g_weapon_flip_cooldown), m_external(ENV_EXTERNAL) {
+        g_interface_hooks.bark = hear_bark;
         g_barks_heard.clear();
         g_weapon_flip_cooldown = 0;
         ENV_EXTERNAL = false;
@@ -224,10 +224,10 @@ Node* local_player() {
 } // namespace
 
 TEST_F(NpcTest, KnockedOutTalkTakesItsLineByGroupAndSpeechSet) {
-    Keep<std::string (*)(int, int)> text(g_item_hooks.text);
-    Keep<Node* (*)()> local(g_body_hooks.local_creature);
-    g_item_hooks.text = text_of;
-    g_body_hooks.local_creature = local_player;
+    Keep<std::string (*)(int, int)> text(g_widget_hooks.dialog_text);
+    Keep<Node* (*)()> local(g_arena_hooks.local_creature);
+    g_widget_hooks.dialog_text = text_of;
+    g_arena_hooks.local_creature = local_player;
     NPC* player = pilot(200, 0); // any machine with a weapon
     Weapon* w = arm(player, -50, 0);
     g_local_player = player;
@@ -283,10 +283,10 @@ TEST_F(NpcTest, KnockedOutTalkTakesItsLineByGroupAndSpeechSet) {
 }
 
 TEST_F(NpcTest, ThinkLetsAKnockedOutPilotTalkInsteadOfThinking) {
-    Keep<std::string (*)(int, int)> text(g_item_hooks.text);
-    Keep<Node* (*)()> local(g_body_hooks.local_creature);
-    g_item_hooks.text = text_of;
-    g_body_hooks.local_creature = local_player;
+    Keep<std::string (*)(int, int)> text(g_widget_hooks.dialog_text);
+    Keep<Node* (*)()> local(g_arena_hooks.local_creature);
+    g_widget_hooks.dialog_text = text_of;
+    g_arena_hooks.local_creature = local_player;
     NPC* player = pilot(200, 0);
     arm(player, -50, 0);
     g_local_player = player;
@@ -342,8 +342,10 @@ TEST_F(NpcTest, ThrowLastWeaponOnlyWhenItFliesStraightAtTheTargetFastEnough) {
         const Vec2 force_before = w ? w->m_force : Vec2();
         EXPECT_EQ(throw_last_weapon(n), c.thrown) << c.what;
         // Hurled on along its flight with 300,000,000, its weight taken off.
-        if (w) EXPECT_EQ((w->m_force - force_before).x > 1e8f, c.thrown) << c.what;
-        if (w) EXPECT_EQ(n->m_weapons.empty(), c.thrown) << c.what;
+        if (w) {
+            EXPECT_EQ((w->m_force - force_before).x > 1e8f, c.thrown) << c.what;
+            EXPECT_EQ(n->m_weapons.empty(), c.thrown) << c.what;
+        }
         n->kill();
         t->kill();
         if (w) w->kill();
@@ -550,8 +552,12 @@ TEST_F(NpcTest, AttackPhasesFollowTheirTransitions) {
         for (double d : r.draws) draws.push(d);
         EXPECT_TRUE(n->attack()) << r.what;
         EXPECT_EQ(n->attack_phase, r.next_phase) << r.what;
-        if (!std::isnan(r.next_timer)) EXPECT_NEAR(n->attack_timer, r.next_timer, 1e-5) << r.what;
-        if (r.next_phase == NPC_ENGAGE && r.phase != NPC_RETREAT) EXPECT_EQ(n->strike_side, -1) << r.what;
+        if (!std::isnan(r.next_timer)) {
+            EXPECT_NEAR(n->attack_timer, r.next_timer, 1e-5) << r.what;
+        }
+        if (r.next_phase == NPC_ENGAGE && r.phase != NPC_RETREAT) {
+            EXPECT_EQ(n->strike_side, -1) << r.what;
+        }
         n->kill();
         t->kill();
     }

@@ -3,8 +3,8 @@
 
 #include "actors/item_hooks.h"
 #include "actors/pc.h"
-#include "actors/pilot_hooks.h"
-#include "physics/body_hooks.h"
+#include "actors/hooks.h"
+#include "physics/hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +20,16 @@ class PilotBubble : public ::testing::Test {
     void SetUp() override {
         s_reactions.clear();
         s_bubbles.clear();
-        m_text = g_item_hooks.text;
-        m_react = g_body_hooks.react;
-        m_bubble = g_pilot_hooks.new_floating_bubble;
-        g_item_hooks.text = [](int table, int line) {
+        m_text = g_widget_hooks.dialog_text;
+        m_react = g_feedback_hooks.react;
+        m_bubble = g_interface_hooks.new_floating_bubble;
+        g_widget_hooks.dialog_text = [](int table, int line) {
             return "<" + std::to_string(table) + ":" + std::to_string(line) + ">";
         };
-        g_body_hooks.react = [](int kind, Node* a, Node* b, float v1, float) {
+        g_feedback_hooks.react = [](int kind, Node* a, Node* b, float v1, float) {
             s_reactions.push_back({kind, a, b, v1});
         };
-        g_pilot_hooks.new_floating_bubble = [](const std::string& text, float* height) -> Body* {
+        g_interface_hooks.new_floating_bubble = [](const std::string& text, float* height) -> Body* {
             s_bubbles.push_back(text);
             *height = 20;
             Body* b = new Body();
@@ -38,9 +38,9 @@ class PilotBubble : public ::testing::Test {
         };
     }
     void TearDown() override {
-        g_item_hooks.text = m_text;
-        g_body_hooks.react = m_react;
-        g_pilot_hooks.new_floating_bubble = m_bubble;
+        g_widget_hooks.dialog_text = m_text;
+        g_feedback_hooks.react = m_react;
+        g_interface_hooks.new_floating_bubble = m_bubble;
     }
 
     struct Reaction {

@@ -3,7 +3,7 @@
 
 #include "actors/bonus.h"
 #include "actors/pc.h"
-#include "actors/pilot_hooks.h"
+#include "actors/hooks.h"
 #include "actors/weapon.h"
 #include "core/config.h"
 #include "core/keybind.h"
@@ -232,8 +232,8 @@ TEST_F(PilotControl, DeathTakesThePotionTheWreckOrTheGame) {
     bool death = false;
     static bool* s_death = nullptr;
     s_death = &death;
-    auto saved_death = g_pilot_hooks.set_player_death;
-    g_pilot_hooks.set_player_death = [] { *s_death = true; };
+    auto saved_death = g_fight_hooks.set_player_death;
+    g_fight_hooks.set_player_death = [] { *s_death = true; };
     {
         PM pm;
         pm.activate_slot(0, nullptr);
@@ -257,7 +257,7 @@ TEST_F(PilotControl, DeathTakesThePotionTheWreckOrTheGame) {
         pc->destroy();
         EXPECT_TRUE(death);
     }
-    g_pilot_hooks.set_player_death = saved_death;
+    g_fight_hooks.set_player_death = saved_death;
 }
 
 } // namespace

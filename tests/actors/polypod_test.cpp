@@ -11,6 +11,7 @@
 #include "core/factory.h"
 #include "core/kernel.h"
 #include "physics/physics_world.h"
+#include "platform/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,13 @@ constexpr float DT = 0.02f;
 class PolypodTest : public ::testing::Test {
   protected:
     // The tests set the stage's hooks and the barks; what the game installed comes back after.
-    PolypodTest() : m_hover(g_hover_target), m_fighters(g_enemy_fighters), m_bark(g_bark) {}
+    PolypodTest()
+        : m_hover(g_fight_hooks.hover_target), m_fighters(g_fight_hooks.enemy_fighters),
+          m_bark(g_interface_hooks.bark) {}
     ~PolypodTest() override {
-        g_hover_target = m_hover;
-        g_enemy_fighters = m_fighters;
-        g_bark = m_bark;
+        g_fight_hooks.hover_target = m_hover;
+        g_fight_hooks.enemy_fighters = m_fighters;
+        g_interface_hooks.bark = m_bark;
         s_barks = 0;
         s_hover = nullptr;
         s_fighters.clear();
@@ -69,9 +72,9 @@ class PolypodTest : public ::testing::Test {
 
     CreatureWorld world;
     static inline int s_barks = 0;
-    decltype(g_hover_target) m_hover;
-    decltype(g_enemy_fighters) m_fighters;
-    decltype(g_bark) m_bark;
+    decltype(g_fight_hooks.hover_target) m_hover;
+    decltype(g_fight_hooks.enemy_fighters) m_fighters;
+    decltype(g_interface_hooks.bark) m_bark;
     static inline Body* s_hover = nullptr;
     static inline std::vector<Link> s_fighters;
 };
@@ -182,15 +185,23 @@ TEST_F(PolypodTest, APulsingGaitOnlyWhileTheTargetIsSeenAndFar) {
     p->m_spasm = 2;
     expect_near(own_force(p), Vec2(1500, 0), 0.5f, "near: the plain gait");
     p->goal = Vec2(400, 0);
-    p->m_spasm = 2;
-    const float t = now_seconds();
-    const float pulsed = own_force(p).x;
-    const float t2 = now_seconds();
-    // 1500 × (2 sin 3t + 2) somewhere between the two clock readings.
-    const float lo = std::min(2 * std::sin(3 * t) + 2, 2 * std::sin(3 * t2) + 2) * 1500;
-    const float hi = std::max(2 * std::sin(3 * t) + 2, 2 * std::sin(3 * t2) + 2) * 1500;
-    EXPECT_GE(pulsed, lo - 50);
-    EXPECT_LE(pulsed, hi + 50);
+    // Far: 1500 × (2 sin 3t + 2) on the millisecond clock, held here at the pulse's crest, its trough
+    // and between them.
+    const double crest = (M_PI / 2 + 2 * M_PI * 48) / 3; // 3t = pi/2 on the 49th pulse, t about 101 s
+    const double period = 2 * M_PI / 3;
+    const struct {
+        double held;
+        float force;
+    } pulse[] = {{crest, 6000},
+                 {crest + period / 2, 0},
+                 {crest + period / 4, 3000},
+                 {crest + period / 8, 1500 * (std::sqrt(2.0f) + 2)}};
+    for (const auto& at : pulse) {
+        // The clock counts whole milliseconds: half of one moves the pulse by at most 4.5.
+        clock_hold(std::round(at.held * 1000) / 1000);
+        p->m_spasm = 2;
+        EXPECT_NEAR(own_force(p).x, at.force, 6) << "far: the pulsing gait at " << at.held << " s";
+    }
     p->current_order.fresh = 0;
     p->m_spasm = 2;
     expect_near(own_force(p), Vec2(1500, 0), 0.5f, "out of sight: the plain gait");
@@ -235,7 +246,7 @@ TEST_F(PolypodTest, WheelsTurnWithTheStep) {
 
 TEST_F(PolypodTest, TheAttackPhasesWithScriptedDraws) {
     ScriptedDraws draws;
-    g_bark = count_bark;
+    g_interface_hooks.bark = count_bark;
     Body* enemy = world.add(0, 0, 10, 10, 1);
     Polypod* p = polypod(100, 0);
     p->m_tactics = 0x40 | 0x8; // hit and run, furious
@@ -408,8 +419,8 @@ TEST_F(PolypodTest, HoverFloatsAtTheTargetAndDodgesOnlyAWeaponFlyingAtIt) {
 
     Body* spot = world.add(0, -300, 4, 4, 0);
     s_hover = spot;
-    g_hover_target = [] { return static_cast<Node*>(s_hover); };
-    g_enemy_fighters = [] { return static_cast<const std::vector<Link>*>(&s_fighters); };
+    g_fight_hooks.hover_target = [] { return static_cast<Node*>(s_hover); };
+    g_fight_hooks.enemy_fighters = [] { return static_cast<const std::vector<Link>*>(&s_fighters); };
 
     // The gait factor is drawn one step in a hundred: 4.5 wobbles to the right.
     ScriptedDraws draws;

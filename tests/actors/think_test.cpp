@@ -2,6 +2,7 @@
 #include "creature_world.h"
 
 #include "actors/ai_scratch.h"
+#include "actors/hooks.h"
 #include "core/config.h"
 #include "core/link.h"
 #include "scene/sg.h"
@@ -309,12 +310,12 @@ class TalkingPilot : public Creature {
 // Points the creatures' rally hook at a body for the scope.
 class RallyTargetScope {
   public:
-    explicit RallyTargetScope(Node* target) : m_previous(g_rally_target) {
+    explicit RallyTargetScope(Node* target) : m_previous(g_fight_hooks.rally_target) {
         s_target = target;
-        g_rally_target = [] { return s_target; };
+        g_fight_hooks.rally_target = [] { return s_target; };
     }
     ~RallyTargetScope() {
-        g_rally_target = m_previous;
+        g_fight_hooks.rally_target = m_previous;
         s_target = nullptr;
     }
 

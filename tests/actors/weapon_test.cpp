@@ -2,6 +2,7 @@
 // factors, the items a weapon accepts, its forces and its grade lines.
 #include "item_world.h"
 
+#include "actors/floater.h"
 #include "core/factory.h"
 #include "core/property.h"
 
@@ -370,7 +371,7 @@ TEST_F(ItemTest, GunAndArmourTooltipsAndTheInfoBoxWithItsDescription) {
              "@5@5{align=0}{font=2}");
 
     static std::string s_text;
-    g_item_hooks.open_tooltip = [](Body*, const std::string& text) -> Body* {
+    g_interface_hooks.open_tooltip = [](Body*, const std::string& text) -> Body* {
         s_text = text;
         return nullptr;
     };
@@ -384,8 +385,8 @@ TEST_F(ItemTest, AnEnemyBladeThatJustMissedThePlayerScoresTheDodge) {
     s_reactions.clear();
     Body* player = put(0, 0, 20, 20, 1);
     s_player = player;
-    g_item_hooks.local_player = [] { return s_player; };
-    g_item_hooks.react = [](Body* a, Body* b, int code, float amount, float) {
+    g_arena_hooks.local_creature = [] { return static_cast<Node*>(s_player); };
+    g_feedback_hooks.react = [](int code, Node* a, Node* b, float amount, float) {
         s_reactions.push_back({code, amount});
     };
     Weapon* blade = put<Weapon>(30, 0, 10, 10, 1);
@@ -422,4 +423,23 @@ TEST_F(ItemTest, RelinkReportsAMissingJoineerOrPartner) {
     EXPECT_NE(dir.errors().find("ERROR: relink failed with m_para, Blade, m_iId = " +
                                 std::to_string(int(w->m_iId))),
               std::string::npos);
+}
+
+// Destroying a weapon kills what it carries: nothing of it comes loose alive, and the dead parts stay
+// where the next purge finds and frees them instead of being left outside the scene.
+TEST_F(ItemTest, ADestroyedWeaponKillsItsChildrenAndThePurgeFreesThem) {
+    Floater* holder = put<Floater>(0, 0, 40, 30, 1);
+    Weapon* w = hang(holder, 60, 0, 10, 30, 1, 40);
+    holder->m_weapons.emplace_back(w);
+    Bonus* gem = new Bonus();
+    gem->set_shape(0, 0, 4, 4, 1, 0, -1);
+    gem->m_type = ITEM_GEM;
+    ASSERT_TRUE(w->add(gem, 0));
+    const Link gem_link(gem), weapon_link(w);
+    w->destroy();
+    EXPECT_EQ(gem->m_active, -1);
+    EXPECT_EQ(w->m_active, -1);
+    m_world.world()->purge_dead();
+    EXPECT_EQ(gem_link.get(), nullptr) << "freed";
+    EXPECT_EQ(weapon_link.get(), nullptr);
 }

@@ -33,14 +33,9 @@ namespace {
 class LevelFlow : public ::testing::Test {
   protected:
     void SetUp() override {
-        const fs::path data(ZARVOLETH_DATA);
-        fs::create_directories("Data");
-        fs::copy(data / "Data" / "Levels", "Data/Levels");
-        fs::create_directories("Saves");
-        fs::copy_file(data / "Saves" / "default_profile.seria", PM::DEFAULT_PROFILE);
+        ASSERT_TRUE(m_log.copy_shipped({"Data/Levels", "Saves/default_profile.seria"}));
         // The levels' bodies are drawn with the shipped sprites.
-        fs::copy_file(data / "media.script", "media.script");
-        fs::copy(data / "Media", "Media", fs::copy_options::recursive);
+        ASSERT_TRUE(m_log.copy_shipped_media());
         m_saved_resources = g_resources;
         m_resources = std::make_unique<ResourceManager>("media.script");
         g_resources = m_resources.get();
@@ -231,6 +226,16 @@ TEST_F(LevelFlow, APlayerWithoutMachineOrPilotIsNotPlaced) {
     stray.m_name = "stray";
     stray.m_player_file = "Saves/player_01.seria";
     EXPECT_EQ(APP::load_player(Vec2(), &stray, nullptr, false, false, 0), nullptr);
+
+    // A profile saved without its machine: the caller makes a fresh one, and one error line names the
+    // missing file.
+    ASSERT_FALSE(fs::exists(PM::player_path(1)));
+    p->m_player_file = PM::player_path(1);
+    m_log.errors();
+    EXPECT_EQ(APP::load_player(Vec2(), p, nullptr, false, false, 0), nullptr);
+    EXPECT_EQ(test_support::strip_stamps(m_log.errors()),
+              "ERROR: APP::load_player: the machine file Saves/player_01.seria of Bo is missing, a fresh "
+              "machine is made.\n");
 
     // A machine without a pilot: its parts are placed, no player is made and the log says so.
     ASSERT_TRUE(APP::reload_sg("ARIA.seria"));

@@ -16,6 +16,8 @@
 #include <fcntl.h>
 #include <set>
 #include <sys/file.h>
+#include <utility>
+#include <vector>
 
 using test_support::strip_stamps;
 using test_support::TempGameDir;
@@ -25,19 +27,13 @@ namespace {
 struct EntryFixture : ::testing::Test {
     EntryFixture() {
         folder.write_shipped_strings();
-        std::filesystem::copy_file(std::string(ZARVOLETH_DATA) + "/Config.ini", folder.dir() / "Config.ini");
+        EXPECT_TRUE(folder.copy_shipped({"Config.ini"}));
         // The first frame loads the first level.
-        std::filesystem::create_directories(folder.dir() / "Data");
-        std::filesystem::copy(std::string(ZARVOLETH_DATA) + "/Data/Levels", folder.dir() / "Data" / "Levels");
+        EXPECT_TRUE(folder.copy_shipped({"Data/Levels"}));
         // Empty profile slots start from the shipped default profile.
-        std::filesystem::create_directories(folder.dir() / "Saves");
-        std::filesystem::copy_file(std::string(ZARVOLETH_DATA) + "/Saves/default_profile.seria",
-                                   folder.dir() / "Saves" / "default_profile.seria");
+        EXPECT_TRUE(folder.copy_shipped({"Saves/default_profile.seria"}));
         // The levels' bodies are drawn with the shipped sprites.
-        std::filesystem::copy_file(std::string(ZARVOLETH_DATA) + "/media.script",
-                                   folder.dir() / "media.script");
-        std::filesystem::copy(std::string(ZARVOLETH_DATA) + "/Media", folder.dir() / "Media",
-                              std::filesystem::copy_options::recursive);
+        EXPECT_TRUE(folder.copy_shipped_media());
         engine_select_backend(EngineBackend::Headless);
         engine_options().frames = 20;
         config_reset_defaults();
@@ -149,9 +145,13 @@ TEST_F(EntryFixture, ExitLevelEndsTheGameInTheFirstFrame) {
     EXPECT_NE(folder.read("Config.ini").find("\nCORE_LOAD_LEVEL=\r\n"), std::string::npos);
 }
 
-TEST_F(EntryFixture, WithoutConfigTheProgramEndsSilently) {
+TEST_F(EntryFixture, WithoutConfigTheProgramSaysWhyAndEnds) {
     std::filesystem::remove(folder.dir() / "Config.ini");
-    EXPECT_EQ(zarvoleth_main(), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(zarvoleth_main(), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "zarvoleth: \"Config.ini\" is missing in \"" +
+                                                            folder.dir().string() +
+                                                            "\": start the game in its own folder.\n");
     EXPECT_EQ(errors(), "ZARVOLETH v.1.004\nErrorlog initiated successful.\n\n\nErrorlog finished.\n");
     EXPECT_EQ(client(), "ZARVOLETH v.1.004\nClientlog initiated successful.\n\n\nClientlog finished.\n");
     EXPECT_FALSE(folder.exists("Config.ini"));
@@ -161,7 +161,11 @@ TEST_F(EntryFixture, WithoutConfigTheProgramEndsSilently) {
 
 TEST_F(EntryFixture, WithoutStringTableTheProgramEndsAtOnce) {
     std::filesystem::remove(folder.dir() / "strings.txt");
-    EXPECT_EQ(zarvoleth_main(), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(zarvoleth_main(), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "zarvoleth: \"strings.txt\" is missing in \"" +
+                                                            folder.dir().string() +
+                                                            "\": start the game in its own folder.\n");
     EXPECT_EQ(folder.read("error.log"), "");
     EXPECT_EQ(folder.read("client.log"), "");
     EXPECT_FALSE(folder.exists("SG_out.txt"));
@@ -174,7 +178,11 @@ TEST_F(EntryFixture, SecondCopyEndsAtOnceWithoutALog) {
     // The first copy holds the lock.
     int fd = open((folder.dir() / "Zarvoleth_Run.lock").c_str(), O_RDWR | O_CREAT, 0600);
     ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(zarvoleth_main(), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "zarvoleth: another copy of the game is running (it holds \"" +
+                  (folder.dir() / "Zarvoleth_Run.lock").string() + "\").\n");
     close(fd);
     EXPECT_FALSE(folder.exists("error.log"));
     EXPECT_FALSE(folder.exists("client.log"));
@@ -183,7 +191,10 @@ TEST_F(EntryFixture, SecondCopyEndsAtOnceWithoutALog) {
 
 TEST_F(EntryFixture, FailedSquareRootTableEndsCleanly) {
     g_sqrt_cash_create = [] { return false; };
-    EXPECT_EQ(zarvoleth_main(), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(zarvoleth_main(), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "zarvoleth: the game could not start (see error.log).\n");
     g_sqrt_cash_create = sqrt_cash_create;
     EXPECT_TRUE(in_order(errors(), {"Errorlog initiated successful.", "ERROR: SQRT_CASH allocation failed.",
                                     "Errorlog finished."}));
@@ -251,10 +262,46 @@ TEST(AppHelpers, RandomArenaNamesFromTheEngine) {
     EXPECT_EQ(g_engine, nullptr);
 }
 
+namespace {
+// A task that writes its name into the list when it is deleted.
+class NamedTask : public Task {
+  public:
+    NamedTask(std::vector<std::string>& deleted, std::string name)
+        : m_deleted(deleted), m_name(std::move(name)) {}
+    ~NamedTask() override { m_deleted.push_back(m_name); }
+
+  private:
+    std::vector<std::string>& m_deleted;
+    std::string m_name;
+};
+} // namespace
+
 TEST(AppObject, DeclaresTheConfigurationAndReleasesItsTasks) {
-    APP app;
-    EXPECT_EQ(app.m_classname, "APP");
-    EXPECT_EQ(app.m_code, 3);
-    EXPECT_EQ(int(app.properties().size()), 2 + g_config_key_count);
-    EXPECT_EQ(APP::instance(), &app);
+    std::vector<std::string> deleted;
+    std::vector<Task*> tasks;
+    {
+        APP app;
+        EXPECT_EQ(app.m_classname, "APP");
+        EXPECT_EQ(app.m_code, 3);
+        EXPECT_EQ(int(app.properties().size()), 2 + g_config_key_count);
+        EXPECT_EQ(APP::instance(), &app);
+
+        const std::pair<ManagedPtr<Task>*, const char*> slots[] = {
+            {&app.m_pre_task, "pre"},    {&app.m_input_task, "input"},   {&app.m_game_task, "game"},
+            {&app.m_ai_task, "ai"},      {&app.m_physic_task, "physic"}, {&app.m_sound_task, "sound"},
+            {&app.m_video_task, "video"}};
+        for (auto [slot, name] : slots) {
+            *slot = new NamedTask(deleted, name);
+            tasks.push_back(slot->get());
+            EXPECT_EQ(slot->get()->ref_count(), 1) << name;
+        }
+    }
+    EXPECT_EQ(APP::instance(), nullptr);
+    // Nobody holds a task any more: each waits for the next collection, which deletes the one released
+    // last first. They went from the pre task to the video task, the input task just before the video
+    // task.
+    for (Task* task : tasks) EXPECT_TRUE(task->on_dead_list());
+    EXPECT_TRUE(deleted.empty());
+    ManagedObject::collect_garbage();
+    EXPECT_EQ(deleted, (std::vector<std::string>{"video", "input", "sound", "physic", "game", "ai", "pre"}));
 }

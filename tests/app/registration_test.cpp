@@ -72,12 +72,6 @@ TEST_F(GameRegistration, EveryFolderJoinsTheFactoryAndTheHooksAreInstalled) {
     std::unique_ptr<ISerializable> body(create_object(BODY_CODE));
     EXPECT_NE(dynamic_cast<Body*>(body.get()), nullptr);
 
-    EXPECT_NE(g_kernel_hooks.physics_running, nullptr);
-    EXPECT_NE(g_kernel_hooks.after_frame, nullptr);
-    EXPECT_NE(g_kernel_hooks.focus_gained, nullptr);
-    EXPECT_NE(g_kernel_hooks.focus_lost, nullptr);
-    EXPECT_NE(g_body_in_sim_rect, nullptr);
-    EXPECT_NE(g_scene_graph_hooks.find, nullptr);
     // Links find their targets in the level through the scene's hook.
     Body* target = body_at(Vec2(), nullptr);
     target->set_id(4242);

@@ -13,9 +13,6 @@ namespace {
 TEST(SetCalibration, RememberedFactorsOrACalibration) {
     test_support::TempGameDir dir;
     config_reset_defaults();
-    static int pages = 0;
-    pages = 0;
-    g_calibration_hooks.show_page = [] { ++pages; };
 
     EXPECT_FALSE(APP::set_calibration(nullptr));
     EXPECT_NE(dir.errors().find("ERROR: APP::set_calibration failed with no device"), std::string::npos);
@@ -34,13 +31,11 @@ TEST(SetCalibration, RememberedFactorsOrACalibration) {
     EXPECT_FLOAT_EQ(known.m_speed, 4.0f);
     EXPECT_TRUE(APP::set_calibration(&simple));
     EXPECT_FLOAT_EQ(simple.m_speed, 6.0f);
-    EXPECT_EQ(pages, 0);
+    EXPECT_FALSE(g_calibration);
     EXPECT_FALSE(APP::set_calibration(&fresh));
     EXPECT_TRUE(g_calibration);
     EXPECT_EQ(g_calibration_device, 1234);
-    EXPECT_EQ(pages, 1);
 
-    g_calibration_hooks = CalibrationHooks();
     g_calibration = false;
     g_calibration_device = 0;
     g_system_mouse_speed = 10;

@@ -1,6 +1,7 @@
 // Mouse calibration: samples, the measured resolution, the key pairs of the configuration.
 #include "core/calibration.h"
 #include "core/config.h"
+#include "core/hooks.h"
 #include "core/input_task.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,8 @@ class Calibration : public ::testing::Test {
   protected:
     void SetUp() override {
         config_reset_defaults();
-        g_calibration_hooks.finished = [](int shown, float speed) {
+        m_saved_done = g_stage_hooks.calibration_done;
+        g_stage_hooks.calibration_done = [](int shown, float speed) {
             s_shown = shown;
             s_speed = speed;
         };
@@ -24,7 +26,7 @@ class Calibration : public ::testing::Test {
         device.m_is_active = true;
     }
     void TearDown() override {
-        g_calibration_hooks = CalibrationHooks();
+        g_stage_hooks.calibration_done = m_saved_done;
         g_calibration = false;
         g_calibration_device = 0;
         g_calibration_sum = 0;
@@ -42,6 +44,7 @@ class Calibration : public ::testing::Test {
     }
 
     InputDevice device;
+    void (*m_saved_done)(int, float) = nullptr;
     static inline int s_shown = 0;
     static inline float s_speed = 0;
 };

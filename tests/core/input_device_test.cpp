@@ -58,7 +58,7 @@ TEST_F(InputDeviceTest, ABubbleTakesTheClicksAndAFrozenGameDrivesOnlySteering) {
     ClickNode bubble(&calls, 77);
     static Node* shown = nullptr;
     shown = &bubble;
-    g_input_hooks.speech_bubble = [] { return shown; };
+    g_widget_hooks.speech_bubble = [] { return shown; };
     g_game_dt = 1.0f / 60;
     InputDevice d(0, "Simple", InputDevice::MOUSE);
     d.m_slot = add_profile();
@@ -86,11 +86,11 @@ TEST_F(InputDeviceTest, ABubbleTakesTheClicksAndAFrozenGameDrivesOnlySteering) {
 TEST_F(InputDeviceTest, FocusMovesByIdWhenTheObjectUnderThePointerChanges) {
     ClickNode a(&calls, 11), b(&calls, 12), pointer(&calls, 13);
     static Node* under = nullptr;
-    g_input_hooks.pick = [](const Vec2&, bool) { return under; };
-    g_input_hooks.focus = [](Node* n, InputDevice*) {
+    g_scene_graph_hooks.pick = [](const Vec2&, bool) { return under; };
+    g_body_hooks.focus = [](Node* n, InputDevice*) {
         static_cast<ClickNode*>(n)->calls->push_back("focus " + std::to_string(n->m_iId));
     };
-    g_input_hooks.unfocus = [](Node* n, InputDevice*) {
+    g_body_hooks.unfocus = [](Node* n, InputDevice*) {
         static_cast<ClickNode*>(n)->calls->push_back("unfocus " + std::to_string(n->m_iId));
     };
     InputDevice d(0, "Simple", InputDevice::MOUSE);
@@ -122,7 +122,7 @@ TEST_F(InputDeviceTest, FocusMovesByIdWhenTheObjectUnderThePointerChanges) {
 
 TEST_F(InputDeviceTest, AClosedArenaSideLimitsThePointerAnOpenOneDoesNot) {
     static float bounds[4];
-    g_input_hooks.arena_bounds = []() -> const float* { return bounds; };
+    g_stage_hooks.arena_bounds = []() -> const float* { return bounds; };
     const struct {
         float b[4];
         Vec2 from, to;
@@ -143,7 +143,7 @@ TEST_F(InputDeviceTest, AClosedArenaSideLimitsThePointerAnOpenOneDoesNot) {
 
 TEST_F(InputDeviceTest, TheSinglePointerDriftsTheCameraAndPointersOutsideTheViewPushIt) {
     static Vec2 camera;
-    g_input_hooks.camera = [] { return &camera; };
+    g_scene_graph_hooks.camera = [] { return &camera; };
     Node pointer;
     InputDevice d;
     d.m_cursor.set(&pointer);
@@ -181,7 +181,7 @@ TEST_F(InputDeviceTest, TheSinglePointerDriftsTheCameraAndPointersOutsideTheView
     EXPECT_EQ(camera, Vec2(-50, 0));
     EXPECT_EQ(e.m_pos, Vec2(-450, 0));
     // Nothing while the camera watches something or the push is off.
-    g_input_hooks.camera_watched = [] { return true; };
+    g_scene_graph_hooks.camera_watched = [] { return true; };
     e.m_pos = Vec2(-900, 0);
     scroll_view_by_cursors();
     EXPECT_EQ(camera, Vec2(-50, 0));
@@ -190,7 +190,7 @@ TEST_F(InputDeviceTest, TheSinglePointerDriftsTheCameraAndPointersOutsideTheView
 TEST_F(InputDeviceTest, JoiningNeedsTheLockOpenAndLeavingRemovesThatDeviceOnly) {
     static int cursors = 0;
     cursors = 0;
-    g_input_hooks.set_cursor = [](int, float, bool, const char* sprite, const char*) {
+    g_widget_hooks.set_cursor = [](int, float, bool, const char* sprite, const char*) {
         EXPECT_STREQ(sprite, "cursor_editor");
         ++cursors;
     };

@@ -6,17 +6,13 @@
 
 #include "app/entry.h"
 #include "core/script_id.h"
-#include "editor/editor_input.h"
-#include "physics/physics_input.h"
 #include "platform/instance_lock.h"
 #include "scenario/scenario_input.h"
 #include "scene/resource_manager.h"
-#include "scene/scene_input.h"
 #include "scene/sg.h"
 #include "scene/sky.h"
 #include "scene/sprite.h"
 #include "ui/button.h"
-#include "ui/ui_input.h"
 
 #include <SDL2/SDL.h>
 #include <array>
@@ -38,11 +34,7 @@ class InputInTheMenu : public InputTest {
   protected:
     void SetUp() override {
         InputTest::SetUp();
-        const std::filesystem::path data(ZARVOLETH_DATA);
-        std::filesystem::copy_file(data / "media.script", "media.script");
-        std::filesystem::copy(data / "Media", "Media", std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories("Data/Levels");
-        std::filesystem::copy_file(data / "Data/Levels/MENUE.seria", "Data/Levels/MENUE.seria");
+        ASSERT_TRUE(m_dir.copy_shipped({"media.script", "Media", "Data/Levels/MENUE.seria"}));
         m_resources = std::make_unique<ResourceManager>("media.script");
         m_saved_resources = g_resources;
         g_resources = m_resources.get();
@@ -50,13 +42,13 @@ class InputInTheMenu : public InputTest {
         sg_reset_level_defaults();
         ASSERT_TRUE(sg_read_level("MENUE.seria"));
         ASSERT_TRUE(m_sg->load());
-        install_scene_input_hooks();
-        install_physics_input_hooks();
-        install_ui_input_hooks();
-        install_scenario_input_hooks();
-        install_editor_input_hooks();
+        // The game's own wiring below the application: the devices join without a calibration.
+        m_hooks->restore();
+        g_application_hooks.set_calibration = nullptr;
+        g_application_hooks.open_pause = nullptr;
+        g_application_hooks.close_pause = nullptr;
         g_current_level = "MENUE.seria";
-        g_input_hooks.current_level = [] { return g_current_level.c_str(); };
+        g_application_hooks.current_level = [] { return g_current_level.c_str(); };
         // The scenario lets devices join once the menu stands.
         g_device_lock = false;
         CORE_MOUSE_OVERALL = 1;
@@ -171,12 +163,7 @@ TEST_F(InputInTheMenu, AGamepadJoinsMovesAndClicksTheWidget) {
 
 TEST(InputInTheGame, WithoutReadableMiceTheGameRunsOnTheEngineMouseAndSaysWhyOnce) {
     test_support::TempGameDir folder{test_support::TempGameDir::without_game_log};
-    const std::filesystem::path data(ZARVOLETH_DATA);
-    for (const char* file : {"strings.txt", "Config.ini", "media.script"})
-        std::filesystem::copy_file(data / file, folder.dir() / file);
-    std::filesystem::copy(data / "Media", folder.dir() / "Media", std::filesystem::copy_options::recursive);
-    std::filesystem::copy(data / "Data", folder.dir() / "Data", std::filesystem::copy_options::recursive);
-    std::filesystem::copy(data / "Saves", folder.dir() / "Saves", std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(folder.copy_shipped_game());
     const std::string saved_folder = g_evdev_folder;
     g_evdev_folder = (folder.dir() / "no-input").string();
     engine_select_backend(EngineBackend::Headless);

@@ -2,6 +2,7 @@
 // folder, input state back at its start before and after each test, and recording profiles and nodes.
 #pragma once
 
+#include "../support/hook_tables.h"
 #include "../support/temp_game_dir.h"
 #include "app/app.h"
 #include "core/calibration.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,8 +58,27 @@ inline int level_count(const std::string& text, const std::string& piece) {
     return n;
 }
 
+// Empties what the input reaches above the core (the scene's pointer picking and camera, the bodies'
+// focus, the widgets, the stage, the tool layer and the application's entries).
+inline void clear_input_hooks() {
+    g_scene_graph_hooks.pick = nullptr;
+    g_scene_graph_hooks.place_pointer = nullptr;
+    g_scene_graph_hooks.camera = nullptr;
+    g_scene_graph_hooks.screen_center = nullptr;
+    g_scene_graph_hooks.camera_watched = nullptr;
+    g_body_hooks.focus = nullptr;
+    g_body_hooks.unfocus = nullptr;
+    g_widget_hooks = WidgetHooks();
+    g_stage_hooks = StageHooks();
+    g_tool_layer_hooks = ToolLayerHooks();
+    g_application_hooks.set_calibration = nullptr;
+    g_application_hooks.current_level = nullptr;
+    g_application_hooks.open_pause = nullptr;
+    g_application_hooks.close_pause = nullptr;
+}
+
 inline void reset_input_state() {
-    g_input_hooks = InputHooks();
+    clear_input_hooks();
     g_active_devices.clear();
     g_input_devices.clear();
     g_device_lock = true;
@@ -76,6 +97,7 @@ class InputTest : public ::testing::Test {
   protected:
     void SetUp() override {
         config_reset_defaults();
+        m_hooks.emplace();
         reset_input_state();
         m_engine = std::make_unique<HeadlessEngineScope>();
         InputEvent e;
@@ -86,6 +108,7 @@ class InputTest : public ::testing::Test {
     void TearDown() override {
         m_pm.reset();
         reset_input_state();
+        m_hooks.reset();
         m_engine.reset();
         config_reset_defaults();
     }
@@ -108,6 +131,7 @@ class InputTest : public ::testing::Test {
     }
 
     test_support::TempGameDir m_dir;
+    std::optional<test_support::HookTablesScope> m_hooks;
     std::unique_ptr<HeadlessEngineScope> m_engine;
     std::unique_ptr<PM> m_pm;
     std::vector<std::string> calls;

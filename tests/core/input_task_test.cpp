@@ -48,7 +48,7 @@ class InputTaskTest : public InputTest {
         g_evdev_folder = m_folder;
         CORE_MOUSE_OVERALL = 1;
         g_device_lock = false;
-        g_input_hooks.current_level = [] { return "MENUE.seria"; };
+        g_application_hooks.current_level = [] { return "MENUE.seria"; };
     }
     void TearDown() override {
         drop_task();
@@ -194,7 +194,7 @@ TEST_F(InputTaskTest, TheGamepadDrivesItsRecordAndLeavesWhenPulledOut) {
     // Half deflection: 0.125 of the pad sensitivity; inside the dead zone: nothing.
     GAME_SENSITY_PAD = 15;
     SDL_JoystickSetVirtualAxis(joy, 0, 16384);
-    SDL_JoystickSetVirtualAxis(joy, 1, 2000);
+    SDL_JoystickSetVirtualAxis(joy, 1, 300);
     SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_A, 1);
     m_task->poll_gamepads();
     EXPECT_FLOAT_EQ(pad.m_pos.x, 1.875f);

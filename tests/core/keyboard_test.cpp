@@ -60,8 +60,8 @@ TEST_F(KeyboardTest, HeldKeysEndAtAnyReleaseArrowsMarkTheLastRelease) {
 TEST_F(KeyboardTest, AltShowsTheHelpOnceAndTheQuitMenuKeepsItAway) {
     static std::vector<std::string>* log = nullptr;
     log = &calls;
-    g_input_hooks.show_help_popup = [] { log->push_back("help"); };
-    g_input_hooks.close_help = [] { log->push_back("close"); };
+    g_widget_hooks.show_help_popup = [] { log->push_back("help"); };
+    g_widget_hooks.close_help = [] { log->push_back("close"); };
     down(ALT);
     EXPECT_TRUE(g_quit_requested);
     up(ALT);
@@ -83,8 +83,8 @@ TEST_F(KeyboardTest, EscapeOpensTheQuitMenuOrClosesTheOneThatIsOpen) {
     static int closed = 0;
     open = false;
     closed = 0;
-    g_input_hooks.open_quit_menu = [] { return open ? false : (open = true); };
-    g_input_hooks.close_quit_menu = [] {
+    g_application_hooks.open_pause = [] { return open ? false : (open = true); };
+    g_application_hooks.close_pause = [] {
         open = false;
         ++closed;
     };
@@ -109,15 +109,15 @@ TEST_F(KeyboardTest, AnEditBoxTakesEveryKeyAndTheEditorTakesTheReleases) {
     Node box;
     box.m_code = BUTTON_CODE;
     edit = &box;
-    g_input_hooks.edit_focus = [] { return edit; };
-    g_input_hooks.edit_char = [](Node*, const InputEvent& e) {
+    g_widget_hooks.edit_focus = [] { return edit; };
+    g_widget_hooks.edit_char = [](Node*, const InputEvent& e) {
         log->push_back("char " + std::to_string(e.key));
     };
-    g_input_hooks.edit_key = [](Node*, const InputEvent& e) {
+    g_widget_hooks.edit_key = [](Node*, const InputEvent& e) {
         log->push_back("edit " + std::to_string(e.key));
     };
     static bool quit_asked = false;
-    g_input_hooks.open_quit_menu = [] { return quit_asked = true; };
+    g_application_hooks.open_pause = [] { return quit_asked = true; };
     calls.clear();
     down(ESC);
     up(ESC);
@@ -134,15 +134,15 @@ TEST_F(KeyboardTest, AnEditBoxTakesEveryKeyAndTheEditorTakesTheReleases) {
     edit = nullptr;
 
     // The editor: releases go to it and not to the profiles; presses still reach the profiles.
-    g_input_hooks.editor_on = [] { return true; };
-    g_input_hooks.editor_key = [](int key) { log->push_back("editor " + std::to_string(key)); };
+    g_tool_layer_hooks.active = [] { return true; };
+    g_tool_layer_hooks.key = [](int key) { log->push_back("editor " + std::to_string(key)); };
     calls.clear();
     down('W');
     up('W');
     EXPECT_EQ(calls, (std::vector<std::string>{"key_down(87)", "editor 87"}));
 
     // No active slot: the profiles hear nothing.
-    g_input_hooks.editor_on = nullptr;
+    g_tool_layer_hooks.active = nullptr;
     m_pm->remove_active_slot(0);
     calls.clear();
     down('W');
@@ -159,11 +159,11 @@ TEST_F(KeyboardTest, EnterAnswersThePromptAndSpaceClosesTheHintUnlessAnOverlaySt
     Node a, b;
     prompt = hint = overlay = nullptr;
     state = closed = 0;
-    g_input_hooks.prompt_box = [] { return prompt; };
-    g_input_hooks.hint_box = [] { return hint; };
-    g_input_hooks.screen_overlay = [] { return overlay; };
-    g_input_hooks.set_stage_state = [](int s) { state = s; };
-    g_input_hooks.close_replica = [](Node*, bool result) { closed += result ? 1 : 100; };
+    g_stage_hooks.prompt_box = [] { return prompt; };
+    g_stage_hooks.hint_box = [] { return hint; };
+    g_stage_hooks.screen_overlay = [] { return overlay; };
+    g_stage_hooks.set_stage_state = [](int s) { state = s; };
+    g_widget_hooks.close_replica = [](Node*, bool result) { closed += result ? 1 : 100; };
     up(ENTER);
     EXPECT_EQ(state, 0);
     prompt = &a;

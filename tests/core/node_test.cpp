@@ -1,4 +1,6 @@
 #include "core/factory.h"
+#include "core/frame_buffers.h"
+#include "physics/body_buffers.h"
 #include "core/script_id.h"
 
 #include "scene_support.h"
@@ -257,7 +259,7 @@ TEST_F(NodeTest, BodyBufferTakesAtMostTheCapacity) {
     make(m_world); // not a body: skipped
     for (int i = 0; i < PHYSICS_BUFFER_SIZE + 5; ++i) bodies.push_back(make<Body>(m_world));
     std::vector<Body*> buffer(PHYSICS_BUFFER_SIZE + 10, nullptr);
-    int n = m_world->fill_bodies_buffer(buffer.data(), PHYSICS_BUFFER_SIZE, false);
+    int n = fill_bodies_buffer(m_world, buffer.data(), PHYSICS_BUFFER_SIZE, false);
     EXPECT_EQ(n, PHYSICS_BUFFER_SIZE);
     EXPECT_EQ(buffer[0], bodies[0]);
     EXPECT_EQ(buffer[PHYSICS_BUFFER_SIZE - 1], bodies[PHYSICS_BUFFER_SIZE - 1]);
@@ -265,11 +267,14 @@ TEST_F(NodeTest, BodyBufferTakesAtMostTheCapacity) {
     EXPECT_EQ(bodies[PHYSICS_BUFFER_SIZE - 1]->m_active, 1);
     EXPECT_EQ(bodies[PHYSICS_BUFFER_SIZE]->m_active, 0);
 
-    // Only in view: the simulated-rectangle test decides.
-    auto game_test = g_body_in_sim_rect;
-    g_body_in_sim_rect = [](Body* b) { return (b->m_iId & 1) == 0; };
-    n = m_world->fill_bodies_buffer(buffer.data(), 10, true);
-    g_body_in_sim_rect = game_test;
+    // Only in view: a body outside the simulated rectangle around the simulation centre stays out.
+    const Vec2 centre = g_sim_centre;
+    g_sim_centre = Vec2(0, 0);
+    for (Node* b : bodies)
+        if (b->m_iId & 1) static_cast<Body*>(b)->position() = Vec2(10 * SIM_WIDTH, 0);
+    n = fill_bodies_buffer(m_world, buffer.data(), 10, true);
+    g_sim_centre = centre;
+    EXPECT_GT(n, 0);
     for (int i = 0; i < n; ++i) EXPECT_EQ(buffer[i]->m_iId & 1, 0);
 }
 
@@ -284,7 +289,7 @@ TEST_F(NodeTest, JointBufferCapacityIdleBodiesAndMissingBodies) {
     }
     std::vector<Joint*> out(PHYSICS_BUFFER_SIZE);
     Body* list[] = {hub, hub};
-    int n = m_world->fill_joints_buffer(out.data(), PHYSICS_BUFFER_SIZE, list, 2);
+    int n = fill_joints_buffer(m_world, out.data(), PHYSICS_BUFFER_SIZE, list, 2);
     EXPECT_EQ(n, PHYSICS_BUFFER_SIZE);
     EXPECT_NE(m_log.errors().find("ERROR: fill_joints_buffer overflow"), std::string::npos);
 
@@ -298,7 +303,7 @@ TEST_F(NodeTest, JointBufferCapacityIdleBodiesAndMissingBodies) {
     m_sg->kill(gone);
     m_world->purge_dead();
     Body* only[] = {x, nullptr};
-    EXPECT_EQ(m_world->fill_joints_buffer(out.data(), 10, only, 2), 0);
+    EXPECT_EQ(fill_joints_buffer(m_world, out.data(), 10, only, 2), 0);
     EXPECT_EQ(x->m_active, 0);
     EXPECT_EQ(x->m_joints.back()->m_state, -1);
     EXPECT_EQ(x->m_joints.front()->m_state, 1);

@@ -32,7 +32,9 @@ int missing_pairs(const BroadPhase& bp, const std::vector<Body*>& bodies, int co
             if (a->m_layer == 0 || b->m_layer == 0) continue;
             if (a->is_static() && b->is_static()) continue;
             Vec2 d = a->position() - b->position();
-            float reach = a->mesh_radius() + b->mesh_radius() + 10;
+            // The filter's reach: both radii + 5, or + 10 where an item may be picked up.
+            const bool item = ((a->m_meta | b->m_meta) & META_ITEM) != 0;
+            float reach = a->mesh_radius() + b->mesh_radius() + (item ? 10 : 5);
             if (d.x * d.x + d.y * d.y > reach * reach) continue;
             if (bp.is_loose(i) || bp.is_loose(j)) continue;
             if (!std::binary_search(bp.row_begin(i), bp.row_end(i), j)) ++missing;
@@ -49,6 +51,7 @@ TEST(BroadPhase, KeptPairsCoverEveryPairTheFilterCouldPassAsBodiesChange) {
     for (int i = 0; i < 300; ++i) {
         float w = dice(6, 30), h = dice(6, 30);
         Body* b = world.add(dice(-400, 400), dice(-300, 300), w, h, dice(0, 1) < 0.2f ? 0 : 1);
+        if (i % 10 == 7) b->m_meta |= META_ITEM; // items reach further: they are picked up
         bodies.push_back(b);
     }
     bodies.push_back(world.wall(0, 320, 900, 20)); // wider than any row
@@ -97,4 +100,46 @@ TEST(BroadPhase, PairsOfTwoSleepingBodiesAreLeftOutUntilOneWakes) {
     bp.update(bodies.data(), 3);
     ASSERT_EQ(bp.row_end(0) - bp.row_begin(0), 1);
     EXPECT_EQ(*bp.row_begin(0), 1);
+}
+
+// A body pushed loose in the collision phase is tested against every later body except those whose kept
+// box lies surely apart from it: none of those may be a pair the filter could let through, wherever the
+// loose body went and however far (up to the margin) the others drifted since their pairs were made.
+TEST(BroadPhase, ALooseBodySkipsOnlyBodiesTheFilterCouldNotPass) {
+    World world(7);
+    Dice dice{123};
+    std::vector<Body*> bodies;
+    for (int i = 0; i < 300; ++i) {
+        Body* b =
+            world.add(dice(-250, 250), dice(-250, 250), dice(6, 30), dice(6, 30), dice(0, 1) < 0.2f ? 0 : 1);
+        if (i % 10 == 3) b->m_meta |= META_ITEM;
+        bodies.push_back(b);
+    }
+    const int count = int(bodies.size());
+    BroadPhase bp;
+    bp.update(bodies.data(), count);
+    std::vector<Vec2> built;
+    for (Body* b : bodies) built.push_back(b->position());
+    const float m = BroadPhase::MARGIN;
+    int near = 0, skipped = 0;
+    for (int round = 0; round < 40; ++round) {
+        for (int i = 0; i < count; ++i)
+            bodies[size_t(i)]->position() = built[size_t(i)] + Vec2(dice(-m, m), dice(-m, m));
+        Body* loose = bodies[size_t(dice(0, 299.99f))];
+        loose->position() = Vec2(dice(-250, 250), dice(-250, 250));
+        for (int j = 0; j < count; ++j) {
+            Body* b = bodies[size_t(j)];
+            if (b == loose) continue;
+            const bool item = ((loose->m_meta | b->m_meta) & META_ITEM) != 0;
+            const float reach = loose->mesh_radius() + b->mesh_radius() + (item ? 10 : 5);
+            const Vec2 d = loose->position() - b->position();
+            const bool apart = bp.surely_apart(loose, j);
+            skipped += apart;
+            if (d.x * d.x + d.y * d.y > reach * reach) continue;
+            ++near;
+            EXPECT_FALSE(apart) << "round " << round << ", body " << j;
+        }
+    }
+    EXPECT_GT(near, 100);
+    EXPECT_GT(skipped, count * 30); // most bodies are skipped: the row stays short
 }

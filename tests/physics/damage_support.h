@@ -3,11 +3,11 @@
 #pragma once
 
 #include "../scene/sound_support.h"
+#include "../support/hook_tables.h"
 #include "physics_world.h"
 
 #include "core/profiler.h"
-#include "physics/body_hooks.h"
-#include "physics/damage_hooks.h"
+#include "physics/hooks.h"
 #include "scene/fx.h"
 #include "scene/sprite.h"
 
@@ -22,18 +22,15 @@ struct PictureHolder {
 };
 
 struct DamageWorld : PictureHolder, physics_test::World {
+    // The bodies alone: nothing of the actors, builders, interface or arena answers but what a test gives.
     DamageWorld() {
-        saved_hooks = g_damage_hooks;
-        saved_body_hooks = g_body_hooks;
-        g_damage_hooks = DamageHooks{};
-        g_body_hooks = BodyHooks{};
+        g_actor_hooks = ActorHooks{};
+        g_builder_hooks = BuilderHooks{};
+        g_feedback_hooks = FeedbackHooks{};
+        g_arena_hooks = ArenaHooks{};
         g_perf_factor = 1;
     }
-    ~DamageWorld() {
-        g_damage_hooks = saved_hooks;
-        g_body_hooks = saved_body_hooks;
-        g_perf_factor = 1;
-    }
+    ~DamageWorld() { g_perf_factor = 1; }
     // A box with a picture and a health bound, in the world layer.
     Body* target(float x, float y, float health = 1000, float w = 20, float h = 20, float density = 10) {
         Body* b = add(x, y, w, h, density);
@@ -41,8 +38,7 @@ struct DamageWorld : PictureHolder, physics_test::World {
         b->set_max_health(health);
         return b;
     }
-    DamageHooks saved_hooks;
-    BodyHooks saved_body_hooks;
+    test_support::HookTablesScope saved_hooks;
 };
 
 // The shipped sprites and particle files, and the effect channels on them.
@@ -50,11 +46,7 @@ struct EffectFixture {
     sound_test::SoundWorld sound;
     std::unique_ptr<FX> fx;
     EffectFixture() {
-        const std::filesystem::path data(ZARVOLETH_DATA);
-        std::filesystem::create_directories("Media");
-        for (const char* folder : {"Media/Sprites", "Media/Particles"})
-            std::filesystem::copy(data / folder, folder, std::filesystem::copy_options::recursive);
-        std::filesystem::copy_file(data / "media.script", "media.script");
+        EXPECT_TRUE(sound.dir.copy_shipped({"Media/Sprites", "Media/Particles", "media.script"}));
         sound.resources->parse_resource_script(nullptr, "media.script");
         DBG_RENDER_FX = true;
         DBG_RENDER_BODY_FX = true;

@@ -204,11 +204,11 @@ TEST(Damage, PoisonCoinsAndReactions) {
     static std::vector<std::string> calls;
     calls.clear();
     DamageWorld w;
-    g_body_hooks.react = [](int kind, Node*, Node*, float v1, float) {
+    g_feedback_hooks.react = [](int kind, Node*, Node*, float v1, float) {
         calls.push_back("react " + std::to_string(kind) + " " + std::to_string(int(v1)));
     };
-    g_damage_hooks.drop_coins = [](const Vec2&, const Vec2&, int amount, int, float, float, int, int,
-                                   int tier) {
+    g_arena_hooks.drop_coins = [](const Vec2&, const Vec2&, int amount, int, float, float, int, int,
+                                  int tier) {
         calls.push_back("coins " + std::to_string(amount) + " tier " + std::to_string(tier));
         return amount;
     };

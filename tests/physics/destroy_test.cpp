@@ -242,8 +242,8 @@ TEST(Destroy, FlasksBreakIntoDropsAndShards) {
         static int item_code = 0;
         item_code = c.code;
         DamageWorld w;
-        g_damage_hooks.type_of = [](Body*) { return 2; };
-        g_damage_hooks.item_code = [](Body*) { return item_code; };
+        g_actor_hooks.type_of = [](Body*) { return 2; };
+        g_actor_hooks.item_code = [](Body*) { return item_code; };
         Body* flask = w.target(0, 0);
         flask->m_code = BONUS_CODE;
         flask->m_meta = 0;
@@ -255,7 +255,9 @@ TEST(Destroy, FlasksBreakIntoDropsAndShards) {
             drops += b->m_spritename == "empty";
             shards += b->m_spritename == "oskolok_02";
             remains += b->m_spritename == "oskolok_01";
-            if (c.code == 46 && b->m_spritename != "oskolok_01") EXPECT_EQ(b->m_owner.get(), w.world());
+            if (c.code == 46 && b->m_spritename != "oskolok_01") {
+                EXPECT_EQ(b->m_owner.get(), w.world());
+            }
         }
         EXPECT_EQ(drops, c.drops);
         EXPECT_EQ(shards, c.shards);

@@ -1,5 +1,6 @@
 // Dropping a held body: the child goes to the world layer with the holder's motion, lifted clear of it;
 // the thrown items get their flight values and attachments, and the charged item hangs on a chain.
+#include "../support/hook_tables.h"
 #include "physics_world.h"
 
 #include "physics/joint.h"
@@ -48,6 +49,35 @@ TEST(DropChild, TheChildLeavesWithTheHoldersMotion) {
     EXPECT_FALSE(lone->drop_child(nullptr));
 }
 
+// A holder that is itself held lets its child go into the world layer before the body that carries it
+// all; a holder outside the scene keeps its child, and says so.
+TEST(DropChild, AGrandchildGoesToTheWorldLayerAndNothingIsLeftOutsideTheScene) {
+    Held h{Vec2()};
+    Body* grandchild = new Body();
+    grandchild->set_shape(0, 0, 4, 4, 0, 5, -1);
+    h.item->add(grandchild, 0);
+    Body* other = h.w.add(50, 0, 10, 10, 1);
+    ASSERT_TRUE(h.item->drop_child(grandchild));
+    EXPECT_EQ(grandchild->m_master.get(), h.w.world());
+    const Node::NodeList& layer = h.w.world()->m_children;
+    const std::vector<Node*> order(layer.begin(), layer.end());
+    EXPECT_EQ(order, (std::vector<Node*>{grandchild, h.holder, other}));
+    EXPECT_TRUE(h.item->m_children.empty());
+
+    // Out of the scene there is nowhere to drop it: it stays held.
+    Body* loose = new Body();
+    loose->set_shape(0, 0, 20, 20, 1, 0, -1);
+    Body* held = new Body();
+    held->set_shape(0, 0, 6, 6, 0, 5, -1);
+    loose->add(held, 0);
+    EXPECT_FALSE(loose->drop_child(held));
+    EXPECT_EQ(held->m_master.get(), loose);
+    delete loose;
+    // A body never drops itself or what holds it.
+    EXPECT_FALSE(h.holder->drop_child(h.holder));
+    EXPECT_EQ(h.holder->m_master.get(), h.w.world());
+}
+
 TEST(DropChild, OverlaysAndChildrenOutsideEveryLayerAreKilled) {
     Held h{Vec2()};
     h.item->m_isoverlay = true;
@@ -56,9 +86,9 @@ TEST(DropChild, OverlaysAndChildrenOutsideEveryLayerAreKilled) {
 }
 
 TEST(DropChild, TheItemTable) {
-    const DropHooks saved = g_drop_hooks;
-    g_drop_hooks.item_id = [](Body*) { return s_item_id; };
-    g_drop_hooks.attach_crest = [](Body*, const Vec2& at, int type) {
+    test_support::HookTablesScope saved;
+    g_actor_hooks.item_code = [](Body*) { return s_item_id; };
+    g_builder_hooks.attach_crest = [](Body*, const Vec2& at, int type) {
         s_crests.push_back(int(at.y));
         s_crests.push_back(type);
     };
@@ -92,12 +122,11 @@ TEST(DropChild, TheItemTable) {
             EXPECT_NEAR(h.item->angle(), v.angle_to(Vec2(0, -1)), 1e-5f);
         }
     }
-    g_drop_hooks = saved;
 }
 
 TEST(DropChild, TheChargedItemHangsOnAChainOfFourLinks) {
-    const DropHooks saved = g_drop_hooks;
-    g_drop_hooks.item_id = [](Body*) { return 47; };
+    test_support::HookTablesScope saved;
+    g_actor_hooks.item_code = [](Body*) { return 47; };
     Held h{Vec2(), BONUS_CODE};
     const size_t before = h.w.world()->m_children.size();
     ASSERT_TRUE(h.holder->drop_child(h.item));
@@ -119,5 +148,4 @@ TEST(DropChild, TheChargedItemHangsOnAChainOfFourLinks) {
     }
     ASSERT_EQ(links[3]->m_joints.size(), 1u);
     EXPECT_EQ(links[3]->m_joints.front()->m_b.get(), h.item);
-    g_drop_hooks = saved;
 }

@@ -157,7 +157,9 @@ TEST(HostileLevel, LevelNumbersFarPastAnyLevelAreBroughtIntoRange) {
             level.step(20);
             for (int64_t id = 101; id <= 106; ++id) {
                 Body* b = level.body(id);
-                if (b) EXPECT_TRUE(std::isfinite(b->position().x) && std::isfinite(b->position().y)) << id;
+                if (b) {
+                    EXPECT_TRUE(std::isfinite(b->position().x) && std::isfinite(b->position().y)) << id;
+                }
             }
             sg_reset_level_defaults();
         }

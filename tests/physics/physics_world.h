@@ -1,6 +1,9 @@
 // A small headless world for the physics tests: the square-root table, the engine's generator, a level
 // scene with a world layer, and the two tasks that run a physics frame. The game's physics world starts
-// empty and is emptied whole at the end, so nothing a test stepped is left for the next one.
+// empty and is emptied whole at the end, so nothing a test stepped is left for the next one. The
+// millisecond clock is held at a fixed time and moves only with the steps: what the game times by it
+// (a Polypod's pulsing gait, a pilot's pause between items, the wind) repeats however loaded the
+// machine is.
 #pragma once
 
 #include "app/app.h"
@@ -15,6 +18,7 @@
 #include "physics/joint.h"
 #include "physics/physic_task.h"
 #include "physics/physics_world.h"
+#include "platform/clock.h"
 #include "scene/sg.h"
 
 #include <cstdint>
@@ -26,7 +30,13 @@ namespace physics_test {
 
 class World {
   public:
+    // The clock's time while a world holds it, a while after a program's start as in the game.
+    static constexpr double CLOCK_START = 100.0;
+
     explicit World(int seed = 1) {
+        // A world made inside another leaves the clock to the outer one.
+        m_holds_clock = !clock_is_held();
+        if (m_holds_clock) clock_hold(m_clock = CLOCK_START);
         sqrt_cash_create();
         if (!g_engine) m_own_engine = engine_create(0x152) != nullptr;
         g_engine->random_seed(seed);
@@ -44,6 +54,7 @@ class World {
         m_sg.reset();
         g_physics_world.clear();
         if (m_own_engine && g_engine) g_engine->release();
+        if (m_holds_clock) clock_release();
     }
 
     // A body shaped as a box (n = -1) or an n-gon, added to the world layer.
@@ -65,17 +76,32 @@ class World {
     // One frame of the two tasks at a fixed step.
     void step(int frames = 1, float dt = 0.02f) {
         for (int i = 0; i < frames; ++i) {
-            g_prev_game_dt = g_game_dt;
-            g_game_dt = dt;
-            g_game_clock += dt;
-            m_pre->update();
-            m_physics->update();
+            begin_frame(dt);
+            run_physics();
         }
+    }
+    // A frame in two halves, for what runs between them (thinking): the clock and the pre-physics task
+    // (the buffers filled), then the physics step.
+    void begin_frame(float dt = 0.02f) {
+        g_prev_game_dt = g_game_dt;
+        g_game_dt = dt;
+        g_game_clock += dt;
+        if (m_holds_clock) clock_hold(m_clock += dt);
+        m_pre->update();
+    }
+    void run_physics() { m_physics->update(); }
+
+    // A body made by the test, added to the world layer.
+    template <class T> T* adopt(T* body) {
+        m_sg->add(body, 0);
+        return body;
     }
 
     Node* world() { return m_world; }
 
   private:
+    bool m_holds_clock = false;
+    double m_clock = 0;
     bool m_own_engine = false;
     std::unique_ptr<SG> m_sg;
     Node* m_world = nullptr;

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -155,4 +157,125 @@ TEST(PhysicsWorld, BodiesInABoxAreTheOnesAWalkFinds) {
     g_physics_bodies[g_physics_body_count - 1] = nullptr;
     --g_physics_body_count;
     check("after the buffer shrank behind the world's back");
+}
+
+namespace {
+
+// Rays cast both ways, through the world's place index and walking every body, and how they ended.
+struct RayTally {
+    int rays = 0, stopped = 0, differ = 0;
+};
+
+bool same_bits(const Vec2& a, const Vec2& b) {
+    return std::memcmp(&a, &b, sizeof(Vec2)) == 0;
+}
+
+void compare_rays(Body* from_body, std::mt19937& rng, RayTally& tally, int count) {
+    std::uniform_real_distribution<float> turn(0, 6.2831853f), reach(20, 500);
+    const bool kept = g_physics_broad_phase;
+    for (int k = 0; k < count; ++k) {
+        const float a = turn(rng);
+        const Vec2 from = from_body->position();
+        const Vec2 to = from + Vec2(std::cos(a), std::sin(a)) * reach(rng);
+        Vec2 by_index = to, by_walk = to;
+        g_physics_broad_phase = true;
+        cast_ray(from_body, from, by_index);
+        g_physics_broad_phase = false;
+        cast_ray(from_body, from, by_walk);
+        ++tally.rays;
+        tally.stopped += !same_bits(by_walk, to);
+        tally.differ += !same_bits(by_index, by_walk);
+    }
+    g_physics_broad_phase = kept;
+}
+
+// A pilot's look ahead in its forces: rays both ways from where it is.
+class Prober : public Body {
+  public:
+    std::mt19937* rng = nullptr;
+    RayTally* tally = nullptr;
+    void apply_forces(const StepContext& step) override {
+        Body::apply_forces(step);
+        compare_rays(this, *rng, *tally, 3);
+    }
+};
+
+// A walker's stride: its forces move it without speed.
+class Walker : public Body {
+  public:
+    Vec2 stride;
+    void apply_forces(const StepContext& step) override {
+        position() += stride;
+        old_position() += stride;
+        Body::apply_forces(step);
+    }
+};
+
+} // namespace
+
+// Over a seeded scene of boxes and polygons on several layers, a floor wider than the index's rows,
+// walkers moved by their own forces and bodies moved between the steps, every ray cast through the place
+// index (by thinking, and by forces inside the step) ends where a walk over every body ends it.
+TEST(PhysicsWorld, RaysThroughThePlaceIndexEndWhereAWalkOfEveryBodyEnds) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        physics_test::World w{int(seed)};
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> place(-500, 500), size(6, 40), unit(0, 1);
+        RayTally thinking, forces;
+        w.wall(0, 700, 1600, 20);
+        const int layers[] = {1, 1, 1, 2, 3, 0};
+        for (int k = 0; k < 300; ++k) {
+            const float x = place(rng), y = place(rng), wd = size(rng), ht = size(rng);
+            const float kind = unit(rng);
+            Body* b = nullptr;
+            if (kind < 0.07f) {
+                Walker* walker = w.adopt(new Walker());
+                walker->set_shape(x, y, wd, ht, 0, 0, -1);
+                walker->stride = Vec2(unit(rng) * 40 - 20, unit(rng) * 40 - 20);
+                b = walker;
+            } else if (kind < 0.14f) {
+                Prober* prober = w.adopt(new Prober());
+                prober->set_shape(x, y, wd, ht, 1, 0, -1);
+                prober->rng = &rng;
+                prober->tally = &forces;
+                b = prober;
+            } else {
+                const int sides = unit(rng) < 0.5f ? -1 : 3 + int(unit(rng) * 6);
+                b = w.add(x, y, wd, ht, unit(rng) < 0.25f ? 0.0f : 1.0f, sides);
+            }
+            b->m_layer = layers[int(unit(rng) * 6) % 6];
+            if (b->m_layer == 0 && dynamic_cast<Prober*>(b)) b->m_layer = 1;
+        }
+        for (int frame = 0; frame < 15; ++frame) {
+            w.begin_frame();
+            ASSERT_GT(g_physics_body_count, 64);
+            auto any_body = [&] {
+                return g_physics_bodies[size_t(unit(rng) * float(g_physics_body_count)) %
+                                        size_t(g_physics_body_count)];
+            };
+            for (int k = 0; k < 10; ++k) compare_rays(any_body(), rng, thinking, 4);
+            // A body moved by a script between the steps: the world is told.
+            for (int k = 0; k < 3; ++k) {
+                Body* b = any_body();
+                b->position() += Vec2(place(rng) * 0.1f, place(rng) * 0.1f);
+                b->old_position() = b->position();
+            }
+            g_physics_world.places_changed();
+            for (int k = 0; k < 10; ++k) compare_rays(any_body(), rng, thinking, 4);
+            // Bodies moved after thinking's last query and before the step (an item taken into a
+            // machine): the forces' rays must still see where they are.
+            for (int k = 0; k < 3; ++k) {
+                Body* b = any_body();
+                b->position() += Vec2(place(rng) * 0.1f, place(rng) * 0.1f);
+                b->old_position() = b->position();
+            }
+            w.run_physics();
+        }
+        EXPECT_EQ(thinking.differ, 0) << "of " << thinking.rays << " rays cast between the steps";
+        EXPECT_EQ(forces.differ, 0) << "of " << forces.rays << " rays cast by forces";
+        // The scene is dense enough that many rays are stopped: the comparison means something.
+        EXPECT_GT(thinking.stopped, thinking.rays / 10);
+        EXPECT_GT(forces.stopped, forces.rays / 10);
+    }
 }

@@ -3,6 +3,7 @@
 #include "physics_world.h"
 
 #include "physics/joint.h"
+#include "scene/hooks.h"
 #include "scene/screen_effects.h"
 
 #include <gtest/gtest.h>
@@ -111,12 +112,12 @@ TEST(Spasm, AnArmedBodyFiresWhenItPointsAtTheTarget) {
 TEST(Spasm, TheMenuStopsEveryBehaviour) {
     Chain ch;
     ch.a->m_spasmtype = 0x2;
-    const ScreenEffectHooks saved = g_screen_effect_hooks;
-    g_screen_effect_hooks.menu_mode = [] { return true; };
+    const MenuHooks saved = g_menu_hooks;
+    g_menu_hooks.menu_mode = [] { return true; };
     const Vec2 t(1, 0);
     EXPECT_EQ(ch.a->spasm(0x2, 10, &t, nullptr), 1.0f);
     EXPECT_EQ(ch.a->m_force.length(), 0);
-    g_screen_effect_hooks = saved;
+    g_menu_hooks = saved;
 }
 
 TEST(Spasm, AFlaringBodyAddsAScreenWave) {

@@ -5,11 +5,13 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+// The dead zone is 1 % of the range: a stick pushed 5 % or 9 % of the way moves the pointer.
 TEST(Gamepad, AxisValuesAreScaledAndTheDeadZoneIsZero) {
     const struct {
         int raw, value;
-    } cases[] = {{0, 0},       {3000, 0},      {-3276, 0},    {3300, 100},    {-3300, -100},
-                 {16384, 500}, {-16384, -500}, {32767, 1000}, {-32768, -1000}};
+    } cases[] = {{0, 0},         {300, 0},      {-327, 0},      {328, 10},   {-328, -10},
+                 {1639, 50},     {2950, 90},    {-2950, -90},   {3300, 100}, {16384, 500},
+                 {-16384, -500}, {32767, 1000}, {-32768, -1000}};
     for (const auto& c : cases) EXPECT_EQ(pad_axis_value(c.raw), c.value) << c.raw;
 }
 
@@ -27,7 +29,7 @@ TEST(Gamepad, AVirtualControllerDrivesTheStateAndIsFollowedWhenPulledOut) {
 
     SDL_JoystickSetVirtualAxis(joy, 0, 16384);
     SDL_JoystickSetVirtualAxis(joy, 1, -32768);
-    SDL_JoystickSetVirtualAxis(joy, 2, 2000); // inside the dead zone
+    SDL_JoystickSetVirtualAxis(joy, 2, 300); // inside the dead zone
     SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_A, 1);
     SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_Y, 1);
     ASSERT_TRUE(pad.update());

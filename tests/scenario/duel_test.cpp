@@ -55,17 +55,12 @@ struct Seen {
 // runs it: input, the game task, the thinking, the physics step, the sound and the picture.
 class ShippedDuel {
   public:
-    explicit ShippedDuel(int seed)
+    ShippedDuel(const test_support::TempGameDir& dir, int seed)
         : m_clock(g_game_clock), m_dt(g_game_dt), m_prev_dt(g_prev_game_dt),
           m_cooldown(g_weapon_flip_cooldown), m_scratch(g_ai_scratch), m_camera(g_camera),
           m_view_center(g_view_center) {
-        const std::filesystem::path data(ZARVOLETH_DATA);
-        std::filesystem::copy_file(data / "media.script", "media.script");
-        std::filesystem::copy(data / "Media", "Media", std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories("Data/Levels");
-        std::filesystem::copy_file(data / "Data/Levels/DUEL.seria", "Data/Levels/DUEL.seria");
-        std::filesystem::create_directories("Saves");
-        std::filesystem::copy_file(data / "Saves/default_profile.seria", "Saves/default_profile.seria");
+        EXPECT_TRUE(dir.copy_shipped(
+            {"media.script", "Media", "Data/Levels/DUEL.seria", "Saves/default_profile.seria"}));
 
         m_world = std::make_unique<actors_test::CreatureWorld>();
         g_game_clock = 0;
@@ -239,7 +234,7 @@ constexpr int MOST_FRAMES = 3000;
 
 TEST(ShippedDuel, TheLevelsSceneGivesThePlayerTheMachineAndArmsThePilots) {
     test_support::TempGameDir dir;
-    ShippedDuel duel(SEED);
+    ShippedDuel duel(dir, SEED);
     ASSERT_TRUE(duel.loaded);
     ASSERT_EQ(g_running_scripts.size(), 1u) << "the duel's scenario record runs";
     duel.frame(0);
@@ -270,7 +265,7 @@ TEST(ShippedDuel, TheLevelsSceneGivesThePlayerTheMachineAndArmsThePilots) {
 
 TEST(ShippedDuel, ThePlayerAndTwoPilotsFightUntilAPilotIsDestroyed) {
     test_support::TempGameDir dir;
-    ShippedDuel duel(SEED);
+    ShippedDuel duel(dir, SEED);
     ASSERT_TRUE(duel.loaded);
     const Seen seen = duel.run(MOST_FRAMES);
     expect_a_fought_duel(seen);
@@ -285,7 +280,7 @@ TEST(ShippedDuel, TheSameRunIsDrawnThroughTheOffscreenDriver) {
     if (!offscreen.engine) GTEST_SKIP() << "no offscreen OpenGL context here";
     Engine* e = offscreen.engine;
     {
-        ShippedDuel duel(SEED);
+        ShippedDuel duel(dir, SEED);
         ASSERT_TRUE(duel.loaded);
         EXPECT_TRUE(duel.precached);
         std::vector<uint32_t> px;
@@ -373,6 +368,27 @@ TEST_F(OwnMachines, ALevelWithoutAPlayerMachineArmsItsPilotsAndBindsNoDevice) {
     play_level_machines();
     EXPECT_EQ(pilot->m_weapons.size(), 1u);
     EXPECT_EQ(pilot->m_armour.size(), 1u);
+}
+
+// The level's machine is only lent to the player: saving the profiles keeps the player's own saved
+// machine, while a machine of the player's own is still written.
+TEST_F(OwnMachines, TheLevelsMachineNeverReplacesTheSavedOne) {
+    test_support::TempGameDir dir;
+    const std::string own = "{\nm_classname=Node\n}\n";
+    dir.write("Saves/player_01.seria", own);
+    Profile* profile = m_pm.get_profile(0);
+    profile->m_active = true;
+    PC* lent = machine<PC>(0);
+    ASSERT_EQ(play_level_machines(), lent);
+    ASSERT_EQ(m_pm.slot_of(profile), 0);
+    ASSERT_TRUE(m_pm.save());
+    EXPECT_TRUE(dir.exists("Saves/profile_01.seria"));
+    EXPECT_EQ(dir.read("Saves/player_01.seria"), own);
+
+    PC* mine = machine<PC>(100);
+    profile->m_pilot.set(mine);
+    ASSERT_TRUE(m_pm.save());
+    EXPECT_NE(dir.read("Saves/player_01.seria"), own) << "the player's own machine is saved";
 }
 
 TEST_F(OwnMachines, TheFirstPlayerMachineGoesToTheFirstProfileAndTheFreeDevices) {

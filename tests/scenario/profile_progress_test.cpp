@@ -116,18 +116,46 @@ TEST_F(ProfileProgress, TitlesChangeOnlyWhenBeatenByFifteenPercent) {
     }
 }
 
-TEST_F(ProfileProgress, TitlesWithoutDivisorScoreNothing) {
+// GREED and IRON divide without "+ 1": gold collected with none deployed, or armour kept with no stage
+// won, is an unbounded score that takes the title once; nothing over nothing never wins; the file keeps
+// the unbounded score as 0 and the title it won.
+TEST_F(ProfileProgress, TitlesWithoutDivisorWinUnbounded) {
     p.STAGES_PLAYED = 3;
-    p.GOLD_COLLECTED = 50; // no gold deployed
-    p.MIDDLE_ARMOR = 4;    // no stage won
     p.update_title();
-    EXPECT_EQ(p.GREED, 0);
-    EXPECT_EQ(p.IRON, 0);
+    EXPECT_TRUE(std::isnan(p.GREED)) << "no gold either way";
+    EXPECT_TRUE(std::isnan(p.IRON));
     EXPECT_EQ(p.m_taunt_type, 0);
+    EXPECT_TRUE(STAGE_NEW_ENTRIES.empty());
+
+    p.GOLD_COLLECTED = 50;
+    p.update_title();
+    EXPECT_EQ(p.GREED, INFINITY);
+    EXPECT_EQ(p.m_taunt_type, 7);
+    ASSERT_EQ(STAGE_NEW_ENTRIES.size(), 1u);
+    EXPECT_EQ(STAGE_NEW_ENTRIES.back()->m_param1, 7);
+    p.update_title();
+    EXPECT_EQ(p.m_taunt_type, 7);
+    EXPECT_EQ(STAGE_NEW_ENTRIES.size(), 1u) << "a title held is not announced again";
+
+    Profile back;
+    ASSERT_TRUE(test_support::from_text(back, test_support::to_text(p)));
+    EXPECT_EQ(back.GREED, 0);
+    EXPECT_EQ(back.m_taunt_type, 7);
+
     p.GOLD_DEPLOYED = 10;
     p.update_title();
     EXPECT_FLOAT_EQ(p.GREED, 45);
     EXPECT_EQ(p.m_taunt_type, 7);
+
+    Profile q;
+    q.STAGES_PLAYED = 2;
+    q.MIDDLE_ARMOR = 4; // no stage won
+    q.update_title();
+    EXPECT_EQ(q.IRON, INFINITY);
+    EXPECT_EQ(q.m_taunt_type, 10);
+    q.STAGES_WON = 1;
+    q.update_title();
+    EXPECT_FLOAT_EQ(q.IRON, 8);
 }
 
 TEST_F(ProfileProgress, CommittingAStageAddsItsCountersOnce) {

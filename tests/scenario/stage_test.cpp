@@ -6,7 +6,7 @@
 
 #include "actors/ai_scratch.h"
 #include "actors/floater.h"
-#include "actors/pilot_hooks.h"
+#include "actors/hooks.h"
 #include "core/maths.h"
 #include "physics/body.h"
 #include "physics/scene_access.h"
@@ -20,57 +20,57 @@
 
 TEST(Stage, TheRallyTargetIsWhatTheLevelScriptPointsAt) {
     sqrt_cash_create();
-    auto previous = g_rally_target;
+    auto previous = g_fight_hooks.rally_target;
     register_scenario_classes();
-    ASSERT_NE(g_rally_target, nullptr);
-    EXPECT_EQ(g_rally_target(), nullptr);
+    ASSERT_NE(g_fight_hooks.rally_target, nullptr);
+    EXPECT_EQ(g_fight_hooks.rally_target(), nullptr);
     auto flag = std::make_unique<Body>();
     RALLY_TARGET.set(flag.get());
-    EXPECT_EQ(g_rally_target(), flag.get());
+    EXPECT_EQ(g_fight_hooks.rally_target(), flag.get());
     // A new stage starts without one.
     int result = STAGE_RESULT;
     STAGE::clear();
     STAGE_RESULT = result;
-    EXPECT_EQ(g_rally_target(), nullptr);
+    EXPECT_EQ(g_fight_hooks.rally_target(), nullptr);
     RALLY_TARGET.set(flag.get());
     flag.reset();
-    EXPECT_EQ(g_rally_target(), nullptr);
-    g_rally_target = previous;
+    EXPECT_EQ(g_fight_hooks.rally_target(), nullptr);
+    g_fight_hooks.rally_target = previous;
 }
 
 TEST(Stage, TheHoverTargetTheEnemyFightersAndTheNextLevelAreTheStagesAndANewStageEmptiesThem) {
     sqrt_cash_create();
-    auto previous_hover = g_hover_target;
-    auto previous_fighters = g_enemy_fighters;
+    auto previous_hover = g_fight_hooks.hover_target;
+    auto previous_fighters = g_fight_hooks.enemy_fighters;
     register_scenario_classes();
-    ASSERT_NE(g_hover_target, nullptr);
-    ASSERT_NE(g_enemy_fighters, nullptr);
+    ASSERT_NE(g_fight_hooks.hover_target, nullptr);
+    ASSERT_NE(g_fight_hooks.enemy_fighters, nullptr);
     auto spot = std::make_unique<Body>();
     auto fighter = std::make_unique<Body>();
     HOVER_TARGET.set(spot.get());
     FighterList.emplace_back(fighter.get());
-    EXPECT_EQ(g_hover_target(), spot.get());
-    ASSERT_EQ(g_enemy_fighters()->size(), 1u);
-    EXPECT_EQ(g_enemy_fighters()->front().get(), fighter.get());
+    EXPECT_EQ(g_fight_hooks.hover_target(), spot.get());
+    ASSERT_EQ(g_fight_hooks.enemy_fighters()->size(), 1u);
+    EXPECT_EQ(g_fight_hooks.enemy_fighters()->front().get(), fighter.get());
     NEXT_LEVEL = "ARIA.seria";
-    EXPECT_EQ(g_pilot_hooks.next_level(), "ARIA.seria");
+    EXPECT_EQ(g_fight_hooks.next_level(), "ARIA.seria");
     int result = STAGE_RESULT;
     STAGE::clear();
     STAGE_RESULT = result;
-    EXPECT_EQ(g_hover_target(), nullptr);
-    EXPECT_TRUE(g_enemy_fighters()->empty());
-    EXPECT_EQ(g_pilot_hooks.next_level(), "");
-    g_hover_target = previous_hover;
-    g_enemy_fighters = previous_fighters;
+    EXPECT_EQ(g_fight_hooks.hover_target(), nullptr);
+    EXPECT_TRUE(g_fight_hooks.enemy_fighters()->empty());
+    EXPECT_EQ(g_fight_hooks.next_level(), "");
+    g_fight_hooks.hover_target = previous_hover;
+    g_fight_hooks.enemy_fighters = previous_fighters;
 }
 
 // A machine that leaves its host body goes, with what it owns, right after the stage's draw anchor in
 // the world's drawing order, or after the host when the level script points the anchor at nothing.
 TEST(Stage, AMachineLeavingItsHostGoesBesideTheDrawAnchor) {
     physics_test::World world;
-    const FloaterHooks saved = g_floater_hooks;
+    const FightHooks saved = g_fight_hooks;
     register_scenario_classes();
-    ASSERT_NE(g_floater_hooks.draw_anchor, nullptr);
+    ASSERT_NE(g_fight_hooks.draw_anchor, nullptr);
     Body* host = world.add(0, 500, 400, 600, 0);
     Body* anchor = world.add(600, 0, 10, 10, 0);
     Body* other = world.add(700, 0, 10, 10, 0);
@@ -99,6 +99,6 @@ TEST(Stage, AMachineLeavingItsHostGoesBesideTheDrawAnchor) {
     const int result = STAGE_RESULT;
     STAGE::clear();
     STAGE_RESULT = result;
-    EXPECT_EQ(g_floater_hooks.draw_anchor(), nullptr);
-    g_floater_hooks = saved;
+    EXPECT_EQ(g_fight_hooks.draw_anchor(), nullptr);
+    g_fight_hooks = saved;
 }

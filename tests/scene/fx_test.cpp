@@ -1,7 +1,6 @@
 // The effect channels: the shipped table, thinning by performance and detail, emitters that follow an
 // object through its level slot, fades, drawing and unlocking.
 #include "physics/body.h"
-#include "physics/fx_hooks.h"
 #include "scene/fx.h"
 #include "scene/particle_system.h"
 #include "sound_support.h"
@@ -37,15 +36,10 @@ struct EffectWorld {
     SoundWorld sound;
     std::unique_ptr<FX> fx;
     EffectWorld() {
-        const std::filesystem::path data(ZARVOLETH_DATA);
-        std::filesystem::create_directories("Media");
-        for (const char* folder : {"Media/Sprites", "Media/Particles"})
-            std::filesystem::copy(data / folder, folder, std::filesystem::copy_options::recursive);
-        std::filesystem::copy_file(data / "media.script", "media.script");
+        EXPECT_TRUE(sound.dir.copy_shipped({"Media/Sprites", "Media/Particles", "media.script"}));
         sound.resources->parse_resource_script(nullptr, "media.script");
         sound.dir.errors();
         scene_test::TempGameDir::write_file("test.psi", long_lived_psi());
-        install_body_effect_hooks();
         DBG_RENDER_FX = true;
         g_view_center = Vec2(400, 300);
         g_shake = Vec2();

@@ -1,6 +1,7 @@
 #include "scene/screen_effects.h"
 
 #include "core/kernel.h"
+#include "scene/hooks.h"
 #include "core/node.h"
 #include "scene/distortion_mesh.h"
 #include "scene/sky.h"
@@ -12,7 +13,25 @@
 
 #include <gtest/gtest.h>
 
-TEST(ScreenEffects, TimeRunsAndTheBodySlotKeepsItAlive) {
+// The scene alone: no menu mode answers and no screen transition runs, whatever the game installed (a
+// swallowing vortex would otherwise put the game into the menu for the tests after it).
+class ScreenEffects : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        g_menu_hooks = MenuHooks();
+        g_transition_hooks = TransitionHooks();
+    }
+    void TearDown() override {
+        g_menu_hooks = m_menu;
+        g_transition_hooks = m_transition;
+    }
+
+  private:
+    const MenuHooks m_menu = g_menu_hooks;
+    const TransitionHooks m_transition = g_transition_hooks;
+};
+
+TEST_F(ScreenEffects, TimeRunsAndTheBodySlotKeepsItAlive) {
     HeadlessEngineScope e;
     DistortionMesh mesh(4, 3);
     const float dt = g_game_dt;
@@ -58,7 +77,7 @@ EffectRecord centred(int kind, float age, float radius = 0) {
 
 } // namespace
 
-TEST(ScreenEffects, EachKindBendsTheGridAsItShould) {
+TEST_F(ScreenEffects, EachKindBendsTheGridAsItShould) {
     HeadlessEngineScope e;
     const Vec2 translation = g_camera_translation;
     g_camera_translation = Vec2();
@@ -101,7 +120,7 @@ TEST(ScreenEffects, EachKindBendsTheGridAsItShould) {
     g_game_dt = dt;
 }
 
-TEST(ScreenEffects, AVortexLeavesItsOwnPointInPlace) {
+TEST_F(ScreenEffects, AVortexLeavesItsOwnPointInPlace) {
     HeadlessEngineScope e;
     const Vec2 translation = g_camera_translation;
     g_camera_translation = Vec2();
@@ -117,16 +136,15 @@ TEST(ScreenEffects, AVortexLeavesItsOwnPointInPlace) {
     g_camera_translation = translation;
 }
 
-TEST(ScreenEffects, TheSwallowingVortexFadesAndEntersTheMenuAtEveryVertex) {
+TEST_F(ScreenEffects, TheSwallowingVortexFadesAndEntersTheMenuAtEveryVertex) {
     HeadlessEngineScope e;
     static int fades, menus;
     static bool menu;
     fades = menus = 0;
     menu = true;
-    const ScreenEffectHooks saved = g_screen_effect_hooks;
-    g_screen_effect_hooks.menu_mode = [] { return menu; };
-    g_screen_effect_hooks.overlay_fade_step = [](float, const char*) { ++fades; };
-    g_screen_effect_hooks.enter_menu = [](const char*) { ++menus; };
+    g_menu_hooks.menu_mode = [] { return menu; };
+    g_transition_hooks.overlay_fade_step = [](float, const char*) { ++fades; };
+    g_menu_hooks.enter_menu = [](const char*) { ++menus; };
     const float real = g_real_dt, game = g_game_dt;
     g_real_dt = 0.05f;
     g_game_dt = 0; // the physics stands while the menu is up
@@ -137,7 +155,6 @@ TEST(ScreenEffects, TheSwallowingVortexFadesAndEntersTheMenuAtEveryVertex) {
     EXPECT_EQ(menus, 38 * 28);
     // In the menu the effect runs on the real frame time.
     EXPECT_FLOAT_EQ(r.age, 1.55f);
-    g_screen_effect_hooks = saved;
     g_real_dt = real;
     g_game_dt = game;
 }

@@ -191,3 +191,41 @@ TEST(ShippedMedia, ParticleFilesOfTheEffectChannels) {
     }
     std::filesystem::current_path(logs.dir());
 }
+
+// The particle files and sprites that bodies start their own effects with (a flare, burning, smoke,
+// sparks, splinters) are all shipped: a missing one leaves the effect unseen with an error line.
+TEST(ShippedMedia, TheBodiesOwnEffectsFindTheirFilesAndSprites) {
+    HeadlessEngineScope engine;
+    TempGameDir logs{TempGameDir::without_game_log};
+    std::filesystem::current_path(ZARVOLETH_DATA);
+    const char* effects[][2] = {
+        {"flare", "flare"},
+        {"flare_sparcles", "sparcle"},
+        {"vortex", "glare_ignus"},
+        {"vortex_mini", "glare_ignus"},
+        {"rage", "z"},
+        {"oskolki", "oskolok_02"},
+        {"fire", "fire"},
+        {"smoke", "smoke"},
+        {"sparcles", "sparcle"},
+        {"flash", "sparke"},
+        {"shock", "shock"},
+        {"lifeup_01", "energy"},
+        {"skol", "stone_part"},
+        {"impact_dust", "rem_shepka_1"},
+    };
+    {
+        ResourceManager rm("media.script");
+        ASSERT_TRUE(rm.precache(3));
+        ASSERT_TRUE(rm.precache(1));
+        for (auto& e : effects) {
+            const std::string path = std::string("Media/Particles/") + e[0] + ".psi";
+            uint32_t size = 0;
+            void* data = engine->resource_load(path.c_str(), &size);
+            EXPECT_NE(data, nullptr) << path;
+            if (data) engine->resource_free(data);
+            EXPECT_NE(rm.get_sprite(e[1]), nullptr) << e[1];
+        }
+    }
+    std::filesystem::current_path(logs.dir());
+}

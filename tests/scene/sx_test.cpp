@@ -2,6 +2,7 @@
 // attenuation, level and pitch slots, the music fade, variants, impact sounds and the blast.
 #include "core/node.h"
 #include "physics/body.h"
+#include "scene/hooks.h"
 #include "scene/sound_levels.h"
 #include "scene/sound_task.h"
 #include "sound_support.h"
@@ -105,12 +106,13 @@ TEST(Sound, LoudnessFallsWithDistanceAndFollowsTheListener) {
     w.frames(1);
     EXPECT_FLOAT_EQ(w.sx->slot(17, 0)->m_volume, 50);
     // The listener hook (one player) wins over the camera.
-    g_sound_listener_hook = [](Vec2& p) {
+    const StageViewHooks saved = g_stage_view_hooks;
+    g_stage_view_hooks.listener = [](Vec2& p) {
         p = Vec2(-1000, 800);
         return true;
     };
     w.frames(1);
-    g_sound_listener_hook = nullptr;
+    g_stage_view_hooks = saved;
     EXPECT_NEAR(w.sx->slot(17, 0)->m_volume, 0, 1e-3);
 }
 

@@ -2,7 +2,7 @@
 #include "actors/barks.h"
 #include "actors/engine_services.h"
 #include "actors/floater.h"
-#include "physics/damage_hooks.h"
+#include "physics/hooks.h"
 #include "ui/barks.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +40,6 @@ TEST(Barks, OnlyPilotsAndWalkersDrawForALineAndTheHeyIsTheFlyersOwn) {
 
 TEST(Barks, TheUserInterfaceInstallsThemForTheActorsAndTheBodies) {
     // The test program starts as the game does, with every folder registered.
-    EXPECT_EQ(g_bark, &bark_creature);
-    EXPECT_NE(g_damage_hooks.bark_oh, nullptr);
+    EXPECT_EQ(g_interface_hooks.bark, &bark_creature);
+    EXPECT_NE(g_feedback_hooks.bark_oh, nullptr);
 }

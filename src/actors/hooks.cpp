@@ -1,0 +1,4 @@
+#include "actors/hooks.h"
+
+InterfaceHooks g_interface_hooks;
+FightHooks g_fight_hooks;

@@ -1,0 +1,197 @@
+// The profile's progress: its history, rank and title, the weapons and gems it carries, and the
+// bookkeeping of a stage from its start to its score. The texts come from the interface, the machine's
+// weapons and items from the actors and the stage's figures from the scenario, through their hooks.
+#include "core/profile.h"
+
+#include "core/character.h"
+#include "core/config.h"
+#include "core/hooks.h"
+#include "engine/engine.h"
+
+#include <set>
+
+namespace {
+std::string dialog_line(int line, int dialog) {
+    return g_widget_hooks.dialog_text ? g_widget_hooks.dialog_text(dialog, line) : std::string();
+}
+
+StageBook stage_book() {
+    return g_stage_hooks.stage_book ? g_stage_hooks.stage_book() : StageBook();
+}
+
+// The stage keeps the entry (owned) to show it on the score screen; without a stage it is dropped.
+void note_for_stage(Biography* entry) {
+    StageBook book = stage_book();
+    if (book.new_entries)
+        book.new_entries->push_back(entry);
+    else
+        delete entry;
+}
+
+// The number of armour plates of the profile's machine; -1 when the pilot is no machine.
+int armour_of(const Profile& profile) {
+    Node* pilot = profile.m_pilot.get();
+    return pilot && g_machine_hooks.armour_count ? g_machine_hooks.armour_count(pilot) : -1;
+}
+
+bool weapon_facts(Node* object, WeaponFacts& out) {
+    return object && g_machine_hooks.weapon_facts && g_machine_hooks.weapon_facts(object, out);
+}
+} // namespace
+
+bool Profile::add_biography(int type, int param1, const std::string& param2, const std::string& text) {
+    Biography* entry = new Biography(type, param1, param2.c_str(), text.c_str());
+    for (Biography* b : m_biography)
+        if (b && b->equals(*entry)) {
+            delete entry;
+            return true;
+        }
+    m_biography.push_back(entry);
+    note_for_stage(new Biography(type, param1, param2.c_str(), text.c_str()));
+    return true;
+}
+
+void Profile::check_rank() {
+    Biography* last = last_biography(3, 0);
+    int r0 = last ? last->m_param1 : 0;
+    if (r0 >= 8) return;
+    for (int r = 8; r > r0; --r) {
+        if (m_scores > fame_for_rank(r)) {
+            add_biography(3, r, dialog_line(2 * r + 22, 1), dialog_line(2 * r + 23, 1));
+            return;
+        }
+    }
+}
+
+void Profile::update_title() {
+    const float KH = KILLED_HUMANS, DEF = DEFEATED, SP = STAGES_PLAYED;
+    const float R = 1.0f / (KH + DEF + 1.0f);
+    float s[TITLES];
+    s[0] = 0;
+    s[1] = DEF / (KH + 1) * SP;
+    s[2] = (KH + DEF) / (DESHONORS + 1) * SP;
+    s[3] = STAGES_WON / (STAGES_LOST + 1) * SP;
+    s[4] = (SMASHES + OVERKILLS) * R * 0.25f * SP;
+    s[5] = (PERFECTS + OVERKILLS) * R * 0.45f * SP;
+    s[6] = SHOOTS * R * 0.5f * SP;
+    // GREED and IRON have no "+ 1" in their divisors: gold collected with none deployed, or armour
+    // kept with no stage won, scores without bound and takes the title; 0 / 0 is no number and never
+    // wins. The profile's file keeps such a score as 0.
+    s[7] = GOLD_COLLECTED / GOLD_DEPLOYED * 3 * SP;
+    s[8] = KH / (DEF + 1) * SP;
+    s[9] = FUNS * R * 0.4f * SP;
+    s[10] = MIDDLE_ARMOR / STAGES_WON * SP;
+    GRACIOUS = s[1];
+    HONEST = s[2];
+    INVINCIBLE = s[3];
+    MIGHTY = s[4];
+    CRAFT = s[5];
+    SHARPSHOOTER = s[6];
+    GREED = s[7];
+    BLOODY = s[8];
+    FUNNY = s[9];
+    IRON = s[10];
+
+    int best = 0;
+    float max = 0;
+    for (int i = 0; i < TITLES; ++i)
+        if (s[i] > max) {
+            max = s[i];
+            best = i;
+        }
+    if (m_taunt_type < 0 || m_taunt_type >= TITLES) m_taunt_type = 0;
+    // The title held keeps its place unless another beats it by 15 %; a title that is already held is
+    // not given again, even at an unbounded score.
+    if (max < 6 || best == m_taunt_type || s[best] - s[m_taunt_type] < 0.15f * s[best]) return;
+    m_taunt_type = best;
+    int r = g_engine ? g_engine->random_int(0, 2) : 0;
+    m_taunt = dialog_line(3 * best + r, 115);
+    note_for_stage(new Biography(6, best, m_taunt.c_str(), dialog_line(best, 123).c_str()));
+}
+
+void Profile::note_weapon(Node* object) {
+    WeaponFacts weapon;
+    if (!weapon_facts(object, weapon)) return;
+    if (!has_weapon_entry(weapon.itemcode))
+        add_biography(8, weapon.itemcode, weapon.name, dialog_line(22, 1));
+    m_carried_weapons |= weapon.lockbit;
+    m_weapon_lock |= weapon.lockbit;
+}
+
+void Profile::note_stones(Node* object) {
+    WeaponFacts weapon;
+    if (!weapon_facts(object, weapon)) return;
+    if (weapon.itemcode < 199 || weapon.itemcode > 244) return;
+    float* row = m_stones[weapon.itemcode - 199];
+    for (int column = 0; column < 3; ++column) row[column] = float(weapon.gems[column]);
+}
+
+void Profile::sync_items() {
+    Node* pilot = m_pilot.get();
+    std::vector<std::pair<int, std::string>> taken;
+    if (!pilot || !g_machine_hooks.take_new_items || !g_machine_hooks.take_new_items(pilot, taken)) {
+        m_carried_weapons = 0;
+        return;
+    }
+    std::set<int> met;
+    for (const auto& [itemcode, name] : taken)
+        if (met.insert(itemcode).second) add_biography(8, itemcode, name, "");
+    std::vector<Node*> weapons;
+    if (g_machine_hooks.weapons) g_machine_hooks.weapons(pilot, weapons);
+    for (Node* object : weapons) {
+        WeaponFacts weapon;
+        if (!weapon_facts(object, weapon) || weapon.type <= 63) continue;
+        m_carried_weapons |= weapon.lockbit;
+        note_weapon(object);
+        note_stones(object);
+    }
+    m_weapon_lock = m_carried_weapons;
+    for (int i = 0; i < STONE_ROWS; ++i) {
+        if (i == 7 || i == 26 || i == 39 || i == 40) continue;
+        if (!(m_weapon_lock & (uint64_t(1) << (i + 1)))) m_stones[i][0] = m_stones[i][1] = m_stones[i][2] = 0;
+    }
+}
+
+void Profile::start_stage() {
+    const int armour = armour_of(*this);
+    if (armour < 0) return;
+    StageBook book = stage_book();
+    if (book.start_armour) *book.start_armour = float(armour);
+    if (GAME_MODE == 0 || GAME_MODE == 2 || GAME_MODE == 3) STAGES_PLAYED += 1;
+    if (book.result) *book.result = 1;
+    if (book.commit) *book.commit = true;
+}
+
+void Profile::commit_stage() {
+    StageBook book = stage_book();
+    if (!book.commit || !*book.commit) return;
+    *book.commit = false;
+    float* stats[11] = {&FUNS,   &SMASHES,       &PERFECTS,       &OVERKILLS,     &AVOIDS,  &DESHONORS,
+                        &SHOOTS, &KILLED_HUMANS, &KILLED_VORGALS, &KILLED_BEASTS, &DEFEATED};
+    if (book.stats)
+        for (int i = 0; i < 11; ++i) *stats[i] += float(book.stats[i]);
+    if (book.result && *book.result == 2) STAGES_WON += 1;
+    GOLD_DEPLOYED += float(book.gold);
+    GOLD_COLLECTED += float(book.kills);
+    const float start_armour = book.start_armour ? *book.start_armour : 0;
+    const int armour = armour_of(*this);
+    if (armour >= 0)
+        MIDDLE_ARMOR += (float(armour) + start_armour) * 0.5f;
+    else
+        MIDDLE_ARMOR += float(int(start_armour));
+
+    // The purse in order: big coins in front, small ones at the end.
+    for (size_t i = 0; i < m_coins.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(m_coins[i]);
+        if (c < 'A' || c > 'V') {
+            m_coins.erase(i, 1);
+            m_coins.push_back(char(c));
+        } else if (c <= 'L') {
+            m_coins.erase(i, 1);
+            m_coins.insert(m_coins.begin(), char(c));
+        }
+    }
+    update_title();
+    check_rank();
+    sync_items();
+}
