@@ -178,8 +178,9 @@ TEST(ConfigFile, EveryNumberKeyAtAHostileValueEndsInItsRangeWithOneLine) {
     TempLog log;
     Defaults defaults;
     ConfigFile app;
-    const char* const values[] = {"0",           "-1",  "1e30", "-1e30", "2147483647",
-                                  "99999999999", "abc", "nan",  "inf"};
+    // 4294967295 is -1 to a reader that wraps unsigned codes: no number key means that.
+    const char* const values[] = {"0",          "-1",  "1e30", "-1e30", "2147483647",
+                                  "4294967295", "abc", "nan",  "inf",   "99999999999"};
     auto count = [](const std::string& text, const std::string& what) {
         int n = 0;
         for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
