@@ -7,9 +7,9 @@
 #include "content/items.h"
 #include "core/config.h"
 #include "core/factory.h"
-#include "core/frame_buffers.h"
 #include "core/input_task.h"
 #include "core/kernel.h"
+#include "core/level_state.h"
 #include "core/log.h"
 #include "core/game_file.h"
 #include "core/pm.h"
@@ -18,13 +18,10 @@
 #include "physics/body.h"
 #include "physics/physics_world.h"
 #include "platform/clock.h"
-#include "scenario/players.h"
 #include "scenario/stage.h"
 #include "scene/fx.h"
 #include "scene/sg.h"
-#include "scene/sound_levels.h"
 #include "scene/sx.h"
-#include "scene/video_task.h"
 #include "ui/button.h"
 #include "ui/dm.h"
 #include "ui/menus.h"
@@ -43,34 +40,22 @@ bool APP::reload_sg(const std::string& name) {
         if (Profile* current = pm->get_profile(0)) current->STAGES_LOST += 1;
     if (pm && !pm->save()) return false;
 
-    STAGE::clear();
-    g_health_panels.clear();
-    g_players.clear();
+    // No effect or sound outlives its level. They go before the level state is put back: a sound let
+    // go marks the level slot it played into, and that slot belongs to the new level once reset.
+    if (FX* fx = FX::instance()) fx->unlock_all();
+    if (SX* sx = SX::instance()) sx->unlock_all();
     // The old level's bodies go with the old tree: nothing may walk them any more, and what the world
     // kept of them goes too.
     g_physics_world.clear();
-    g_bright_bodies.clear();
-    g_bright_bodies.shrink_to_fit();
-
-    ui_level_reset();
-    scenario_level_reset();
-    g_music_volume = SFX_VOLUME_MUSIC;
-    g_effect_volume = g_effect_volume2 = SFX_VOLUME;
-    g_engine_volume = 1.0f;
-    CORE_TIMEWRAP = 1.0f;
-    g_quit_requested = false;
-    // No effect or sound outlives its level; the explosions are forgotten.
-    g_blast_time = 0;
-    if (FX* fx = FX::instance()) fx->unlock_all();
-    if (SX* sx = SX::instance()) sx->unlock_all();
-    input_reset_level();
+    // Every folder's per-level state, the stage first; the level keys a file may leave out get their
+    // defaults, so the file's own values win.
+    g_level.reset();
 
     // Only a plain file name in the level folder: the name comes from the configuration, a profile or
     // a script, and must not lead anywhere else.
     std::string path;
     bool ok = g_sg && is_bare_level_name(name) && resolve_game_file("Data/Levels/" + name, path);
     if (ok) {
-        sg_reset_level_omissions();
         ok = load_object(g_sg, path);
         g_physics_world.clear();
     }
@@ -83,8 +68,9 @@ bool APP::reload_sg(const std::string& name) {
     }
     Log::write(1, 2, "SG reload successful with %s.", path.c_str());
     g_sg->load();
-    // Camera, view centre, bloom, the effect records and the sky lists; the clouds of the new level.
-    render_level_reset();
+    // What the new level starts from its own values (its clouds). The profiles come after the stage was
+    // cleared: their load fills the stage's mode unlocks and stage record again.
+    g_level.begin();
 
     if (pm && !pm->load()) return false;
     if (DM* dm = DM::instance(); dm && !dm->load()) return false;

@@ -13,9 +13,6 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-int g_mode_unlocks = 0;
-int g_stage_record = 0;
-
 const char* const PM::DEFAULT_PROFILE = "Saves/default_profile.seria";
 
 namespace {

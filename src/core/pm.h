@@ -4,6 +4,7 @@
 
 #include "core/profile.h"
 #include "core/singleton.h"
+#include "core/stage.h"
 
 #include <string>
 #include <vector>
@@ -67,6 +68,6 @@ class PM : public Singleton<PM> {
     std::vector<int> m_kept_slots;
 };
 
-// The OR of the mode unlocks and the best stage count of the profiles read from their own slot files.
-extern int g_mode_unlocks;
-extern int g_stage_record;
+// The OR of the mode unlocks and the best stage count of the profiles read from their own slot files are
+// the stage's g_mode_unlocks and g_stage_record (core/stage.h): a level load clears them and the profile
+// load that follows fills them again.

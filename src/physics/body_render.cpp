@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/frame_buffers.h"
 #include "core/kernel.h"
+#include "core/level_state.h"
 #include "core/link.h"
 #include "core/quit_request.h"
 #include "engine/engine.h"
@@ -69,7 +70,7 @@ Vec2 screen_point(Graphics* g) {
 
 // The local player's creature, when there is one.
 Body* local_creature() {
-    return g_arena_hooks.local_creature ? body_of(g_arena_hooks.local_creature()) : nullptr;
+    return body_of(player_creature());
 }
 
 // Saves an image's vertex colours and blend mode and puts them back at the end of a scope.

@@ -1,4 +1,5 @@
 #include "../support/frame_calls.h"
+#include "../support/fresh_level.h"
 
 #include "core/config.h"
 #include "core/frame_buffers.h"
@@ -34,11 +35,11 @@ struct ProbeBody : Body {
 
 // Shipped media and the body switches on; what the tests change is put back.
 struct BodyDraw : ::testing::Test {
+    test_support::FreshLevel level;
     HeadlessEngineScope engine;
     bool body = DBG_RENDER_BODY, light = DBG_RENDER_BODY_LIGHT, glow = DBG_RENDER_BODY_GLOW,
          energy = DBG_RENDER_BODY_ENERGY, graphics = DBG_RENDER_GRAPHICS;
     float game_dt = g_game_dt;
-    std::vector<Body*> lights = g_bright_bodies;
     Color4 ambient = g_ambient_color;
 
     BodyDraw() {
@@ -54,10 +55,6 @@ struct BodyDraw : ::testing::Test {
         DBG_RENDER_BODY = DBG_RENDER_GRAPHICS = true;
         DBG_RENDER_BODY_LIGHT = DBG_RENDER_BODY_GLOW = DBG_RENDER_BODY_ENERGY = false;
         g_game_dt = 0.05f;
-        g_shake = Vec2();
-        g_view_center = Vec2(400, 300);
-        g_camera = Vec2();
-        g_bright_bodies.clear();
     }
     ~BodyDraw() override {
         g_render_sprites = RenderSprites{};
@@ -66,9 +63,7 @@ struct BodyDraw : ::testing::Test {
         DBG_RENDER_BODY = body, DBG_RENDER_BODY_LIGHT = light, DBG_RENDER_BODY_GLOW = glow;
         DBG_RENDER_BODY_ENERGY = energy, DBG_RENDER_GRAPHICS = graphics;
         g_game_dt = game_dt;
-        g_bright_bodies = lights;
         g_ambient_color = ambient;
-        g_quit_requested = false;
     }
 
     // A box body at a world point (the screen point is the world point + (400, 300) without a master).
@@ -165,7 +160,6 @@ TEST_F(BodyDraw, OffScreenArrowStaysInsideTheEdgeAndFades) {
     make(b, 3000, 0);
     b.m_marker = true;
     b.m_marker_scale = 1;
-    g_offscreen_markers = true;
     Sprite* yellow = g_render_sprites.marker_yellow;
     ASSERT_NE(yellow, nullptr);
     std::vector<EngineCall> quads;
@@ -180,7 +174,6 @@ TEST_F(BodyDraw, OffScreenArrowStaysInsideTheEdgeAndFades) {
     EXPECT_NEAR(b.m_marker_alpha, std::max(0.0f, target - 0.05f * 0.5f), 1e-6);
     g_offscreen_markers = false;
     EXPECT_TRUE(only(draw_calls(engine.get(), [&] { b.render(); }), EngineCall::Quad).empty());
-    g_offscreen_markers = true;
 }
 
 TEST_F(BodyDraw, HelpViewDimsBodiesWithoutHelp) {

@@ -40,9 +40,7 @@ struct EffectWorld {
         sound.resources->parse_resource_script(nullptr, "media.script");
         sound.dir.errors();
         scene_test::TempGameDir::write_file("test.psi", long_lived_psi());
-        DBG_RENDER_FX = true;
-        g_view_center = Vec2(400, 300);
-        g_shake = Vec2();
+        DBG_RENDER_FX = true; // the sound world's fresh level shows the view centre unshaken
         fx = std::make_unique<FX>();
         fx->add_channel(FXChannel(100, "sparcle", "test.psi"));
     }

@@ -1,6 +1,8 @@
 #include "app/app.h"
 #include "scene_support.h"
 
+#include "../support/fresh_level.h"
+
 #include "core/config.h"
 #include "core/kernel.h"
 #include "core/log.h"
@@ -31,9 +33,10 @@ using namespace scene_test;
 
 namespace {
 
-// A headless engine, a game folder with the game's string table and logs, the shipped media, and the
-// render switches on; everything the tests change is put back afterwards.
+// A fresh level, a headless engine, a game folder with the game's string table and logs, the shipped
+// media, and the render switches on; everything the tests change is put back afterwards.
 struct VideoFixture : ::testing::Test {
+    test_support::FreshLevel level;
     HeadlessEngineScope engine;
     TempGameDir folder{TempGameDir::without_game_log};
     const std::filesystem::path dir = folder.dir();
@@ -60,10 +63,6 @@ struct VideoFixture : ::testing::Test {
         RENDER_SKY = true;
         g_perf_factor = 1;
         g_real_dt = g_game_dt = 0.05f;
-        g_shake = Vec2();
-        g_flash = 0;
-        g_stun_gauge = 0;
-        g_slowmo_timer = 0;
     }
     ~VideoFixture() override {
         delete log;
@@ -75,12 +74,6 @@ struct VideoFixture : ::testing::Test {
         GFX_RENDER_BLUR = blur, CORE_SHOW_FPS = fps, DBG_DOGMODE = dog;
         GFX_SCREEN_WIDTH = sw, GFX_SCREEN_HEIGHT = sh, GFX_DSCREEN_WIDTH = dw, GFX_DSCREEN_HEIGHT = dh;
         DAY_TIME = day, DAY_SPEED = speed, g_perf_factor = perf, g_real_dt = real_dt, g_game_dt = game_dt;
-        g_shake = Vec2();
-        g_flash = 0;
-        g_stun_gauge = 0;
-        g_slowmo_timer = 0;
-        g_camera = Vec2();
-        camera_clear_watch();
     }
 
     std::string client_log() const {
@@ -404,8 +397,11 @@ TEST_F(VideoFixture, ANewLevelResetsThePipeline) {
     g_screen_effects.emplace_back();
     spawn_rays(0, 0, 3, 1);
     const int clouds = CLOUDS;
+    g_level.reset();
+    EXPECT_TRUE(g_sky.clouds.empty()) << "the old level's clouds are gone";
+    // The new level's file sets its number of clouds; the level starts its sky with them.
     CLOUDS = 10;
-    render_level_reset();
+    g_level.begin();
     EXPECT_EQ(g_camera, Vec2(0, 0));
     EXPECT_EQ(g_camera_motion, Vec2(0, 0));
     EXPECT_EQ(g_view_center, Vec2(400, 300));
@@ -417,7 +413,6 @@ TEST_F(VideoFixture, ANewLevelResetsThePipeline) {
     EXPECT_LE(g_sky.clouds.size(), 7u);
     CLOUDS = clouds;
     g_sky.clouds.clear();
-    g_view_center = Vec2(400, 300);
 }
 
 TEST_F(VideoFixture, AHugeCloudCountFromALevelIsCapped) {
