@@ -924,6 +924,392 @@ std::vector<Item> cloth_items() {
     return v;
 }
 
+// ---- equipment: weapons, their chains and sockets, plates, the bow and the baskets ----
+
+// The light of a point on a part lit from the top left: s is the place across the part (-1 top, 1 bottom)
+// or any slope the part shows.
+Rgba lit(uint32_t color, float light) {
+    Rgba c = rgb(color);
+    return {std::min(1.0f, c.r * light), std::min(1.0f, c.g * light), std::min(1.0f, c.b * light), 1};
+}
+
+// A polished metal band across a part: lighter above, a bright line of highlight, darker below.
+Rgba metal(uint32_t color, float s) {
+    float light = 1.05f - 0.35f * s + 0.35f * std::exp(-(s + 0.45f) * (s + 0.45f) / 0.03f);
+    return lit(color, light);
+}
+
+// Wood along the grain, for handles, bows, plates and baskets.
+Rgba wood(uint32_t color, float u, float v, int seed) {
+    float n = fbm(u * 1.5f + 3, v * 9 + 3, seed);
+    float grain = 0.8f + 0.35f * n - 0.12f * v;
+    return lit(color, grain);
+}
+
+// Draws the shape a pixel inside its sprite with a thin dark outline around it, as every item's art.
+Shape outlined(Shape s, int w, int h, uint32_t ink = 0x181410) {
+    const float ku = 1 + 2.0f / float(w), kv = 1 + 2.0f / float(h);
+    const float du = 2.0f / float(w), dv = 2.0f / float(h);
+    return [=](float u, float v, int f) {
+        const float x = u * ku, y = v * kv;
+        Rgba c = s(x, y, f);
+        float near = 0;
+        for (auto [ox, oy] : {std::pair{du, 0.0f}, {-du, 0.0f}, {0.0f, dv}, {0.0f, -dv}})
+            near = std::max(near, std::clamp(s(x + ox, y + oy, f).a, 0.0f, 1.0f));
+        return over(c, with_alpha(rgb(ink), near * 0.85f));
+    };
+}
+
+// A blade along x: its hilt at the holder's side (left), the tip at the right, curved up by `curve`, its
+// full width kept to `taper` of its length; the cutting edge below shines.
+Shape blade(uint32_t color, uint32_t hilt, float curve, float taper) {
+    return [=](float u, float v, int) {
+        Rgba c{};
+        // The grip and the guard.
+        if (u < -0.86f && std::fabs(v) < 0.28f) c = lit(hilt, 0.7f - 0.2f * v);
+        if (std::fabs(u + 0.8f) < 0.07f && std::fabs(v) < 0.9f) c = metal(hilt, v);
+        const float t = (u + 0.73f) / 1.73f;
+        if (t < 0 || t > 1) return c;
+        const float half = t < taper ? 0.6f : 0.6f * (1 - t) / (1 - taper);
+        const float centre = -curve * t * t;
+        const float s = (v - centre) / std::max(half, 0.001f);
+        const float a = smooth(half, half - 0.1f, std::fabs(v - centre));
+        if (a <= 0) return c;
+        Rgba m = metal(color, s);
+        if (std::fabs(s) < 0.12f && t < 0.7f) m = lit(color, 0.7f); // the fuller
+        if (s > 0.6f) m = mix(m, rgb(0xF4F8FF), 0.6f);              // the cutting edge
+        return over(with_alpha(m, a), c);
+    };
+}
+
+// A hammer head across the handle's end: a block, banded, on a stub of its wooden handle.
+Shape hammer(uint32_t color, uint32_t handle, bool wooden, int seed) {
+    return [=](float u, float v, int) {
+        Rgba c{};
+        if (u < 0 && std::fabs(v) < 0.16f) c = wood(handle, u, v, seed);
+        const float e = std::max(std::fabs((u - 0.3f) / 0.68f), std::fabs(v) / 0.96f);
+        if (e < 1) {
+            Rgba m = wooden ? wood(color, v, u, seed + 1) : metal(color, v * 0.6f + u * 0.4f);
+            if (std::fabs(std::fabs(v) - 0.62f) < 0.07f) m = lit(wooden ? 0x505860 : color, 0.6f); // bands
+            c = over(with_alpha(m, smooth(1.0f, 0.9f, e)), c);
+        }
+        return c;
+    };
+}
+
+// An axe blade: a fan widening away from the haft, its edge a curve at the right.
+Shape axe(uint32_t color, uint32_t haft, float spread, int seed) {
+    return [=](float u, float v, int) {
+        Rgba c{};
+        if (std::fabs(v + 0.05f) < 0.13f) c = wood(haft, u, v, seed);
+        const float t = (u + 0.4f) / 1.4f;
+        if (t < 0) return c;
+        const float half = 0.22f + (spread - 0.22f) * std::pow(t, 0.8f);
+        const float edge = 0.95f - 0.25f * v * v;
+        if (std::fabs(v) < half && u < edge) {
+            Rgba m = metal(color, v / std::max(half, 0.01f) * 0.5f - 0.3f * t);
+            if (u > edge - 0.16f) m = mix(m, rgb(0xF4F8FF), 0.55f);
+            const float a = smooth(half, half - 0.08f, std::fabs(v)) * smooth(edge, edge - 0.06f, u);
+            c = over(with_alpha(m, a), c);
+        }
+        return c;
+    };
+}
+
+// A spear head or a pole blade standing across the haft: a long diamond along y.
+Shape spike(uint32_t color, uint32_t haft, int seed) {
+    return [=](float u, float v, int) {
+        Rgba c{};
+        if (u < 0 && std::fabs(v) < 0.14f) c = wood(haft, u, v, seed);
+        const float d =
+            std::fabs(u) / 0.95f + std::fabs(v) / 0.98f * 0.75f + std::fabs(v) * std::fabs(u) * 0.4f;
+        if (d < 1) c = over(with_alpha(metal(color, u + v * 0.3f), smooth(1.0f, 0.9f, d)), c);
+        return c;
+    };
+}
+
+// A gun: a barrel along x with its muzzle at the right, the body and a grip at the left.
+Shape gun(uint32_t color, uint32_t stock, float barrel) {
+    return [=](float u, float v, int) {
+        Rgba c{};
+        if (u < -0.1f && v > -0.7f && v < 0.85f && u > -0.98f) c = wood(stock, u, v, 81);
+        if (u > -0.3f && std::fabs(v + 0.1f) < barrel) c = metal(color, (v + 0.1f) / barrel);
+        if (u > 0.85f && std::fabs(v + 0.1f) < barrel * 1.2f) c = lit(color, 0.6f); // the muzzle ring
+        if (u > 0.95f && std::fabs(v + 0.1f) < barrel * 0.4f) c = rgb(0x101010);
+        return c;
+    };
+}
+
+// A mace head: a ball of the colour with `spikes` points (0: smooth), stone grain when `grain`.
+Shape mace(uint32_t color, uint32_t rim, int spikes, float grain, int seed) {
+    Shape body = ball(color, rim, seed, grain);
+    return [=](float u, float v, int f) {
+        const float d = std::sqrt(u * u + v * v);
+        Rgba c{};
+        if (spikes > 0) {
+            const float ang = std::atan2(v, u);
+            const float ray = std::pow(std::fabs(std::cos(ang * float(spikes) * 0.5f)), 12.0f);
+            const float r = 0.7f + 0.3f * ray;
+            if (d < r) c = with_alpha(metal(0xC8C8C8, v), smooth(r, r - 0.05f, d));
+        }
+        const float k = spikes > 0 ? 1.0f / 0.72f : 1.0f;
+        return over(body(u * k, v * k, f), c);
+    };
+}
+
+// A chain link seen face on (an oval ring) or edge on (a flat bar).
+Shape chain_link(uint32_t color, bool edge_on) {
+    return [=](float u, float v, int) {
+        if (edge_on) {
+            const float a = smooth(0.4f, 0.3f, std::fabs(v)) * smooth(1.0f, 0.9f, std::fabs(u));
+            return with_alpha(metal(color, v / 0.4f), a);
+        }
+        const float d = std::sqrt(u * u + v * v);
+        const float ring = std::fabs(d - 0.68f);
+        return with_alpha(metal(color, v), smooth(0.3f, 0.2f, ring));
+    };
+}
+
+// A socket: a dark hexagonal hollow in a rim of metal, lit from the top left.
+Shape socket_art(uint32_t rim) {
+    return [=](float u, float v, int) {
+        const float hex = std::max(std::fabs(u) * 0.866f + std::fabs(v) * 0.5f, std::fabs(v));
+        if (hex > 0.95f) return Rgba{};
+        Rgba c = metal(rim, v * 0.7f + u * 0.3f);
+        if (hex < 0.6f) c = lit(0x30283A, 0.8f + 0.3f * (u + v));
+        return with_alpha(c, smooth(0.95f, 0.88f, hex));
+    };
+}
+
+// An armour plate: a rounded shield of wood or metal with rivets at its corners.
+Shape plate(uint32_t color, bool wooden, float rust, int seed) {
+    return [=](float u, float v, int) {
+        const float rx = std::max(0.0f, std::fabs(u) - 0.6f) / 0.4f,
+                    ry = std::max(0.0f, std::fabs(v) - 0.75f) / 0.25f;
+        const float d = std::sqrt(rx * rx + ry * ry);
+        if (d > 1) return Rgba{};
+        Rgba c = wooden ? wood(color, v, u, seed) : metal(color, v * 0.5f + u * 0.5f);
+        if (rust > 0) c = mix(c, rgb(0x8A4A20), rust * fbm(u * 3 + 7, v * 3, seed));
+        if (std::fabs(std::fabs(u) - 0.55f) < 0.15f && std::fabs(std::fabs(v) - 0.75f) < 0.08f)
+            c = lit(0xD0D0D0, 0.9f - 0.2f * v); // rivets
+        return with_alpha(c, smooth(1.0f, 0.85f, d));
+    };
+}
+
+// A bow along x: a bent stave with its string.
+Shape bow_art() {
+    return [=](float u, float v, int) {
+        const float stave = -0.75f + 1.5f * u * u;
+        Rgba c{};
+        if (std::fabs(v - 0.7f) < 0.1f && std::fabs(u) < 0.93f) c = rgb(0xE8E0C8);
+        if (std::fabs(v - stave) < 0.28f && std::fabs(u) < 0.98f) c = wood(0x8A5A28, u, v, 83);
+        return c;
+    };
+}
+
+// A bundle of wicker baskets tied together.
+Shape baskets() {
+    return [=](float u, float v, int) {
+        Rgba c{};
+        for (float cy : {-0.55f, 0.05f, 0.62f}) {
+            const float e = std::max(std::fabs(u) / (0.9f - 0.1f * (v - cy)), std::fabs(v - cy) / 0.3f);
+            if (e < 1) {
+                const float weave =
+                    std::fabs(std::sin(u * 14)) * 0.5f + std::fabs(std::sin((v - cy) * 20)) * 0.5f;
+                c = with_alpha(lit(0xC8A060, 0.7f + 0.35f * weave - 0.2f * (v - cy)), smooth(1.0f, 0.9f, e));
+            }
+        }
+        return c;
+    };
+}
+
+// A bar: a handle, an arm or a connector along x, of wood or metal.
+Shape bar(uint32_t color, bool wooden, float thick, int seed) {
+    return [=](float u, float v, int) {
+        const float a = smooth(thick, thick - 0.12f, std::fabs(v)) * smooth(1.0f, 0.92f, std::fabs(u));
+        if (a <= 0) return Rgba{};
+        Rgba c = wooden ? wood(color, u, v, seed) : metal(color, v / thick);
+        if (!wooden && std::fabs(std::fmod(u + 1.05f, 0.5f)) < 0.06f) c = lit(color, 0.6f); // rings
+        return with_alpha(c, a);
+    };
+}
+
+// A claw: three curved fingers from a cuff at the left.
+Shape claw_art(uint32_t color) {
+    return [=](float u, float v, int) {
+        Rgba c{};
+        if (u < -0.5f && std::fabs(v) < 0.7f) c = metal(color, v);
+        for (float off : {-0.55f, 0.0f, 0.55f}) {
+            const float t = (u + 0.5f) / 1.5f;
+            if (t < 0 || t > 1) continue;
+            const float centre = off * (1 - t * 0.6f) + 0.25f * t * t;
+            const float half = 0.2f * (1 - t);
+            if (std::fabs(v - centre) < half) c = metal(color, (v - centre) / std::max(half, 0.01f));
+        }
+        return c;
+    };
+}
+
+// The glare of a sprite: a white sheen across it, from the top left, where the sprite shows.
+Shape glare_of(Shape s) {
+    return [=](float u, float v, int f) {
+        const float a = std::clamp(s(u, v, f).a, 0.0f, 1.0f);
+        const float sheen = std::exp(-std::pow(u * 0.45f + v * 0.9f + 0.25f, 2.0f) / 0.06f);
+        return with_alpha(rgb(0xFFFFFF), a * (0.25f + 0.75f * sheen));
+    };
+}
+
+// An item's icon for the shop and the panels: the item's picture fitted into a dark round slot.
+Shape item_icon(Shape s, int w, int h) {
+    const float fit = 26.0f / float(std::max(w, h));
+    const float su = 32.0f / (float(w) * fit), sv = 32.0f / (float(h) * fit);
+    return [=](float u, float v, int f) {
+        const float d = std::sqrt(u * u + v * v);
+        Rgba c = with_alpha(mix(rgb(0x403828), rgb(0x18140C), d), smooth(1.0f, 0.93f, d) * 0.9f);
+        c = mix(c, rgb(0xA08050), smooth(0.86f, 0.93f, d) * smooth(1.0f, 0.95f, d));
+        const float x = u * su, y = v * sv;
+        if (std::fabs(x) <= 1 && std::fabs(y) <= 1) c = over(s(x, y, f), c);
+        return c;
+    };
+}
+
+// A banner's icon: its pole with a cloth hanging down.
+Shape banner_icon(uint32_t cloth, uint32_t pole) {
+    return [=](float u, float v, int) {
+        Rgba c{};
+        if (std::fabs(v + 0.75f) < 0.09f && std::fabs(u) < 0.85f) c = wood(pole, u, v, 85);
+        const float wave = 0.08f * std::sin(v * 6 + 1);
+        if (v > -0.66f && v < 0.85f && std::fabs(u - wave) < 0.5f - 0.1f * (v + 0.66f))
+            c = lit(cloth, 0.95f - 0.25f * (u - wave) - 0.1f * v);
+        return c;
+    };
+}
+
+// One equipment sprite: its art, and whether a glare sprite and an icon go with it.
+struct EquipmentArt {
+    const char* name;
+    int w, h;
+    Shape shape;
+    bool glare;
+    bool icon;
+};
+
+// Colours of the materials.
+constexpr uint32_t IRON = 0x8890A0, STEEL = 0xB8C4D0, DARK = 0x585E68, GOLD = 0xE0B040, SILVER = 0xD8DCE4,
+                   BRONZE = 0xB87840, OAK = 0x8A5A30, LEATHER = 0x5A3A20, BONE = 0xE0D8C0, STONE = 0x8A8478;
+
+std::vector<EquipmentArt> equipment_art() {
+    std::vector<EquipmentArt> v;
+    auto add = [&](const char* name, int w, int h, Shape s, bool glare, bool icon) {
+        v.push_back({name, w, h, outlined(std::move(s), w, h), glare, icon});
+    };
+    // The bow and the baskets.
+    add("bow1", 66, 9, bow_art(), false, true);
+    add("basket_load_01", 27, 51, baskets(), false, true);
+    // Chain links: large ones are drawn at 0.66 and so are made larger.
+    add("chain_small", 10, 6, chain_link(IRON, false), false, false);
+    add("chain_small2", 10, 6, chain_link(IRON, true), false, false);
+    add("chain_large", 18, 10, chain_link(DARK, false), false, false);
+    add("chain_large2", 18, 10, chain_link(DARK, true), false, false);
+    // Sockets.
+    add("socket_s", 10, 10, socket_art(BRONZE), false, false);
+    add("socket_m", 14, 14, socket_art(BRONZE), false, false);
+    add("socket_l", 18, 18, socket_art(GOLD), false, false);
+    add("socket_g", 23, 23, socket_art(SILVER), false, false);
+    // Armour plates.
+    add("plate_wood_light", 12, 28, plate(0xB08050, true, 0, 86), false, true);
+    add("plate_wood_heavy", 15, 27, plate(0x805030, true, 0, 87), false, true);
+    add("plate_rusty", 13, 31, plate(IRON, false, 0.8f, 88), false, true);
+    add("plate_iron", 16, 31, plate(IRON, false, 0, 89), true, true);
+    add("plate_heavy", 15, 38, plate(DARK, false, 0, 90), true, true);
+    add("plate_silver", 15, 27, plate(SILVER, false, 0, 91), true, true);
+    add("plate_imperia", 15, 31, plate(GOLD, false, 0, 92), true, true);
+    add("plate_armor", 16, 33, plate(STEEL, false, 0, 93), true, true);
+    // Hammers.
+    add("hammer_wood", 22, 28, hammer(0xA07040, OAK, true, 94), true, true);
+    add("hammer_kolotun", 17, 35, hammer(0x906030, OAK, true, 95), true, true);
+    add("hammer_iron", 17, 29, hammer(IRON, OAK, false, 96), true, true);
+    add("hammer_klevec", 16, 32, hammer(STEEL, OAK, false, 97), true, true);
+    add("hammer_war", 16, 40, hammer(DARK, OAK, false, 98), true, true);
+    add("hammer_vorgal", 17, 34, hammer(0x607048, LEATHER, false, 99), false, true);
+    add("hammer_gold", 19, 31, hammer(GOLD, OAK, false, 100), true, true);
+    // Axes and pole arms.
+    add("axe_iron", 18, 23, axe(IRON, OAK, 0.9f, 101), true, true);
+    add("axe_axis", 27, 27, axe(STEEL, OAK, 0.95f, 102), true, true);
+    add("axe_pike", 9, 45, spike(STEEL, OAK, 103), true, true);
+    add("axe_eclips", 30, 32, axe(SILVER, OAK, 1.0f, 104), true, true);
+    add("axe_bagor", 30, 20, axe(DARK, OAK, 0.8f, 105), true, true);
+    add("axe_posolski", 12, 40, spike(IRON, OAK, 106), true, true);
+    add("axe_berdish", 22, 34, axe(IRON, OAK, 1.0f, 107), true, true);
+    add("axe_mamba", 32, 32, axe(0x70A070, LEATHER, 1.0f, 108), true, true);
+    add("axe_gold", 19, 35, axe(GOLD, OAK, 1.0f, 109), true, true);
+    // Blades.
+    add("claw_blade", 40, 12, blade(STEEL, LEATHER, 0.5f, 0.3f), true, true);
+    add("kathib_blade", 60, 12, blade(STEEL, BRONZE, 0.25f, 0.6f), true, true);
+    add("katar_blade", 50, 12, blade(SILVER, LEATHER, 0, 0.7f), true, true);
+    add("broad_blade", 44, 17, blade(IRON, OAK, 0, 0.8f), true, true);
+    add("saian_blade", 46, 14, blade(STEEL, 0x3A3A60, 0.35f, 0.6f), true, true);
+    add("hisaian_blade", 36, 20, blade(STEEL, 0x3A3A60, 0.6f, 0.5f), true, true);
+    add("severn_blade", 52, 12, blade(0xA0B0C8, LEATHER, 0.1f, 0.7f), true, true);
+    add("palash_blade", 48, 15, blade(STEEL, BRONZE, 0.15f, 0.75f), true, true);
+    add("silver_blade", 44, 14, blade(SILVER, GOLD, 0.1f, 0.7f), true, true);
+    add("liberia_blade", 51, 15, blade(IRON, BRONZE, 0, 0.75f), true, true);
+    add("imperia_blade", 57, 10, blade(STEEL, GOLD, 0, 0.8f), true, true);
+    add("innata_blade", 48, 14, blade(0xC0A8D8, LEATHER, 0.2f, 0.7f), true, true);
+    add("gold_blade", 44, 14, blade(GOLD, DARK, 0, 0.75f), true, true);
+    add("sun_blade", 48, 20, blade(0xF0C850, BRONZE, 0.1f, 0.7f), true, true);
+    // Guns.
+    add("mortar", 22, 10, gun(DARK, OAK, 0.45f), true, true);
+    add("gun_blade", 40, 12, gun(STEEL, LEATHER, 0.3f), true, true);
+    add("tribun", 54, 14, gun(IRON, OAK, 0.3f), true, true);
+    add("launcher", 44, 13, gun(0x607048, OAK, 0.4f), true, true);
+    add("mortar_heavy", 22, 14, gun(DARK, OAK, 0.55f), true, true);
+    // Heads on chains, and the cyclon blade.
+    add("mace_stone", 26, 26, mace(STONE, 0x4A4438, 0, 0.5f, 110), true, true);
+    add("mace_orb", 25, 25, mace(IRON, 0x404850, 0, 0, 111), false, true);
+    add("suriken_large", 26, 26, star(STEEL, 4, 3), false, true);
+    add("mace_stix2", 35, 9, blade(IRON, DARK, 0, 1.0f), true, true);
+    add("mace_blade", 39, 20, axe(STEEL, DARK, 1.0f, 112), true, true);
+    add("mace_claw_02", 20, 30, claw_art(IRON), true, true);
+    add("mace_star", 25, 25, mace(DARK, 0x303030, 8, 0, 113), false, true);
+    add("mace_bich", 22, 26, mace(BRONZE, 0x604020, 6, 0, 114), true, true);
+    add("mace_silver", 21, 32, mace(SILVER, 0x707880, 6, 0, 115), true, true);
+    add("mace_vorgal", 34, 34, mace(0x607048, 0x283018, 10, 0.3f, 116), false, true);
+    add("mace_sharp", 30, 30, saw(STEEL, 12), true, true);
+    add("cyclon_blade", 29, 29, saw(0xC0D8F0, 10), false, true);
+    // The pieces of the chained weapons.
+    add("mace_hand", 30, 8, bar(OAK, true, 0.8f, 117), false, false);
+    add("mace_claw_hand", 48, 8, bar(IRON, false, 0.8f, 118), true, false);
+    add("mace_hand_silver", 22, 9, bar(SILVER, false, 0.8f, 119), true, false);
+    add("mace_orb_hand", 31, 9, bar(IRON, false, 0.6f, 120), false, false);
+    add("mace_vorgal_hold", 38, 10, bar(0x607048, false, 0.7f, 121), false, false);
+    add("mace_sharp_chain_1", 17, 22, spike(STEEL, DARK, 122), true, false);
+    add("mace_sharp_chain_2", 16, 21, spike(STEEL, DARK, 123), true, false);
+    add("mace_sharp_chain_3", 15, 20, spike(STEEL, DARK, 124), true, false);
+    add("mace_claw_01", 10, 30, claw_art(STEEL), true, false);
+    add("cyclon_arm", 50, 10, bar(DARK, false, 0.8f, 125), false, false);
+    return v;
+}
+
+// The sprites of the equipment with their glares and icons, and the banners' icons (a banner's picture is
+// its pole's).
+std::vector<Item> equipment_items() {
+    std::vector<Item> v;
+    for (const EquipmentArt& a : equipment_art()) {
+        v.push_back({a.name, a.w, a.h, a.shape, 1});
+        if (a.glare) v.push_back({std::string(a.name) + "_gl", a.w, a.h, glare_of(a.shape), 1});
+        if (a.icon) v.push_back({std::string(a.name) + "_icon", 32, 32, item_icon(a.shape, a.w, a.h), 1});
+    }
+    static const std::pair<const char*, uint32_t> poles[] = {{"flag_pole_bone_01", 0xD8D0B0},
+                                                             {"flag_pole_01", 0xC02020},
+                                                             {"flag_pole_02", 0x2848B0},
+                                                             {"flag_pole_03", 0xE0B020}};
+    for (const auto& [pole, cloth] : poles)
+        v.push_back({std::string(pole) + "_icon", 32, 32,
+                     item_icon(outlined(banner_icon(cloth, 0x8A5A30), 32, 32), 32, 32), 1});
+    return v;
+}
+
 // Shelf packing from row `top` down, tallest first, with a 2-pixel gap so filtering never reaches
 // a neighbour; `bottom` is the first row left free.
 bool pack(std::vector<Item>& items, int width, int top, int& bottom) {
@@ -1018,6 +1404,7 @@ void write_items(FILE* f, const char* texture, const std::vector<Item>& items) {
 int main(int argc, char** argv) {
     std::string data = argc > 1 ? argv[1] : "data";
     std::vector<Item> shared = shared_items(), level = level_items();
+    for (Item& it : equipment_items()) level.push_back(std::move(it));
     const size_t level_sprites = level.size();
     for (Item& it : figure_items()) level.push_back(std::move(it));
     const size_t cloths_from = level.size();
@@ -1038,7 +1425,7 @@ int main(int argc, char** argv) {
     std::fprintf(f, "\n; One page of sprites: frame pipeline, HUD, sky, effects, menus, and the level's.\n");
     std::fprintf(f, "Texture \"shared\" { filename = \"Media/Sprites/shared.png\" resgroup = 3 }\n");
     write_items(f, "shared", shared);
-    std::fprintf(f, "\n; Level sprites: debris, splinters, vines, projectiles, banner poles.\n");
+    std::fprintf(f, "\n; Level sprites: debris, splinters, vines, projectiles, banner poles, equipment.\n");
     write_items(f, "shared", std::vector<Item>(level.begin(), level.begin() + long(level_sprites)));
     std::fprintf(f, "\n; Walking figures: four families of animations.\n");
     write_items(f, "shared",

@@ -199,7 +199,7 @@ PC* APP::load_player(const Vec2& position, Profile* profile, Node* sibling, bool
     creature->set_grip(false, false, false);
 
     if (creature->m_weapons.empty())
-        if (Bonus* weapon = create_item(creature->position(), 199, sibling, 1.0f, 0))
+        if (Bonus* weapon = create_item(creature->position(), 199, sibling, 1.0f))
             creature->pickup(weapon, false);
 
     if (lamp_color != 0)
