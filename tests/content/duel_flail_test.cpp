@@ -2,12 +2,14 @@
 // the machine and handed to it, and the player's pushed mouse flies the machine at a computer pilot and
 // swings the flail into it.
 #include "../actors/creature_world.h"
+#include "../support/hook_tables.h"
 #include "../support/temp_game_dir.h"
 
 #include "actors/pc.h"
 #include "actors/weapon.h"
 #include "content/items.h"
 #include "core/config.h"
+#include "physics/hooks.h"
 #include "core/input_device.h"
 #include "core/pm.h"
 #include "core/profile.h"
@@ -26,9 +28,17 @@ constexpr int64_t DUEL_PLAYER_ID = 200;
 constexpr int64_t DUEL_PLAYER_BLADE_ID = 201;
 constexpr int64_t DUEL_NPC_ID = 300; // and 310; their blades have the next ids
 
-// Whether the body is the flail or one of its parts.
-bool of_flail(Node* body, Bonus* flail) {
-    return body && (body == flail || body->m_owner.get() == flail);
+// The blows the flail or one of its parts dealt to the pilot, as the fight's reactions hear of them.
+Node* s_flail = nullptr;
+Node* s_pilot = nullptr;
+float s_flail_damage = 0;
+void (*s_react)(int, Node*, Node*, float, float) = nullptr;
+
+void hear_blow(int kind, Node* striker, Node* struck, float power, float damage) {
+    if (kind == 0 && struck == s_pilot && striker &&
+        (striker == s_flail || striker->m_owner.get() == s_flail))
+        s_flail_damage += damage;
+    if (s_react) s_react(kind, striker, struck, power, damage);
 }
 } // namespace
 
@@ -77,7 +87,16 @@ TEST(DuelFlail, ThePlayerSwingsTheCataloguesFlailIntoAPilot) {
             ASSERT_TRUE(pilots[i] && is_a(pilots[i], NPC_CODE));
             pilots[i]->m_weapons.emplace_back(g_sg->find(DUEL_NPC_ID + 10 * i + 1));
         }
-        Link target(pilots[0]);
+        Link targets[2] = {Link(pilots[0]), Link(pilots[1])};
+        Link player(pc);
+        test_support::HookTablesScope hooks;
+        s_flail = flail;
+        s_pilot = nullptr;
+        s_flail_damage = 0;
+        s_react = g_feedback_hooks.react;
+        g_feedback_hooks.react = hear_blow;
+        // The player's machine outlives the pilots' blades: the run is about the flail's blows.
+        DBG_DOGMODE = true;
 
         InputDevice mouse(1, "test mouse", InputDevice::MOUSE);
         mouse.m_slot = 0;
@@ -86,27 +105,27 @@ TEST(DuelFlail, ThePlayerSwingsTheCataloguesFlailIntoAPilot) {
         float flail_damage = 0;
         int frames = 0;
         for (int frame = 0; frame < 1500 && flail_damage <= 0; ++frame, ++frames) {
-            Body* pilot = as_body(target.get());
-            if (!pilot) break;
-            // At the pilot, weaving across the line to it so that the flail swings.
-            Vec2 to = pilot->position() - pc->position();
+            // The first pilot, or the second once the first is gone.
+            Body* pilot = as_body(targets[0].get()) ? as_body(targets[0].get()) : as_body(targets[1].get());
+            s_pilot = pilot;
+            pc = dynamic_cast<PC*>(player.get());
+            if (!pilot || !pc) break;
+            // The machine is steered so that the flail's head makes for the pilot, weaving across so that it
+            // swings.
+            const float weave = (frame / 20) % 2 ? 8.0f : -8.0f;
+            Vec2 to = pilot->position() - flail->position();
             const float d = std::max(to.length(), 1.0f);
-            to = to * (1.0f / d);
-            const float weave = (frame / 12) % 2 ? 1.0f : -1.0f;
-            const float push = std::min(d * 0.05f, 10.0f);
-            mouse.m_motion = Vec2(to.x * push - to.y * 9 * weave, to.y * push + to.x * 9 * weave);
+            mouse.m_motion = to * (std::min(d * 0.1f, 14.0f) / d) + Vec2(weave, 0);
             mouse.move();
-            const float health = pilot->health;
             world.think();
             world.step();
             g_sg->render();
             sx.update();
-            if (Body* now = as_body(target.get());
-                now && now->health < health && of_flail(now->m_attacker.get(), flail))
-                flail_damage += health - now->health;
+            flail_damage = s_flail_damage;
         }
         EXPECT_GT(flail_damage, 0) << "after " << frames << " frames";
-        EXPECT_EQ(flail->m_owner.get(), pc) << "the machine still holds the flail";
+        ASSERT_TRUE(player.get());
+        EXPECT_EQ(flail->m_owner.get(), player.get()) << "the machine still holds the flail";
         const std::string errors = dir.errors();
         EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;
     }

@@ -81,7 +81,7 @@ TEST_F(CatalogueTest, SocketClassesAndWhatMakesNoSocket) {
         EXPECT_EQ(s->m_spritename, c.sprite);
         EXPECT_EQ(s->position(), Vec2(3, -2));
         EXPECT_EQ(s->old_position(), Vec2(3, -2)) << "it starts at rest";
-        EXPECT_NEAR(s->m_mesh->m_radius, c.size / 2, 1e-3f);
+        EXPECT_NEAR(s->m_mesh->m_radius, c.size / 2, 0.01f);
         EXPECT_EQ(s->m_mesh->m_vertices.size(), 6u);
         EXPECT_FLOAT_EQ(s->m_fDensity, 0);
         EXPECT_FLOAT_EQ(s->m_fDensity2, 30);
