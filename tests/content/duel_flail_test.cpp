@@ -40,6 +40,16 @@ void hear_blow(int kind, Node* striker, Node* struck, float power, float damage)
         s_flail_damage += damage;
     if (s_react) s_react(kind, striker, struck, power, damage);
 }
+
+// Gives back the resources and the configuration however the test ends, a failed assertion included.
+struct DuelScope {
+    ResourceManager* saved = g_resources;
+    ~DuelScope() {
+        g_resources = saved;
+        config_reset_defaults();
+        sg_reset_level_defaults();
+    }
+};
 } // namespace
 
 TEST(DuelFlail, ThePlayerSwingsTheCataloguesFlailIntoAPilot) {
@@ -53,7 +63,7 @@ TEST(DuelFlail, ThePlayerSwingsTheCataloguesFlailIntoAPilot) {
     actors_test::CreatureWorld world;
     g_engine->random_seed(11);
     ResourceManager resources("media.script");
-    ResourceManager* saved = g_resources;
+    DuelScope scope;
     g_resources = &resources;
     DBG_RENDER_BODY = DBG_RENDER_GRAPHICS = true;
     {
@@ -88,6 +98,7 @@ TEST(DuelFlail, ThePlayerSwingsTheCataloguesFlailIntoAPilot) {
             pilots[i]->m_weapons.emplace_back(g_sg->find(DUEL_NPC_ID + 10 * i + 1));
         }
         Link targets[2] = {Link(pilots[0]), Link(pilots[1])};
+        const float start_health[2] = {pilots[0]->health, pilots[1]->health};
         Link player(pc);
         test_support::HookTablesScope hooks;
         s_flail = flail;
@@ -124,12 +135,16 @@ TEST(DuelFlail, ThePlayerSwingsTheCataloguesFlailIntoAPilot) {
             flail_damage = s_flail_damage;
         }
         EXPECT_GT(flail_damage, 0) << "after " << frames << " frames";
+        // The blow is felt: a pilot has less health than it began with, or is gone.
+        bool hurt = false;
+        for (int i = 0; i < 2; ++i) {
+            Body* pilot = as_body(targets[i].get());
+            hurt = hurt || !pilot || pilot->health < start_health[i];
+        }
+        EXPECT_TRUE(hurt);
         ASSERT_TRUE(player.get());
         EXPECT_EQ(flail->m_owner.get(), player.get()) << "the machine still holds the flail";
         const std::string errors = dir.errors();
         EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;
     }
-    g_resources = saved;
-    config_reset_defaults();
-    sg_reset_level_defaults();
 }
