@@ -110,6 +110,8 @@ TEST_F(CatalogueTest, EveryItemsPartsBelongToItHangTogetherAndStandBeforeTheSibl
                 // neither); every part that moves has a mass; nothing is out of the number range.
                 if (p != item && !p->m_owner.is_null()) {
                     EXPECT_EQ(p->m_owner.get(), item);
+                } else if (p != item) {
+                    EXPECT_TRUE(id == 245 || is_banner(id)) << p->m_spritename << " belongs to no one";
                 }
                 if (p->m_fDensity != 0) {
                     EXPECT_GT(p->m_mass, 0);
