@@ -1,6 +1,6 @@
 // The armoury: every item of the catalogue hung on the racks of the fixture level, in rows by family, run
-// seeded and headless with the game's media for 300 frames, and the same run drawn through the offscreen
-// driver (kept at $ZARVOLETH_ARMOURY_SCREENSHOT when that is set).
+// seeded and headless with the game's media for 300 frames, and the same run in the level's gusting wind
+// drawn through the offscreen driver (kept at $ZARVOLETH_ARMOURY_SCREENSHOT when that is set).
 #include "../physics/physics_world.h"
 #include "../support/offscreen_engine.h"
 #include "../support/temp_game_dir.h"
@@ -14,6 +14,7 @@
 #include "scene/resource_manager.h"
 #include "scene/sg.h"
 #include "scene/sky.h"
+#include "scene/sky_math.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,7 @@ class Armoury {
     ~Armoury() {
         delete g_resources;
         g_resources = m_saved;
+        g_wind = 0;
         config_reset_defaults();
         sg_reset_level_defaults();
     }
@@ -177,8 +179,25 @@ TEST(Armoury, TheRacksAreDrawnThroughTheOffscreenDriver) {
         g_view_center = Vec2(400, 300);
         std::vector<uint32_t> px;
         int w = 0, h = 0;
+        // The level's wind blows in gusts, as the sky would blow it, so that the banners wave: the middle
+        // of a short banner's lower edge is blown aside of its upper edge and swings to and fro (in still
+        // air it stays within a unit of it).
+        Flag* banner = as_flag(armoury.item(132));
+        ASSERT_TRUE(banner);
+        float cloth_min = 1e9f, cloth_max = -1e9f, cloth_sum = 0;
+        int cloth_n = 0;
         for (int frame = 0; frame < FRAMES; ++frame) {
+            g_wind = wind_strength(uint32_t(frame * 1000 / 60), 3, 1, WIND_FORCE);
             world.step();
+            Body* top = banner->knot(banner->m_resx / 2, 0);
+            Body* bottom = banner->knot(banner->m_resx / 2, banner->m_resy - 1);
+            if (frame >= 60 && top && bottom) {
+                const float off = bottom->position().x - top->position().x;
+                cloth_min = std::min(cloth_min, off);
+                cloth_max = std::max(cloth_max, off);
+                cloth_sum += off;
+                ++cloth_n;
+            }
             ASSERT_TRUE(e->gfx_begin_scene(0));
             e->gfx_clear(0xFF202830);
             g_sg->render();
@@ -202,6 +221,10 @@ TEST(Armoury, TheRacksAreDrawnThroughTheOffscreenDriver) {
             drawn += lit > 40;
         }
         EXPECT_EQ(drawn, looked);
+        ASSERT_GT(cloth_n, 0);
+        EXPECT_GT(cloth_sum / float(cloth_n), 10) << "the wind does not blow the banner aside";
+        EXPECT_GT(cloth_max - cloth_min, 10) << "the banner does not wave";
+        EXPECT_TRUE(armoury.all_finite());
     }
     g_view_center = view_center;
     g_camera = camera;
