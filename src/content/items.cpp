@@ -21,12 +21,3 @@ Bonus* create_item(const Vec2& position, int id, Node* sibling, float scale, int
     }
     return item;
 }
-
-Bonus* create_bonus(const Vec2& position, int id) {
-    Bonus* item = new Bonus();
-    item->set_shape(position.x, position.y, 8, 8, 1, 0, -1);
-    item->m_itemcode = id;
-    item->m_type = 2;
-    item->load();
-    return item;
-}

@@ -9,6 +9,3 @@ class Node;
 // Builds the equipment item of the id at the position and puts it into the level before the sibling.
 // Stand-in until the item catalogue is built: a plain weapon of that id, one unit square scaled.
 Bonus* create_item(const Vec2& position, int id, Node* sibling, float scale, int flags);
-// Builds the bonus of the id at the position and puts it into the level.
-// Stand-in until the item catalogue is built: a plain carried item of that id.
-Bonus* create_bonus(const Vec2& position, int id);
