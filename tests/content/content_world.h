@@ -42,7 +42,10 @@ class ContentTest : public ::testing::Test {
 
     // A player's machine at (x, y) in the world layer, flown by a new profile in slot 0.
     PC* player(float x = 0, float y = 0) {
+        // The machine of an earlier profile loses it with its slot.
+        if (PC* earlier = dynamic_cast<PC*>(m_pilot.get())) earlier->m_profile = nullptr;
         PC* pc = new PC();
+        m_pilot.set(pc);
         pc->set_shape(x, y, 40, 30, 1, 0, -1);
         sg_add(pc, 0);
         pc->m_owner.set(pc);
@@ -53,7 +56,9 @@ class ContentTest : public ::testing::Test {
         return pc;
     }
     // Adds a history entry of the type with the value to the test's profile.
-    void history(int type, int value) { m_profile->add_biography(type, value, std::to_string(value), "x"); }
+    void history(int type, int value) {
+        m_profile->m_biography.push_back(new Biography(type, value, "", "x"));
+    }
 
     // The bodies of the world layer, in drawing order.
     std::vector<Node*> layer() const {
@@ -66,6 +71,7 @@ class ContentTest : public ::testing::Test {
     physics_test::World m_world;
     PM m_pm;
     Profile* m_profile = nullptr;
+    Link m_pilot;
 };
 
 // The bodies the node's joints lead to, in joint order.
