@@ -304,3 +304,27 @@ TEST_F(ContentTest, CrestsOfFeathersAndTheBannerStrip) {
 TEST_F(ContentTest, TheBodiesDropTheirCrestsThroughTheHook) {
     EXPECT_EQ(g_builder_hooks.attach_crest, &attach_crest) << "installed at start-up";
 }
+
+// A machine carried by another body is outside the world layer, so the catalogue cannot put its banners
+// and strips before it and gives none: nothing is weighted, joined or handed over, and nothing is left in
+// the level (the sanitized build sees a touched null or a lost body).
+TEST_F(ContentTest, InsigniaAndStripsTheLevelCannotTakeAreSkipped) {
+    PC* pc = player(0, 0);
+    history(3, 10);
+    history(4, 20);
+    Body* host = m_world.add(300, 0, 60, 60, 1);
+    ASSERT_TRUE(g_sg->world()->remove(pc));
+    ASSERT_TRUE(host->add(pc, 0));
+    const size_t before = layer().size();
+    EXPECT_TRUE(dress_by_rank(m_profile, pc));
+    EXPECT_TRUE(pc->m_flags.empty());
+    EXPECT_TRUE(pc->m_joints.empty());
+    EXPECT_EQ(layer().size(), before);
+
+    Body* creature = new Body();
+    creature->set_shape(300, 0, 20, 20, 1, 0, -1);
+    ASSERT_TRUE(host->add(creature, 0));
+    attach_crest(creature, Vec2(0, -8), 173);
+    EXPECT_TRUE(creature->m_joints.empty());
+    EXPECT_EQ(layer().size(), before);
+}
