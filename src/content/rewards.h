@@ -11,7 +11,7 @@ class Node;
 class Profile;
 
 // The equipment catalogue's item of the id, standing in the level before the sibling; null when the id
-// names no item.
+// names no item. Declared here until the equipment catalogue's items.h declares it (this goes then).
 Bonus* create_item(const Vec2& position, int id, Node* sibling, float shading);
 
 // Builds the bonus of the id and hands it to the profile's machine. A machine that refuses it leaves it
