@@ -1310,6 +1310,356 @@ std::vector<Item> equipment_items() {
     return v;
 }
 
+// ---- bonuses: consumables, throwing weapons, lamps, baskets and the turning coin signs ----
+
+// Lit from the top left: a factor for a point of a rounded body at (u, v) with its centre at (cx, cy).
+float top_left_light(float u, float v, float cx, float cy) {
+    return 0.8f + 0.4f * (-(u - cx) * 0.5f - (v - cy) * 0.7f);
+}
+
+Rgba shaded(uint32_t color, float light) {
+    Rgba c = rgb(color);
+    return {std::min(1.0f, c.r * light), std::min(1.0f, c.g * light), std::min(1.0f, c.b * light), 1};
+}
+
+// A glass flask with a cork, filled with a coloured liquid below its shoulder.
+Shape flask(uint32_t liquid) {
+    return [=](float u, float v, int) {
+        const float body = std::sqrt(u * u / 0.81f + (v - 0.3f) * (v - 0.3f) / 0.5f);
+        const bool neck = std::fabs(u) < 0.32f && v > -0.78f && v < 0.0f;
+        const bool cork = std::fabs(u) < 0.4f && v >= -0.98f && v <= -0.74f;
+        if (cork) return with_alpha(shaded(0xA87040, top_left_light(u, v, 0, -0.86f)), 1);
+        if (body > 1 && !neck) return Rgba{};
+        Rgba c = with_alpha(rgb(0xD8F0F0), 0.45f);
+        if (v > 0.05f && body <= 1) c = with_alpha(shaded(liquid, top_left_light(u, v, 0, 0.3f)), 0.95f);
+        // The glass: a bright streak on the upper left, a darker rim.
+        const float shine = std::exp(-((u + 0.35f) * (u + 0.35f) + (v - 0.05f) * (v - 0.05f)) / 0.02f);
+        c = mix(c, with_alpha(rgb(0xFFFFFF), 1), shine);
+        const float edge =
+            neck && body > 0.85f ? smooth(0.22f, 0.32f, std::fabs(u)) : smooth(0.82f, 1.0f, body);
+        return mix(c, with_alpha(rgb(0x305050), 1), edge * 0.8f);
+    };
+}
+
+// A capsule of two halves lying along x.
+Shape capsule(uint32_t left, uint32_t right) {
+    return [=](float u, float v, int) {
+        const float x = std::max(0.0f, std::fabs(u) - 0.62f) / 0.38f;
+        const float d = std::sqrt(x * x + v * v);
+        if (d > 1) return Rgba{};
+        Rgba c = shaded(u < 0 ? left : right, 0.85f + 0.35f * -v);
+        if (std::fabs(u) < 0.03f) c = mix(c, rgb(0x402020), 0.5f);
+        const float shine =
+            std::exp(-((v + 0.45f) * (v + 0.45f)) / 0.02f) * smooth(0.95f, 0.5f, std::fabs(u));
+        c = mix(c, rgb(0xFFFFFF), shine * 0.8f);
+        c = mix(c, rgb(0x401010), smooth(0.8f, 1.0f, d));
+        return with_alpha(c, smooth(1.0f, 0.9f, d));
+    };
+}
+
+// A cast-iron kettlebell: a ball with a handle on top.
+Shape kettlebell(uint32_t iron) {
+    return [=](float u, float v, int) {
+        const float ball = std::sqrt(u * u / 0.72f + (v - 0.28f) * (v - 0.28f) / 0.5f);
+        const float ring = std::sqrt(u * u / 0.25f + (v + 0.42f) * (v + 0.42f) / 0.2f);
+        const bool handle = std::fabs(ring - 1) < 0.3f && v < -0.2f;
+        if (ball > 1 && !handle) return Rgba{};
+        Rgba c = shaded(iron, top_left_light(u, v, 0, ball <= 1 ? 0.28f : -0.42f) +
+                                  0.1f * (fbm(u * 6, v * 6, 5) - 0.5f));
+        if (ball <= 1)
+            c = mix(c, rgb(0x101010), smooth(0.85f, 1.0f, ball));
+        else
+            c = mix(c, rgb(0x101010), smooth(0.15f, 0.3f, std::fabs(ring - 1)));
+        return c;
+    };
+}
+
+// A round bomb with a cap and a lit fuse.
+Shape bomb() {
+    return [](float u, float v, int) {
+        const float ball = std::sqrt(u * u / 0.85f + (v - 0.25f) * (v - 0.25f) / 0.48f);
+        const bool cap = std::fabs(u) < 0.28f && v > -0.55f && v < -0.3f;
+        const float fuse = segment_distance(u, v, 0.0f, -0.55f, 0.35f, -0.9f);
+        const float spark = std::sqrt((u - 0.38f) * (u - 0.38f) + (v + 0.92f) * (v + 0.92f));
+        if (spark < 0.2f)
+            return with_alpha(mix(rgb(0xFFFFC0), rgb(0xFF8020), spark / 0.2f), smooth(0.2f, 0.1f, spark));
+        if (fuse < 0.07f) return rgb(0xA08050);
+        if (cap) return shaded(0x707880, top_left_light(u, v, 0, -0.42f));
+        if (ball > 1) return Rgba{};
+        Rgba c = shaded(0x303848, top_left_light(u, v, 0, 0.25f) + 0.15f);
+        const float shine = std::exp(-((u + 0.3f) * (u + 0.3f) + (v + 0.1f) * (v + 0.1f)) / 0.03f);
+        c = mix(c, rgb(0xC0D0E0), shine * 0.8f);
+        return mix(c, rgb(0x080808), smooth(0.85f, 1.0f, ball));
+    };
+}
+
+// A throwing star of four points with a hole.
+Shape throwing_star(uint32_t steel) {
+    return [=](float u, float v, int) {
+        const float d = std::sqrt(u * u + v * v);
+        const float ang = std::atan2(v, u);
+        // Four points on the axes over a body of half the size.
+        const float r = 0.45f + 0.55f * std::pow(1 - std::fabs(std::sin(ang * 2)), 3.0f);
+        if (d > r || d < 0.1f) return Rgba{};
+        const float facet = std::sin(ang * 4) > 0 ? 1.1f : 0.8f;
+        Rgba c = shaded(steel, facet + 0.25f * (-u - v) * 0.5f);
+        c = mix(c, rgb(0x202830), smooth(r - 0.08f, r, d) * 0.8f);
+        return with_alpha(c, smooth(r, r - 0.05f, d));
+    };
+}
+
+// A long needle of steel pointing up, with a ring at its foot.
+Shape needle(uint32_t steel) {
+    return [=](float u, float v, int) {
+        const float t = (v + 1) * 0.5f; // 0 at the tip
+        const float half = std::min(0.75f, t * 1.2f);
+        const bool ring = v > 0.78f && v < 0.95f && std::fabs(u) < 0.9f;
+        if (std::fabs(u) > half && !ring) return Rgba{};
+        Rgba c = shaded(steel, 0.75f + 0.5f * (0.5f - u * 0.5f));
+        if (ring) c = shaded(0x806040, 0.9f);
+        return mix(c, rgb(0x202830), smooth(half * 0.6f, half, std::fabs(u)) * 0.6f);
+    };
+}
+
+// A spear pointing up: a wooden shaft and a head of `head_len` (in v units from the top) of the given
+// width; `winged` adds a cross-guard under the head; `iron_shaft` makes it all metal.
+Shape spear(uint32_t head, float head_len, float head_width, bool winged, bool iron_shaft) {
+    return [=](float u, float v, int) {
+        const float base = -1 + head_len;
+        if (v < base) {
+            const float t = (v + 1) / head_len; // 0 at the tip, 1 at the base
+            const float half =
+                head_width * std::sin(std::min(1.0f, t * 1.3f) * k_pi * 0.5f) * (1.05f - 0.3f * t);
+            if (std::fabs(u) > half) return Rgba{};
+            Rgba c = shaded(head, 0.7f + 0.6f * (u < 0 ? 0.8f : 0.4f));
+            if (std::fabs(u) < 0.05f) c = mix(c, rgb(0x404850), 0.4f);
+            return mix(c, rgb(0x202830), smooth(half * 0.7f, half, std::fabs(u)) * 0.7f);
+        }
+        if (winged && v < base + 0.08f && std::fabs(u) < head_width * 1.3f)
+            return shaded(head, 0.85f - 0.3f * (v - base) / 0.08f);
+        if (std::fabs(u) > 0.3f) return Rgba{};
+        if (iron_shaft) return shaded(head, 0.7f + 0.5f * (0.3f - u));
+        const float grain = fbm(u * 2, v * 20, 9);
+        Rgba c = shaded(0x9A6A38, 0.75f + 0.3f * grain + 0.3f * (0.3f - u));
+        return mix(c, rgb(0x4A2A10), smooth(0.2f, 0.3f, std::fabs(u)));
+    };
+}
+
+// A small lantern: a glowing glass between a dark cap and foot, with bars.
+Shape lantern(uint32_t glow) {
+    return [=](float u, float v, int) {
+        const bool cap = v < -0.55f && std::fabs(u) < 0.9f - (v + 1) * 0.3f;
+        const bool foot = v > 0.75f && std::fabs(u) < 0.85f;
+        const bool ring = v < -0.8f && std::fabs(std::sqrt(u * u + (v + 1) * (v + 1)) - 0.25f) < 0.1f;
+        if (cap || foot || ring) return shaded(0x404850, top_left_light(u, v, 0, 0));
+        if (std::fabs(u) > 0.75f || v < -0.55f || v > 0.75f) return Rgba{};
+        Rgba c = mix(rgb(0xFFFFE0), rgb(glow), std::sqrt(u * u + v * v * 0.5f));
+        if (std::fabs(std::fabs(u) - 0.35f) < 0.07f || std::fabs(u) > 0.66f) c = rgb(0x303840);
+        return c;
+    };
+}
+
+// A wicker basket heaped with its load: round fruits or bundles on top.
+Shape loaded_basket(uint32_t load, int seed) {
+    return [=](float u, float v, int) {
+        if (v > -0.2f) {
+            const float half = 0.95f - (v + 0.2f) * 0.2f;
+            if (std::fabs(u) > half) return Rgba{};
+            const float weave =
+                std::sin(u * 18 + (std::fmod(std::floor((v + 1) * 9), 2.0f) > 0.5f ? k_pi : 0));
+            Rgba c = shaded(0xC8A060, 0.75f + 0.2f * weave + 0.15f * (-u));
+            if (std::fmod((v + 1) * 9, 1.0f) < 0.15f) c = mix(c, rgb(0x6A4A20), 0.6f);
+            return mix(c, rgb(0x5A3A18), smooth(half - 0.1f, half, std::fabs(u)));
+        }
+        // The load: three fruits side by side under a fourth.
+        Rgba c{};
+        const float cx[4] = {-0.5f, 0.0f, 0.5f, -0.2f};
+        const float cy[4] = {-0.3f, -0.35f, -0.3f, -0.7f};
+        for (int i = 0; i < 4; ++i) {
+            const float d = std::sqrt((u - cx[i]) * (u - cx[i]) / 0.12f + (v - cy[i]) * (v - cy[i]) / 0.06f);
+            if (d < 1) {
+                const float n = hash01(i, seed, 3) * 0.2f;
+                c = with_alpha(mix(shaded(load, top_left_light(u, v, cx[i], cy[i]) + n), rgb(0x301008),
+                                   smooth(0.8f, 1.0f, d)),
+                               1);
+            }
+        }
+        return c;
+    };
+}
+
+std::vector<Item> bonus_items() {
+    std::vector<Item> v;
+    auto add = [&](const char* name, int w, int h, Shape s) { v.push_back({name, w, h, std::move(s), 1}); };
+    // Consumables and throwing weapons at the sizes of their bodies, each with its glare.
+    add("bulla", 39, 14, capsule(0xD03030, 0xF0F0E8));
+    add("bulla_gl", 40, 24, soft_disc(0xFFFFFF, 0xFF8080, 1.4f));
+    add("potion_hp", 20, 29, flask(0xE02030));
+    add("potion_poison", 20, 29, flask(0x60C020));
+    add("giria", 34, 39, kettlebell(0x505458));
+    add("giria_gl", 40, 40, soft_disc(0xFFFFFF, 0xA0A8B0, 1.6f));
+    add("bomb", 21, 30, bomb());
+    add("suriken", 18, 18, throwing_star(0xB0B8C4));
+    add("suriken_gl", 24, 24, star(0xFFFFFF, 4, 8));
+    add("suriken_bo", 9, 36, needle(0xA8B0B8));
+    add("spear_sharp", 12, 57, spear(0xB0B8C0, 0.45f, 0.8f, false, false));
+    add("spear_heavy", 14, 55, spear(0x8890A0, 0.4f, 1.0f, false, false));
+    add("spear_nail", 7, 46, spear(0x909AA8, 0.2f, 0.9f, false, true));
+    add("spear_prota", 22, 54, spear(0xC8B070, 0.42f, 0.7f, true, false));
+    // The lamp a machine carries and its light.
+    add("lampada_01", 12, 15, lantern(0xFFB030));
+    add("lampada_01_gl", 32, 32, soft_disc(0xFFFFE0, 0xFFA020, 1.8f));
+    // Baskets with their loads.
+    add("basket_load_03", 25, 43, loaded_basket(0xE04020, 3));
+    add("basket_load_04", 22, 35, loaded_basket(0xE0C030, 4));
+    // The coin signs left lying in a level: a coin that turns, in its metal.
+    struct Metal {
+        const char* name;
+        uint32_t face, rim;
+    };
+    static const Metal metals[] = {{"gold_sign", 0xE8C040, 0x8C5C10},
+                                   {"silver_sign", 0xD4D8E0, 0x687078},
+                                   {"copper_sign", 0xC87840, 0x6C3418}};
+    for (const Metal& m : metals)
+        v.push_back({m.name, 24, 24,
+                     [m](float u, float vv, int f) { return coin(m.face, m.rim, f, 10)(u, vv, 0); }, 1, 10,
+                     12});
+    return v;
+}
+
+// ---- insignia: the pilots' emblems, the eagle and its medals, the crest's feather ----
+
+// The symbol on an emblem.
+enum EmblemSymbol { SYM_NONE, SYM_SKULL, SYM_CHEVRONS, SYM_STAR, SYM_PIPS, SYM_CROWN, SYM_CRESCENT };
+
+// A round emblem: a metal rim around a field of the faction's or rank's colour with its symbol, and a
+// glint that crosses it over the two frames.
+Shape emblem(uint32_t field, uint32_t rim, uint32_t ink, EmblemSymbol symbol, int count) {
+    return [=](float u, float v, int f) {
+        const float d = std::sqrt(u * u + v * v);
+        if (d > 1) return Rgba{};
+        Rgba c = shaded(field, 0.85f + 0.3f * (-u - v) * 0.4f);
+        bool mark = false;
+        switch (symbol) {
+        case SYM_SKULL: {
+            const float head = std::sqrt(u * u / 0.16f + (v + 0.1f) * (v + 0.1f) / 0.13f);
+            const bool jaw = std::fabs(u) < 0.22f && v > 0.15f && v < 0.42f;
+            const float eye = std::min(std::hypot(u + 0.15f, v + 0.08f), std::hypot(u - 0.15f, v + 0.08f));
+            mark = (head < 1 || jaw) && eye > 0.1f && !(jaw && std::fmod(u + 1.0f, 0.14f) < 0.03f);
+            break;
+        }
+        case SYM_CHEVRONS:
+            for (int i = 0; i < count; ++i) {
+                const float y = 0.3f - 0.28f * float(i) - (float(count) - 1) * -0.14f - 0.15f;
+                mark = mark ||
+                       (std::fabs(v - (y - 0.45f * (0.5f - std::fabs(u)))) < 0.08f && std::fabs(u) < 0.5f);
+            }
+            break;
+        case SYM_STAR: {
+            const float ang = std::atan2(v, u) + k_pi / 2;
+            const float r = 0.25f + 0.35f * std::pow(std::fabs(std::cos(ang * 2.5f)), 3.0f);
+            mark = d < r;
+            break;
+        }
+        case SYM_PIPS:
+            for (int i = 0; i < count; ++i) {
+                const float x = (float(i) - (float(count) - 1) * 0.5f) * (count <= 2 ? 0.5f : 0.36f);
+                mark = mark || std::hypot(u - x, v) < (count <= 2 ? 0.22f : 0.17f);
+            }
+            break;
+        case SYM_CROWN: {
+            const bool band = v > 0.05f && v < 0.3f && std::fabs(u) < 0.5f;
+            const float teeth = std::fabs(std::fmod(u + 1.25f, 0.5f) - 0.25f);
+            const bool spikes = v <= 0.05f && v > -0.4f && std::fabs(u) < 0.5f && teeth < (v + 0.4f) * 0.6f;
+            mark = band || spikes;
+            break;
+        }
+        case SYM_CRESCENT:
+            mark = d < 0.5f && std::hypot(u - 0.2f, v - 0.05f) > 0.42f;
+            break;
+        case SYM_NONE:
+            break;
+        }
+        if (mark) c = shaded(ink, 0.9f + 0.2f * (-u - v) * 0.5f);
+        // The rim: bright on the upper left, darker below, with a thin dark outline.
+        if (d > 0.78f) c = shaded(rim, 0.8f + 0.35f * (-u - v) * 0.6f);
+        c = mix(c, rgb(0x201810), smooth(0.9f, 1.0f, d));
+        const float glint =
+            std::exp(-std::pow(u + v - (f == 0 ? -0.6f : 0.5f), 2.0f) / 0.02f) * (d < 0.78f ? 0.35f : 0.6f);
+        c = mix(c, rgb(0xFFFFFF), glint);
+        return with_alpha(c, smooth(1.0f, 0.93f, d));
+    };
+}
+
+// A heraldic eagle with spread wings, hanging head up, in gilt metal.
+Shape eagle() {
+    return [](float u, float v, int) {
+        const float body = std::sqrt(u * u / 0.09f + (v - 0.05f) * (v - 0.05f) / 0.3f);
+        const float head = std::hypot(u / 0.9f, v + 0.68f) / 0.2f;
+        const float wing = std::min(std::hypot((u + 0.55f) / 0.45f, (v + 0.2f) / 0.32f),
+                                    std::hypot((u - 0.55f) / 0.45f, (v + 0.2f) / 0.32f));
+        const float feathers = 0.15f * std::fabs(std::sin(u * 14));
+        const bool tail = v > 0.45f && v < 0.95f && std::fabs(u) < 0.12f + (v - 0.45f) * 0.5f;
+        const bool beak = u > 0.1f && u < 0.3f && std::fabs(v + 0.66f) < 0.05f;
+        const float inside = std::min({body, head, wing + feathers * float(v > -0.2f)});
+        if (inside > 1 && !tail && !beak) return Rgba{};
+        Rgba c = shaded(0xD8A830, 0.8f + 0.35f * (-u - v) * 0.4f);
+        if (wing < body && wing < head && std::fmod(std::fabs(u) * 7, 1.0f) < 0.2f)
+            c = mix(c, rgb(0x805010), 0.5f);
+        if (beak) c = rgb(0xE06020);
+        if (std::hypot(u - 0.06f, v + 0.7f) < 0.05f) c = rgb(0x201000);
+        return mix(c, rgb(0x503008), smooth(0.85f, 1.0f, std::min(inside, 1.0f)) * 0.7f);
+    };
+}
+
+// A medal: a gilt disc hanging from a striped ribbon.
+Shape medal() {
+    return [](float u, float v, int) {
+        if (v < -0.4f) {
+            if (std::fabs(u) > 0.55f) return Rgba{};
+            return std::fmod(std::fabs(u) + 0.05f, 0.36f) < 0.18f ? rgb(0xC02020) : rgb(0x2040A0);
+        }
+        const float d = std::sqrt(u * u / 0.81f + (v - 0.25f) * (v - 0.25f) / 0.55f);
+        if (d > 1) return Rgba{};
+        Rgba c = shaded(0xE0B040, 0.8f + 0.35f * (-u - (v - 0.25f)) * 0.5f);
+        if (std::fabs(d - 0.65f) < 0.08f) c = mix(c, rgb(0xFFF0B0), 0.5f);
+        return mix(c, rgb(0x604010), smooth(0.85f, 1.0f, d));
+    };
+}
+
+std::vector<Item> insignia_items() {
+    std::vector<Item> v;
+    auto anim = [&](const char* name, Shape s) { v.push_back({name, 28, 24, std::move(s), 1, 2, 2}); };
+    // Ranks: bronze, silver and gold emblems with chevrons, then a star and a crown.
+    anim("pic_hunter", emblem(0x7A5030, 0xB07840, 0xF0D8B0, SYM_CHEVRONS, 1));
+    anim("pic_nuker", emblem(0x7A5030, 0xB07840, 0xF0D8B0, SYM_CHEVRONS, 2));
+    anim("pic_gaush", emblem(0x405068, 0xC8CCD4, 0xF0F0F0, SYM_CHEVRONS, 1));
+    anim("pic_obergaush", emblem(0x405068, 0xC8CCD4, 0xF0F0F0, SYM_CHEVRONS, 2));
+    anim("pic_gaiadjava", emblem(0x405068, 0xC8CCD4, 0xF0F0F0, SYM_CHEVRONS, 3));
+    anim("pic_batur", emblem(0x702020, 0xE0B840, 0xFFE080, SYM_CHEVRONS, 1));
+    anim("pic_tarhan", emblem(0x702020, 0xE0B840, 0xFFE080, SYM_CHEVRONS, 2));
+    anim("pic_noion", emblem(0x702020, 0xE0B840, 0xFFE080, SYM_CHEVRONS, 3));
+    anim("pic_seneshal", emblem(0x282048, 0xE0B840, 0xFFE080, SYM_STAR, 0));
+    anim("pic_immortal2", emblem(0x101010, 0xF0C850, 0xFFD860, SYM_CROWN, 0));
+    // Factions of the computer pilots.
+    anim("pic_scull_red", emblem(0xB01818, 0x606060, 0xF0E8D8, SYM_SKULL, 0));
+    anim("pic_skull_black", emblem(0x181818, 0x808080, 0xE8E0C8, SYM_SKULL, 0));
+    anim("pic_gaiar", emblem(0x2A7A30, 0xA08040, 0xF0E060, SYM_STAR, 0));
+    anim("pic_kadish", emblem(0x203880, 0xA0A8B8, 0xF0F0E0, SYM_CRESCENT, 0));
+    anim("pic_kelete", emblem(0xC09020, 0x604010, 0x301808, SYM_SKULL, 0));
+    anim("pic_white", emblem(0xE8E8E0, 0xA0A0A0, 0xE8E8E0, SYM_NONE, 0));
+    // The players' numbers in a game of several players, each in its pointer's colour.
+    static const uint32_t player_colors[4] = {0xD04040, 0x40A040, 0x4070D0, 0xD0B030};
+    for (int i = 0; i < 4; ++i)
+        anim(("pic_" + std::to_string(i + 1)).c_str(),
+             emblem(player_colors[i], 0xC8CCD4, 0xFFFFFF, SYM_PIPS, i + 1));
+    // The eagle and its medals, and the red feather of a crest.
+    v.push_back({"pic_eagle", 18, 32, eagle(), 1});
+    v.push_back({"pic_medal", 12, 15, medal(), 1});
+    v.push_back({"pero_red", 26, 15, leaf(0xD02818, 0x701008), 1});
+    return v;
+}
+
 // Shelf packing from row `top` down, tallest first, with a 2-pixel gap so filtering never reaches
 // a neighbour; `bottom` is the first row left free.
 bool pack(std::vector<Item>& items, int width, int top, int& bottom) {
@@ -1409,6 +1759,10 @@ int main(int argc, char** argv) {
     for (Item& it : figure_items()) level.push_back(std::move(it));
     const size_t cloths_from = level.size();
     for (Item& it : cloth_items()) level.push_back(std::move(it));
+    const size_t bonuses_from = level.size();
+    for (Item& it : bonus_items()) level.push_back(std::move(it));
+    const size_t insignia_from = level.size();
+    for (Item& it : insignia_items()) level.push_back(std::move(it));
     if (!write_atlas(data, "Media/Sprites/shared.png", shared, level)) return 1;
 
     std::string script = data + "/media.script";
@@ -1439,9 +1793,14 @@ int main(int argc, char** argv) {
             "Distortion \"%s\" { texture = \"shared\" rect = %d, %d, %d, %d mesh = %d, %d resgroup = 1 }\n",
             it.name.c_str(), it.x, it.y, it.w, it.h, meshes[i].columns, meshes[i].rows);
     }
+    std::fprintf(f, "\n; Bonuses: consumables, throwing weapons, lamps, baskets and the coin signs.\n");
+    write_items(f, "shared",
+                std::vector<Item>(level.begin() + long(bonuses_from), level.begin() + long(insignia_from)));
+    std::fprintf(f, "\n; Insignia: the pilots' emblems, the eagle, medals and the crest's feather.\n");
+    write_items(f, "shared", std::vector<Item>(level.begin() + long(insignia_from), level.end()));
     std::fprintf(f, "\n; Sounds (tools/make_sounds.cpp).\nInclude \"Media/Sounds/sounds.script\"\n");
     std::fclose(f);
     std::printf("media.script: %zu sprites and animations, %zu cloth meshes, 4 fonts\n",
-                shared.size() + cloths_from, meshes.size());
+                shared.size() + level.size() - meshes.size(), meshes.size());
     return 0;
 }

@@ -20,10 +20,26 @@ namespace {
 // The light and glow of a healing potion on its drinker.
 void heal(Body* owner) {
     owner->set_health(100);
-    owner->add_fx("Media/Particles/smoke_blast.psi", "smoke", Vec2(0, 0), 300, 0.1f, nullptr, owner, 1);
-    owner->add_fx("Media/Particles/smoke.psi", "smoke", Vec2(0, 0), 1000, 0.1f, nullptr, owner, 1);
-    owner->add_fx("Media/Particles/lifeup_02.psi", "ice_breath", Vec2(0, 0), 1000, 0.1f, nullptr, owner, 1);
-    owner->add_fx("Media/Particles/lifeup_01.psi", "energy", Vec2(0, 0), 600, 1.0f, nullptr, owner, 1);
+    owner->add_fx({.path = "Media/Particles/smoke_blast.psi",
+                   .sprite = "smoke",
+                   .count = 300,
+                   .lifetime = 0.1f,
+                   .anchor = owner});
+    owner->add_fx({.path = "Media/Particles/smoke.psi",
+                   .sprite = "smoke",
+                   .count = 1000,
+                   .lifetime = 0.1f,
+                   .anchor = owner});
+    owner->add_fx({.path = "Media/Particles/lifeup_02.psi",
+                   .sprite = "ice_breath",
+                   .count = 1000,
+                   .lifetime = 0.1f,
+                   .anchor = owner});
+    owner->add_fx({.path = "Media/Particles/lifeup_01.psi",
+                   .sprite = "energy",
+                   .count = 600,
+                   .lifetime = 1.0f,
+                   .anchor = owner});
     owner->m_glow = 500;
     owner->m_glowdensity = 7;
     owner->m_glowcolor = int(0x96fff36fu);

@@ -54,11 +54,28 @@ void Floater::apply_forces(const StepContext& step) {
         if (s[3] < 0)
             if (SX* sx = SX::instance())
                 sx->play_at(15, "steam", this, 60, 1, &s[3], nullptr, &g_effect_volume, true, false);
-        if (s[0] < 0) add_fx("Media/Particles/steam.psi", "smoke", Vec2(0, 0), 80, 1000, &s[0], this, 1);
+        if (s[0] < 0)
+            add_fx({.path = "Media/Particles/steam.psi",
+                    .sprite = "smoke",
+                    .count = 80,
+                    .lifetime = 1000,
+                    .level_slot = &s[0],
+                    .anchor = this});
         if (s[1] < 0)
-            add_fx("Media/Particles/steam_stream.psi", "smoke", Vec2(0, -5), 500, 1000, &s[1], this, 1);
+            add_fx({.path = "Media/Particles/steam_stream.psi",
+                    .sprite = "smoke",
+                    .position = Vec2(0, -5),
+                    .count = 500,
+                    .lifetime = 1000,
+                    .level_slot = &s[1],
+                    .anchor = this});
         if (s[2] < 0)
-            add_fx("Media/Particles/steam_stream.psi", "smoke", Vec2(0, -20), 500, 1000, &s[2], nullptr, 1);
+            add_fx({.path = "Media/Particles/steam_stream.psi",
+                    .sprite = "smoke",
+                    .position = Vec2(0, -20),
+                    .count = 500,
+                    .lifetime = 1000,
+                    .level_slot = &s[2]});
     }
     const float capacity = energy_capacity();
     const float steam = capacity != 0 ? m_energy / capacity : 0.0f;
@@ -108,8 +125,13 @@ void Floater::engine_effects(float load) {
         const float black = k * k * e * e;
         float* smoke = &hull->m_status_levels[0].shadow[0];
         if (black > 0 && GFX_RENDER_SMOKE && CORE_FX >= 0.8f && *smoke < 0) {
-            hull->add_fx("Media/Particles/cloud_shleif_black.psi", "smoke_cloud", Vec2(0, 10), 2000, 1000,
-                         smoke, hull, 1);
+            hull->add_fx({.path = "Media/Particles/cloud_shleif_black.psi",
+                          .sprite = "smoke_cloud",
+                          .position = Vec2(0, 10),
+                          .count = 2000,
+                          .lifetime = 1000,
+                          .level_slot = smoke,
+                          .anchor = hull});
             *smoke = black;
         }
         if (*smoke >= 0) hull->m_status_levels[0].set(black);
@@ -117,17 +139,34 @@ void Floater::engine_effects(float load) {
         float* exhaust = &hull->m_status_levels[1].shadow[1];
         if (GFX_RENDER_SMOKE && CORE_FX >= 0.5f && g_perf_factor >= 0.5f) {
             if (*exhaust < 0) {
-                hull->add_fx("Media/Particles/soul2.psi", "smoke", Vec2(0, 20), 100, 1000, exhaust, hull, 1);
-                hull->add_fx("Media/Particles/cloud_shleif.psi", "smoke_cloud", Vec2(0, 20), 2000, 1000,
-                             exhaust, hull, 1);
+                hull->add_fx({.path = "Media/Particles/soul2.psi",
+                              .sprite = "smoke",
+                              .position = Vec2(0, 20),
+                              .count = 100,
+                              .lifetime = 1000,
+                              .level_slot = exhaust,
+                              .anchor = hull});
+                hull->add_fx({.path = "Media/Particles/cloud_shleif.psi",
+                              .sprite = "smoke_cloud",
+                              .position = Vec2(0, 20),
+                              .count = 2000,
+                              .lifetime = 1000,
+                              .level_slot = exhaust,
+                              .anchor = hull});
             }
             *exhaust = e * e * e * h;
         }
         float* fire = &hull->m_status_levels[1].shadow[2];
         if (g_perf_factor >= 0.5f && CORE_FX >= 0.8f) {
             if (*fire < 0)
-                hull->add_fx("Media/Particles/fire_fast2.psi", "fire", Vec2(0, -15), 400, 0.5f, fire, hull,
-                             0.8f);
+                hull->add_fx({.path = "Media/Particles/fire_fast2.psi",
+                              .sprite = "fire",
+                              .position = Vec2(0, -15),
+                              .count = 400,
+                              .lifetime = 0.5f,
+                              .level_slot = fire,
+                              .anchor = hull,
+                              .anchor_scale = 0.8f});
             *fire = e * e * e * e * e;
         }
         if (m_engine_level.shadow[3] < 0)
@@ -141,10 +180,18 @@ void Floater::engine_effects(float load) {
             sx->play_at(8, "explo_04", this, 50 * r, random_float(0.8f, 1.2f), nullptr, nullptr,
                         &g_effect_volume, false, false);
         const int n = int(200 * r);
-        hull->add_fx("Media/Particles/smoke.psi", "smoke", Vec2(0, -10), n, 0.2f, nullptr, nullptr, 1, 0, 0,
-                     1);
-        hull->add_fx("Media/Particles/sparcles.psi", "sparcle", Vec2(0, -10), n, 0.1f, nullptr, nullptr, 1, 0,
-                     0, 1);
+        hull->add_fx({.path = "Media/Particles/smoke.psi",
+                      .sprite = "smoke",
+                      .position = Vec2(0, -10),
+                      .count = n,
+                      .lifetime = 0.2f,
+                      .life_min = 1});
+        hull->add_fx({.path = "Media/Particles/sparcles.psi",
+                      .sprite = "sparcle",
+                      .position = Vec2(0, -10),
+                      .count = n,
+                      .lifetime = 0.1f,
+                      .life_min = 1});
         m_brightness = 10000;
         m_lightcolor = Color4::from_argb(0xFFFFFBD2u);
         m_brightshift = 60000;

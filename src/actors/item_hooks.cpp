@@ -27,7 +27,14 @@ void item_fx(Body* body, const char* path, const char* sprite, const Vec2& offse
         return;
     }
     // The particles spring from random points over the item itself, spread by the scale.
-    body->add_fx(path, sprite, offset, count, duration, marker, body, scale);
+    body->add_fx({.path = path,
+                  .sprite = sprite,
+                  .position = offset,
+                  .count = count,
+                  .lifetime = duration,
+                  .level_slot = marker,
+                  .anchor = body,
+                  .anchor_scale = scale});
 }
 
 void item_radiate(Body* body, float amount, float radius, bool keep_burn_cap) {

@@ -25,10 +25,6 @@ Vec2 rotated(const Vec2& v, float theta) {
     return Vec2(v.x * c - v.y * s, v.x * s + v.y * c);
 }
 
-float dot(const Vec2& a, const Vec2& b) {
-    return a.x * b.x + a.y * b.y;
-}
-
 // Lock bits of the long-reach weapons: item ids 207, 209, 215 and 231.
 constexpr uint64_t LONG_REACH_BITS = (1ull << 9) | (1ull << 11) | (1ull << 17) | (1ull << 33);
 
@@ -86,8 +82,11 @@ bool NPC::attack() {
         if (Creature* tc = as_creature(t)) k = 1 + std::clamp(tc->taunt_level, 0.0f, 0.6f);
     if (k >= 1.5f && !pilot_flag) {
         set_smile("thunder");
-        add_fx("Media/Particles/rage.psi", "z", Vec2(0, 0), 700, 0.2f, nullptr, nullptr, 1.0f, 0, 0, 0, 0, 0,
-               0, 0, 0, 0, true);
+        add_fx({.path = "Media/Particles/rage.psi",
+                .sprite = "z",
+                .count = 700,
+                .lifetime = 0.2f,
+                .move_particles = true});
         bark(this, BARK_AH);
         pilot_flag = 1;
     } else if (k < 1.5f && pilot_flag) {

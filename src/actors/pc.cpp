@@ -132,8 +132,23 @@ void PC::death_blast() {
     for (int i = 0; i < m; ++i) {
         Vec2 at(random_float(-0.45f, 0.45f) * mesh.x, random_float(-0.45f, 0.45f) * mesh.y);
         const float q = random_float(0.6f, 1.4f);
-        add_fx("Media/Particles/smoke.psi", "smoke", at, 5, 60, nullptr, this, 1);
-        add_fx("Media/Particles/fire.psi", "fire", at, int(q * 20), 60, nullptr, this, 1);
-        add_fx("Media/Particles/sparcles2.psi", "energy", at, int(q * 5), 60, nullptr, this, 1);
+        add_fx({.path = "Media/Particles/smoke.psi",
+                .sprite = "smoke",
+                .position = at,
+                .count = 5,
+                .lifetime = 60,
+                .anchor = this});
+        add_fx({.path = "Media/Particles/fire.psi",
+                .sprite = "fire",
+                .position = at,
+                .count = int(q * 20),
+                .lifetime = 60,
+                .anchor = this});
+        add_fx({.path = "Media/Particles/sparcles2.psi",
+                .sprite = "energy",
+                .position = at,
+                .count = int(q * 5),
+                .lifetime = 60,
+                .anchor = this});
     }
 }

@@ -26,10 +26,6 @@ Vec2 rotated(const Vec2& v, float theta) {
     return Vec2(v.x * c - v.y * s, v.x * s + v.y * c);
 }
 
-float dot(const Vec2& a, const Vec2& b) {
-    return a.x * b.x + a.y * b.y;
-}
-
 // The last entry of the weapon list while its link is live.
 Body* mounted_weapon(const std::vector<Link>& weapons) {
     return weapons.empty() ? nullptr : as_body(weapons.back().get());

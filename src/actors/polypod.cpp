@@ -27,10 +27,6 @@ constexpr float DODGE_PUSH = 120000;
 // Inside this distance of the goal the retreat circles; beyond it the Polypod drifts back.
 constexpr float RETREAT_REACH = 300;
 
-float dot(const Vec2& a, const Vec2& b) {
-    return a.x * b.x + a.y * b.y;
-}
-
 } // namespace
 
 Polypod* as_polypod(Node* node) {

@@ -360,12 +360,3 @@ Bonus* make_socket(Body* item, int size_class, float x, float y) {
     socket->load();
     return socket;
 }
-
-Bonus* create_bonus(const Vec2& position, int id) {
-    Bonus* item = new Bonus();
-    item->set_shape(position.x, position.y, 8, 8, 1, 0, -1);
-    item->m_itemcode = id;
-    item->m_type = 2;
-    item->load();
-    return item;
-}

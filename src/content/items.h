@@ -1,5 +1,5 @@
-// The item catalogues' builders: equipment items and bonuses made by their catalogue ids, and the
-// sockets that weapons carry for gems.
+// The equipment catalogue's builders: equipment items made by their catalogue ids, and the sockets that
+// weapons carry for gems. The bonuses have their own catalogue (content/bonus_catalogue.h).
 #pragma once
 
 #include "core/maths.h"
@@ -27,7 +27,3 @@ Bonus* create_item(const Vec2& position, int id, Node* sibling, float shading);
 // the item's child at (x, y) in its frame: a small hexagon that takes a gem of its size or a smaller one,
 // free until a gem is set in it. Null, with nothing made, for a null item or another class.
 Bonus* make_socket(Body* item, int size_class, float x, float y);
-
-// Builds the bonus of the id at the position and puts it into the level.
-// Stand-in until the bonus catalogue is built: a plain carried item of that id.
-Bonus* create_bonus(const Vec2& position, int id);

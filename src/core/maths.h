@@ -86,6 +86,16 @@ struct Vec2 {
     bool operator==(const Vec2& v) const { return x == v.x && y == v.y; }
 };
 
+// The dot product a.x * b.x + a.y * b.y.
+inline float dot(const Vec2& a, const Vec2& b) {
+    return a.x * b.x + a.y * b.y;
+}
+
+// The 2-D cross product a.x * b.y - a.y * b.x: positive when b lies counter-clockwise of a.
+inline float cross(const Vec2& a, const Vec2& b) {
+    return a.x * b.y - a.y * b.x;
+}
+
 // v divided by its true length; the zero vector gives the zero vector.
 inline Vec2 unit_or_zero(const Vec2& v) {
     const float d = std::sqrt(v.x * v.x + v.y * v.y);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class Body;
 class Contact;
 struct DrawContext;
 class FXEmitter;
@@ -37,6 +38,43 @@ constexpr int FACTION_COUNT = 8;
 extern int& g_awake_count;
 // The point of the current impact in the struck body's frame; (0, 0) outside an impact.
 extern Vec2 g_impact_point;
+
+// One particle effect that Body::add_fx attaches to a body, in the terms of the FXEmitter it makes.
+// Fields left out are 0 or null, except the anchor scale, which is 1.
+struct BodyFx {
+    // The .psi particle file and the name of the particle sprite in the resource manager.
+    const char* path = nullptr;
+    const char* sprite = nullptr;
+    // Where the effect starts, in the body's frame.
+    Vec2 position;
+    // Particles to emit, before the scaling for speed and distance.
+    int count = 0;
+    // Seconds of emission; 0 or less gives 0.1.
+    float lifetime = 0;
+    // The intensity the body feeds the effect: one holding -1 is set to 0 once the effect is made, the
+    // emission follows it and stops for good at 0 or below, and the effect writes -1 when it ends.
+    float* level_slot = nullptr;
+    // A body whose random points the particles spring from, spread by the scale (Body::random_point).
+    Body* anchor = nullptr;
+    float anchor_scale = 1;
+    // ARGB tint; 0 takes the body's own colour.
+    uint32_t color = 0;
+    // Bounds of a particle's life, each used when above 0.
+    float life_max = 0;
+    float life_min = 0;
+    // Rates at which the emission, the size and the alpha fade over the lifetime; 0 is off.
+    float emission_fade = 0;
+    float size_fade = 0;
+    float alpha_fade = 0;
+    // Amplitude of the emission's pulse on the clock; 0 is off.
+    float pulse = 0;
+    // Kept by the emitter, never read.
+    float spare = 0;
+    // Not 0: the effect is made as asked, neither refused off screen nor thinned with distance.
+    float exact = 0;
+    // The live particles move with the emitter.
+    bool move_particles = false;
+};
 
 // What the physics step keeps of a body between steps: mass values, the forces gathered for the next
 // step, the materials the contact solver reads and the sleep accumulators. Never saved; a copy of a
@@ -246,11 +284,7 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
 
     // ---- status (body_status.cpp) ----
     // Attaches one particle effect to the body (see FXEmitter); false when none was made.
-    bool add_fx(const char* path, const char* sprite, const Vec2& position, int count, float lifetime,
-                float* level = nullptr, Body* anchor = nullptr, float anchor_scale = 0, uint32_t color = 0,
-                float life_max = 0, float life_min = 0, float emission_fade = 0, float size_fade = 0,
-                float alpha_fade = 0, float pulse = 0, float spare = 0, float exact = 0,
-                bool move_particles = false);
+    bool add_fx(const BodyFx& fx);
     bool render_effects() override;
     // Starts the permanent effects of m_effect_type; always true.
     bool init_effects();

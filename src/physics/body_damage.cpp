@@ -174,8 +174,11 @@ void Body::on_hit(float power, Body* attacker, const Vec2* direction, float fact
         attacker->m_venom.sub(p * 0.01f);
         if (attacker->m_venom.value < 0) attacker->m_venom.set(0);
         if (p > 5) {
-            add_fx("Media/Particles/blood_green.psi", "sophit_splash", g_impact_point, int(p * 30), 0.1f,
-                   nullptr, nullptr, 1.0f);
+            add_fx({.path = "Media/Particles/blood_green.psi",
+                    .sprite = "sophit_splash",
+                    .position = g_impact_point,
+                    .count = int(p * 30),
+                    .lifetime = 0.1f});
             if (SX* sx = SX::instance())
                 sx->play_at(8, "poison", this, 2 * p, random_float(0.6f, 1.0f), nullptr, nullptr,
                             &g_effect_volume, false, false);
@@ -196,8 +199,12 @@ void Body::on_hit(float power, Body* attacker, const Vec2* direction, float fact
             const int t = d / 30;
             fx->fire(this, 16, p.x, p.y, int(std::min(power, 1e6f)), 0.5f, nullptr, nullptr, 1.0f, 0, 0,
                      1.0f);
-            add_fx("Media/Particles/impact_dust.psi", "rem_shepka_1", p,
-                   int(std::min(float(t) * t * d, 1e6f)), 0.2f, nullptr, nullptr, 1.0f, 0, 0, 0, 1.0f);
+            add_fx({.path = "Media/Particles/impact_dust.psi",
+                    .sprite = "rem_shepka_1",
+                    .position = p,
+                    .count = int(std::min(float(t) * t * d, 1e6f)),
+                    .lifetime = 0.2f,
+                    .emission_fade = 1.0f});
         }
     }
 

@@ -132,11 +132,11 @@ void break_flask(Body* b, bool green) {
         remains->m_owner.set(world);
         remains->m_desowning_left = 4;
     }
-    remains->add_fx("Media/Particles/oskolki.psi", "oskolok_02", Vec2(), 300, 0, nullptr, nullptr, 1.0f);
+    remains->add_fx({.path = "Media/Particles/oskolki.psi", .sprite = "oskolok_02", .count = 300});
     if (green)
-        remains->add_fx("Media/Particles/smoke_green.psi", "smoke", Vec2(), 500, 0, nullptr, nullptr, 1.0f);
+        remains->add_fx({.path = "Media/Particles/smoke_green.psi", .sprite = "smoke", .count = 500});
     else
-        remains->add_fx("Media/Particles/smoke_red.psi", "smoke", Vec2(), 1000, 0, nullptr, nullptr, 1.0f);
+        remains->add_fx({.path = "Media/Particles/smoke_red.psi", .sprite = "smoke", .count = 1000});
     const float turn = random_float(-0.785398f, 0.785398f);
     auto dir = [turn](int i, float step) {
         Vec2 u(0, 1);
@@ -159,11 +159,16 @@ void break_flask(Body* b, bool green) {
         drop->old_position() = drop->position() - u * (100 * g_game_dt);
         const int count = int((green ? 100 : 300) * g_perf_factor);
         const float life = green ? random_float(1, 2) : random_float(1, 3);
-        drop->add_fx(green ? "Media/Particles/blood_green.psi" : "Media/Particles/lequid_red.psi",
-                     "sophit_splash", Vec2(), count, life, nullptr, nullptr, 1.0f, 0, 0, 0, 1.0f);
-        drop->add_fx(green ? "Media/Particles/smoke_green.psi" : "Media/Particles/smoke_red.psi", "smoke",
-                     Vec2(), count, green ? random_float(1, 2) : random_float(1, 3), nullptr, nullptr, 1.0f,
-                     0, 0, 0, 1.0f);
+        drop->add_fx({.path = green ? "Media/Particles/blood_green.psi" : "Media/Particles/lequid_red.psi",
+                      .sprite = "sophit_splash",
+                      .count = count,
+                      .lifetime = life,
+                      .emission_fade = 1.0f});
+        drop->add_fx({.path = green ? "Media/Particles/smoke_green.psi" : "Media/Particles/smoke_red.psi",
+                      .sprite = "smoke",
+                      .count = count,
+                      .lifetime = green ? random_float(1, 2) : random_float(1, 3),
+                      .emission_fade = 1.0f});
     }
     play(8, "ice_break_01", remains, 100, random_float(1.3f, 1.5f));
     const int shards = green ? 5 : 10;
@@ -242,8 +247,11 @@ void break_up(Body* b, const Measures& m) {
         joint_blood(b, yellow ? 55 : 54, 40);
         fire_at(m.centre, 59, 3 * float(int(m.r)));
         if (!yellow && m.r > 15)
-            b->add_fx("Media/Particles/skol.psi", "rem_hermit_3", Vec2(), int(10 * m.r), 0.01f, nullptr, b,
-                      1.0f);
+            b->add_fx({.path = "Media/Particles/skol.psi",
+                       .sprite = "rem_hermit_3",
+                       .count = int(10 * m.r),
+                       .lifetime = 0.01f,
+                       .anchor = b});
     } else if (meta & 0x20) {
         if (g_builder_hooks.make_rag_doll)
             g_builder_hooks.make_rag_doll(m.centre, b->m_coloring,
@@ -464,8 +472,9 @@ bool Body::explode() {
             s->m_impact_emmission = 30;
             s->m_collisions = 10;
             if (FX* f = fx()) f->fire(s, 2, 0, 0, 200, 0.2f, nullptr, nullptr, 1.0f);
-            s->add_fx("Media/Particles/smoke.psi", "smoke", Vec2(), 40, 0.2f, nullptr, nullptr, 1.0f);
-            s->add_fx("Media/Particles/fire.psi", "fire", Vec2(), 50, 1.4f, nullptr, nullptr, 1.0f);
+            s->add_fx(
+                {.path = "Media/Particles/smoke.psi", .sprite = "smoke", .count = 40, .lifetime = 0.2f});
+            s->add_fx({.path = "Media/Particles/fire.psi", .sprite = "fire", .count = 50, .lifetime = 1.4f});
         }
     } else if (m_explosive_type == 112) {
         for (int i = 0; float(i) < g_perf_factor * 20; ++i) {

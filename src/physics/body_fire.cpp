@@ -107,8 +107,8 @@ void fx_on(Body* body, int id, const Vec2& local, int count, float lifetime = 0.
 }
 
 void attach(Body* body, const char* path, const char* sprite, int count, float lifetime) {
-    body->add_fx(path, sprite, Vec2(), perf_count(count), lifetime, nullptr, body, 1.0f, 0, 0, 0, 0, 0, 0, 0,
-                 0, 0, false);
+    body->add_fx(
+        {.path = path, .sprite = sprite, .count = perf_count(count), .lifetime = lifetime, .anchor = body});
 }
 
 // The kind's own fields of the projectile.

@@ -23,8 +23,11 @@ namespace {
 
 // The poison smoke on a body at a point of its frame, and the hiss.
 void poison_smoke(Body* b, const Vec2& point, float volume) {
-    b->add_fx("Media/Particles/smoke_poison.psi", "smoke", point, int(random_float(20, 40)),
-              random_float(1, 3), nullptr, nullptr, 1.0f);
+    b->add_fx({.path = "Media/Particles/smoke_poison.psi",
+               .sprite = "smoke",
+               .position = point,
+               .count = int(random_float(20, 40)),
+               .lifetime = random_float(1, 3)});
     if (SX* sx = SX::instance())
         sx->play_at(8, "poison", b, volume, random_float(0.6f, 1.0f), nullptr, nullptr, &g_effect_volume,
                     false, false);
@@ -58,15 +61,25 @@ void material_effects(Body* self, Body* other, float strength) {
     if (either(0x200)) dust(1, 0.2f);
     if (s > 60) {
         if (either(0x2))
-            self->add_fx("Media/Particles/shepka.psi", "rem_shepka_1", p, n, 0.05f, nullptr, nullptr, 1.0f);
+            self->add_fx({.path = "Media/Particles/shepka.psi",
+                          .sprite = "rem_shepka_1",
+                          .position = p,
+                          .count = n,
+                          .lifetime = 0.05f});
         if (either(0x1))
-            self->add_fx("Media/Particles/skol.psi", "stone_part", p, int(float(n) * 0.25f), 0.05f, nullptr,
-                         nullptr, 1.0f);
+            self->add_fx({.path = "Media/Particles/skol.psi",
+                          .sprite = "stone_part",
+                          .position = p,
+                          .count = int(float(n) * 0.25f),
+                          .lifetime = 0.05f});
         if (either(0x200)) {
             const bool big =
                 ((a & 0x200) && self->mesh_radius() > 30) || ((b & 0x200) && other->mesh_radius() > 30);
-            self->add_fx(big ? "Media/Particles/skol.psi" : "Media/Particles/small_worms.psi", "rem_hermit_3",
-                         p, n, 0.01f, nullptr, nullptr, 1.0f);
+            self->add_fx({.path = big ? "Media/Particles/skol.psi" : "Media/Particles/small_worms.psi",
+                          .sprite = "rem_hermit_3",
+                          .position = p,
+                          .count = n,
+                          .lifetime = 0.01f});
         }
     }
 }

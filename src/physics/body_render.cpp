@@ -55,10 +55,6 @@ Vec2 rotate(const Mat22& R, const Vec2& v) {
     return Vec2(R.m0 * v.x + R.m1 * v.y, R.m2 * v.x + R.m3 * v.y);
 }
 
-float cross(const Vec2& a, const Vec2& b) {
-    return a.x * b.y - a.y * b.x;
-}
-
 float length_of(const Vec2& v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
 }

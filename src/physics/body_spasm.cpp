@@ -124,8 +124,12 @@ void Body::pulse_flare() {
         m_glow = 20 * mesh_radius() * a;
         m_ambient = a * a;
         if (m_shock_fx == 0)
-            add_fx("Media/Particles/vortex.psi", "glare_ignus", Vec2(), 100, 999, &m_shock_fx, this, 1.0f, 0,
-                   0, 0, 0, 0, 0, 0, 0, 0, false);
+            add_fx({.path = "Media/Particles/vortex.psi",
+                    .sprite = "glare_ignus",
+                    .count = 100,
+                    .lifetime = 999,
+                    .level_slot = &m_shock_fx,
+                    .anchor = this});
         m_shock_fx = a;
         if (before > 5) spark(30, 1);
     } else {
@@ -134,10 +138,18 @@ void Body::pulse_flare() {
             g_screen_effects.emplace_back(this, 4, nullptr, 1.0f, 0, 16);
             if (SX* sx = SX::instance())
                 sx->play_at(1, "vortex", this, 200, 1.0f, nullptr, nullptr, &g_effect_volume, false, false);
-            add_fx("Media/Particles/flare.psi", "flare", Vec2(), 1000, 0.4f, nullptr, nullptr, 1.0f, 0, 0, 0,
-                   1.0f, 0, 1.0f, 0, 0, 0, true);
-            add_fx("Media/Particles/flare_sparcles.psi", "sparcle", Vec2(), 1000, 0.1f, nullptr, this, 1.0f,
-                   0, 0, 0, 0, 0, 0, 0, 0, 0, false);
+            add_fx({.path = "Media/Particles/flare.psi",
+                    .sprite = "flare",
+                    .count = 1000,
+                    .lifetime = 0.4f,
+                    .emission_fade = 1.0f,
+                    .alpha_fade = 1.0f,
+                    .move_particles = true});
+            add_fx({.path = "Media/Particles/flare_sparcles.psi",
+                    .sprite = "sparcle",
+                    .count = 1000,
+                    .lifetime = 0.1f,
+                    .anchor = this});
             m_brightness = 75000;
             m_lightcolor = Color4::from_argb(0xFFD0D0FFu);
             m_brightshift = 100000;
@@ -155,8 +167,12 @@ void Body::charge_vortex() {
     m_glow = 20 * mesh_radius() * a;
     m_ambient = a * a;
     if (m_shock_fx == 0)
-        add_fx("Media/Particles/vortex_mini.psi", "glare_ignus", Vec2(), 60, 999, &m_shock_fx, this, 1.0f, 0,
-               0, 0, 0, 0, 0, 0, 0, 0, false);
+        add_fx({.path = "Media/Particles/vortex_mini.psi",
+                .sprite = "glare_ignus",
+                .count = 60,
+                .lifetime = 999,
+                .level_slot = &m_shock_fx,
+                .anchor = this});
     m_shock_fx = a;
     if (m_charge > 5) spark(100, 1);
 }

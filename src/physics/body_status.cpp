@@ -52,32 +52,31 @@ float smoke_share() {
 
 // ---- attached effects ----
 
-bool Body::add_fx(const char* path, const char* sprite_name, const Vec2& position, int count, float lifetime,
-                  float* level, Body* anchor, float anchor_scale, uint32_t color, float life_max,
-                  float life_min, float emission_fade, float size_fade, float alpha_fade, float pulse,
-                  float spare, float exact, bool move_particles) {
+bool Body::add_fx(const BodyFx& fx) {
     if (!DBG_RENDER_BODY_FX || m_fx_host_state == 2) return false;
-    Sprite* sprite = g_resources && sprite_name ? g_resources->get_sprite(sprite_name) : nullptr;
+    Sprite* sprite = g_resources && fx.sprite ? g_resources->get_sprite(fx.sprite) : nullptr;
     if (!sprite) return false;
-    if (exact == 0) {
-        if (!m_on_screen && lifetime < 10) return false;
+    int count = fx.count;
+    if (fx.exact == 0) {
+        if (!m_on_screen && fx.lifetime < 10) return false;
         if (g_perf_factor < 0.75f) {
-            Vec2 p = position;
+            Vec2 p = fx.position;
             local_to_world(p);
             const int d = int((p - g_camera).length());
             count = int(float(count) * clamp(200.0f / float(d + 1), 0.3f, 1.0f));
         }
         if (count < 3) return false;
     }
-    FXEmitter* e = new FXEmitter(path ? path : "", sprite, this, position, count, lifetime, level, anchor,
-                                 anchor_scale, color, life_max, life_min, 0, emission_fade, size_fade,
-                                 alpha_fade, pulse, spare, move_particles);
+    FXEmitter* e =
+        new FXEmitter(fx.path ? fx.path : "", sprite, this, fx.position, count, fx.lifetime, fx.level_slot,
+                      fx.anchor, fx.anchor_scale, fx.color, fx.life_max, fx.life_min, 0, fx.emission_fade,
+                      fx.size_fade, fx.alpha_fade, fx.pulse, fx.spare, fx.move_particles);
     if (!e->m_system || !e->m_system->loaded()) {
         delete e;
         return false;
     }
     m_fx.push_back(e);
-    if (level && *level == -1.0f) *level = 0;
+    if (fx.level_slot && *fx.level_slot == -1.0f) *fx.level_slot = 0;
     return true;
 }
 
@@ -159,8 +158,14 @@ void Body::update_status() {
         set_smile("shock_stars");
         if (m_shock_fx == 0 && is_a(this, FLOATER_CODE)) {
             m_shock_fx = 1;
-            add_fx("Media/Particles/shock.psi", "shock", Vec2(), 5, 99, &m_shock_fx, this, 1.5f, 0, 0, 0, 0,
-                   0, 0, 0, 0, 1);
+            add_fx({.path = "Media/Particles/shock.psi",
+                    .sprite = "shock",
+                    .count = 5,
+                    .lifetime = 99,
+                    .level_slot = &m_shock_fx,
+                    .anchor = this,
+                    .anchor_scale = 1.5f,
+                    .exact = 1});
         }
         if (m_shock_fx == 0 && m_spasmtype != 0 && (m_meta & 0x4)) {
             m_shock_fx = 1;
@@ -196,8 +201,13 @@ void Body::update_status() {
         } else if (m_poison.shadow[0] == -1) {
             m_poison.shadow[0] = m_poison.value;
             const float f = is_a(this, CREATURE_CODE) ? 2.0f : 0.5f;
-            add_fx("Media/Particles/smoke_poison.psi", "smoke", Vec2(), int(random_float(10, 20) * f), 999,
-                   &m_poison.shadow[0], this, 2.0f);
+            add_fx({.path = "Media/Particles/smoke_poison.psi",
+                    .sprite = "smoke",
+                    .count = int(random_float(10, 20) * f),
+                    .lifetime = 999,
+                    .level_slot = &m_poison.shadow[0],
+                    .anchor = this,
+                    .anchor_scale = 2.0f});
         }
     }
 
@@ -286,16 +296,32 @@ void Body::update_effects() {
                         const Vec2 p(random_float(-0.45f * w, 0.45f * w),
                                      random_float(-0.45f * h, 0.45f * h));
                         const float r = random_float(0.6f, 1.4f);
-                        add_fx("Media/Particles/smoke.psi", "smoke", p, int((magic ? 10 : 3) * g), 999,
-                               &m_burn.shadow[0], nullptr, 1.0f);
-                        add_fx("Media/Particles/fire.psi", "fire", p, int((magic ? 10 : 20) * r * g), 999,
-                               &m_burn.shadow[1], nullptr, 1.0f);
+                        add_fx({.path = "Media/Particles/smoke.psi",
+                                .sprite = "smoke",
+                                .position = p,
+                                .count = int((magic ? 10 : 3) * g),
+                                .lifetime = 999,
+                                .level_slot = &m_burn.shadow[0]});
+                        add_fx({.path = "Media/Particles/fire.psi",
+                                .sprite = "fire",
+                                .position = p,
+                                .count = int((magic ? 10 : 20) * r * g),
+                                .lifetime = 999,
+                                .level_slot = &m_burn.shadow[1]});
                         if (magic)
-                            add_fx("Media/Particles/flash.psi", "sparcle", p, int(40 * r), 999,
-                                   &m_burn.shadow[2], nullptr, 1.0f);
+                            add_fx({.path = "Media/Particles/flash.psi",
+                                    .sprite = "sparcle",
+                                    .position = p,
+                                    .count = int(40 * r),
+                                    .lifetime = 999,
+                                    .level_slot = &m_burn.shadow[2]});
                         else
-                            add_fx("Media/Particles/sparcles2.psi", "energy", p, int(5 * r), 999,
-                                   &m_burn.shadow[2], nullptr, 1.0f);
+                            add_fx({.path = "Media/Particles/sparcles2.psi",
+                                    .sprite = "energy",
+                                    .position = p,
+                                    .count = int(5 * r),
+                                    .lifetime = 999,
+                                    .level_slot = &m_burn.shadow[2]});
                     }
                     if (n > 3) play(1, "burn_out_01", this, float(10 * n), float(6 / n), nullptr, false);
                     if (health > 10000) set_health(200);
@@ -417,7 +443,11 @@ bool Body::init_effects() {
     FX* fx = FX::instance();
     auto fire_light = [&]() {
         if (s > 0.5f)
-            add_fx("Media/Particles/sparcles2.psi", "energy", p, int(2 * s), 9999, nullptr, nullptr, 1.0f);
+            add_fx({.path = "Media/Particles/sparcles2.psi",
+                    .sprite = "energy",
+                    .position = p,
+                    .count = int(2 * s),
+                    .lifetime = 9999});
         if (SX* sx = SX::instance())
             sx->play_at(15, sx->pick_variant("fire_01").c_str(), this, 2 * s, 1.0f, nullptr, nullptr,
                         &g_effect_volume, true, false);
@@ -434,8 +464,11 @@ bool Body::init_effects() {
     switch (m_effect_type) {
     case 2:
         if (m_effect_subtype == 1) {
-            add_fx("Media/Particles/flash.psi", "sparke", p, int(clamp(50 * s, 30, 100)), 999, nullptr,
-                   nullptr, 1.0f);
+            add_fx({.path = "Media/Particles/flash.psi",
+                    .sprite = "sparke",
+                    .position = p,
+                    .count = int(clamp(50 * s, 30, 100)),
+                    .lifetime = 999});
             m_brightness = 1000 * s;
             m_lighttype = 1;
             m_glow = clamp(100 * s, 0, 200);
@@ -443,7 +476,12 @@ bool Body::init_effects() {
             m_glowcounter = 999999;
             m_glowcolor = int(0x64FFF9B5u);
         } else if (m_effect_subtype == 2) {
-            add_fx("Media/Particles/sparcles3.psi", "sparcle", p, int(5 * s), 999, nullptr, this, 1.0f);
+            add_fx({.path = "Media/Particles/sparcles3.psi",
+                    .sprite = "sparcle",
+                    .position = p,
+                    .count = int(5 * s),
+                    .lifetime = 999,
+                    .anchor = this});
             m_brightness = 1000 * s;
             m_lighttype = 1;
             m_glow = clamp(75 * s, 0, 200);
@@ -452,8 +490,11 @@ bool Body::init_effects() {
             m_glowcounter = 999999;
             m_lightcolor = Color4::from_argb(0x96FF670Bu);
         } else if (m_effect_subtype == 3) {
-            add_fx("Media/Particles/flash.psi", "sparke", p, int(clamp(50 * s, 30, 100)), 999, nullptr,
-                   nullptr, 1.0f);
+            add_fx({.path = "Media/Particles/flash.psi",
+                    .sprite = "sparke",
+                    .position = p,
+                    .count = int(clamp(50 * s, 30, 100)),
+                    .lifetime = 999});
             m_brightness = 0;
             m_lighttype = 0;
             m_glow = clamp(75 * s, 0, 200);
@@ -463,8 +504,16 @@ bool Body::init_effects() {
         }
         break;
     case 3:
-        add_fx("Media/Particles/smoke.psi", "smoke", p_up, int(8 * s), 9999, nullptr, nullptr, 1.0f);
-        add_fx("Media/Particles/fire2.psi", "fire", p, int(40 * s), 9999, nullptr, nullptr, 1.0f);
+        add_fx({.path = "Media/Particles/smoke.psi",
+                .sprite = "smoke",
+                .position = p_up,
+                .count = int(8 * s),
+                .lifetime = 9999});
+        add_fx({.path = "Media/Particles/fire2.psi",
+                .sprite = "fire",
+                .position = p,
+                .count = int(40 * s),
+                .lifetime = 9999});
         fire_light();
         break;
     case 4:
@@ -500,17 +549,42 @@ bool Body::init_effects() {
         lamp();
         break;
     case 9:
-        add_fx("Media/Particles/smoke_back.psi", "smoke", p, 75, 9999, nullptr, this, 1.0f, 0, 7, 6);
+        add_fx({.path = "Media/Particles/smoke_back.psi",
+                .sprite = "smoke",
+                .position = p,
+                .count = 75,
+                .lifetime = 9999,
+                .anchor = this,
+                .life_max = 7,
+                .life_min = 6});
         break;
     case 10:
-        add_fx("Media/Particles/smoke_orange.psi", "smoke", p_up, int(30 * s), 9999, nullptr, nullptr, 1.0f,
-               0, 8, 0.1f, 0, 0, 0, 1, 1);
-        add_fx("Media/Particles/fire2.psi", "fire", p, int(40 * s), 9999, nullptr, nullptr, 1.0f, 0, 0, 0, 0,
-               0, 0, 2);
+        add_fx({.path = "Media/Particles/smoke_orange.psi",
+                .sprite = "smoke",
+                .position = p_up,
+                .count = int(30 * s),
+                .lifetime = 9999,
+                .life_max = 8,
+                .life_min = 0.1f,
+                .pulse = 1,
+                .spare = 1});
+        add_fx({.path = "Media/Particles/fire2.psi",
+                .sprite = "fire",
+                .position = p,
+                .count = int(40 * s),
+                .lifetime = 9999,
+                .pulse = 2});
         fire_light();
         break;
     case 11:
-        add_fx("Media/Particles/floats.psi", "sophit_splash", p, 15, 9999, nullptr, this, 1.0f, 0, 7, 3);
+        add_fx({.path = "Media/Particles/floats.psi",
+                .sprite = "sophit_splash",
+                .position = p,
+                .count = 15,
+                .lifetime = 9999,
+                .anchor = this,
+                .life_max = 7,
+                .life_min = 3});
         break;
     default:
         break;

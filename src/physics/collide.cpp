@@ -22,10 +22,6 @@ constexpr float SUPPORT_TOLERANCE = 0.001f;
 // Axes held on the stack; more vertices than that take a heap table.
 constexpr int STACK_AXES = 64;
 
-float dot(const Vec2& a, const Vec2& b) {
-    return a.x * b.x + a.y * b.y;
-}
-
 // Inward normal of the edge from a to b for counter-clockwise vertices.
 Vec2 inward_normal(const Vec2& a, const Vec2& b) {
     Vec2 e = b - a;

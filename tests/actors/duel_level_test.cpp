@@ -28,11 +28,7 @@ constexpr int64_t DUEL_NPC_ID = 300; // and 310; their blades have the next ids
 
 TEST(DuelLevel, ThePlayersMouseFliesTheMachineAndSwingsItsBlade) {
     test_support::TempGameDir dir;
-    const std::filesystem::path data(ZARVOLETH_DATA);
-    std::filesystem::copy_file(data / "media.script", "media.script");
-    std::filesystem::copy(data / "Media", "Media", std::filesystem::copy_options::recursive);
-    std::filesystem::create_directories("Data/Levels");
-    std::filesystem::copy_file(data / "Data/Levels/DUEL.seria", "Data/Levels/DUEL.seria");
+    ASSERT_TRUE(dir.copy_shipped({"media.script", "Media", "Data/Levels/DUEL.seria"}));
 
     actors_test::CreatureWorld world;
     g_engine->random_seed(7);

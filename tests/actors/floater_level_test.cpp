@@ -1,6 +1,7 @@
 // The flying machine in a level: it hovers and rights itself, takes a loose blade that falls onto it,
 // scatters its gear when destroyed, and sounds its engine through the mix.
 #include "../physics/physics_world.h"
+#include "../support/loopback_sound.h"
 #include "../support/machine_level.h"
 #include "../support/temp_game_dir.h"
 
@@ -102,28 +103,15 @@ double rms(const std::vector<int16_t>& s) {
 
 TEST(MachineInALevel, ItsEngineIsHeard) {
     test_support::TempGameDir dir;
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const EngineBackend saved_backend = engine_selected_backend();
-    engine_select_backend(EngineBackend::SdlGl);
-    Engine* e = engine_create(ENGINE_VERSION);
-    if (!engine_use_audio_loopback(kRate) || !e->system_initiate() ||
-        std::strcmp(engine_audio_mode(), "loopback") != 0) {
-        engine_use_audio_loopback(0);
-        e->release();
-        engine_select_backend(saved_backend);
-        GTEST_SKIP() << "no loopback sound here";
-    }
+    test_support::LoopbackSound sound(kRate);
+    if (!sound.engine) GTEST_SKIP() << sound.why_not;
+    ASSERT_TRUE(dir.copy_shipped({"media.script", "Media/Sounds"}));
     sqrt_cash_create();
     config_reset_defaults();
     g_effect_volume = 1;
     g_perf_factor = 1;
     g_camera = Vec2();
     g_real_dt = g_game_dt = 1.0f / 60;
-    const std::filesystem::path data(ZARVOLETH_DATA);
-    std::filesystem::copy_file(data / "media.script", "media.script");
-    std::filesystem::create_directories("Media");
-    std::filesystem::copy(data / "Media" / "Sounds", "Media/Sounds",
-                          std::filesystem::copy_options::recursive);
     double silent = 0, running = 0, damaged = 0;
     {
         ResourceManager resources("media.script");
@@ -162,10 +150,6 @@ TEST(MachineInALevel, ItsEngineIsHeard) {
     EXPECT_GT(damaged, 300.0);
     g_engine_volume = 1;
     config_reset_defaults();
-    e->system_shutdown();
-    e->release();
-    engine_use_audio_loopback(0);
-    engine_select_backend(saved_backend);
 }
 
 } // namespace

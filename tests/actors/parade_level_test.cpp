@@ -20,9 +20,7 @@
 
 TEST(ParadeLevel, TheBannerWavesAndTheCrowdStandsWalksStopsAtTheEdgesAndGreets) {
     test_support::TempGameDir dir;
-    const std::filesystem::path data(ZARVOLETH_DATA);
-    std::filesystem::copy_file(data / "media.script", "media.script");
-    std::filesystem::copy(data / "Media", "Media", std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(dir.copy_shipped_media());
     std::filesystem::create_directories("Data/Levels");
     ASSERT_TRUE(test_support::write_parade_level("Data/Levels/PARADE.seria"));
 

@@ -33,14 +33,9 @@ namespace {
 class LevelFlow : public ::testing::Test {
   protected:
     void SetUp() override {
-        const fs::path data(ZARVOLETH_DATA);
-        fs::create_directories("Data");
-        fs::copy(data / "Data" / "Levels", "Data/Levels");
-        fs::create_directories("Saves");
-        fs::copy_file(data / "Saves" / "default_profile.seria", PM::DEFAULT_PROFILE);
+        ASSERT_TRUE(m_log.copy_shipped({"Data/Levels", "Saves/default_profile.seria"}));
         // The levels' bodies are drawn with the shipped sprites.
-        fs::copy_file(data / "media.script", "media.script");
-        fs::copy(data / "Media", "Media", fs::copy_options::recursive);
+        ASSERT_TRUE(m_log.copy_shipped_media());
         m_saved_resources = g_resources;
         m_resources = std::make_unique<ResourceManager>("media.script");
         g_resources = m_resources.get();

@@ -27,19 +27,13 @@ namespace {
 struct EntryFixture : ::testing::Test {
     EntryFixture() {
         folder.write_shipped_strings();
-        std::filesystem::copy_file(std::string(ZARVOLETH_DATA) + "/Config.ini", folder.dir() / "Config.ini");
+        EXPECT_TRUE(folder.copy_shipped({"Config.ini"}));
         // The first frame loads the first level.
-        std::filesystem::create_directories(folder.dir() / "Data");
-        std::filesystem::copy(std::string(ZARVOLETH_DATA) + "/Data/Levels", folder.dir() / "Data" / "Levels");
+        EXPECT_TRUE(folder.copy_shipped({"Data/Levels"}));
         // Empty profile slots start from the shipped default profile.
-        std::filesystem::create_directories(folder.dir() / "Saves");
-        std::filesystem::copy_file(std::string(ZARVOLETH_DATA) + "/Saves/default_profile.seria",
-                                   folder.dir() / "Saves" / "default_profile.seria");
+        EXPECT_TRUE(folder.copy_shipped({"Saves/default_profile.seria"}));
         // The levels' bodies are drawn with the shipped sprites.
-        std::filesystem::copy_file(std::string(ZARVOLETH_DATA) + "/media.script",
-                                   folder.dir() / "media.script");
-        std::filesystem::copy(std::string(ZARVOLETH_DATA) + "/Media", folder.dir() / "Media",
-                              std::filesystem::copy_options::recursive);
+        EXPECT_TRUE(folder.copy_shipped_media());
         engine_select_backend(EngineBackend::Headless);
         engine_options().frames = 20;
         config_reset_defaults();

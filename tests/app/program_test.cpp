@@ -36,17 +36,11 @@ int wait_exit(pid_t pid) {
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
-
-void lay_out_data(const std::filesystem::path& folder) {
-    std::filesystem::copy(ZARVOLETH_DATA, folder,
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
-}
 } // namespace
 
 TEST(Program, HeadlessRunWritesBothLogsAndEnds) {
     TempGameDir folder{TempGameDir::without_game_log};
-    lay_out_data(folder.dir());
+    ASSERT_TRUE(folder.copy_shipped_game());
     pid_t pid = start_program(folder.dir(), {"--headless", "--frames", "100"});
     ASSERT_GT(pid, 0);
     EXPECT_EQ(wait_exit(pid), 0);
@@ -62,8 +56,8 @@ TEST(Program, HeadlessRunWritesBothLogsAndEnds) {
 
 TEST(Program, SecondCopyWhileTheFirstRunsEndsAtOnce) {
     TempGameDir first{TempGameDir::without_game_log}, second{TempGameDir::without_game_log};
-    lay_out_data(first.dir());
-    lay_out_data(second.dir());
+    ASSERT_TRUE(first.copy_shipped_game());
+    ASSERT_TRUE(second.copy_shipped_game());
     // Both copies share the first folder's runtime folder (the tests set XDG_RUNTIME_DIR to their
     // latest folder), so they race for one lock.
     setenv("XDG_RUNTIME_DIR", first.dir().c_str(), 1);

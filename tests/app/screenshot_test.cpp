@@ -29,6 +29,8 @@ using test_support::TempGameDir;
 namespace {
 
 bool offscreen_gl_available() {
+    // A folder of its own as the runtime folder: the sound library keeps its files there, not in /tmp.
+    TempGameDir runtime{TempGameDir::without_game_log};
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const EngineBackend saved = engine_selected_backend();
     engine_select_backend(EngineBackend::SdlGl);
@@ -43,8 +45,9 @@ bool offscreen_gl_available() {
 }
 
 // The shipped data with some configuration keys replaced.
-void lay_out(const std::filesystem::path& dir, const std::vector<std::pair<std::string, std::string>>& keys) {
-    std::filesystem::copy(ZARVOLETH_DATA, dir, std::filesystem::copy_options::recursive);
+bool lay_out(const TempGameDir& folder, const std::vector<std::pair<std::string, std::string>>& keys) {
+    if (!folder.copy_shipped_game()) return false;
+    const std::filesystem::path& dir = folder.dir();
     std::ifstream in(dir / "Config.ini");
     std::stringstream s;
     s << in.rdbuf();
@@ -52,6 +55,7 @@ void lay_out(const std::filesystem::path& dir, const std::vector<std::pair<std::
     for (const auto& [key, value] : keys)
         text = std::regex_replace(text, std::regex("\n" + key + "=[^\n]*"), "\n" + key + "=" + value);
     std::ofstream(dir / "Config.ini", std::ios::binary) << text;
+    return true;
 }
 
 int run_game(const std::filesystem::path& dir, std::vector<std::string> args) {
@@ -115,9 +119,9 @@ TEST(Screenshot, ArenaThroughTheWholePipeline) {
     if (!offscreen_gl_available()) GTEST_SKIP() << "no offscreen OpenGL context here";
     for (auto [w, h] : {std::pair{800, 600}, {640, 480}}) {
         TempGameDir dir{TempGameDir::without_game_log};
-        lay_out(dir.dir(), {{"CORE_LOAD_LEVEL", "ARIA.seria"},
-                            {"GFX_SCREEN_WIDTH", std::to_string(w)},
-                            {"GFX_SCREEN_HEIGHT", std::to_string(h)}});
+        ASSERT_TRUE(lay_out(dir, {{"CORE_LOAD_LEVEL", "ARIA.seria"},
+                                  {"GFX_SCREEN_WIDTH", std::to_string(w)},
+                                  {"GFX_SCREEN_HEIGHT", std::to_string(h)}}));
         ASSERT_EQ(run_game(dir.dir(), {"--frames", "90", "--screenshot", "shot.png"}), 0);
         Picture pic;
         ASSERT_TRUE(load(dir.dir() / "shot.png", pic)) << w;
@@ -145,7 +149,7 @@ TEST(Screenshot, ArenaThroughTheWholePipeline) {
 static void expect_level_drawn(const char* level, bool (*write)(const std::string&), const char* frames,
                                const char* keep_env) {
     TempGameDir dir{TempGameDir::without_game_log};
-    lay_out(dir.dir(), {{"CORE_LOAD_LEVEL", level}});
+    ASSERT_TRUE(lay_out(dir, {{"CORE_LOAD_LEVEL", level}}));
     ASSERT_TRUE(write((dir.dir() / "Data/Levels" / level).string()));
     ASSERT_EQ(run_game(dir.dir(), {"--frames", frames, "--screenshot", "shot.png"}), 0);
     Picture pic;

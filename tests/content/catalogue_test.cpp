@@ -10,7 +10,7 @@
 #include <map>
 
 using content_test::catalogue_ids;
-using content_test::CatalogueTest;
+using content_test::ContentTest;
 using content_test::in_catalogue;
 
 namespace {
@@ -37,7 +37,7 @@ bool finite(const Vec2& v) {
 
 } // namespace
 
-TEST_F(CatalogueTest, EachIdOfTheRangeBuildsItsItemOrNothing) {
+TEST_F(ContentTest, EachIdOfTheRangeBuildsItsItemOrNothing) {
     for (int id = 98; id <= 246; ++id) {
         SCOPED_TRACE(id);
         const std::vector<Node*> before = layer();
@@ -79,7 +79,7 @@ TEST_F(CatalogueTest, EachIdOfTheRangeBuildsItsItemOrNothing) {
 }
 
 // What holds for every item, built before a machine of the level and with no sibling at all.
-TEST_F(CatalogueTest, EveryItemsPartsBelongToItHangTogetherAndStandBeforeTheSibling) {
+TEST_F(ContentTest, EveryItemsPartsBelongToItHangTogetherAndStandBeforeTheSibling) {
     for (bool with_sibling : {true, false}) {
         Body* sibling = nullptr;
         if (with_sibling) {
@@ -142,7 +142,7 @@ TEST_F(CatalogueTest, EveryItemsPartsBelongToItHangTogetherAndStandBeforeTheSibl
         }
 }
 
-TEST_F(CatalogueTest, SocketsByWeapon) {
+TEST_F(ContentTest, SocketsByWeapon) {
     struct Socket {
         int size;
         float x, y;
@@ -186,7 +186,7 @@ TEST_F(CatalogueTest, SocketsByWeapon) {
     }
 }
 
-TEST_F(CatalogueTest, JointFieldsAndEdgesOfTheRowsThatDifferFromTheRest) {
+TEST_F(ContentTest, JointFieldsAndEdgesOfTheRowsThatDifferFromTheRest) {
     Weapon* broad = as_weapon(create_item(Vec2(0, 0), 229, nullptr, 1));
     Weapon* innata = as_weapon(create_item(Vec2(0, 0), 237, nullptr, 1));
     Weapon* hisaian = as_weapon(create_item(Vec2(0, 0), 231, nullptr, 1));
@@ -228,7 +228,7 @@ TEST_F(CatalogueTest, JointFieldsAndEdgesOfTheRowsThatDifferFromTheRest) {
     EXPECT_TRUE(joined(held, all).count(baskets));
 }
 
-TEST_F(CatalogueTest, BannersOfTheTable) {
+TEST_F(ContentTest, BannersOfTheTable) {
     Flag* crest = as_flag(create_item(Vec2(10, 100), 173, nullptr, 1));
     Flag* strip = as_flag(create_item(Vec2(10, 100), 170, nullptr, 1));
     Flag* legion = as_flag(create_item(Vec2(10, 100), 149, nullptr, 1));
@@ -247,7 +247,7 @@ TEST_F(CatalogueTest, BannersOfTheTable) {
     EXPECT_EQ(legion->m_lockbit, 0u);
 }
 
-TEST_F(CatalogueTest, ASiblingOutsideTheWorldLayerMakesNothing) {
+TEST_F(ContentTest, ASiblingOutsideTheWorldLayerMakesNothing) {
     Body* stray = new Body(); // in no layer
     stray->set_shape(0, 0, 10, 10, 1, 0, -1);
     Body* holder = m_world.add(0, 0, 20, 20, 1);

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-using content_test::CatalogueTest;
+using content_test::ContentTest;
 
 namespace {
 
@@ -29,7 +29,7 @@ std::vector<Body*> chain_of(Body* start) {
 
 } // namespace
 
-TEST_F(CatalogueTest, ChainsLinkByLinkFromTheirStart) {
+TEST_F(ContentTest, ChainsLinkByLinkFromTheirStart) {
     struct Row {
         int id;
         int links;
@@ -90,7 +90,7 @@ TEST_F(CatalogueTest, ChainsLinkByLinkFromTheirStart) {
     }
 }
 
-TEST_F(CatalogueTest, TheClawHeadEndsFourteenBelowItsClaw) {
+TEST_F(ContentTest, TheClawHeadEndsFourteenBelowItsClaw) {
     for (Vec2 pos : {Vec2(0, 0), Vec2(-130, 240)}) {
         Weapon* head = as_weapon(create_item(pos, 211, nullptr, 1));
         ASSERT_TRUE(head);
@@ -106,7 +106,7 @@ TEST_F(CatalogueTest, TheClawHeadEndsFourteenBelowItsClaw) {
     }
 }
 
-TEST_F(CatalogueTest, TheCyclonsArmCollidesAndBelongsToNoOne) {
+TEST_F(ContentTest, TheCyclonsArmCollidesAndBelongsToNoOne) {
     const std::vector<Node*> before = layer();
     Weapon* cyclon = as_weapon(create_item(Vec2(0, 0), 245, nullptr, 0.7f));
     ASSERT_TRUE(cyclon);
@@ -126,7 +126,7 @@ TEST_F(CatalogueTest, TheCyclonsArmCollidesAndBelongsToNoOne) {
     EXPECT_FLOAT_EQ(cyclon->m_sharpness, 3);
 }
 
-TEST_F(CatalogueTest, HeadsOnConnectorsAndBladeSegmentsComeAfterTheirChains) {
+TEST_F(ContentTest, HeadsOnConnectorsAndBladeSegmentsComeAfterTheirChains) {
     // Heads on a direct end or a claw are drawn first, the others after their chain.
     for (int id : {207, 209, 215, 216}) {
         SCOPED_TRACE(id);

@@ -1,6 +1,8 @@
-// A headless level for the catalogue tests: the physics test world in a temporary game folder that holds
-// the shipped weapon files, dialog texts that name their table and line, and what the tests ask of what a
-// build made: the new bodies of the world layer, the catalogue's ids, the bodies joined to a body.
+// A headless level for the content tests: the physics test world with its world layer in a temporary
+// game folder that holds the shipped weapon files, dialog texts that name their table and line, a
+// player's machine with its profile, and what the tests ask of what a build made: the new bodies of the
+// world layer, the equipment catalogue's ids, the bodies joined to a body, an item's sockets. Every hook
+// table, the configuration and the profile manager are put back when the fixture ends.
 #pragma once
 
 #include "../physics/physics_world.h"
@@ -8,22 +10,31 @@
 #include "../support/temp_game_dir.h"
 
 #include "actors/bonus.h"
+#include "actors/floater.h"
+#include "actors/pc.h"
 #include "actors/weapon.h"
 #include "content/items.h"
+#include "core/character.h"
+#include "core/config.h"
 #include "core/hooks.h"
+#include "core/pm.h"
+#include "core/profile.h"
+#include "physics/body.h"
 #include "physics/joint.h"
+#include "physics/scene_access.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace content_test {
 
-// The ids the catalogue builds.
+// The ids the equipment catalogue builds.
 inline const std::vector<int>& catalogue_ids() {
     static const std::vector<int> ids = [] {
         std::vector<int> v = {99};
@@ -43,28 +54,29 @@ inline bool in_catalogue(int id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-inline const char* dialog_line(int table, int line) {
-    static std::string text;
-    text = "T" + std::to_string(table) + "." + std::to_string(line);
-    return text.c_str();
+// Line `line` of table `table` as the test's dialog store gives it.
+inline std::string text_of(int table, int line) {
+    return "T" + std::to_string(table) + "." + std::to_string(line);
 }
 
-class CatalogueTest : public ::testing::Test {
+class ContentTest : public ::testing::Test {
   protected:
     enum WeaponFiles { shipped_weapon_files, no_weapon_files };
 
-    explicit CatalogueTest(WeaponFiles files = shipped_weapon_files) {
+    explicit ContentTest(WeaponFiles files = shipped_weapon_files) {
         if (files == shipped_weapon_files)
             std::filesystem::copy(std::string(ZARVOLETH_DATA) + "/Objects", m_dir.dir() / "Objects",
                                   std::filesystem::copy_options::recursive);
-        g_widget_hooks.dialog_text = [](int table, int line) {
-            return std::string(dialog_line(table, line));
-        };
+        g_widget_hooks.dialog_text = text_of;
+        // No panel around the machines but what a test gives them.
+        g_interface_hooks.offer_to_panel = nullptr;
+        g_interface_hooks.panel_item_count = nullptr;
     }
+    ~ContentTest() override { config_reset_defaults(); }
 
     Node* world() { return m_world.world(); }
 
-    // The world layer's children in order.
+    // The world layer's children, in drawing order.
     std::vector<Node*> layer() { return {world()->m_children.begin(), world()->m_children.end()}; }
 
     // The bodies that came into the world layer since `before`, in the layer's order.
@@ -106,11 +118,32 @@ class CatalogueTest : public ::testing::Test {
         return out;
     }
 
+    // A player's machine at (x, y) in the world layer, flown by a new profile in slot 0.
+    PC* player(float x = 0, float y = 0) {
+        // The machine of an earlier profile loses it with its slot.
+        if (PC* earlier = dynamic_cast<PC*>(m_pilot.get())) earlier->m_profile = nullptr;
+        PC* pc = new PC();
+        m_pilot.set(pc);
+        pc->set_shape(x, y, 40, 30, 1, 0, -1);
+        sg_add(pc, 0);
+        pc->m_owner.set(pc);
+        m_profile = new Profile();
+        m_pm.set_slot(0, m_profile);
+        m_profile->m_pilot.set(pc);
+        pc->m_profile = m_profile;
+        return pc;
+    }
+    // Adds a history entry of the type with the value to the test's profile.
+    void history(int type, int value) {
+        m_profile->m_biography.push_back(new Biography(type, value, "", "x"));
+    }
+
+    test_support::HookTablesScope m_hooks;
     test_support::TempGameDir m_dir;
     physics_test::World m_world;
-
-  private:
-    test_support::HookTablesScope m_saved_hooks;
+    PM m_pm;
+    Profile* m_profile = nullptr;
+    Link m_pilot;
 };
 
 } // namespace content_test

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-using content_test::CatalogueTest;
+using content_test::ContentTest;
 
 namespace {
 
@@ -22,7 +22,7 @@ Bonus* gem(int size) {
 
 } // namespace
 
-TEST_F(CatalogueTest, EachSocketTakesTheGemsOfItsSizeAndSmallerWhileItIsFree) {
+TEST_F(ContentTest, EachSocketTakesTheGemsOfItsSizeAndSmallerWhileItIsFree) {
     struct Case {
         int socket;
         int gem;
@@ -60,7 +60,7 @@ TEST_F(CatalogueTest, EachSocketTakesTheGemsOfItsSizeAndSmallerWhileItIsFree) {
         }
 }
 
-TEST_F(CatalogueTest, SocketClassesAndWhatMakesNoSocket) {
+TEST_F(ContentTest, SocketClassesAndWhatMakesNoSocket) {
     Weapon* weapon = new Weapon();
     weapon->set_shape(0, 0, 40, 10, 20, 20, -1);
     m_world.adopt(weapon);
@@ -95,7 +95,7 @@ TEST_F(CatalogueTest, SocketClassesAndWhatMakesNoSocket) {
     EXPECT_EQ(weapon->m_children.size(), made);
 }
 
-TEST_F(CatalogueTest, ASocketTurnsWithItsBlade) {
+TEST_F(ContentTest, ASocketTurnsWithItsBlade) {
     Weapon* blade = as_weapon(create_item(Vec2(0, 0), 229, nullptr, 1));
     ASSERT_TRUE(blade);
     const std::vector<Bonus*> sockets = sockets_of(blade);
@@ -116,7 +116,7 @@ TEST_F(CatalogueTest, ASocketTurnsWithItsBlade) {
     EXPECT_GT(std::fabs(blade->angle()), 0.5f) << "the blade turned";
 }
 
-TEST_F(CatalogueTest, AWeaponWithAGemSetKeepsItThroughASaveAndALoad) {
+TEST_F(ContentTest, AWeaponWithAGemSetKeepsItThroughASaveAndALoad) {
     Weapon* blade = as_weapon(create_item(Vec2(0, 0), 238, nullptr, 1));
     ASSERT_TRUE(blade);
     Bonus* g = gem(S);

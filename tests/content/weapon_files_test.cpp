@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-using content_test::CatalogueTest;
+using content_test::ContentTest;
 
 namespace {
 
@@ -46,7 +46,7 @@ int error_lines(const std::string& log) {
 
 } // namespace
 
-TEST_F(CatalogueTest, TheShippedWeaponFilesGiveTheirWeaponsAMesh) {
+TEST_F(ContentTest, TheShippedWeaponFilesGiveTheirWeaponsAMesh) {
     for (const File& f : FILES) {
         SCOPED_TRACE(f.path);
         Weapon file;
@@ -77,7 +77,7 @@ TEST_F(CatalogueTest, TheShippedWeaponFilesGiveTheirWeaponsAMesh) {
     EXPECT_NE(a->m_iId, b->m_iId);
 }
 
-TEST_F(CatalogueTest, ARaisedSharpnessAddsToTheFilesAndTheKatarsIsSet) {
+TEST_F(ContentTest, ARaisedSharpnessAddsToTheFilesAndTheKatarsIsSet) {
     struct Case {
         int id;
         const char* path;
@@ -102,9 +102,9 @@ TEST_F(CatalogueTest, ARaisedSharpnessAddsToTheFilesAndTheKatarsIsSet) {
 }
 
 // A missing file, an empty one and one that gives no outline: the weapon is not made.
-class WithoutWeaponFiles : public CatalogueTest {
+class WithoutWeaponFiles : public ContentTest {
   protected:
-    WithoutWeaponFiles() : CatalogueTest(no_weapon_files) {}
+    WithoutWeaponFiles() : ContentTest(no_weapon_files) {}
 };
 
 TEST_F(WithoutWeaponFiles, AWeaponWhoseFileCannotBeLoadedIsNotMade) {
@@ -134,7 +134,7 @@ TEST_F(WithoutWeaponFiles, AWeaponWhoseFileCannotBeLoadedIsNotMade) {
     EXPECT_NE(create_item(Vec2(), 229, sibling, 1), nullptr);
 }
 
-TEST_F(CatalogueTest, ANewGunCannotFireInItsFirstFiveSeconds) {
+TEST_F(ContentTest, ANewGunCannotFireInItsFirstFiveSeconds) {
     for (int id : {240, 241, 243}) {
         SCOPED_TRACE(id);
         Weapon* gun = as_weapon(create_item(Vec2(0, -200), id, nullptr, 1));

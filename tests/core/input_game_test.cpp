@@ -34,11 +34,7 @@ class InputInTheMenu : public InputTest {
   protected:
     void SetUp() override {
         InputTest::SetUp();
-        const std::filesystem::path data(ZARVOLETH_DATA);
-        std::filesystem::copy_file(data / "media.script", "media.script");
-        std::filesystem::copy(data / "Media", "Media", std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories("Data/Levels");
-        std::filesystem::copy_file(data / "Data/Levels/MENUE.seria", "Data/Levels/MENUE.seria");
+        ASSERT_TRUE(m_dir.copy_shipped({"media.script", "Media", "Data/Levels/MENUE.seria"}));
         m_resources = std::make_unique<ResourceManager>("media.script");
         m_saved_resources = g_resources;
         g_resources = m_resources.get();
@@ -167,12 +163,7 @@ TEST_F(InputInTheMenu, AGamepadJoinsMovesAndClicksTheWidget) {
 
 TEST(InputInTheGame, WithoutReadableMiceTheGameRunsOnTheEngineMouseAndSaysWhyOnce) {
     test_support::TempGameDir folder{test_support::TempGameDir::without_game_log};
-    const std::filesystem::path data(ZARVOLETH_DATA);
-    for (const char* file : {"strings.txt", "Config.ini", "media.script"})
-        std::filesystem::copy_file(data / file, folder.dir() / file);
-    std::filesystem::copy(data / "Media", folder.dir() / "Media", std::filesystem::copy_options::recursive);
-    std::filesystem::copy(data / "Data", folder.dir() / "Data", std::filesystem::copy_options::recursive);
-    std::filesystem::copy(data / "Saves", folder.dir() / "Saves", std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(folder.copy_shipped_game());
     const std::string saved_folder = g_evdev_folder;
     g_evdev_folder = (folder.dir() / "no-input").string();
     engine_select_backend(EngineBackend::Headless);

@@ -34,10 +34,7 @@ class PMTest : public ::testing::Test {
         g_running_scripts.clear();
     }
     // The shipped default profile in the folder.
-    void ship_default() {
-        fs::create_directories("Saves");
-        fs::copy_file(std::string(ZARVOLETH_DATA) + "/Saves/default_profile.seria", PM::DEFAULT_PROFILE);
-    }
+    void ship_default() { ASSERT_TRUE(m_log.copy_shipped({"Saves/default_profile.seria"})); }
     // A slot file holding a profile of that name.
     void write_slot(int n, const std::string& name, int mode_lock = 2, int stages = 0) {
         Profile p;

@@ -1,6 +1,7 @@
 // Sound through OpenAL Soft's loopback device: the mix is rendered into memory and measured.
 // Volume scales the samples, pan moves them between the two sides, pitch changes the frequency
 // and the length, and a channel stops playing at the end of its sound.
+#include "../support/loopback_sound.h"
 #include "engine/engine_backend.h"
 #include "test_media.h"
 
@@ -36,28 +37,14 @@ Stats measure(const std::vector<int16_t>& s, size_t from, size_t to) {
 class AudioLoopback : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine_select_backend(EngineBackend::SdlGl);
-        e = engine_create(ENGINE_VERSION);
-        if (!engine_use_audio_loopback(kRate) || !e->system_initiate()) {
-            e->release();
-            e = nullptr;
-            GTEST_SKIP() << "no offscreen video driver";
-        }
-        if (std::strcmp(engine_audio_mode(), "loopback") != 0)
-            GTEST_SKIP() << "OpenAL Soft has no loopback device";
+        if (!sound.engine) GTEST_SKIP() << sound.why_not;
+        e = sound.engine;
         std::vector<int16_t> tone(size_t(kRate / 4)); // 0.25 s of 441 Hz
         for (size_t i = 0; i < tone.size(); ++i)
             tone[i] = int16_t(16000.0 * std::sin(2.0 * M_PI * 441.0 * double(i) / kRate));
         ASSERT_TRUE(write_wav(dir.file("tone.wav"), kRate, 1, tone));
         wav = e->effect_load(dir.file("tone.wav").c_str(), 0);
         ASSERT_NE(wav, 0u);
-    }
-    void TearDown() override {
-        if (e) {
-            e->system_shutdown();
-            e->release();
-        }
     }
     // Plays the effect alone and measures 4096 frames after the first 1024.
     Stats play(HEFFECT eff, int volume, int pan, float pitch) {
@@ -73,6 +60,7 @@ class AudioLoopback : public ::testing::Test {
     }
 
     TempGameDir dir{TempGameDir::without_game_log};
+    test_support::LoopbackSound sound{kRate};
     Engine* e = nullptr;
     HEFFECT wav = 0;
 };

@@ -28,13 +28,8 @@ int count_sprites(Node* world, const std::string& name) {
 
 TEST(ArenaBlast, ABoxBreaksAndTheCanBurstsWithoutAnError) {
     sound_test::SoundWorld sound;
-    const std::filesystem::path data(ZARVOLETH_DATA);
-    std::filesystem::create_directories("Media");
-    for (const char* folder : {"Media/Sprites", "Media/Particles", "Media/Sounds"})
-        std::filesystem::copy(data / folder, folder, std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(data / "media.script", "media.script");
-    std::filesystem::create_directories("Data/Levels");
-    std::filesystem::copy_file(data / "Data/Levels/ARIA.seria", "Data/Levels/ARIA.seria");
+    ASSERT_TRUE(sound.dir.copy_shipped(
+        {"Media/Sprites", "Media/Particles", "Media/Sounds", "media.script", "Data/Levels/ARIA.seria"}));
     sound.resources->parse_resource_script(nullptr, "media.script");
     DBG_RENDER_BODY_FX = true;
     DBG_RENDER_FX = true;

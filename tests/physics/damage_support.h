@@ -46,11 +46,7 @@ struct EffectFixture {
     sound_test::SoundWorld sound;
     std::unique_ptr<FX> fx;
     EffectFixture() {
-        const std::filesystem::path data(ZARVOLETH_DATA);
-        std::filesystem::create_directories("Media");
-        for (const char* folder : {"Media/Sprites", "Media/Particles"})
-            std::filesystem::copy(data / folder, folder, std::filesystem::copy_options::recursive);
-        std::filesystem::copy_file(data / "media.script", "media.script");
+        EXPECT_TRUE(sound.dir.copy_shipped({"Media/Sprites", "Media/Particles", "media.script"}));
         sound.resources->parse_resource_script(nullptr, "media.script");
         DBG_RENDER_FX = true;
         DBG_RENDER_BODY_FX = true;

@@ -210,19 +210,22 @@ TEST(Status, AttachedEffectsAndTheHuskOfABurningBody) {
     Body* b = w.target(0, 0);
     w.step();
     const char* smoke = "Media/Particles/smoke.psi";
-    EXPECT_FALSE(b->add_fx(smoke, "smoke", Vec2(), 2, 1)) << "under 3 particles";
-    EXPECT_TRUE(b->add_fx(smoke, "smoke", Vec2(), 2, 1, nullptr, nullptr, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1))
+    EXPECT_FALSE(b->add_fx({.path = smoke, .sprite = "smoke", .count = 2, .lifetime = 1}))
+        << "under 3 particles";
+    EXPECT_TRUE(b->add_fx({.path = smoke, .sprite = "smoke", .count = 2, .lifetime = 1, .exact = 1}))
         << "exact";
-    EXPECT_FALSE(b->add_fx(smoke, "no such sprite", Vec2(), 50, 1));
+    EXPECT_FALSE(b->add_fx({.path = smoke, .sprite = "no such sprite", .count = 50, .lifetime = 1}));
     b->m_on_screen = false;
-    EXPECT_FALSE(b->add_fx(smoke, "smoke", Vec2(), 50, 1)) << "a short effect off screen";
+    EXPECT_FALSE(b->add_fx({.path = smoke, .sprite = "smoke", .count = 50, .lifetime = 1}))
+        << "a short effect off screen";
     float slot = -1;
-    EXPECT_TRUE(b->add_fx(smoke, "smoke", Vec2(), 50, 999, &slot));
+    EXPECT_TRUE(
+        b->add_fx({.path = smoke, .sprite = "smoke", .count = 50, .lifetime = 999, .level_slot = &slot}));
     EXPECT_EQ(slot, 0) << "the level slot is taken";
     b->m_on_screen = true;
     ASSERT_EQ(b->m_fx.size(), 2u);
     DBG_RENDER_BODY_FX = false;
-    EXPECT_FALSE(b->add_fx(smoke, "smoke", Vec2(), 50, 1));
+    EXPECT_FALSE(b->add_fx({.path = smoke, .sprite = "smoke", .count = 50, .lifetime = 1}));
     DBG_RENDER_BODY_FX = true;
 
     // A burning body with effects attached leaves a husk that dies once its smoke has ended.
@@ -232,7 +235,8 @@ TEST(Status, AttachedEffectsAndTheHuskOfABurningBody) {
     EXPECT_EQ(b->m_layer, 0);
     EXPECT_EQ(b->m_sprite, nullptr);
     EXPECT_TRUE(b->is_static());
-    EXPECT_FALSE(b->add_fx(smoke, "smoke", Vec2(), 50, 1)) << "a dying body takes no new effects";
+    EXPECT_FALSE(b->add_fx({.path = smoke, .sprite = "smoke", .count = 50, .lifetime = 1}))
+        << "a dying body takes no new effects";
     for (int i = 0; i < 600 && b->m_active != -1; ++i) {
         g_real_dt = g_game_dt = 1.0f / 60;
         b->render_effects();

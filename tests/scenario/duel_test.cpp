@@ -55,17 +55,12 @@ struct Seen {
 // runs it: input, the game task, the thinking, the physics step, the sound and the picture.
 class ShippedDuel {
   public:
-    explicit ShippedDuel(int seed)
+    ShippedDuel(const test_support::TempGameDir& dir, int seed)
         : m_clock(g_game_clock), m_dt(g_game_dt), m_prev_dt(g_prev_game_dt),
           m_cooldown(g_weapon_flip_cooldown), m_scratch(g_ai_scratch), m_camera(g_camera),
           m_view_center(g_view_center) {
-        const std::filesystem::path data(ZARVOLETH_DATA);
-        std::filesystem::copy_file(data / "media.script", "media.script");
-        std::filesystem::copy(data / "Media", "Media", std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories("Data/Levels");
-        std::filesystem::copy_file(data / "Data/Levels/DUEL.seria", "Data/Levels/DUEL.seria");
-        std::filesystem::create_directories("Saves");
-        std::filesystem::copy_file(data / "Saves/default_profile.seria", "Saves/default_profile.seria");
+        EXPECT_TRUE(dir.copy_shipped(
+            {"media.script", "Media", "Data/Levels/DUEL.seria", "Saves/default_profile.seria"}));
 
         m_world = std::make_unique<actors_test::CreatureWorld>();
         g_game_clock = 0;
@@ -239,7 +234,7 @@ constexpr int MOST_FRAMES = 3000;
 
 TEST(ShippedDuel, TheLevelsSceneGivesThePlayerTheMachineAndArmsThePilots) {
     test_support::TempGameDir dir;
-    ShippedDuel duel(SEED);
+    ShippedDuel duel(dir, SEED);
     ASSERT_TRUE(duel.loaded);
     ASSERT_EQ(g_running_scripts.size(), 1u) << "the duel's scenario record runs";
     duel.frame(0);
@@ -270,7 +265,7 @@ TEST(ShippedDuel, TheLevelsSceneGivesThePlayerTheMachineAndArmsThePilots) {
 
 TEST(ShippedDuel, ThePlayerAndTwoPilotsFightUntilAPilotIsDestroyed) {
     test_support::TempGameDir dir;
-    ShippedDuel duel(SEED);
+    ShippedDuel duel(dir, SEED);
     ASSERT_TRUE(duel.loaded);
     const Seen seen = duel.run(MOST_FRAMES);
     expect_a_fought_duel(seen);
@@ -285,7 +280,7 @@ TEST(ShippedDuel, TheSameRunIsDrawnThroughTheOffscreenDriver) {
     if (!offscreen.engine) GTEST_SKIP() << "no offscreen OpenGL context here";
     Engine* e = offscreen.engine;
     {
-        ShippedDuel duel(SEED);
+        ShippedDuel duel(dir, SEED);
         ASSERT_TRUE(duel.loaded);
         EXPECT_TRUE(duel.precached);
         std::vector<uint32_t> px;

@@ -19,9 +19,8 @@ using namespace scene_test;
 TEST(ShippedLevels, LoadCleanlyAndWriteBackUnchanged) {
     HeadlessEngineScope engine;
     TempGameDir dir;
+    ASSERT_TRUE(dir.copy_shipped_media());
     const std::filesystem::path data(ZARVOLETH_DATA);
-    std::filesystem::copy_file(data / "media.script", "media.script");
-    std::filesystem::copy(data / "Media", "Media", std::filesystem::copy_options::recursive);
     ResourceManager resources("media.script");
     ResourceManager* saved = g_resources;
     g_resources = &resources;
@@ -57,15 +56,7 @@ TEST(ShippedLevels, RunInTheGameForSomeSeconds) {
     for (const char* name : {"LANGSELECT.seria", "PRESCREEN.seria", "MENUE.seria", "ARIA.seria"}) {
         SCOPED_TRACE(name);
         TempGameDir folder{TempGameDir::without_game_log};
-        const std::filesystem::path data(ZARVOLETH_DATA);
-        for (const char* file : {"strings.txt", "Config.ini", "media.script"})
-            std::filesystem::copy_file(data / file, folder.dir() / file);
-        std::filesystem::copy(data / "Media", folder.dir() / "Media",
-                              std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(folder.dir() / "Data");
-        std::filesystem::copy(data / "Data", folder.dir() / "Data", std::filesystem::copy_options::recursive);
-        std::filesystem::copy(data / "Saves", folder.dir() / "Saves",
-                              std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(folder.copy_shipped_game());
         std::string config = folder.read("Config.ini");
         const std::size_t at = config.find("\nCORE_LOAD_LEVEL=");
         ASSERT_NE(at, std::string::npos);

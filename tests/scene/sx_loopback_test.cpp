@@ -7,6 +7,7 @@
 #include "core/maths.h"
 #include "core/node.h"
 #include "core/profiler.h"
+#include "../support/loopback_sound.h"
 #include "engine/engine_backend.h"
 #include "scene_support.h"
 #include "physics/body.h"
@@ -46,17 +47,7 @@ Level rms(const std::vector<int16_t>& s) {
 class SoundLoopback : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine_select_backend(EngineBackend::SdlGl);
-        e = engine_create(ENGINE_VERSION);
-        if (!engine_use_audio_loopback(kRate) || !e->system_initiate()) {
-            engine_use_audio_loopback(0);
-            e->release();
-            e = nullptr;
-            GTEST_SKIP() << "no offscreen video driver";
-        }
-        if (std::strcmp(engine_audio_mode(), "loopback") != 0)
-            GTEST_SKIP() << "OpenAL Soft has no loopback device";
+        if (!sound.engine) GTEST_SKIP() << sound.why_not;
         sqrt_cash_create();
         config_reset_defaults();
         g_effect_volume = SFX_VOLUME;
@@ -74,11 +65,6 @@ class SoundLoopback : public ::testing::Test {
         config_reset_defaults();
         g_camera = Vec2();
         g_music_intensity = 0;
-        if (e) {
-            e->system_shutdown();
-            e->release();
-        }
-        engine_use_audio_loopback(0);
     }
     void open(const char* script) {
         resources = std::make_unique<ResourceManager>(script);
@@ -96,7 +82,7 @@ class SoundLoopback : public ::testing::Test {
         return rms(all);
     }
 
-    Engine* e = nullptr;
+    test_support::LoopbackSound sound{kRate};
     std::unique_ptr<scene_test::TempGameDir> dir;
     std::unique_ptr<ResourceManager> resources;
     ResourceManager* saved = g_resources;
@@ -137,13 +123,7 @@ TEST_F(SoundLoopback, DistancePanAndLevelSlotAreHeard) {
 
 // ARIA with the shipped data: the wind, the crowd's loop and drums and its music play through the mix.
 TEST_F(SoundLoopback, TheShippedArenaIsNotSilent) {
-    const std::filesystem::path data(ZARVOLETH_DATA);
-    std::filesystem::copy_file(data / "media.script", "media.script");
-    std::filesystem::create_directories("Media");
-    std::filesystem::copy(data / "Media" / "Sounds", "Media/Sounds",
-                          std::filesystem::copy_options::recursive);
-    std::filesystem::create_directories("Data/Levels");
-    std::filesystem::copy_file(data / "Data" / "Levels" / "ARIA.seria", "Data/Levels/ARIA.seria");
+    ASSERT_TRUE(dir->copy_shipped({"media.script", "Media/Sounds", "Data/Levels/ARIA.seria"}));
     open("media.script");
     {
         SG sg;

@@ -7,16 +7,20 @@
 #include "core/log.h"
 #include "core/serializable.h"
 
+#include <gtest/gtest.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -66,9 +70,41 @@ class TempGameDir {
         stbi_write_png(file(name).c_str(), w, h, 4, px.data(), w * 4);
     }
     // The game's own string table, as shipped.
-    void write_shipped_strings() const {
-        std::filesystem::copy_file(std::string(ZARVOLETH_DATA) + "/strings.txt", m_dir / "strings.txt",
-                                   std::filesystem::copy_options::overwrite_existing);
+    void write_shipped_strings() const { copy_shipped({"strings.txt"}); }
+    // Copies files and folders of the shipped game folder (data/), named by their paths in it, to the
+    // same paths in this folder, over what is there. A missing or uncopyable one fails the test and
+    // gives false.
+    bool copy_shipped(std::initializer_list<std::string_view> paths) const {
+        const std::filesystem::path data(ZARVOLETH_DATA);
+        bool ok = true;
+        for (std::string_view path : paths) {
+            const std::filesystem::path to = m_dir / path;
+            std::error_code ec;
+            if (!std::filesystem::exists(data / path, ec))
+                ec = std::make_error_code(std::errc::no_such_file_or_directory);
+            if (!ec && to.has_parent_path()) std::filesystem::create_directories(to.parent_path(), ec);
+            if (!ec)
+                std::filesystem::copy(data / path, to,
+                                      std::filesystem::copy_options::recursive |
+                                          std::filesystem::copy_options::overwrite_existing,
+                                      ec);
+            if (ec) {
+                ADD_FAILURE() << "cannot copy the shipped " << path << ": " << ec.message();
+                ok = false;
+            }
+        }
+        return ok;
+    }
+    // The shipped media: the resource script and everything under Media/.
+    bool copy_shipped_media() const { return copy_shipped({"media.script", "Media"}); }
+    // Everything the game ships: configuration, strings, media, levels and saves.
+    bool copy_shipped_game() const {
+        std::error_code ec;
+        std::filesystem::copy(
+            ZARVOLETH_DATA, m_dir,
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) ADD_FAILURE() << "cannot copy the shipped game folder: " << ec.message();
+        return !ec;
     }
 
     // The error log written since the start, or since the last call (with the game's log open).
