@@ -29,7 +29,7 @@ void play_chain_clank(Body* body) {
     if (!sx || sx->channel_count() >= 20) return;
     int r = random_int(1, 20);
     if (r >= 4) return;
-    char name[16];
+    char name[24]; // room for any int the format may be handed
     std::snprintf(name, sizeof name, "chain_%02d", r);
     sx->play_at(8, name, body, clamp(body->angular_velocity() * 0.7f, 0, 75), random_float(0.6f, 0.8f),
                 nullptr, nullptr, &g_effect_volume, false, false);

@@ -296,8 +296,12 @@ TEST_F(FloaterTest, PickupByKind) {
         Weapon* w = weapon(c.kind);
         const size_t before = c.list ? (m_machine->*c.list).size() : 0;
         EXPECT_EQ(m_machine->pickup(w, false), c.taken) << c.kind;
-        if (c.list) EXPECT_EQ((m_machine->*c.list).size(), before + 1) << c.kind;
-        if (c.taken) EXPECT_EQ(w->m_owner.get(), m_machine) << c.kind;
+        if (c.list) {
+            EXPECT_EQ((m_machine->*c.list).size(), before + 1) << c.kind;
+        }
+        if (c.taken) {
+            EXPECT_EQ(w->m_owner.get(), m_machine) << c.kind;
+        }
     }
     // The bow takes its two held halves, not a third.
     EXPECT_TRUE(m_machine->pickup(weapon(ITEM_BOW), false));

@@ -342,8 +342,10 @@ TEST_F(NpcTest, ThrowLastWeaponOnlyWhenItFliesStraightAtTheTargetFastEnough) {
         const Vec2 force_before = w ? w->m_force : Vec2();
         EXPECT_EQ(throw_last_weapon(n), c.thrown) << c.what;
         // Hurled on along its flight with 300,000,000, its weight taken off.
-        if (w) EXPECT_EQ((w->m_force - force_before).x > 1e8f, c.thrown) << c.what;
-        if (w) EXPECT_EQ(n->m_weapons.empty(), c.thrown) << c.what;
+        if (w) {
+            EXPECT_EQ((w->m_force - force_before).x > 1e8f, c.thrown) << c.what;
+            EXPECT_EQ(n->m_weapons.empty(), c.thrown) << c.what;
+        }
         n->kill();
         t->kill();
         if (w) w->kill();
@@ -550,8 +552,12 @@ TEST_F(NpcTest, AttackPhasesFollowTheirTransitions) {
         for (double d : r.draws) draws.push(d);
         EXPECT_TRUE(n->attack()) << r.what;
         EXPECT_EQ(n->attack_phase, r.next_phase) << r.what;
-        if (!std::isnan(r.next_timer)) EXPECT_NEAR(n->attack_timer, r.next_timer, 1e-5) << r.what;
-        if (r.next_phase == NPC_ENGAGE && r.phase != NPC_RETREAT) EXPECT_EQ(n->strike_side, -1) << r.what;
+        if (!std::isnan(r.next_timer)) {
+            EXPECT_NEAR(n->attack_timer, r.next_timer, 1e-5) << r.what;
+        }
+        if (r.next_phase == NPC_ENGAGE && r.phase != NPC_RETREAT) {
+            EXPECT_EQ(n->strike_side, -1) << r.what;
+        }
         n->kill();
         t->kill();
     }

@@ -98,7 +98,9 @@ TEST_F(PilotAutopilot, ThePhasesMoveAsTheTableSays) {
         for (double d : c.draws) draws.push(d);
         EXPECT_TRUE(pc->attack());
         EXPECT_EQ(pc->attack_phase, c.next_phase);
-        if (!std::isnan(c.next_timer)) EXPECT_FLOAT_EQ(pc->attack_timer, c.next_timer);
+        if (!std::isnan(c.next_timer)) {
+            EXPECT_FLOAT_EQ(pc->attack_timer, c.next_timer);
+        }
         EXPECT_EQ(draws.draws(), int(c.draws.size()));
     }
 }

@@ -255,7 +255,9 @@ TEST(Destroy, FlasksBreakIntoDropsAndShards) {
             drops += b->m_spritename == "empty";
             shards += b->m_spritename == "oskolok_02";
             remains += b->m_spritename == "oskolok_01";
-            if (c.code == 46 && b->m_spritename != "oskolok_01") EXPECT_EQ(b->m_owner.get(), w.world());
+            if (c.code == 46 && b->m_spritename != "oskolok_01") {
+                EXPECT_EQ(b->m_owner.get(), w.world());
+            }
         }
         EXPECT_EQ(drops, c.drops);
         EXPECT_EQ(shards, c.shards);

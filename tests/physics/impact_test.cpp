@@ -115,8 +115,12 @@ TEST(Impact, WhatBecomesOfAProjectile) {
         wall->on_impact(bullet, Contact(), 1, false);
         EXPECT_EQ(bullet->m_active == -1, c.killed);
         EXPECT_FLOAT_EQ(bullet->m_sharpness, 1);
-        if (!c.killed) EXPECT_FLOAT_EQ((bullet->position() - bullet->old_position()).y, 5) << "half speed";
-        if (c.meta == 0) EXPECT_FLOAT_EQ(wall->m_energy, 50) << "a soft body takes the heat";
+        if (!c.killed) {
+            EXPECT_FLOAT_EQ((bullet->position() - bullet->old_position()).y, 5) << "half speed";
+        }
+        if (c.meta == 0) {
+            EXPECT_FLOAT_EQ(wall->m_energy, 50) << "a soft body takes the heat";
+        }
     }
 }
 
