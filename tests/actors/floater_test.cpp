@@ -212,7 +212,9 @@ TEST_F(FloaterTest, AFailedDropKeepsTheListsRight) {
     ASSERT_TRUE(m_machine->take_weapon(c, false));
     EXPECT_FALSE(m_machine->drop_blade(b));
     EXPECT_EQ(m_machine->m_weapons.size(), 3u);
-    if (m_machine->m_weapons.size() == 3u) EXPECT_EQ(m_machine->m_weapons[1].get(), b);
+    if (m_machine->m_weapons.size() == 3u) {
+        EXPECT_EQ(m_machine->m_weapons[1].get(), b);
+    }
     Weapon* p1 = weapon(ITEM_ARMOUR);
     Weapon* p2 = weapon(ITEM_ARMOUR);
     ASSERT_TRUE(m_machine->take_armor(p1, false));
