@@ -27,6 +27,9 @@ extern AIScratch g_ai_scratch;
 // Orders every creature gives itself in the coming think; emptied by the AI task each frame.
 extern std::vector<Order> g_ai_events;
 
+// The stage's rally target, hover target and enemy fighters are RALLY_TARGET, HOVER_TARGET and
+// FighterList (core/stage.h).
+
 // The weapon mounted last on a machine, or null (also for a body that is no machine).
 Body* mounted_weapon(Body* machine);
 // The arena test lives with the bodies' hooks (g_arena_hooks.in_arena, physics/hooks.h).

@@ -7,6 +7,7 @@
 #include "actors/pc.h"
 #include "actors/hooks.h"
 #include "core/config.h"
+#include "core/level_state.h"
 #include "core/log.h"
 #include "core/pm.h"
 #include "core/profile.h"
@@ -71,7 +72,7 @@ void Bonus::use(bool release) {
     switch (m_itemcode) {
     case 43: {
         // The key to the next level: the level switch itself happens at the start of a frame.
-        const std::string next = g_fight_hooks.next_level ? g_fight_hooks.next_level() : std::string();
+        const std::string next = NEXT_LEVEL;
         if (GAME_MODE != 0 || next.empty()) break;
         // The name can come from a level file: only a plain level name, or the word that quits, may
         // move the game.

@@ -4,6 +4,7 @@
 #include "actors/engine_services.h"
 #include "actors/floater.h"
 #include "core/frame_buffers.h"
+#include "core/level_state.h"
 #include "physics/physics_world.h"
 #include "core/kernel.h"
 #include "core/serializable.h"
@@ -170,8 +171,8 @@ void Creature::think() {
         break;
     }
     case ORDER_RALLY: {
-        if (target.is_null() && g_fight_hooks.rally_target)
-            if (Node* r = g_fight_hooks.rally_target()) target.set(r);
+        if (target.is_null())
+            if (Node* r = RALLY_TARGET.get()) target.set(r);
         if (target.is_null() && current_order.target.get()) target = current_order.target;
         Body* t = as_body(target.get());
         if (!t) {

@@ -7,6 +7,7 @@
 #include "actors/weapon.h"
 #include "core/character.h"
 #include "core/config.h"
+#include "core/level_state.h"
 #include "core/log.h"
 #include "core/profiler.h"
 #include "core/property.h"
@@ -170,7 +171,7 @@ bool Floater::on_impact(Body* other, const Contact& contact, float strength, boo
 
 void Floater::destroy() {
     if (character) {
-        Body* player = local_player();
+        Body* player = as_body(player_creature());
         const int64_t player_id = player ? player->m_iId : 0;
         if (!m_attacker.is_null() && m_attacker.id() == player_id) character->m_killed_by_player = true;
         character->m_killed_with_honor = !m_weapons.empty() && m_shock <= 10;
@@ -479,7 +480,7 @@ bool Floater::update_host_layer() {
 }
 
 void Floater::leave_host() {
-    Node* destination = g_fight_hooks.draw_anchor ? g_fight_hooks.draw_anchor() : nullptr;
+    Node* destination = LINK11.get();
     if (!destination) destination = m_host.get();
     if (g_sg && destination) {
         std::vector<Node*> owned;

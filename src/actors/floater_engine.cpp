@@ -3,6 +3,7 @@
 // backfire and the spinning propellers.
 #include "actors/floater.h"
 
+#include "actors/actors_level.h"
 #include "core/config.h"
 #include "core/kernel.h"
 #include "core/profiler.h"
@@ -13,7 +14,7 @@
 
 #include <cmath>
 
-float g_engine_volume = 1.0f;
+float& g_engine_volume = g_actors_level.engine_volume;
 
 namespace {
 

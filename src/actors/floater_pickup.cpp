@@ -7,6 +7,7 @@
 #include "actors/pc.h"
 #include "actors/weapon.h"
 #include "core/kernel.h"
+#include "core/level_state.h"
 #include "physics/body_random.h"
 #include "physics/joint.h"
 #include "physics/scene_access.h"
@@ -142,7 +143,9 @@ bool Floater::collect_bonus(Body* coin, bool) {
     Bonus* item = as_bonus(coin);
     int counter = -1;
     const char letter = coin_letter(item ? item->m_itemcode : 0, counter);
-    if (g_fight_hooks.collect_coin) g_fight_hooks.collect_coin(letter, counter, coin->m_scores);
+    // Its letter into the stage's coins, its value to the stage's purse of its metal.
+    STAGE_COINS += letter;
+    if (counter >= 0 && counter < 3) STAGE_KILLS[counter] += coin->m_scores;
     if (!static_cast<PC*>(this)->m_profile) return true;
 
     // The coin flies up on the screen from where the machine is.

@@ -4,6 +4,7 @@
 #include "actors/improvement.h"
 #include "actors/item_hooks.h"
 #include "core/kernel.h"
+#include "core/level_state.h"
 #include "physics/body_random.h"
 #include "scene/screen_effects.h"
 #include "scene/sound_levels.h"
@@ -55,7 +56,7 @@ bool Improvement::update(Body* holder, Bonus* item) {
         return false;
     }
     const float dt = g_game_dt;
-    const float crowd = crowd_level();
+    const float crowd = g_excitement;
     const Bearers b = bearers(holder);
     float& phase = item->m_glow_phase;
 
@@ -291,7 +292,7 @@ void Improvement::crowd_charge(Body* holder, Bonus* item) {
     if (!holder || !item) return;
     const float dt = g_game_dt;
     if (!m_armed) {
-        m_charge += dt * crowd_level() * 0.00075f;
+        m_charge += dt * g_excitement * 0.00075f;
         if (m_charge >= 1) {
             m_charge = 1;
             burst(holder, item);

@@ -11,14 +11,6 @@ std::string item_text(int table, int line) {
     return g_widget_hooks.dialog_text ? g_widget_hooks.dialog_text(table, line) : std::string();
 }
 
-Body* local_player() {
-    return as_body(g_arena_hooks.local_creature ? g_arena_hooks.local_creature() : nullptr);
-}
-
-float crowd_level() {
-    return g_fight_hooks.crowd_level ? g_fight_hooks.crowd_level() : 0.0f;
-}
-
 void item_fx(Body* body, const char* path, const char* sprite, const Vec2& offset, int count, float duration,
              float* marker, float scale) {
     if (!body) return;

@@ -14,10 +14,6 @@ class Body;
 
 // Line `line` of dialog table `table`, without its first four characters; empty when none.
 std::string item_text(int table, int line);
-// The crowd level, 0 to just below 100; 0 without a stage.
-float crowd_level();
-// The local player's creature (row 0 of the players), or null.
-Body* local_player();
 
 // Attaches a particle effect of file `path` drawn with the sprite `sprite` to the body at `offset` in its
 // frame: `count` particles for `duration` seconds at `scale`, following the marker when one is given (a

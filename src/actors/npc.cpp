@@ -1,10 +1,12 @@
 #include "actors/npc.h"
 
+#include "actors/actors_level.h"
 #include "actors/barks.h"
 #include "actors/bonus.h"
 #include "actors/engine_services.h"
 #include "actors/item_hooks.h"
 #include "actors/weapon.h"
+#include "core/level_state.h"
 #include "core/property.h"
 #include "physics/hooks.h"
 #include "physics/physic_task.h"
@@ -15,7 +17,7 @@
 #include <cmath>
 #include <string>
 
-float g_weapon_flip_cooldown = 0;
+float& g_weapon_flip_cooldown = g_actors_level.weapon_flip_cooldown;
 
 namespace {
 
@@ -161,7 +163,7 @@ void NPC::apply_forces(const StepContext& step) {
 // ---- speech ----
 
 void NPC::knocked_out_talk() {
-    Body* player = g_arena_hooks.local_creature ? as_body(g_arena_hooks.local_creature()) : nullptr;
+    Body* player = as_body(player_creature());
     if (!player) return;
     if (velocity().length() > 10) return;
     Floater* machine = is_a(player, FLOATER_CODE) ? static_cast<Floater*>(player) : nullptr;

@@ -13,7 +13,7 @@ class Weapon;
 
 // One value for every pilot: after a pilot turns its weapon's sharp side forward, nobody flips for a
 // second.
-extern float g_weapon_flip_cooldown;
+extern float& g_weapon_flip_cooldown;
 
 // v divided by its length as the tables give it; the zero vector gives the zero vector.
 inline Vec2 unit(const Vec2& v) {

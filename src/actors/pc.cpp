@@ -5,6 +5,7 @@
 #include "actors/hooks.h"
 #include "actors/weapon.h"
 #include "core/config.h"
+#include "core/level_state.h"
 #include "core/pm.h"
 #include "engine/engine.h"
 #include "physics/hooks.h"
@@ -80,10 +81,10 @@ void PC::destroy() {
         m_shading = 0.75f;
         for (Link& watched : g_camera_watch)
             if (watched.get() == this) watched.set(nullptr);
-        if (g_fight_hooks.remove_player) g_fight_hooks.remove_player(this);
+        remove_player(m_iId);
         return;
     }
-    if (g_fight_hooks.set_player_death) g_fight_hooks.set_player_death();
+    PLAYER_DEATH = true;
     Floater::destroy();
 }
 

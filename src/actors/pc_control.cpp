@@ -2,6 +2,7 @@
 // hull turns toward it, drag and the speed cap keep the machine in hand; and what the machine takes.
 #include "actors/bonus.h"
 #include "actors/pc.h"
+#include "core/level_state.h"
 #include "physics/body_random.h"
 #include "actors/hooks.h"
 #include "core/config.h"
@@ -21,7 +22,7 @@ constexpr float PI_F = 3.14159265358979f;
 
 // Fewer than two players: the gauge belongs to the one at this screen.
 bool single_player() {
-    return !g_fight_hooks.player_count || g_fight_hooks.player_count() < 2;
+    return g_players.size() < 2;
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "actors/barks.h"
 #include "core/config.h"
 #include "core/kernel.h"
+#include "core/level_state.h"
 #include "physics/body_random.h"
 #include "physics/physics_world.h"
 
@@ -120,7 +121,7 @@ void Polypod::apply_forces(const StepContext& step) {
 }
 
 void Polypod::hover(float t) {
-    Body* spot = g_fight_hooks.hover_target ? as_body(g_fight_hooks.hover_target()) : nullptr;
+    Body* spot = as_body(HOVER_TARGET.get());
     if (!spot) return;
     goal = world_origin(spot);
     if (random_float(0, 1) > 0.99f) gait_factor = random_float(1, 5);
@@ -131,23 +132,20 @@ void Polypod::hover(float t) {
     // Sidesteps every enemy weapon that flies at it from near by, across the line from its machine.
     Vec2 dodge;
     const Vec2 P = position();
-    if (const std::vector<Link>* fighters =
-            g_fight_hooks.enemy_fighters ? g_fight_hooks.enemy_fighters() : nullptr) {
-        for (const Link& l : *fighters) {
-            Body* machine = as_body(l.get());
-            if (!machine || !is_a(machine, FLOATER_CODE)) continue;
-            Body* weapon = mounted_weapon(machine);
-            if (!weapon) continue;
-            const Vec2 W = world_origin(weapon), M = world_origin(machine);
-            const float dw = (W - P).length() + 1;
-            if (dw >= DODGE_REACH || dot(weapon->velocity(), W - P) >= 0) continue;
-            const Vec2 mp = M - P;
-            const Vec2 c = mp * (1 / (mp.length() + 1));
-            const Vec2 n = unit_or_zero(M - W);
-            // c turned a quarter away from the side the weapon comes from.
-            const Vec2 side = c.y * n.x - n.y * c.x > 0 ? Vec2(c.y, -c.x) : Vec2(-c.y, c.x);
-            dodge += side * (DODGE_PUSH / dw);
-        }
+    for (const Link& l : FighterList) {
+        Body* machine = as_body(l.get());
+        if (!machine || !is_a(machine, FLOATER_CODE)) continue;
+        Body* weapon = mounted_weapon(machine);
+        if (!weapon) continue;
+        const Vec2 W = world_origin(weapon), M = world_origin(machine);
+        const float dw = (W - P).length() + 1;
+        if (dw >= DODGE_REACH || dot(weapon->velocity(), W - P) >= 0) continue;
+        const Vec2 mp = M - P;
+        const Vec2 c = mp * (1 / (mp.length() + 1));
+        const Vec2 n = unit_or_zero(M - W);
+        // c turned a quarter away from the side the weapon comes from.
+        const Vec2 side = c.y * n.x - n.y * c.x > 0 ? Vec2(c.y, -c.x) : Vec2(-c.y, c.x);
+        dodge += side * (DODGE_PUSH / dw);
     }
     add_force(dodge * (m_mass * 3));
 }

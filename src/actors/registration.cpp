@@ -1,5 +1,6 @@
 #include "actors/registration.h"
 
+#include "actors/actors_level.h"
 #include "actors/bonus.h"
 #include "actors/creature.h"
 #include "actors/flag.h"
@@ -165,4 +166,5 @@ void register_actors_classes() {
         .take_new_items = take_new_items,
         .weapons = weapons,
     };
+    add_actors_level_part();
 }

@@ -5,6 +5,7 @@
 #include "actors/pc.h"
 #include "core/profile.h"
 #include "actors/weapon.h"
+#include "core/level_state.h"
 #include "physics/body_random.h"
 #include "physics/scene_access.h"
 
@@ -20,7 +21,7 @@ constexpr int POISON_POTION_ITEM = 46;
 
 void Weapon::apply_forces(const StepContext& step) {
     // A blade that has just passed close by the player and flies away scores the dodge for the player.
-    Body* player = local_player();
+    Body* player = as_body(player_creature());
     if (player && player != this && (m_type & ITEM_WEAPON) && m_owner.id() != player->m_iId &&
         velocity().length() > 200) {
         const Vec2 to_player = player->position() - position();

@@ -110,6 +110,8 @@ void APP::run() {
         }
     }
 
+    if (!looped) report_failure("the game could not start");
+
     if (looped) {
         Log::write(1, 2, "@");
         Log::write(1, 2, "EXITING MAIN LOOP.");
@@ -156,6 +158,13 @@ bool APP::init_engine() {
     g_resources = new ResourceManager("media.script");
     g_resources->precache(3);
     return g_engine->system_initiate();
+}
+
+void APP::report_failure(const std::string& what) {
+    APP* app = APP::instance();
+    if (!app || app->m_exit_status != 0) return;
+    app->m_exit_status = 1;
+    std::fprintf(stderr, "zarvoleth: %s (see error.log).\n", what.c_str());
 }
 
 void APP::exit_game() {

@@ -31,6 +31,12 @@ class APP : public Singleton<APP> {
     void run();
     // Creates and sets up the engine; true when it started.
     bool init_engine();
+    // Ends the game on a failure that leaves nothing to play (a start-up step or a level that cannot
+    // be loaded): one line on stderr, where the player sees it, and the program's exit code 1. Only
+    // the first failure is told.
+    static void report_failure(const std::string& what);
+    // The program's exit code: 0, or 1 after a failure.
+    int exit_status() const { return m_exit_status; }
     // Leaves the game: saves the profiles and the configuration, empties "SG_out.txt" and asks every
     // task to end, so the loop ends after this frame.
     static void exit_game();
@@ -55,6 +61,9 @@ class APP : public Singleton<APP> {
     ManagedPtr<Task> m_game_task;
     ManagedPtr<Task> m_ai_task;
     ManagedPtr<Task> m_pre_task;
+
+  private:
+    int m_exit_status = 0;
 };
 
 // The file name (without folder) of the level last loaded.

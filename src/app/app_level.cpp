@@ -9,31 +9,63 @@
 #include "content/rewards.h"
 #include "core/config.h"
 #include "core/factory.h"
-#include "core/frame_buffers.h"
 #include "core/input_task.h"
 #include "core/kernel.h"
+#include "core/level_state.h"
 #include "core/log.h"
 #include "core/game_file.h"
 #include "core/pm.h"
 #include "core/quit_request.h"
 #include "engine/engine.h"
 #include "physics/body.h"
+#include "physics/body_sounds.h"
 #include "physics/physics_world.h"
 #include "platform/clock.h"
-#include "scenario/players.h"
 #include "scenario/stage.h"
 #include "scene/fx.h"
+#include "scene/level_keys.h"
+#include "scene/resource_manager.h"
 #include "scene/sg.h"
-#include "scene/sound_levels.h"
 #include "scene/sx.h"
-#include "scene/video_task.h"
 #include "ui/button.h"
 #include "ui/dm.h"
 #include "ui/menus.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
 std::string g_current_level;
+
+namespace {
+// The sounds the level names, decoded while it loads instead of on their first play in a frame: its
+// ambience, its crowd's loop, drum and music, and what a blow on each of its bodies may sound like.
+// Only sounds the resource script declares: the rest are not the level's to ready.
+void decode_level_sounds() {
+    if (!g_resources || !g_sg || !DBG_SOUND) return;
+    std::set<std::string> names;
+    for (const std::string* key : {&AMBIENT_NAME_01, &CROWD_SOUND})
+        if (!key->empty()) names.insert(*key);
+    if (!CROWD_SOUND.empty()) names.insert("drum_01");
+    // The crowd's music comes in two stems, by the crowd's mood.
+    if (!CROWD_MUSIC.empty())
+        for (const char* stem : {"_01", "_02"}) names.insert(CROWD_MUSIC + stem);
+    std::vector<Node*> open = {g_sg->root()};
+    while (!open.empty()) {
+        Node* n = open.back();
+        open.pop_back();
+        if (!n) continue;
+        if (is_a(n, BODY_CODE))
+            for (std::string& name : impact_sounds(static_cast<Body*>(n))) names.insert(std::move(name));
+        open.insert(open.end(), n->m_children.begin(), n->m_children.end());
+        open.insert(open.end(), n->m_decoyes.begin(), n->m_decoyes.end());
+    }
+    for (const std::string& name : names)
+        if (g_resources->find(RES_EFFECT, name.c_str())) g_resources->get_effect(name.c_str());
+}
+} // namespace
 
 bool APP::reload_sg(const std::string& name) {
     Log::write(1, 2, "@");
@@ -44,47 +76,38 @@ bool APP::reload_sg(const std::string& name) {
         if (Profile* current = pm->get_profile(0)) current->STAGES_LOST += 1;
     if (pm && !pm->save()) return false;
 
-    STAGE::clear();
-    g_health_panels.clear();
-    g_players.clear();
+    // No effect or sound outlives its level. They go before the level state is put back: a sound let
+    // go marks the level slot it played into, and that slot belongs to the new level once reset.
+    if (FX* fx = FX::instance()) fx->unlock_all();
+    if (SX* sx = SX::instance()) sx->unlock_all();
     // The old level's bodies go with the old tree: nothing may walk them any more, and what the world
     // kept of them goes too.
     g_physics_world.clear();
-    g_bright_bodies.clear();
-    g_bright_bodies.shrink_to_fit();
-
-    ui_level_reset();
-    scenario_level_reset();
-    g_music_volume = SFX_VOLUME_MUSIC;
-    g_effect_volume = g_effect_volume2 = SFX_VOLUME;
-    g_engine_volume = 1.0f;
-    CORE_TIMEWRAP = 1.0f;
-    g_quit_requested = false;
-    // No effect or sound outlives its level; the explosions are forgotten.
-    g_blast_time = 0;
-    if (FX* fx = FX::instance()) fx->unlock_all();
-    if (SX* sx = SX::instance()) sx->unlock_all();
-    input_reset_level();
+    // Every folder's per-level state, the stage first; the level keys a file may leave out get their
+    // defaults, so the file's own values win.
+    g_level.reset();
 
     // Only a plain file name in the level folder: the name comes from the configuration, a profile or
     // a script, and must not lead anywhere else.
     std::string path;
     bool ok = g_sg && is_bare_level_name(name) && resolve_game_file("Data/Levels/" + name, path);
     if (ok) {
-        sg_reset_level_omissions();
         ok = load_object(g_sg, path);
         g_physics_world.clear();
     }
     if (!ok) {
         Log::write(0, 3, "ERROR: reload_sg failed, for %s", path.empty() ? name.c_str() : path.c_str());
+        report_failure("the level \"" + name + "\" could not be loaded");
         CORE_LOAD_LEVEL.clear();
         exit_game();
         return false;
     }
     Log::write(1, 2, "SG reload successful with %s.", path.c_str());
     g_sg->load();
-    // Camera, view centre, bloom, the effect records and the sky lists; the clouds of the new level.
-    render_level_reset();
+    decode_level_sounds();
+    // What the new level starts from its own values (its clouds). The profiles come after the stage was
+    // cleared: their load fills the stage's mode unlocks and stage record again.
+    g_level.begin();
 
     if (pm && !pm->load()) return false;
     if (DM* dm = DM::instance(); dm && !dm->load()) return false;
@@ -128,8 +151,17 @@ PC* APP::load_player(const Vec2& position, Profile* profile, Node* sibling, bool
         Log::write(0, 3, "APP::load_player %s failed (no player_file).", name);
         return nullptr;
     }
+    const std::string file = PM::player_path(slot + 1);
+    if (!std::filesystem::exists(file)) {
+        // The profile was saved without its machine (or the file was removed): the caller gives the
+        // player a fresh machine.
+        Log::write(0, 3,
+                   "ERROR: APP::load_player: the machine file %s of %s is missing, a fresh machine is made.",
+                   file.c_str(), name);
+        return nullptr;
+    }
     std::vector<Node*> parts;
-    load_creature(PM::player_path(slot + 1), &parts, sibling);
+    load_creature(file, &parts, sibling);
     if (parts.empty()) {
         Log::write(0, 3, "APP::load_player failed for %s.", name);
         return nullptr;

@@ -28,11 +28,6 @@ const std::vector<AwaitedHook>& awaited_hooks() {
         {"g_feedback_hooks.popup_number", "the fight popups"},
         {"g_feedback_hooks.pilot_health_bar", "the health gauge of the player's panel"},
         {"g_arena_hooks.drop_coins", "the stage's coin drops"},
-        {"g_arena_hooks.stage_kills", "moved to the stage state, going"},
-        {"g_arena_hooks.stage_kill_counter", "moved to the stage state, going"},
-        {"g_arena_hooks.crowd_level", "moved to the stage state, going"},
-        {"g_arena_hooks.burn_count", "moved to the stage state, going"},
-        {"g_arena_hooks.add_burning", "moved to the stage state, going"},
         {"g_fight_hooks.set_event_code", "the stage's event codes of the level script"},
         {"g_fight_hooks.crowd_reward", "the crowd's rewards and fines"},
     };

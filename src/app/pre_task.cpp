@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "core/config.h"
 #include "core/frame_buffers.h"
+#include "core/kernel.h"
 #include "core/log.h"
 #include "core/node.h"
 #include "core/profiler.h"
@@ -15,6 +16,7 @@
 #include "scene/sky.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -106,6 +108,15 @@ void fill_lists() {
     }
 }
 
+// Whether the game was asked to end: every task of the kernel is marked to go.
+bool exit_requested() {
+    Kernel* kernel = Kernel::instance();
+    if (!kernel) return false;
+    for (const ManagedPtr<Task>& task : kernel->active_tasks())
+        if (task && !task->m_kill) return false;
+    return true;
+}
+
 } // namespace
 
 PreTask::PreTask() {
@@ -125,7 +136,13 @@ void PreTask::update() {
             return;
         }
         purge_dead_nodes();
-        if (!APP::reload_sg(CORE_LOAD_LEVEL)) APP::exit_game();
+        const std::string level = CORE_LOAD_LEVEL;
+        // A level that cannot be read ends the game inside reload_sg already; the other failures
+        // (the profiles or the dialogs) end it here. Leaving twice would save twice.
+        if (!APP::reload_sg(level) && !exit_requested()) {
+            APP::report_failure("the level \"" + level + "\" could not be started");
+            APP::exit_game();
+        }
         CORE_LOAD_LEVEL.clear();
     }
     for (int i = 0; i < g_physics_body_count; ++i)

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-class Biography;
 class Node;
 class NodeJoint;
 struct InputDevice;
@@ -143,39 +142,26 @@ struct WidgetHooks {
 HOOK_TABLE_LISTS_EVERY_ENTRY(WidgetHooks, WIDGET_HOOK_ENTRIES);
 extern WidgetHooks g_widget_hooks;
 
-// The stage's figures that a profile reads and writes when a stage starts and when it is scored.
-struct StageBook {
-    bool* commit = nullptr; // set when a stage starts, cleared by the profile's commit
-    int* result = nullptr;  // 1 begun and not scored, 2 won
-    float* start_armour = nullptr;
-    const int* stats = nullptr; // the 11 counters FUNS .. DEFEATED
-    int gold = 0;
-    int kills = 0;
-    std::vector<Biography*>* new_entries = nullptr; // the history entries made during the stage; owned
-};
-
 // ---- core <- scenario: the stage ----
+// The stage's variables (its state word, its figures that a profile reads and writes when a stage starts
+// and when it is scored) are the level state's (core/stage.h), which the core uses directly.
 struct StageHooks {
     // The stage's message, prompt and hint boxes and its screen overlay, each null when not open.
     Node* (*message_box)() = nullptr;
     Node* (*prompt_box)() = nullptr;
     Node* (*hint_box)() = nullptr;
     Node* (*screen_overlay)() = nullptr;
-    // Sets the scenario's state word.
-    void (*set_stage_state)(int state) = nullptr;
     // The game-mode menu (a second mouse joined).
     void (*mode_menu)(int mode) = nullptr;
     // hight_x, hight_y, low_x, low_y.
     const float* (*arena_bounds)() = nullptr;
     // The calibration is over: shown dpi and the device's new factor.
     void (*calibration_done)(int shown_dpi, float speed) = nullptr;
-    // The running stage's figures.
-    StageBook (*stage_book)() = nullptr;
 };
 // clang-format off
 #define STAGE_HOOK_ENTRIES(X) \
-    X(message_box) X(prompt_box) X(hint_box) X(screen_overlay) X(set_stage_state) X(mode_menu) \
-    X(arena_bounds) X(calibration_done) X(stage_book)
+    X(message_box) X(prompt_box) X(hint_box) X(screen_overlay) X(mode_menu) X(arena_bounds) \
+    X(calibration_done)
 // clang-format on
 HOOK_TABLE_LISTS_EVERY_ENTRY(StageHooks, STAGE_HOOK_ENTRIES);
 extern StageHooks g_stage_hooks;

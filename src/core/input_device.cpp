@@ -5,6 +5,7 @@
 #include "core/hooks.h"
 #include "core/input_task.h"
 #include "core/kernel.h"
+#include "core/level_state.h"
 #include "core/log.h"
 #include "core/node.h"
 #include "core/pm.h"
@@ -17,7 +18,7 @@
 std::deque<InputDevice> g_input_devices;
 std::vector<InputDevice*> g_active_devices;
 bool g_device_lock = true;
-bool g_cursor_scroll = true;
+bool& g_cursor_scroll = g_core_level.cursor_scroll;
 int g_system_mouse_speed = 10;
 
 namespace {
@@ -124,8 +125,7 @@ void InputDevice::button_up(int button) {
         if (Node* bubble = speech_bubble()) {
             bubble->click(true, this);
         } else {
-            if (g_stage_hooks.message_box && g_stage_hooks.message_box() && g_stage_hooks.set_stage_state)
-                g_stage_hooks.set_stage_state(99);
+            if (g_stage_hooks.message_box && g_stage_hooks.message_box()) STATE = 99;
             if (game_runs())
                 if (Profile* profile = device_profile(*this))
                     profile->button_up(now - m_left_pressed_at > long_click ? 2 : 1);

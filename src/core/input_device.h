@@ -61,7 +61,7 @@ extern std::vector<InputDevice*> g_active_devices;
 // While set no device can join; the scenario clears it.
 extern bool g_device_lock;
 // Pointers push the camera; loading a level sets it again.
-extern bool g_cursor_scroll;
+extern bool& g_cursor_scroll;
 // The system pointer speed (1..20) the engine-fed mouse is scaled by; the game reads no desktop
 // setting, so it stays at the middle.
 extern int g_system_mouse_speed;

@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "core/hooks.h"
 #include "core/kernel.h"
+#include "core/level_state.h"
 #include "core/log.h"
 #include "core/node.h"
 #include "core/pm.h"
@@ -16,9 +17,16 @@
 
 #include <cmath>
 
-bool g_key_shift = false, g_key_ctrl = false, g_key_alt = false, g_key_enter = false, g_key_escape = false,
-     g_key_space = false;
-bool g_key_left = false, g_key_up = false, g_key_right = false, g_key_down = false;
+bool& g_key_shift = g_core_level.key_shift;
+bool& g_key_ctrl = g_core_level.key_ctrl;
+bool& g_key_alt = g_core_level.key_alt;
+bool& g_key_enter = g_core_level.key_enter;
+bool& g_key_escape = g_core_level.key_escape;
+bool g_key_space = false;
+bool& g_key_left = g_core_level.key_left;
+bool& g_key_up = g_core_level.key_up;
+bool& g_key_right = g_core_level.key_right;
+bool& g_key_down = g_core_level.key_down;
 bool g_ri_ready = false;
 int g_ri_mouse_count = 0;
 
@@ -379,8 +387,7 @@ void InputTask::key_up(const InputEvent& e) {
     g_key_enter = g_key_space = g_key_escape = false;
     switch (e.key) {
     case VK_ENTER:
-        if (g_stage_hooks.prompt_box && g_stage_hooks.prompt_box() && g_stage_hooks.set_stage_state)
-            g_stage_hooks.set_stage_state(101);
+        if (g_stage_hooks.prompt_box && g_stage_hooks.prompt_box()) STATE = 101;
         break;
     case VK_SHIFT:
         g_key_shift = false;
@@ -426,10 +433,4 @@ void InputTask::key_up(const InputEvent& e) {
     if (PM* pm = PM::instance())
         for (int i = 0; i < pm->active_slot_count(); ++i)
             if (Profile* profile = pm->get_profile(i)) profile->key_up(e.key);
-}
-
-void input_reset_level() {
-    g_key_shift = g_key_ctrl = g_key_alt = g_key_enter = g_key_escape = false;
-    g_key_left = g_key_up = g_key_right = g_key_down = false;
-    g_cursor_scroll = true;
 }

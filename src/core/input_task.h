@@ -13,8 +13,9 @@ class Gamepad;
 
 // Key state kept by the keyboard handlers. Enter, Escape and Space are held states; the arrow flags
 // mark the last key released and stay set until the next release.
-extern bool g_key_shift, g_key_ctrl, g_key_alt, g_key_enter, g_key_escape, g_key_space;
-extern bool g_key_left, g_key_up, g_key_right, g_key_down;
+// A level starts with all of them clear but Space, which stays as the key is.
+extern bool &g_key_shift, &g_key_ctrl, &g_key_alt, &g_key_enter, &g_key_escape, g_key_space;
+extern bool &g_key_left, &g_key_up, &g_key_right, &g_key_down;
 
 // The mice read apart are in use (their records start at record 0; the engine's own mouse events
 // are then left out, as they come from the same mice).
@@ -54,6 +55,3 @@ class InputTask : public Task {
     bool m_include_individual = true;
     Gamepad* m_pad = nullptr;
 };
-
-// Clears the key flags a level load clears (all but Space) and lets pointers push the camera again.
-void input_reset_level();

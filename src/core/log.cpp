@@ -3,9 +3,11 @@
 #include "core/config.h"
 #include "platform/clock.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -212,7 +214,21 @@ const std::string& Log::string_entry(int index) {
 bool Log::init(const char* title) {
     close_streams();
     g_error_stream = std::fopen("error.log", "w");
+    const int error_errno = errno;
     g_client_stream = std::fopen("client.log", "w");
+    const int client_errno = errno;
+    // A game folder that cannot be written to (read-only, full) would otherwise run without a word:
+    // one line says so where the player sees it.
+    if (!g_error_stream || !g_client_stream) {
+        std::string folder = "the game folder";
+        std::error_code ec;
+        if (auto cwd = std::filesystem::current_path(ec); !ec) folder = "\"" + cwd.string() + "\"";
+        const char* names = !g_error_stream && !g_client_stream ? "\"error.log\" and \"client.log\""
+                            : !g_error_stream                   ? "\"error.log\""
+                                                                : "\"client.log\"";
+        std::fprintf(stderr, "zarvoleth: cannot write the log %s in %s (%s); nothing is logged there.\n",
+                     names, folder.c_str(), std::strerror(!g_error_stream ? error_errno : client_errno));
+    }
     FILE* f = std::fopen("strings.txt", "r");
     if (!f) return false;
 

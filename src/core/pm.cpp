@@ -4,18 +4,49 @@
 #include "core/hooks.h"
 #include "core/log.h"
 #include "core/script_id.h"
+#include "platform/atomic_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
-
-int g_mode_unlocks = 0;
-int g_stage_record = 0;
+#include <sys/stat.h>
 
 const char* const PM::DEFAULT_PROFILE = "Saves/default_profile.seria";
 
 namespace {
 const char* const SAVES_FOLDER = "Saves";
+
+bool file_exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
 }
+
+// The suffix of a save file that could not be read: ".broken-" and the local date and time, so the
+// player sees what it is and when it was found.
+std::string broken_suffix() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char text[32] = "unknown";
+    if (localtime_r(&now, &local)) std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return std::string(".broken-") + text;
+}
+
+// Renames a file to path + suffix, or to path + suffix + "-k" when that name is taken; the new name,
+// or "" (with the reason) when the rename failed.
+std::string rename_aside(const std::string& path, const std::string& suffix, std::string* reason) {
+    for (int k = 1; k < 1000; ++k) {
+        std::string aside = path + suffix + (k > 1 ? "-" + std::to_string(k) : "");
+        if (file_exists(aside)) continue;
+        if (std::rename(path.c_str(), aside.c_str()) == 0) return aside;
+        *reason = std::strerror(errno);
+        return "";
+    }
+    *reason = "every name is taken";
+    return "";
+}
+} // namespace
 
 void PM::install_relations() const {
     // Bodies read their relations from the current player's table.
@@ -24,7 +55,7 @@ void PM::install_relations() const {
         g_body_hooks.relations_changed(current ? current->m_relations : nullptr);
 }
 
-PM::PM() : m_profiles(SLOTS, nullptr) {
+PM::PM() {
     Log::write(1, 2, "PM created successful.");
 }
 
@@ -39,6 +70,7 @@ void PM::clear() {
         delete *it;
         *it = nullptr;
     }
+    m_profiles.clear();
     m_active.clear();
     install_relations();
 }
@@ -51,36 +83,67 @@ std::string PM::player_path(int slot_number) {
     return "Saves/player_0" + std::to_string(slot_number) + ".seria";
 }
 
+bool PM::set_aside(int slot_number) {
+    const std::string profile = profile_path(slot_number), player = player_path(slot_number);
+    const std::string suffix = broken_suffix();
+    std::string reason;
+    const std::string profile_aside = rename_aside(profile, suffix, &reason);
+    std::string player_aside;
+    // The machine belongs to the profile that could not be read: it goes aside with it, so that the
+    // fresh profile of the slot never writes over it.
+    if (!profile_aside.empty() && file_exists(player)) player_aside = rename_aside(player, suffix, &reason);
+    if (profile_aside.empty() || (file_exists(player) && player_aside.empty())) {
+        Log::write(0, 3,
+                   "ERROR: %s could not be read and could not be set aside (%s): slot %i starts from the "
+                   "default profile and is not saved.",
+                   profile.c_str(), reason.c_str(), slot_number);
+        return false;
+    }
+    if (player_aside.empty())
+        Log::write(0, 3, "ERROR: %s could not be read: kept as %s, slot %i starts from the default profile.",
+                   profile.c_str(), profile_aside.c_str(), slot_number);
+    else
+        Log::write(0, 3,
+                   "ERROR: %s could not be read: kept as %s and its machine as %s, slot %i starts from the "
+                   "default profile.",
+                   profile.c_str(), profile_aside.c_str(), player_aside.c_str(), slot_number);
+    return true;
+}
+
 bool PM::load() {
     Log::write(1, 2, "PM::load initiated.");
-    // The slots keep their places: a slot that cannot be read stays empty, so the files, the active
-    // indexes and the devices bound to slots keep naming the same players.
-    std::vector<Profile*> fresh(SLOTS, nullptr);
+    std::vector<Profile*> fresh;
+    std::vector<int> kept;
     int unlocks = g_mode_unlocks, record = g_stage_record;
-    bool any = false;
     for (int n = 1; n <= SLOTS; ++n) {
         Profile* profile = new Profile();
-        if (load_object(profile, profile_path(n))) {
+        const std::string path = profile_path(n);
+        if (load_object(profile, path)) {
             unlocks |= profile->m_mode_lock;
             record = std::max(record, profile->m_stage_count);
         } else {
+            // A file that is there and cannot be read is the player's: it is never deleted or written
+            // over, but set aside, and the slot starts afresh. One that cannot be set aside keeps the
+            // slot from being saved.
+            if (file_exists(path) && !set_aside(n)) kept.push_back(n);
             // A failed read leaves a half-filled profile: the default goes into a new one.
             delete profile;
             profile = new Profile();
             if (!load_object(profile, DEFAULT_PROFILE)) {
+                // Neither file: the slot is dropped and the later profiles move up one place.
                 delete profile;
-                profile = nullptr;
+                continue;
             }
         }
-        fresh[size_t(n - 1)] = profile;
-        any = any || profile;
+        fresh.push_back(profile);
     }
-    if (!any) {
+    if (fresh.empty()) {
         Log::write(0, 3, "ERROR: PM load failed, no profiles been loaded");
         return false;
     }
     for (size_t i = m_profiles.size(); i-- > 0;) delete m_profiles[i];
     m_profiles = std::move(fresh);
+    m_kept_slots = std::move(kept);
     g_mode_unlocks = unlocks;
     g_stage_record = record;
     install_relations();
@@ -99,10 +162,19 @@ bool PM::save() {
         if (!profile) continue;
         int n = index + 1;
         const std::string player = player_path(n), path = profile_path(n);
+        if (std::find(m_kept_slots.begin(), m_kept_slots.end(), n) != m_kept_slots.end()) {
+            // Its files could not be read and are still in their places: they stay untouched.
+            Log::write(0, 3, "ERROR: profile[%i] not saved: %s could not be read and stays as it is.", n,
+                       path.c_str());
+            continue;
+        }
         if (profile->m_active) {
             std::error_code ec;
             std::filesystem::create_directories(SAVES_FOLDER, ec);
             profile->m_player_file = player;
+            // The profile and its machine are replaced together, once both are written: a profile
+            // never names a machine file that a failed write left out.
+            AtomicBatch pair;
             if (!save_object(profile, path)) {
                 Log::write(0, 3, "ERROR: profile[%i] saving failed", n);
                 return false;
@@ -111,6 +183,11 @@ bool PM::save() {
             if (pilot && g_application_hooks.save_machine &&
                 !g_application_hooks.save_machine(pilot, player)) {
                 Log::write(0, 3, "ERROR: player saving failed in profile[%i]", n);
+                return false;
+            }
+            if (!pair.commit()) {
+                Log::write(0, 3, "ERROR: %s", pair.error().c_str());
+                Log::write(0, 3, "ERROR: profile[%i] saving failed", n);
                 return false;
             }
         } else {
@@ -132,6 +209,7 @@ void PM::set_slot(int index, Profile* profile) {
         delete profile;
         return;
     }
+    if (size_t(index) >= m_profiles.size()) m_profiles.resize(size_t(index) + 1, nullptr);
     Profile* old = m_profiles[size_t(index)];
     if (old && old != profile) {
         // Its running scripts go with it.

@@ -4,6 +4,7 @@
 
 #include "core/profile.h"
 #include "core/singleton.h"
+#include "core/stage.h"
 
 #include <string>
 #include <vector>
@@ -18,11 +19,15 @@ class PM : public Singleton<PM> {
     // Deletes every profile, from the last to the first.
     ~PM() override;
 
-    // Reads the five slots, each from its own file or else from the default profile. False with an
-    // "ERROR: " line when no slot could be read; the profiles held before stay then.
+    // Reads the five slots, each from its own file or else from the default profile; a slot with
+    // neither is dropped and the later profiles move up one place. A slot file that is there and cannot
+    // be read is set aside with its machine file (renamed to "<name>.broken-<date>-<time>", one
+    // "ERROR: " line naming it). False with an "ERROR: " line when no slot could be read; the profiles
+    // held before stay then.
     bool load();
-    // Writes the profiles of the active slots (a slot whose profile is not in a game loses its two
-    // files); false at the first failure.
+    // Writes the profiles of the active slots, each with its machine (both files are written, then
+    // both replaced); a slot whose profile is not in a game loses its two files. A slot whose file
+    // could not be read nor set aside is left untouched. False at the first failure.
     bool save();
     // The profile of active entry i; the first profile for a negative i, an i past the active list or no
     // active list. Null only while no profile is loaded.
@@ -38,10 +43,11 @@ class PM : public Singleton<PM> {
     Profile* slot_profile(int index) const;
     // The slot index (0..4) of a profile PM holds, or -1.
     int slot_of(const Profile* profile) const;
-    // The five slots by index; an entry is null when neither of its files could be read.
+    // The loaded profiles by index (at most five); an entry is null only where set_slot left a gap.
     const std::vector<Profile*>& profiles() const { return m_profiles; }
     const std::vector<int>& active_slots() const { return m_active; }
     // Puts a profile in slot index 0..4, deleting the one there; PM owns it. Out of range it is deleted.
+    // A slot past the end of the list makes it longer, with empty entries between.
     void set_slot(int index, Profile* profile);
     // Drops every profile and the active list.
     void clear();
@@ -52,11 +58,16 @@ class PM : public Singleton<PM> {
 
   private:
     void install_relations() const;
+    // Sets slot n's unreadable profile file and its machine file aside; false (with the "ERROR: "
+    // line) when they could not be renamed.
+    bool set_aside(int slot_number);
 
     std::vector<Profile*> m_profiles;
     std::vector<int> m_active;
+    // Slot numbers (1..5) whose unreadable files are still in their places: never saved over.
+    std::vector<int> m_kept_slots;
 };
 
-// The OR of the mode unlocks and the best stage count of the profiles read from their own slot files.
-extern int g_mode_unlocks;
-extern int g_stage_record;
+// The OR of the mode unlocks and the best stage count of the profiles read from their own slot files are
+// the stage's g_mode_unlocks and g_stage_record (core/stage.h): a level load clears them and the profile
+// load that follows fills them again.

@@ -1,11 +1,13 @@
 // The profile's progress: its history, rank and title, the weapons and gems it carries, and the
-// bookkeeping of a stage from its start to its score. The texts come from the interface, the machine's
-// weapons and items from the actors and the stage's figures from the scenario, through their hooks.
+// bookkeeping of a stage from its start to its score. The texts come from the interface and the machine's
+// weapons and items from the actors, through their hooks; the stage's figures are the level state's
+// (core/stage.h).
 #include "core/profile.h"
 
 #include "core/character.h"
 #include "core/config.h"
 #include "core/hooks.h"
+#include "core/stage.h"
 #include "engine/engine.h"
 
 #include <set>
@@ -13,19 +15,6 @@
 namespace {
 std::string dialog_line(int line, int dialog) {
     return g_widget_hooks.dialog_text ? g_widget_hooks.dialog_text(dialog, line) : std::string();
-}
-
-StageBook stage_book() {
-    return g_stage_hooks.stage_book ? g_stage_hooks.stage_book() : StageBook();
-}
-
-// The stage keeps the entry (owned) to show it on the score screen; without a stage it is dropped.
-void note_for_stage(Biography* entry) {
-    StageBook book = stage_book();
-    if (book.new_entries)
-        book.new_entries->push_back(entry);
-    else
-        delete entry;
 }
 
 // The number of armour plates of the profile's machine; -1 when the pilot is no machine.
@@ -47,7 +36,8 @@ bool Profile::add_biography(int type, int param1, const std::string& param2, con
             return true;
         }
     m_biography.push_back(entry);
-    note_for_stage(new Biography(type, param1, param2.c_str(), text.c_str()));
+    // The stage keeps a copy (owned) to show it on the score screen.
+    STAGE_NEW_ENTRIES.push_back(new Biography(type, param1, param2.c_str(), text.c_str()));
     return true;
 }
 
@@ -106,7 +96,7 @@ void Profile::update_title() {
     m_taunt_type = best;
     int r = g_engine ? g_engine->random_int(0, 2) : 0;
     m_taunt = dialog_line(3 * best + r, 115);
-    note_for_stage(new Biography(6, best, m_taunt.c_str(), dialog_line(best, 123).c_str()));
+    STAGE_NEW_ENTRIES.push_back(new Biography(6, best, m_taunt.c_str(), dialog_line(best, 123).c_str()));
 }
 
 void Profile::note_weapon(Node* object) {
@@ -155,25 +145,23 @@ void Profile::sync_items() {
 void Profile::start_stage() {
     const int armour = armour_of(*this);
     if (armour < 0) return;
-    StageBook book = stage_book();
-    if (book.start_armour) *book.start_armour = float(armour);
+    STAGE_START_ARMOR = float(armour);
     if (GAME_MODE == 0 || GAME_MODE == 2 || GAME_MODE == 3) STAGES_PLAYED += 1;
-    if (book.result) *book.result = 1;
-    if (book.commit) *book.commit = true;
+    STAGE_RESULT = 1;
+    STAGE_COMMIT = true;
 }
 
 void Profile::commit_stage() {
-    StageBook book = stage_book();
-    if (!book.commit || !*book.commit) return;
-    *book.commit = false;
-    float* stats[11] = {&FUNS,   &SMASHES,       &PERFECTS,       &OVERKILLS,     &AVOIDS,  &DESHONORS,
-                        &SHOOTS, &KILLED_HUMANS, &KILLED_VORGALS, &KILLED_BEASTS, &DEFEATED};
-    if (book.stats)
-        for (int i = 0; i < 11; ++i) *stats[i] += float(book.stats[i]);
-    if (book.result && *book.result == 2) STAGES_WON += 1;
-    GOLD_DEPLOYED += float(book.gold);
-    GOLD_COLLECTED += float(book.kills);
-    const float start_armour = book.start_armour ? *book.start_armour : 0;
+    if (!STAGE_COMMIT) return;
+    STAGE_COMMIT = false;
+    float* stats[STAGE_COUNTERS] = {&FUNS,           &SMASHES,       &PERFECTS, &OVERKILLS,
+                                    &AVOIDS,         &DESHONORS,     &SHOOTS,   &KILLED_HUMANS,
+                                    &KILLED_VORGALS, &KILLED_BEASTS, &DEFEATED};
+    for (int i = 0; i < STAGE_COUNTERS; ++i) *stats[i] += float(STAGE_STATS[i]);
+    if (STAGE_RESULT == 2) STAGES_WON += 1;
+    GOLD_DEPLOYED += float(STAGE_GOLD);
+    GOLD_COLLECTED += float(stage_kills());
+    const float start_armour = STAGE_START_ARMOR;
     const int armour = armour_of(*this);
     if (armour >= 0)
         MIDDLE_ARMOR += (float(armour) + start_armour) * 0.5f;

@@ -5,7 +5,7 @@
 
 #include "core/link.h"
 
-extern bool g_quit_requested;
+extern bool& g_quit_requested;
 extern bool g_quit_menu_up;
 // The quit menu's widgets: the first four are its buttons, top to bottom.
 extern Link g_quit_menu[6];

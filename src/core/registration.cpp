@@ -4,6 +4,7 @@
 #include "core/class_codes.h"
 #include "core/factory.h"
 #include "core/keybind.h"
+#include "core/level_state.h"
 #include "core/link.h"
 #include "core/mesh.h"
 #include "core/node.h"
@@ -17,4 +18,5 @@ void register_core_classes() {
     register_copyable_class<Keybind>(KEYBIND_CODE);
     register_class<Character>(CHARACTER_CODE);
     register_class<Biography>(BIOGRAPHY_CODE);
+    add_core_level_part();
 }

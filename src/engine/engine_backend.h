@@ -17,13 +17,20 @@ struct EngineOptions {
     std::string screenshot; // --screenshot FILE: the last frame as PNG
     bool seed_fixed = false;
     uint32_t seed = 0; // --seed N: fixes the generator; the game's own re-seeding is then ignored
+    bool help = false; // --help: the program prints ENGINE_USAGE and ends
+
+    bool screenshot_written = false; // set by the frame loop once the screenshot file is written
 };
+
+// The options' description that --help prints.
+extern const char* const ENGINE_USAGE;
 
 // The options in force (parsed, or set by a test).
 EngineOptions& engine_options();
 
-// Reads the program's options and ZARVOLETH_BACKEND; unknown arguments are left alone.
-// False (with a line on stderr) when an option lacks its value or the backend name is unknown.
+// Reads the program's options and ZARVOLETH_BACKEND. False (with a line on stderr) for an unknown
+// option, an option without its value, an unknown backend name, or a screenshot asked of the
+// headless backend.
 bool engine_parse_options(int argc, char** argv);
 
 // The backend the next system_initiate uses: --headless, else ZARVOLETH_BACKEND

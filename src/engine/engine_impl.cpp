@@ -170,7 +170,8 @@ bool EngineImpl::system_start() {
     }
     m_in_loop = false;
     if (!engine_options().screenshot.empty()) {
-        if (engine_write_screenshot(engine_options().screenshot.c_str()))
+        engine_options().screenshot_written = engine_write_screenshot(engine_options().screenshot.c_str());
+        if (engine_options().screenshot_written)
             system_log("Zarvoleth engine: screenshot written to \"%s\".",
                        engine_options().screenshot.c_str());
         else

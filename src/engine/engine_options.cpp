@@ -11,11 +11,29 @@ namespace {
 EngineOptions g_options;
 bool g_backend_forced = false;
 EngineBackend g_forced_backend = EngineBackend::SdlGl;
+// What the command line and the environment ask for, whatever a test forced.
+bool asks_headless() {
+    const char* env = std::getenv("ZARVOLETH_BACKEND");
+    return g_options.headless || (env && std::strcmp(env, "headless") == 0);
+}
 } // namespace
 
 EngineOptions& engine_options() {
     return g_options;
 }
+
+const char* const ENGINE_USAGE =
+    "Usage: zarvoleth [options]\n"
+    "Runs the game in the current folder (it reads \"Config.ini\", \"strings.txt\" and the data beside\n"
+    "them, and writes the logs and \"Saves/\" there).\n"
+    "\n"
+    "  --headless         no window and no sound device (draws nothing; for tests and checks)\n"
+    "  --frames N         end the game after N frames (0: no limit)\n"
+    "  --screenshot FILE  write the last frame to FILE as PNG (not with the headless backend)\n"
+    "  --seed N           fix the random numbers to seed N\n"
+    "  --help             print this text and end\n"
+    "\n"
+    "ZARVOLETH_BACKEND=headless or sdl-gl chooses the backend; --headless wins.\n";
 
 bool engine_parse_options(int argc, char** argv) {
     bool ok = true;
@@ -56,12 +74,23 @@ bool engine_parse_options(int argc, char** argv) {
                     g_options.seed = uint32_t(n);
                 }
             }
+        } else if (a == "--help" || a == "-h") {
+            g_options.help = true;
+        } else {
+            std::fprintf(stderr, "zarvoleth: unknown option \"%s\" (--help lists the options)\n", a.c_str());
+            ok = false;
         }
     }
     const char* env = std::getenv("ZARVOLETH_BACKEND");
     if (env && *env && std::strcmp(env, "headless") != 0 && std::strcmp(env, "sdl-gl") != 0) {
         std::fprintf(stderr, "zarvoleth: ZARVOLETH_BACKEND must be \"headless\" or \"sdl-gl\", not \"%s\"\n",
                      env);
+        ok = false;
+    }
+    if (ok && !g_options.help && !g_options.screenshot.empty() && asks_headless()) {
+        std::fprintf(stderr,
+                     "zarvoleth: --screenshot needs the sdl-gl backend: the headless backend draws no "
+                     "picture\n");
         ok = false;
     }
     return ok;

@@ -5,6 +5,7 @@
 #include "physics/hooks.h"
 
 #include "core/config.h"
+#include "core/level_state.h"
 #include "physics/body_random.h"
 #include "physics/joint.h"
 #include "physics/physics_world.h"
@@ -214,20 +215,19 @@ void Body::on_hit(float power, Body* attacker, const Vec2* direction, float fact
         const Vec2 point = position();
         const Vec2 velocity(0, -4);
         if (is_a(this, PC_CODE)) {
-            if (g_arena_hooks.stage_kills && g_arena_hooks.stage_kills() != 0 &&
-                g_arena_hooks.stage_kill_counter) {
+            if (stage_kills() != 0) {
                 const int limits[3] = {1, 4, 20};
                 for (int tier = 3; tier >= 1; --tier) {
-                    int* counter = g_arena_hooks.stage_kill_counter(tier - 1);
-                    if (!counter || h <= limits[tier - 1] || *counter == 0) continue;
-                    *counter -= g_arena_hooks.drop_coins(point, velocity, std::clamp(h, 0, *counter), 0, 0.1f,
-                                                         0.5f, 0, 0, tier);
+                    int& counter = STAGE_KILLS[tier - 1];
+                    if (h <= limits[tier - 1] || counter == 0) continue;
+                    counter -= g_arena_hooks.drop_coins(point, velocity, std::clamp(h, 0, counter), 0, 0.1f,
+                                                        0.5f, 0, 0, tier);
                     break;
                 }
             }
         } else {
-            const int crowd = g_arena_hooks.crowd_level ? g_arena_hooks.crowd_level() : 1;
-            g_arena_hooks.drop_coins(point, velocity, h, 0, 0.1f, 0.5f, 0, 0, std::clamp(crowd, 1, 3));
+            const int tier = int(std::clamp(g_excitement, 1.0f, 3.0f));
+            g_arena_hooks.drop_coins(point, velocity, h, 0, 0.1f, 0.5f, 0, 0, tier);
         }
     }
 

@@ -5,6 +5,7 @@
 #include "physics/hooks.h"
 
 #include "core/config.h"
+#include "core/level_state.h"
 #include "physics/body_random.h"
 #include "physics/contact.h"
 #include "physics/joint.h"
@@ -218,7 +219,7 @@ bool Body::on_impact(Body* other, const Contact& contact, float strength, bool w
         }
         material_effects(this, other, strength);
         // The camera kicks at a blow near it.
-        Node* player = g_arena_hooks.local_creature ? g_arena_hooks.local_creature() : nullptr;
+        Node* player = player_creature();
         if (player) {
             Vec2 p = g_impact_point;
             local_to_world(p);

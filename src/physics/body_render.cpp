@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/frame_buffers.h"
 #include "core/kernel.h"
+#include "core/level_state.h"
 #include "core/link.h"
 #include "core/quit_request.h"
 #include "engine/engine.h"
@@ -25,6 +26,8 @@
 #include <cmath>
 #include <list>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 bool g_creature_debug = false;
 
@@ -69,7 +72,7 @@ Vec2 screen_point(Graphics* g) {
 
 // The local player's creature, when there is one.
 Body* local_creature() {
-    return g_arena_hooks.local_creature ? body_of(g_arena_hooks.local_creature()) : nullptr;
+    return body_of(player_creature());
 }
 
 // Saves an image's vertex colours and blend mode and puts them back at the end of a scope.
@@ -243,17 +246,113 @@ void Body::render_graphics(const Vec2& s, float a) {
     draw(s, a);
 }
 
+namespace {
+
+// A light reaches a corner while it adds at least 1/(512 n) to a colour channel there, n being the
+// number of the frame's lights: all the lights beyond their reach together add less than half the
+// smallest step of a colour byte. Beyond its reach a light neither lights nor shadows the body.
+float reach_min(size_t lights) {
+    return 1.0f / (512.0f * float(std::max<size_t>(lights, 1)));
+}
+
+// The frame's lights and their screen points, worked out on the first call in the drawing context.
+const std::vector<FrameLight>& frame_lights(const DrawContext& ctx) {
+    if (!ctx.lights_ready) {
+        ctx.lights.clear();
+        for (Body* L : g_bright_bodies)
+            if (L) ctx.lights.push_back(FrameLight{L, screen_point(L)});
+        ctx.lights_ready = true;
+    }
+    return ctx.lights;
+}
+
+// True when a light of brightness b at distance `dist` from the body's screen point cannot reach any
+// of the corners, all of which lie within `margin` of that point.
+bool beyond_reach(float b, float dist, float margin, float least) {
+    const float nearest = dist - margin;
+    return nearest > 1 && b < least * nearest * nearest;
+}
+
+// A mesh outline turned by the body's rotation: turned on the first shadow a body casts in a frame,
+// kept on the stack for the usual small outlines (and left uninitialised until then: most bodies cast
+// none).
+class Outline {
+  public:
+    Outline() {}
+    bool turned() const { return m_count != 0; }
+    void turn(const std::vector<Vec2>& locals, const Mat22& R) {
+        m_count = locals.size();
+        if (m_count > SMALL) m_large.resize(m_count);
+        for (size_t i = 0; i < m_count; ++i) {
+            const Vec2 v = rotate(R, locals[i]);
+            x(i) = v.x;
+            y(i) = v.y;
+        }
+    }
+    size_t size() const { return m_count; }
+    Vec2 operator[](size_t i) const { return m_count > SMALL ? m_large[i] : Vec2(m_x[i], m_y[i]); }
+
+  private:
+    static constexpr size_t SMALL = 32;
+    float& x(size_t i) { return m_count > SMALL ? m_large[i].x : m_x[i]; }
+    float& y(size_t i) { return m_count > SMALL ? m_large[i].y : m_y[i]; }
+    float m_x[SMALL], m_y[SMALL];
+    std::vector<Vec2> m_large;
+    size_t m_count = 0;
+};
+
+// The two triangles of a body's shadow: from the silhouette points of the rotated outline, as seen
+// along d, out to 300 units from the light at q.
+void draw_shadow_band(Engine* engine, const Outline& outline, const Vec2& q, const Vec2& d, float strength,
+                      const Vec2& s) {
+    float best_pos = 0, best_neg = 0;
+    Vec2 vp, vn;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const Vec2 v = outline[i];
+        const float c = cross(v, d);
+        if (c > best_pos) {
+            best_pos = c;
+            vp = v;
+        }
+        if (c < best_neg) {
+            best_neg = c;
+            vn = v;
+        }
+    }
+    if (best_pos == 0 || best_neg == 0) return;
+    const Vec2 a = s + vp, b = s + vn;
+    const Vec2 fa = q + (a - q).unit() * 300, fb = q + (b - q).unit() * 300;
+    const uint32_t col = with_alpha(0, strength * 255);
+    Engine::Triple t;
+    t.blend = BLEND_ALPHABLEND;
+    auto put = [&](int i, const Vec2& v) { t.v[i] = Engine::Vertex{v.x, v.y, 0.5f, col, 0, 0}; };
+    put(0, a), put(1, fa), put(2, fb);
+    engine->gfx_render_triple(&t);
+    put(0, a), put(1, fb), put(2, b);
+    engine->gfx_render_triple(&t);
+}
+
+} // namespace
+
 void Body::apply_lights(const Vec2& p, const Mat22& R) {
+    // The frame's context, whose lights every body shares; a body lit by itself gets its own.
+    std::optional<DrawScope> own;
+    if (!DrawScope::current()) own.emplace();
+    const DrawContext& ctx = own ? own->context() : *DrawScope::current();
+    const std::vector<FrameLight>& lights = frame_lights(ctx);
     Sprite* img = image_of(this);
     Vec2 sp = p;
     world_to_screen(sp);
     Vec2 corners[4];
     int n = 1;
+    float margin = 0;
     if (m_mesh && m_mesh->m_vertices.size() > 1) {
         const float hw = m_mesh->m_width * 0.5f, hh = m_mesh->m_height * 0.5f;
         const Vec2 box[4] = {Vec2(-hw, -hh), Vec2(hw, -hh), Vec2(hw, hh), Vec2(-hw, hh)};
         for (int k = 0; k < 4; ++k) corners[k] = sp + rotate(R, box[k]);
         n = 4;
+        // A little more than the half diagonal, for the rounding of the corners' points.
+        if (!lights.empty()) margin = std::sqrt(hw * hw + hh * hh) * 1.001f + 0.01f;
     } else {
         corners[0] = sp;
     }
@@ -262,12 +361,17 @@ void Body::apply_lights(const Vec2& p, const Mat22& R) {
 
     const bool glare_on = DBG_RENDER_BODY_GLARE && (m_sprite_glare || m_animation_glare) && CORE_FX > 0.3f;
     const bool two_glares = m_sprite_glare2 || m_animation_glare2;
+    // The outline turned once for all the lights that shadow it; none for a body that casts no shadow.
+    const bool casts =
+        m_mesh && !m_mesh->m_vertices.empty() && m_layer != 0 && !is_a(m_master.get(), 0x80001f);
+    Outline outline;
     Body* nearest = nullptr;
     float nearest_d = 0;
     Vec2 nearest_off;
-    for (Body* L : g_bright_bodies) {
-        if (!L) continue;
-        const Vec2 q = screen_point(L);
+    const float least = reach_min(lights.size());
+    for (const FrameLight& light : lights) {
+        Body* L = static_cast<Body*>(light.light);
+        const Vec2 q = light.screen;
         const Vec2 off = sp - q;
         const float dist = length_of(off);
         if (!nearest || dist < nearest_d) {
@@ -291,6 +395,7 @@ void Body::apply_lights(const Vec2& p, const Mat22& R) {
                 m_glare1 += std::fabs(g);
             }
         }
+        if (beyond_reach(L->m_brightness, dist, margin, least)) continue;
         float mean = 0;
         for (int k = 0; k < n; ++k) {
             const Vec2 dk = corners[k] - q;
@@ -303,7 +408,11 @@ void Body::apply_lights(const Vec2& p, const Mat22& R) {
         }
         mean /= float(n);
         m_received_light += mean;
-        if (mean >= 0.2f) cast_shadow(q, off, mean * m_shadensity, sp, R);
+        const float strength = mean * m_shadensity;
+        if (mean >= 0.2f && casts && strength != 0 && ctx.engine) {
+            if (!outline.turned()) outline.turn(m_mesh->m_vertices, R);
+            draw_shadow_band(ctx.engine, outline, q, off, strength, sp);
+        }
     }
     if (nearest) m_light_dir = nearest_off;
 
@@ -350,34 +459,12 @@ void Body::apply_lights(const Vec2& p, const Mat22& R) {
 void Body::cast_shadow(const Vec2& q, const Vec2& d, float strength, const Vec2& s, const Mat22& R) {
     if (strength == 0 || !m_mesh || m_mesh->m_vertices.empty() || m_layer == 0) return;
     if (is_a(m_master.get(), 0x80001f)) return;
-    float best_pos = 0, best_neg = 0;
-    Vec2 vp, vn;
-    for (const Vec2& local : m_mesh->m_vertices) {
-        const Vec2 v = rotate(R, local);
-        const float c = cross(v, d);
-        if (c > best_pos) {
-            best_pos = c;
-            vp = v;
-        }
-        if (c < best_neg) {
-            best_neg = c;
-            vn = v;
-        }
-    }
-    if (best_pos == 0 || best_neg == 0) return;
     DrawScope frame;
     Engine* engine = frame.context().engine;
     if (!engine) return;
-    const Vec2 a = s + vp, b = s + vn;
-    const Vec2 fa = q + (a - q).unit() * 300, fb = q + (b - q).unit() * 300;
-    const uint32_t col = with_alpha(0, strength * 255);
-    Engine::Triple t;
-    t.blend = BLEND_ALPHABLEND;
-    auto put = [&](int i, const Vec2& v) { t.v[i] = Engine::Vertex{v.x, v.y, 0.5f, col, 0, 0}; };
-    put(0, a), put(1, fa), put(2, fb);
-    engine->gfx_render_triple(&t);
-    put(0, a), put(1, fb), put(2, b);
-    engine->gfx_render_triple(&t);
+    Outline outline;
+    outline.turn(m_mesh->m_vertices, R);
+    draw_shadow_band(engine, outline, q, d, strength, s);
 }
 
 void Body::draw_glow(const Vec2& s, float f) {

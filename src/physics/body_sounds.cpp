@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 float play_whoosh(Body* body, const char* sound, float base_volume) {
     SX* sx = SX::instance();
@@ -42,7 +43,37 @@ std::string numbered(const char* family, int count) {
     std::snprintf(name, sizeof name, "%s_%02d", family, random_int(1, count));
     return name;
 }
+
+// The sounds a body's blows make, by what it is made of: a family of numbered sounds, or none.
+struct ImpactFamily {
+    const char* name = nullptr;
+    int count = 0;
+};
+ImpactFamily impact_family(const Body* body) {
+    const int meta = body->m_meta;
+    if (body->m_frost_level != 0) return {"ice", 3};
+    if (meta & 0x40) return {"floater", 4};
+    if (meta & 0x10000) return {"gold", 2};
+    if (meta & 0x4) return {"metall", 5};
+    if (meta & 0x1) return {"stone", 3};
+    if (meta & 0x2) return {"wood", 3};
+    if (meta & 0x10) return {"glass", 2};
+    if (meta & (0x80 | 0x200)) return {"organic", 3};
+    if (meta & 0x20) return body->voice_genre() != 0 ? ImpactFamily{"girlhit", 3} : ImpactFamily{"manhit", 6};
+    return {};
+}
 } // namespace
+
+std::vector<std::string> impact_sounds(const Body* body) {
+    std::vector<std::string> names;
+    const ImpactFamily family = impact_family(body);
+    for (int i = 1; i <= family.count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%s_%02d", family.name, i);
+        names.push_back(name);
+    }
+    return names;
+}
 
 bool Body::rings_on_impact() const {
     return (m_meta & 0x10000) != 0;
@@ -62,27 +93,14 @@ bool Body::impact_sound(float impulse, std::string& sound, float& volume, float&
     const float mass = m_mass;
     volume = m * impulse * 0.65f;
     pitch = mass >= 0.0001f ? clamp(15000 / (h * 500 + mass + 1), 0.4f, 3.0f) : 1.0f;
-    if (m_frost_level != 0)
-        sound = numbered("ice", 3);
-    else if (meta & 0x40)
-        sound = numbered("floater", 4);
-    else if (meta & 0x10000)
-        sound = numbered("gold", 2);
-    else if (meta & 0x4)
-        sound = numbered("metall", 5);
-    else if (meta & 0x1)
-        sound = numbered("stone", 3);
-    else if (meta & 0x2) {
-        sound = numbered("wood", 3);
+    const ImpactFamily family = impact_family(this);
+    if (!family.name) return false;
+    sound = numbered(family.name, family.count);
+    const std::string_view name = family.name;
+    if (name == "wood") {
         if (!is_static()) pitch = clamp(15000 / (h * 500 + mass + 1), 0.65f, 2.5f);
-    } else if (meta & 0x10)
-        sound = numbered("glass", 2);
-    else if (meta & (0x80 | 0x200))
-        sound = numbered("organic", 3);
-    else if (meta & 0x20) {
-        sound = voice_genre() != 0 ? numbered("girlhit", 3) : numbered("manhit", 6);
+    } else if (name == "girlhit" || name == "manhit") {
         pitch = random_float(0.8f, 1.2f);
-    } else
-        return false;
+    }
     return true;
 }

@@ -3,6 +3,9 @@
 // sound by its material (Body::impact_sound, which SX::play_impact asks for) is defined here too.
 #pragma once
 
+#include <string>
+#include <vector>
+
 class Body;
 
 // Starts the looping whoosh of a body; the level slot it returns (-1 when nothing played) is the body's
@@ -12,3 +15,5 @@ float play_whoosh(Body* body, const char* sound, float base_volume);
 void play_blade_away(Body* body, float volume, float pitch);
 // One of the "chain" clanks at a fast-turning body, now and then (fewer than 20 sounds playing).
 void play_chain_clank(Body* body);
+// Every sound a blow on the body may play (by what it is made of), so a level can have them ready.
+std::vector<std::string> impact_sounds(const Body* body);

@@ -6,6 +6,7 @@
 
 #include "core/config.h"
 #include "core/kernel.h"
+#include "core/level_state.h"
 #include "core/profiler.h"
 #include "physics/body_random.h"
 #include "physics/joint.h"
@@ -226,7 +227,7 @@ void Body::update_status() {
     if (Body* smile = as_body(m_smile.get())) {
         const Vec2 point = position() - Vec2(0, mesh_radius() + 25);
         float opacity = 1;
-        Node* player = g_arena_hooks.local_creature ? g_arena_hooks.local_creature() : nullptr;
+        Node* player = player_creature();
         if (!is_a(this, PC_CODE) && player) {
             Vec2 where;
             player->local_to_world(where);
@@ -282,8 +283,7 @@ void Body::update_effects() {
                 const float x = clamp(m_heat / ignition - 1, 0, 3);
                 const bool uncapped = m_owner.get() || m_importent || (m_meta & 0x4000) || !m_burn_capped;
                 const int cap = int(float(GFX_MAXBURN) * g_perf_factor * (uncapped ? 100 : 1));
-                const int burning = g_arena_hooks.burn_count ? g_arena_hooks.burn_count() : 0;
-                if (x > 0.5f && burning < cap) {
+                if (x > 0.5f && int(g_burn_list.size()) < cap) {
                     m_burn.set(x);
                     int n = std::max(1, int(w * h * 0.01f));
                     float g = 1;
@@ -325,7 +325,7 @@ void Body::update_effects() {
                     }
                     if (n > 3) play(1, "burn_out_01", this, float(10 * n), float(6 / n), nullptr, false);
                     if (health > 10000) set_health(200);
-                    if (m_burn_capped && g_arena_hooks.add_burning) g_arena_hooks.add_burning(this);
+                    if (m_burn_capped) add_burning(this);
                 } else {
                     m_burn.set(-1);
                 }

@@ -80,28 +80,19 @@ struct FeedbackHooks {
 HOOK_TABLE_LISTS_EVERY_ENTRY(FeedbackHooks, FEEDBACK_HOOK_ENTRIES);
 extern FeedbackHooks g_feedback_hooks;
 
-// ---- physics <- scenario: the arena and the stage's tallies ----
+// ---- physics <- scenario: the arena ----
+// The local player, the stage's purse, the crowd level and the burn list are the level state's
+// (core/level_state.h), which the bodies read directly.
 struct ArenaHooks {
-    // The local player's creature, or null (null hook: no player).
-    Node* (*local_creature)() = nullptr;
     // Whether the body is inside the arena bounds (computer pilots with a margin); null: everywhere.
     bool (*in_arena)(const Body* body, bool npc_margin) = nullptr;
     // Scatters money of the tier around the point; the amount dropped.
     int (*drop_coins)(const Vec2& point, const Vec2& velocity, int amount, int a, float spread, float b,
                       int c, int d, int tier) = nullptr;
-    // The sum of the stage's kill counters, and counter 0..2 (tiers 1 to 3), or null.
-    int (*stage_kills)() = nullptr;
-    int* (*stage_kill_counter)(int index) = nullptr;
-    // The crowd level, and the stage's burn list (its length, and appending a body): these go to the level
-    // state, which the physics will read directly.
-    int (*crowd_level)() = nullptr;
-    int (*burn_count)() = nullptr;
-    bool (*add_burning)(Body* body) = nullptr;
 };
 // clang-format off
 #define ARENA_HOOK_ENTRIES(X) \
-    X(local_creature) X(in_arena) X(drop_coins) X(stage_kills) X(stage_kill_counter) X(crowd_level) \
-    X(burn_count) X(add_burning)
+    X(in_arena) X(drop_coins)
 // clang-format on
 HOOK_TABLE_LISTS_EVERY_ENTRY(ArenaHooks, ARENA_HOOK_ENTRIES);
 extern ArenaHooks g_arena_hooks;

@@ -3,8 +3,8 @@
 #include "physics/body.h"
 #include "scenario/stage.h"
 
-Link g_round_arena;
-Vec2 g_round_arena_centre;
+Link& g_round_arena = g_scenario_level.round_arena;
+Vec2& g_round_arena_centre = g_scenario_level.round_arena_centre;
 
 bool is_in_arena(const Body* body, bool npc_margin) {
     if (!body) return false;

@@ -9,8 +9,8 @@ class Body;
 
 // The round arena: while the link holds an object, the arena is the circle of ROUND_ARENA_RADIUS
 // around g_round_arena_centre and the rectangle is not used. The scene that builds it sets both.
-extern Link g_round_arena;
-extern Vec2 g_round_arena_centre;
+extern Link& g_round_arena;
+extern Vec2& g_round_arena_centre;
 constexpr float ROUND_ARENA_RADIUS = 280.0f;
 
 // True when the body's circle (position and mesh radius) still touches the arena rectangle: hight_x

@@ -5,20 +5,11 @@
 #include "core/kernel.h"
 #include "scene/sg.h"
 #include "scene/sx.h"
+#include "scenario/stage.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
-
-int CROWD_STARTED = 0;
-float CROWD_BEAT = 1;
-float CROWD_PHASE = 0;
-float CROWD_LAST_PHASE = 0;
-float CROWD_VOLUME = 0;
-int CROWD_BAR = 1;
-int CROWD_MOOD = 0;
-float REMARK_FACTOR = 1;
-float g_excitement = 0;
 
 namespace {
 Node* world_layer() {
@@ -82,10 +73,9 @@ void clear_crowd() {
 }
 
 void crowd_stand_in() {
-    static uint32_t level = 0;
     if (!g_sg || !g_sg->world()) return;
-    if (level != g_sg_generation) {
-        level = g_sg_generation;
+    if (g_scenario_level.crowd_scene != g_sg_generation) {
+        g_scenario_level.crowd_scene = g_sg_generation;
         clear_crowd();
         if (CROWD_SOUND.empty()) return;
         g_excitement = 40;

@@ -2,15 +2,10 @@
 // mood. The scenes start it when a fight begins and drive it with the excitement every frame.
 #pragma once
 
-extern int CROWD_STARTED;
-extern float CROWD_BEAT;  // seconds per beat
-extern float CROWD_PHASE; // 0..10 within the beat
-extern float CROWD_LAST_PHASE;
-extern float CROWD_VOLUME; // level slot of the crowd loop
-extern int CROWD_BAR;      // 1..4
-extern int CROWD_MOOD;     // 0..2
-extern float REMARK_FACTOR;
-extern float g_excitement;
+// The crowd's variables (CROWD_STARTED .. REMARK_FACTOR) are the stage's, and the excitement
+// g_excitement is the level state's.
+#include "core/level_state.h"
+#include "core/stage.h"
 
 // Starts the crowd loop once per stage; true.
 bool start_crowd(int quiet);

@@ -13,3 +13,8 @@ class GameTask : public Task {
   private:
     int m_channel = -1;
 };
+
+// The game task's burning phase: drops from the burn list the bodies gone or no longer burning, and
+// feeds one burning body a frame, in turn, the fire of all of them, so every burning body gets the same
+// fire per second however many burn. Returns true.
+bool update_burn(float dt);

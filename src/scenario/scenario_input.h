@@ -7,8 +7,8 @@
 
 // The message box of the death sequence, the score display and the shop; the prompt box of the
 // death sequence and the shop; the hint box of the booster stand; the screen-transition overlay.
-extern Link g_message_box, g_prompt_box, g_hint_box, g_screen_overlay;
-// The input steps the stage variable STATE (scenario/stage.h) to 99 and 101.
+extern Link &g_message_box, &g_prompt_box, &g_hint_box, &g_screen_overlay;
+// The input steps the stage variable STATE (core/stage.h) to 99 and 101.
 
 // Stand-in until the scenario is built: the game-mode menu shown when a second device joins does
 // nothing yet.

@@ -12,8 +12,6 @@
 #include "scene/camera.h"
 #include "scene/sg.h"
 
-bool LEVEL_INIT = false;
-
 void scenario_script(Script_ID* record, SG*) {
     // Stand-in for the scenes of the levels, which replace it scene by scene: until a level has its
     // scene, it is played with the machines it brings.

@@ -3,12 +3,13 @@
 // step machine until it leaves the level.
 #pragma once
 
+#include "core/stage.h"
+
 class PC;
 class SG;
 class Script_ID;
 
-// Set once the level's scene has built the level; every level load clears it.
-extern bool LEVEL_INIT;
+// LEVEL_INIT (core/stage.h) is set once the level's scene has built the level; every level load clears it.
 
 // One frame of the scene the record names.
 void scenario_script(Script_ID* record, SG* sg);

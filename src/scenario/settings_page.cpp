@@ -1,5 +1,6 @@
 #include "scenario/settings_page.h"
 
+#include "scenario/stage.h"
 #include "scene/sg.h"
 #include "ui/dm.h"
 #include "ui/menus.h"
@@ -8,9 +9,9 @@
 
 #include <string>
 
-Link g_settings_calibration_button;
-Link g_settings_calibration_count;
-Link g_settings_dpi;
+Link& g_settings_calibration_button = g_scenario_level.settings_calibration_button;
+Link& g_settings_calibration_count = g_scenario_level.settings_calibration_count;
+Link& g_settings_dpi = g_scenario_level.settings_dpi;
 
 void close_calibration_page() {
     SG* sg = SG::instance();

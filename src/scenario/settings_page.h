@@ -4,9 +4,9 @@
 
 #include "core/link.h"
 
-extern Link g_settings_calibration_button; // "MENUE_CALIBRATION"
-extern Link g_settings_calibration_count;  // "MENUE_CALIBRATION_COUNT"
-extern Link g_settings_dpi;                // "MENUE_DPI"
+extern Link& g_settings_calibration_button; // "MENUE_CALIBRATION"
+extern Link& g_settings_calibration_count;  // "MENUE_CALIBRATION_COUNT"
+extern Link& g_settings_dpi;                // "MENUE_DPI"
 
 // Kills the three objects of the page.
 void close_calibration_page();

@@ -3,12 +3,13 @@
 #include "core/class_codes.h"
 #include "core/node.h"
 #include "scene/render_state.h"
+#include "scene/scene_level.h"
 #include "scene/sg.h"
 #include "scene/sky.h"
 
 #include <cmath>
 
-Link g_camera_watch[CAMERA_WATCH_SIZE];
+Link (&g_camera_watch)[CAMERA_WATCH_SIZE] = g_scene_level.camera_watch;
 
 void camera_clear_watch() {
     for (Link& l : g_camera_watch) l.set(nullptr);

@@ -5,7 +5,7 @@
 #include "core/link.h"
 
 constexpr int CAMERA_WATCH_SIZE = 10;
-extern Link g_camera_watch[CAMERA_WATCH_SIZE];
+extern Link (&g_camera_watch)[CAMERA_WATCH_SIZE];
 
 // Empties the watch table.
 void camera_clear_watch();

@@ -1,6 +1,7 @@
 #include "scene/distortion_mesh.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -82,6 +83,49 @@ void DistortionMesh::render(float x, float y) {
             }
             m_engine->gfx_render_quad(&m_quad);
         }
+}
+
+namespace {
+// True when the n points p(0) .. p(n - 1) lie in increasing order where their texture coordinates
+// t(i) put them on the line through the first and the last, to a thousandth of a pixel.
+template <class P, class T> bool evenly_laid(int n, P p, T t) {
+    const float p0 = p(0), p1 = p(n - 1), t0 = t(0), t1 = t(n - 1);
+    if (!(p1 > p0) || t1 == t0) return false;
+    const float k = (p1 - p0) / (t1 - t0);
+    for (int i = 0; i < n; ++i)
+        if (!(std::fabs(p(i) - (p0 + (t(i) - t0) * k)) <= 1e-3f)) return false;
+    return true;
+}
+} // namespace
+
+bool DistortionMesh::render_flat(float x, float y) {
+    if (!m_engine) return false;
+    const int C = m_columns, R = m_rows;
+    const Engine::Vertex* v = m_vertices;
+    const Engine::Vertex& first = v[0];
+    for (int j = 0; j < R; ++j)
+        for (int i = 0; i < C; ++i) {
+            const Engine::Vertex& p = v[j * C + i];
+            const Engine::Vertex& top = v[i];
+            const Engine::Vertex& left = v[j * C];
+            if (p.col != first.col || p.z != first.z || p.x != top.x || p.tx != top.tx || p.y != left.y ||
+                p.ty != left.ty)
+                return false;
+        }
+    // Along the top row and down the left column.
+    if (!evenly_laid(
+            C, [&](int i) { return v[i].x; }, [&](int i) { return v[i].tx; }) ||
+        !evenly_laid(
+            R, [&](int j) { return v[j * C].y; }, [&](int j) { return v[j * C].ty; }))
+        return false;
+    const int corners[4] = {0, C - 1, R * C - 1, (R - 1) * C};
+    for (int k = 0; k < 4; ++k) {
+        m_quad.v[k] = v[corners[k]];
+        m_quad.v[k].x += x;
+        m_quad.v[k].y += y;
+    }
+    m_engine->gfx_render_quad(&m_quad);
+    return true;
 }
 
 void DistortionMesh::set_color(int column, int row, uint32_t color) {

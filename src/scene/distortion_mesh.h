@@ -26,6 +26,11 @@ class DistortionMesh {
     void set_texture_rect(float x, float y, float w, float h);
     void clear(uint32_t color = 0xFFFFFFFF, float z = 0.5f);
     void render(float x, float y);
+    // Draws the mesh as one quad over its corners when no cell is bent or tinted apart from the
+    // rest (every column straight and every row level, the texture laid evenly over them, one
+    // colour and depth): the same picture for one quad in place of one per cell. False, and nothing
+    // drawn, otherwise.
+    bool render_flat(float x, float y);
     void set_color(int column, int row, uint32_t color);
     void set_displacement(int column, int row, float dx, float dy, int reference);
     void get_displacement(int column, int row, float* dx, float* dy, int reference) const;

@@ -8,6 +8,10 @@ namespace {
 const DrawContext* g_current = nullptr;
 } // namespace
 
+const DrawContext* DrawScope::current() {
+    return g_current;
+}
+
 DrawScope::DrawScope() {
     if (g_current) {
         m_context = g_current;

@@ -2,11 +2,27 @@
 // step by which drawn objects advance their per-frame state), handed down from the video task.
 #pragma once
 
+#include "core/maths.h"
+
+#include <vector>
+
 class Engine;
+class Graphics;
+
+// One light of the frame and the point where it shows on the screen.
+struct FrameLight {
+    Graphics* light = nullptr;
+    Vec2 screen;
+};
 
 struct DrawContext {
     Engine* engine = nullptr; // null: nothing is drawn through the engine
     float dt = 0;             // the game step of the frame
+    // The frame's lights and their screen points, worked out once by the first body lit in the
+    // context: lights stand still while a frame is drawn (only their brightness changes), so every
+    // lit body reads the same points.
+    mutable std::vector<FrameLight> lights;
+    mutable bool lights_ready = false;
 };
 
 // The context of the frame being drawn, for the length of a scope. The video task opens one for its
@@ -22,6 +38,9 @@ class DrawScope {
     ~DrawScope();
 
     const DrawContext& context() const { return *m_context; }
+    // The context of the frame being drawn, or null outside every scope: for the hot paths that
+    // open a scope of their own only when there is none.
+    static const DrawContext* current();
 
   private:
     DrawContext m_own;

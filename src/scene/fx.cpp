@@ -126,7 +126,11 @@ FXEmitter::FXEmitter(const std::string& path, Sprite* sprite, Graphics* object, 
     : m_path(path) {
     m_id = random_id();
     const float f = std::clamp(g_perf_factor + 0.2f, 0.5f, 1.0f);
-    m_system = new ParticleSystem(path.c_str(), sprite, 0);
+    // The file is read once for all the emitters on it.
+    const ParticleSystemInfo* file = FX::instance() ? FX::instance()->particle_file(path) : nullptr;
+    m_system = file             ? new ParticleSystem(*file, sprite, 0)
+               : FX::instance() ? new ParticleSystem(nullptr, sprite, 0)
+                                : new ParticleSystem(path.c_str(), sprite, 0);
     ParticleSystemInfo& info = m_system->info;
     info.emission = int(float(count) * f);
     info.lifetime = lifetime > 0 ? lifetime : 0.1f;
@@ -264,8 +268,11 @@ bool FXChannel::load() {
         Log::write(0, 3, "ERROR: FXChannel::load failed, can't get m_sprite = %s", m_sprite_name.c_str());
         return false;
     }
-    ParticleSystem test(m_path.c_str(), m_sprite, 0);
-    if (!test.loaded()) {
+    // Read through the manager's shared files when there is one, so the emitters find it read.
+    FX* fx = FX::instance();
+    const bool readable =
+        fx ? fx->particle_file(m_path) != nullptr : ParticleSystem(m_path.c_str(), m_sprite, 0).loaded();
+    if (!readable) {
         Log::write(0, 3, "ERROR: FXChannel::load failed, can't get ps_test = %s", m_path.c_str());
         return false;
     }
@@ -320,6 +327,13 @@ bool FX::add_channel(const FXChannel& channel) {
     if (m_channels.back().load()) return true;
     m_channels.pop_back();
     return false;
+}
+
+const ParticleSystemInfo* FX::particle_file(const std::string& path) {
+    if (auto it = m_particle_files.find(path); it != m_particle_files.end()) return &it->second;
+    ParticleSystem read(path.c_str(), nullptr, 0);
+    if (!read.loaded()) return nullptr;
+    return &m_particle_files.emplace(path, read.info).first->second;
 }
 
 FXChannel* FX::channel(int id) {

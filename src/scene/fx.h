@@ -7,14 +7,15 @@
 #include "core/link.h"
 #include "core/maths.h"
 #include "core/singleton.h"
+#include "scene/particle_system.h"
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <string>
 
 class Graphics;
 class Node;
-class ParticleSystem;
 class Sprite;
 
 // One live effect: a particle system placed at a point or following an object.
@@ -103,6 +104,11 @@ class FX : public Singleton<FX> {
     FXChannel* channel(int id);
     const std::list<FXChannel>& channels() const { return m_channels; }
 
+    // The decoded ".psi" file at that path, read on its first use and shared by every emitter after;
+    // null when it cannot be read (it is tried again next time).
+    const ParticleSystemInfo* particle_file(const std::string& path);
+
   private:
     std::list<FXChannel> m_channels;
+    std::map<std::string, ParticleSystemInfo> m_particle_files;
 };

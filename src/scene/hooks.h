@@ -65,16 +65,15 @@ struct MenuHooks {
 HOOK_TABLE_LISTS_EVERY_ENTRY(MenuHooks, MENU_HOOK_ENTRIES);
 extern MenuHooks g_menu_hooks;
 
-// ---- scene <- scenario: what the stage shows and hears ----
+// ---- scene <- scenario: what the stage shows ----
+// The sound listener follows the local player of the level state (core/players.h) directly.
 struct StageViewHooks {
     // Seconds left of the teleport ring, 0 without one.
     float (*teleport_ring_timer)() = nullptr;
-    // Moves the sound listener to the local player; false (listener unchanged) without one.
-    bool (*listener)(Vec2& position) = nullptr;
 };
 // clang-format off
 #define STAGE_VIEW_HOOK_ENTRIES(X) \
-    X(teleport_ring_timer) X(listener)
+    X(teleport_ring_timer)
 // clang-format on
 HOOK_TABLE_LISTS_EVERY_ENTRY(StageViewHooks, STAGE_VIEW_HOOK_ENTRIES);
 extern StageViewHooks g_stage_view_hooks;

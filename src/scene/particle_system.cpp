@@ -83,6 +83,14 @@ ParticleSystem::ParticleSystem(const char* filename, Sprite* sprite, float fps) 
     m_update_interval = fps != 0.0f ? 1.0f / fps : 0.0f;
 }
 
+ParticleSystem::ParticleSystem(const ParticleSystemInfo& file, Sprite* sprite, float fps) : info(file) {
+    m_engine = engine_create(ENGINE_VERSION);
+    if (!m_engine) return;
+    m_loaded = true;
+    info.sprite = sprite;
+    m_update_interval = fps != 0.0f ? 1.0f / fps : 0.0f;
+}
+
 ParticleSystem::~ParticleSystem() {
     if (m_engine) m_engine->release();
 }
@@ -126,12 +134,12 @@ void ParticleSystem::step(float dt) {
     if (m_tracking) m_clean = true;
 
     for (int i = 0; i < m_alive;) {
-        Particle& p = m_particles[i];
+        Particle& p = m_particles[size_t(i)];
         p.age += dt;
         if (p.age >= p.terminal_age) {
             // The last live particle takes this place and is handled next.
             --m_alive;
-            p = m_particles[m_alive];
+            p = m_particles[size_t(m_alive)];
             continue;
         }
         float dx = p.x - m_x, dy = p.y - m_y;
@@ -156,7 +164,8 @@ void ParticleSystem::step(float dt) {
         m_emission_residue = needed - float(count);
         Engine* e = m_engine;
         for (int n = 0; n < count && m_alive < MAX_PARTICLES; ++n) {
-            Particle& p = m_particles[m_alive];
+            if (size_t(m_alive) == m_particles.size()) m_particles.emplace_back();
+            Particle& p = m_particles[size_t(m_alive)];
             p.age = 0;
             p.terminal_age = e->random_float(info.particle_life_min, info.particle_life_max);
             // A life of 0 dies at the next step; its changes are not needed.
@@ -203,7 +212,7 @@ void ParticleSystem::render() {
     if (!m_loaded || !s) return;
     uint32_t saved = s->color(0);
     for (int i = 0; i < m_alive; ++i) {
-        const Particle& p = m_particles[i];
+        const Particle& p = m_particles[size_t(i)];
         uint32_t col = channel(p.color[3], 24) + channel(p.color[0], 16) + channel(p.color[1], 8) +
                        channel(p.color[2], 0);
         s->set_color(col, -1);
@@ -236,8 +245,8 @@ void ParticleSystem::move_to(float x, float y, bool move_particles) {
     if (move_particles) {
         float dx = x - m_x, dy = y - m_y;
         for (int i = 0; i < m_alive; ++i) {
-            m_particles[i].x += dx;
-            m_particles[i].y += dy;
+            m_particles[size_t(i)].x += dx;
+            m_particles[size_t(i)].y += dy;
         }
         m_prev_x += dx;
         m_prev_y += dy;

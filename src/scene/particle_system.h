@@ -4,7 +4,9 @@
 
 #include "engine/engine.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class Sprite;
 
@@ -50,6 +52,8 @@ class ParticleSystem {
 
     // fps 0 takes one step of the given length on every update.
     ParticleSystem(const char* filename, Sprite* sprite, float fps);
+    // A system on a ".psi" file already read and decoded (`file.sprite` is replaced by `sprite`).
+    ParticleSystem(const ParticleSystemInfo& file, Sprite* sprite, float fps);
     ~ParticleSystem();
     ParticleSystem(const ParticleSystem&) = delete;
     ParticleSystem& operator=(const ParticleSystem&) = delete;
@@ -73,7 +77,7 @@ class ParticleSystem {
     bool bounding_box(float& x1, float& y1, float& x2, float& y2) const;
 
     int particles_alive() const { return m_alive; }
-    const Particle& particle(int i) const { return m_particles[i]; }
+    const Particle& particle(int i) const { return m_particles[std::size_t(i)]; }
     float age() const { return m_age; }
     float x() const { return m_x; }
     float y() const { return m_y; }
@@ -98,5 +102,7 @@ class ParticleSystem {
     float m_x1 = 0, m_y1 = 0, m_x2 = 0, m_y2 = 0;
     bool m_clean = true;
     bool m_tracking = false;
-    Particle m_particles[MAX_PARTICLES];
+    // Grows with the particles alive at once (at most MAX_PARTICLES): an emitter that never has many
+    // does not clear room for all of them. Every field of a particle is set when it is emitted.
+    std::vector<Particle> m_particles;
 };

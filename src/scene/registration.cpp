@@ -7,6 +7,7 @@
 #include "scene/camera.h"
 #include "scene/graphics.h"
 #include "scene/ph_state.h"
+#include "scene/scene_level.h"
 #include "scene/sg.h"
 #include "scene/sky.h"
 
@@ -70,4 +71,5 @@ void register_scene_classes() {
         .camera_watched = [] { return !g_camera_watch[0].is_null(); },
         .level_id = [] { return LEVEL_ID; },
     };
+    add_scene_level_part();
 }

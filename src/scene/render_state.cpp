@@ -1,9 +1,11 @@
 #include "scene/render_state.h"
 
-float g_slowmo_timer = 0;
-float g_stun_gauge = 0;
-Link g_meter_target;
-float g_meter_flash = 0;
+#include "scene/scene_level.h"
+
+float& g_slowmo_timer = g_scene_level.slowmo_timer;
+float& g_stun_gauge = g_scene_level.stun_gauge;
+Link& g_meter_target = g_scene_level.meter_target;
+float& g_meter_flash = g_scene_level.meter_flash;
 DistortionMesh* g_meter_mesh = nullptr;
 bool g_editor_on = false;
-bool g_offscreen_markers = true;
+bool& g_offscreen_markers = g_scene_level.offscreen_markers;

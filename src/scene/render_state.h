@@ -8,16 +8,16 @@ class DistortionMesh;
 
 // Seconds of slow motion left: set by the fight reactions, read by the motion blur and the
 // slow-motion highlight of bodies; a level load sets it to 0.
-extern float g_slowmo_timer;
+extern float& g_slowmo_timer;
 
 // The local pilot's stun gauge (0..1): set by the player pilot's forces step, shown by the HUD and
 // by the stun overlay of the frame pipeline.
-extern float g_stun_gauge;
+extern float& g_stun_gauge;
 
 // The in-fight HUD meter that the drawing of objects reads: the object the meter belongs to, its flash
 // value (lowered each frame until 0) and its current mesh.
-extern Link g_meter_target;
-extern float g_meter_flash;
+extern Link& g_meter_target;
+extern float& g_meter_flash;
 extern DistortionMesh* g_meter_mesh;
 
 // The editor mode: the level editor is drawn and fed with input only while it is set, and the camera
@@ -26,4 +26,4 @@ extern bool g_editor_on;
 
 // Arrows at the screen edge toward marked bodies off screen (on by default; a level load sets it,
 // the scenario may clear it).
-extern bool g_offscreen_markers;
+extern bool& g_offscreen_markers;

@@ -6,11 +6,12 @@
 #include "core/node.h"
 #include "scene/camera.h"
 #include "scene/distortion_mesh.h"
+#include "scene/scene_level.h"
 #include "scene/sky.h"
 
 #include <cmath>
 
-std::vector<EffectRecord> g_screen_effects;
+std::vector<EffectRecord>& g_screen_effects = g_scene_level.screen_effects;
 
 EffectRecord::EffectRecord(Node* b, int k, float* lvl, float rem, float sp, float r)
     : kind(k), body(b), level(lvl), remaining(rem), spare(sp), radius(r) {}

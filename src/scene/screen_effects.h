@@ -26,7 +26,7 @@ struct EffectRecord {
     float radius = 0; // kinds 3 and 5: extra radius; kind 4: wave rate
 };
 
-extern std::vector<EffectRecord> g_screen_effects;
+extern std::vector<EffectRecord>& g_screen_effects;
 
 // Whether the game is in a menu (false without the interface).
 bool in_menu_mode();

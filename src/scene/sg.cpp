@@ -12,6 +12,7 @@
 #include "scene/graphics.h"
 #include "scene/render_state.h"
 #include "scene/resource_manager.h"
+#include "scene/scene_level.h"
 #include "scene/sound_levels.h"
 #include "scene/sx.h"
 
@@ -21,11 +22,11 @@
 LEVEL_KEYS(LEVEL_DEFINE)
 #undef LEVEL_DEFINE
 
-Sprite* g_background1 = nullptr;
-Sprite* g_background2 = nullptr;
-Sprite* g_background3 = nullptr;
-Link g_flee_point;
-float g_arena_bounds[4] = {0, 0, 0, 0};
+Sprite*& g_background1 = g_scene_level.background1;
+Sprite*& g_background2 = g_scene_level.background2;
+Sprite*& g_background3 = g_scene_level.background3;
+Link& g_flee_point = g_scene_level.flee_point;
+float (&g_arena_bounds)[4] = g_scene_level.arena_bounds;
 
 SG* g_sg = nullptr;
 

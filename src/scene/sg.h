@@ -28,14 +28,14 @@ LEVEL_KEYS(LEVEL_DECLARE)
 
 // Set by SG::load: the three background sprites and the flee point (the object with id 100). The
 // level slot of the after-explosion ring is g_ring_level (scene/sound_levels.h).
-extern Sprite* g_background1;
-extern Sprite* g_background2;
-extern Sprite* g_background3;
-extern Link g_flee_point;
+extern Sprite*& g_background1;
+extern Sprite*& g_background2;
+extern Sprite*& g_background3;
+extern Link& g_flee_point;
 
 // The arena bounds hight_x, hight_y, low_x, low_y copied from the level by SG::load; 0 leaves a side
 // open.
-extern float g_arena_bounds[4];
+extern float (&g_arena_bounds)[4];
 
 // The 41 level keys in declaration order (the order of a level file).
 extern const char* const SG_LEVEL_KEYS[41];

@@ -46,6 +46,17 @@ void drift(std::vector<SkyRecord>& list, float dt) {
     std::erase_if(list, [](const SkyRecord& c) { return c.x > 1050 || c.x < -250; });
 }
 
+// True when an unturned picture of the sprite at (x, y) covers no pixel of what the sky is drawn
+// into (the frame, or the screen when the frame goes straight to it): drifting clouds spend much of
+// their way beside it.
+bool beside_picture(const Sprite& s, float x, float y, float sx, float sy) {
+    const float w = float(std::max(LOGICAL_WIDTH, GFX_SCREEN_WIDTH)),
+                h = float(std::max(LOGICAL_HEIGHT, GFX_SCREEN_HEIGHT));
+    const float x1 = x - s.hotspot_x() * sx, x2 = x + (s.width() - s.hotspot_x()) * sx;
+    const float y1 = y - s.hotspot_y() * sy, y2 = y + (s.height() - s.hotspot_y()) * sy;
+    return std::max(x1, x2) <= 0 || std::min(x1, x2) >= w || std::max(y1, y2) <= 0 || std::min(y1, y2) >= h;
+}
+
 void draw_clouds(const std::vector<SkyRecord>& list, bool own_alpha) {
     for (const SkyRecord& c : list) {
         if (!c.sprite) continue;
@@ -53,7 +64,8 @@ void draw_clouds(const std::vector<SkyRecord>& list, bool own_alpha) {
         col.a = own_alpha ? c.rotation : std::clamp(6 * c.depth, 0.1f, 1.0f);
         c.sprite->set_color(col.to_argb());
         c.sprite->set_blend_mode(c.blend);
-        c.sprite->render_ex(c.x, c.y, 0, c.scale_x, c.scale_y);
+        if (!beside_picture(*c.sprite, c.x, c.y, c.scale_x, c.scale_y))
+            c.sprite->render_ex(c.x, c.y, 0, c.scale_x, c.scale_y);
     }
 }
 } // namespace

@@ -11,17 +11,17 @@
 class Sprite;
 
 // ---- camera and view ----
-extern Vec2 g_camera;             // world point shown at the view centre
-extern Vec2 g_camera_prev;        // the camera before this frame's tracking
-extern Vec2 g_camera_motion;      // previous camera - camera, once per frame
-extern Vec2 g_camera_translation; // view centre - camera + shake: world to screen for widgets and effects
-extern Vec2 g_shake;              // screen shake offset; only x is used
-extern Vec2 g_screen_center;      // (400, 300)
-extern Vec2 g_view_center;        // where the camera point is shown; scenes move it
+extern Vec2& g_camera;             // world point shown at the view centre
+extern Vec2& g_camera_prev;        // the camera before this frame's tracking
+extern Vec2& g_camera_motion;      // previous camera - camera, once per frame
+extern Vec2& g_camera_translation; // view centre - camera + shake: world to screen for widgets and effects
+extern Vec2& g_shake;              // screen shake offset; only x is used
+extern Vec2 g_screen_center;       // (400, 300)
+extern Vec2& g_view_center;        // where the camera point is shown; scenes move it
 
 // ---- light and wind ----
 extern Color4 g_ambient_color; // the sky colour (top or bottom) x AMBIENT_LIGHT
-extern float g_wind;           // the wind strength of this frame
+extern float& g_wind;          // the wind strength of this frame
 
 // One victory ray or cloud.
 struct SkyRecord {

@@ -1,6 +1,8 @@
 #include "scene/sound_levels.h"
 
-float g_ring_level = 0;
-float g_effect_volume = 1.0f;
-float g_effect_volume2 = 1.0f;
-float g_music_volume = 1.0f;
+#include "scene/scene_level.h"
+
+float& g_ring_level = g_scene_level.ring_level;
+float& g_effect_volume = g_scene_level.effect_volume;
+float& g_effect_volume2 = g_scene_level.effect_volume2;
+float& g_music_volume = g_scene_level.music_volume;

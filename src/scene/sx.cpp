@@ -10,7 +10,9 @@
 #include "core/kernel.h"
 #include "core/log.h"
 #include "core/node.h"
+#include "core/players.h"
 #include "scene/resource_manager.h"
+#include "scene/scene_level.h"
 #include "scene/sg.h"
 #include "scene/sky.h"
 
@@ -18,10 +20,10 @@
 #include <cmath>
 #include <cstring>
 
-float g_blast_time = 0;
-float g_blast_level = 0;
-float g_blast_shown = 0;
-int g_music_intensity = 0;
+float& g_blast_time = g_scene_level.blast_time;
+float& g_blast_level = g_scene_level.blast_level;
+float& g_blast_shown = g_scene_level.blast_shown;
+int& g_music_intensity = g_scene_level.music_intensity;
 
 namespace {
 
@@ -104,8 +106,13 @@ float SX::attenuation(int category, float volume, float distance) {
 }
 
 Vec2 SX::listener() {
+    // With exactly one player, its creature listens; otherwise the camera does.
     Vec2 p = g_camera;
-    if (g_stage_view_hooks.listener) g_stage_view_hooks.listener(p);
+    if (g_players.size() == 1)
+        if (Node* creature = g_players.front().m_creature.get()) {
+            p = Vec2();
+            creature->local_to_world(p);
+        }
     return p;
 }
 

@@ -18,13 +18,13 @@ class Node;
 
 // Deafness after explosions: explosions and firing add to the blast time, which SoundTask runs down;
 // the blast level (0..1) lowers every volume and drives the ringing loop (g_ring_level).
-extern float g_blast_time;
-extern float g_blast_level;
-extern float g_blast_shown;
+extern float& g_blast_time;
+extern float& g_blast_level;
+extern float& g_blast_shown;
 
 // The stage's music intensity (0 none, 1 or 2 while crowd or scripted music runs), kept by the
 // scenario; the music fades out while it is below the music's threshold.
-extern int g_music_intensity;
+extern int& g_music_intensity;
 
 // One playing sound.
 class SoundChannel {

@@ -14,6 +14,7 @@
 #include "scene/fx.h"
 #include "scene/render_state.h"
 #include "scene/resource_manager.h"
+#include "scene/scene_level.h"
 #include "scene/screen_effects.h"
 #include "scene/sg.h"
 #include "scene/sound_levels.h"
@@ -26,8 +27,8 @@
 HTARGET FRAME_TARGET[2] = {0, 0};
 HTARGET BLOOM_TARGET = 0;
 int g_frame_index = 0;
-float g_bloom_opacity = 0;
-float g_flash = 0;
+float& g_bloom_opacity = g_scene_level.bloom_opacity;
+float& g_flash = g_scene_level.flash;
 float g_blackout_angle = 0;
 RenderSprites g_render_sprites;
 std::vector<Sprite*> g_frost_sprites;
@@ -131,18 +132,6 @@ VideoTask::~VideoTask() {
     CORE_FONTS.clear();
     if (g_video_task == this) g_video_task = nullptr;
     if (m_engine) m_engine->release();
-}
-
-void render_level_reset() {
-    g_camera = g_camera_prev = g_camera_motion = Vec2(0, 0);
-    g_view_center = Vec2(FRAME_WIDTH * 0.5f, FRAME_HEIGHT * 0.5f);
-    g_bloom_opacity = GFX_BLOOM_OPACITY;
-    g_offscreen_markers = true;
-    g_screen_effects.clear();
-    g_sky.rays.clear();
-    g_sky.clouds.clear();
-    g_sky.wind_clouds.clear();
-    spawn_clouds();
 }
 
 bool VideoTask::start() {
@@ -319,6 +308,7 @@ void VideoTask::flip() {
             mesh.get_displacement(c, r, &dx, &dy, DISP_TOPLEFT);
             mesh.set_displacement(c, r, dx * kx, dy * ky, DISP_TOPLEFT);
         }
-    mesh.render(0, 0);
+    // Most frames bend nothing: the frame then goes to the screen as one quad.
+    if (!mesh.render_flat(0, 0)) mesh.render(0, 0);
     m_engine->gfx_end_scene();
 }

@@ -21,10 +21,10 @@ extern HTARGET BLOOM_TARGET;
 // The frame target drawn into this frame (0 or 1); toggles after every post-processed frame.
 extern int g_frame_index;
 // The bloom's opacity now: GFX_BLOOM_OPACITY at every level load; scenes change it.
-extern float g_bloom_opacity;
+extern float& g_bloom_opacity;
 // The flash of the whiteout overlay: raised by explosions and shots, shown at most at 0.8 and run
 // down by 4 per second.
-extern float g_flash;
+extern float& g_flash;
 // The rotation of the stun overlay.
 extern float g_blackout_angle;
 
@@ -99,9 +99,3 @@ class VideoTask : public Task {
 
 // The one video task while it exists.
 extern VideoTask* g_video_task;
-
-// The pipeline's level-scoped state for a new level: the camera and its motion at 0, the view centre
-// on the screen centre, the bloom at GFX_BLOOM_OPACITY, off-screen arrows on, no screen effects,
-// victory rays or clouds.
-// The scenario spawns the clouds of each scene; until it runs, every level starts with a fresh sky.
-void render_level_reset();

@@ -1,6 +1,8 @@
 #include "ui/button.h"
 
-Link g_edit_focus;
+#include "ui/ui_level.h"
+
+Link& g_edit_focus = g_ui_level.edit_focus;
 
 Button::Button() {
     m_savable = false;

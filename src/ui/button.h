@@ -37,4 +37,4 @@ class Button : public Body {
 };
 
 // The button whose edit box has the keyboard.
-extern Link g_edit_focus;
+extern Link& g_edit_focus;

@@ -6,16 +6,17 @@
 #include "scene/sg.h"
 #include "scene/sky.h"
 #include "scene/render_state.h"
+#include "ui/ui_level.h"
 
 bool g_menu_mode = false;
-std::string g_menu_name;
-std::string g_cursor_name;
-bool g_help_allowed = true;
-float g_dialog_panel[3] = {0, 0, 0};
-std::string g_dialog_panel_text;
-float g_title_card_timer = 0;
-float g_big_letters_timer = 0;
-std::vector<Link> g_health_panels;
+std::string& g_menu_name = g_ui_level.menu_name;
+std::string& g_cursor_name = g_ui_level.cursor_name;
+bool& g_help_allowed = g_ui_level.help_allowed;
+float (&g_dialog_panel)[3] = g_ui_level.dialog_panel;
+std::string& g_dialog_panel_text = g_ui_level.dialog_panel_text;
+float& g_title_card_timer = g_ui_level.title_card_timer;
+float& g_big_letters_timer = g_ui_level.big_letters_timer;
+std::vector<Link>& g_health_panels = g_ui_level.health_panels;
 
 namespace {
 // The tasks a menu holds: the physics and the AI.
@@ -86,15 +87,3 @@ void close_help() {
 }
 
 void show_calibration_page() {}
-
-void ui_level_reset() {
-    g_dialog_panel[0] = g_dialog_panel[1] = g_dialog_panel[2] = 0;
-    g_dialog_panel_text.clear();
-    g_help_allowed = true;
-    g_menu_name.clear();
-    g_cursor_name.clear();
-    g_slowmo_timer = 0;
-    g_title_card_timer = 0;
-    g_big_letters_timer = 0;
-    g_health_panels.clear();
-}

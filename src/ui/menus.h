@@ -10,18 +10,20 @@
 
 // Set while a menu holds the game; the name of that menu and of the menu whose cursor is shown.
 extern bool g_menu_mode;
-extern std::string g_menu_name;
-extern std::string g_cursor_name;
+// The mode mirrors the tasks the menu holds, which a level load does not release; the names are the
+// level's (ui/ui_level.h).
+extern std::string& g_menu_name;
+extern std::string& g_cursor_name;
 // Whether the help popup may open.
-extern bool g_help_allowed;
+extern bool& g_help_allowed;
 // The dialog panel: its three size values and its text.
-extern float g_dialog_panel[3];
-extern std::string g_dialog_panel_text;
+extern float (&g_dialog_panel)[3];
+extern std::string& g_dialog_panel_text;
 // The timers of the title card and of the big letters.
-extern float g_title_card_timer;
-extern float g_big_letters_timer;
+extern float& g_title_card_timer;
+extern float& g_big_letters_timer;
 // The health panels of the fighters.
-extern std::vector<Link> g_health_panels;
+extern std::vector<Link>& g_health_panels;
 
 // Enters the menu mode (physics and AI suspended) when no menu is open, remembering the name.
 void enter_menu(const char* name);
@@ -39,5 +41,3 @@ void show_help_popup();
 void close_help();
 // Stand-in until the interface subsystem builds the settings pages: shows nothing.
 void show_calibration_page();
-// Puts the level-scoped interface values back.
-void ui_level_reset();

@@ -18,6 +18,7 @@
 #include "ui/menus.h"
 #include "ui/reactions.h"
 #include "ui/replica.h"
+#include "ui/ui_level.h"
 
 namespace {
 
@@ -197,4 +198,5 @@ void register_ui_classes() {
         .add_flying_coin = add_flying_coin,
         .bark = bark_creature,
     };
+    add_ui_level_part();
 }

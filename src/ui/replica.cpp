@@ -4,8 +4,9 @@
 #include "scene/font.h"
 #include "scene/resource_manager.h"
 #include "scene/sg.h"
+#include "ui/ui_level.h"
 
-Link g_speech_bubble;
+Link& g_speech_bubble = g_ui_level.speech_bubble;
 
 Replica::Replica() {
     m_savable = false;

@@ -31,4 +31,4 @@ class Replica : public Body {
 };
 
 // The speech bubble being shown; while it holds one every mouse-button release goes to it.
-extern Link g_speech_bubble;
+extern Link& g_speech_bubble;

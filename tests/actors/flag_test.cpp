@@ -171,7 +171,6 @@ TEST(Flag, OneColumnOrOneRowIsBuiltWithoutDividingByZero) {
 
 TEST(Flag, ClothForcesDampByRowsAndFlutterInTheWind) {
     physics_test::World world;
-    const float wind = g_wind;
     struct Case {
         int rows;
         float k;
@@ -209,7 +208,6 @@ TEST(Flag, ClothForcesDampByRowsAndFlutterInTheWind) {
     f->apply_forces(StepContext(0.02f));
     EXPECT_NEAR(f->m_force.x, 100 * f->m_mass * 0.04f, 1e-2);
     EXPECT_NEAR(f->knot(0, 0)->m_force.x, 100 * 1.65f, 1e-3);
-    g_wind = wind;
 }
 
 TEST(Flag, ARowCountOfZeroReadFromAFileDoesNotDivide) {
@@ -232,13 +230,8 @@ class FlagDrawing : public ::testing::Test {
         resources = std::make_unique<ResourceManager>("media.script");
         saved = g_resources;
         g_resources = resources.get();
-        camera = g_camera;
-        g_camera = Vec2(0, 0);
     }
-    ~FlagDrawing() override {
-        g_resources = saved;
-        g_camera = camera;
-    }
+    ~FlagDrawing() override { g_resources = saved; }
     // Vertex (c, r) of the mesh, relative to the mesh's top left (the flag's place).
     static Vec2 vertex(DistortionMesh* m, int c, int r) { return Vec2(m->vertex(c, r).x, m->vertex(c, r).y); }
 
@@ -246,7 +239,6 @@ class FlagDrawing : public ::testing::Test {
     physics_test::World world;
     std::unique_ptr<ResourceManager> resources;
     ResourceManager* saved = nullptr;
-    Vec2 camera;
 };
 
 TEST_F(FlagDrawing, TheMeshFollowsTheKnotsAndALostKnotFoldsTheColumnBelowIt) {

@@ -108,9 +108,8 @@ TEST(MachineInALevel, ItsEngineIsHeard) {
     ASSERT_TRUE(dir.copy_shipped({"media.script", "Media/Sounds"}));
     sqrt_cash_create();
     config_reset_defaults();
-    g_effect_volume = 1;
+    test_support::FreshLevel level; // full effect and engine volumes, the camera at the origin
     g_perf_factor = 1;
-    g_camera = Vec2();
     g_real_dt = g_game_dt = 1.0f / 60;
     double silent = 0, running = 0, damaged = 0;
     {
@@ -148,7 +147,6 @@ TEST(MachineInALevel, ItsEngineIsHeard) {
     EXPECT_GT(running, 300.0) << "propeller and engine loops";
     EXPECT_GT(running, silent * 3);
     EXPECT_GT(damaged, 300.0);
-    g_engine_volume = 1;
     config_reset_defaults();
 }
 

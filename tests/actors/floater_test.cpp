@@ -28,28 +28,11 @@ class FullPanelMachine : public Floater {
     int item_count() override { return 12; }
 };
 
-// Coins collected by the player's pilot, as the stage keeps them.
-struct Purse {
-    std::string letters;
-    int counters[3] = {0, 0, 0};
-};
-Purse* g_purse = nullptr;
-
 class FloaterTest : public ItemTest {
   protected:
     FloaterTest() {
-        g_purse = &m_purse;
-        g_fight_hooks.draw_anchor = nullptr;
         g_interface_hooks.add_flying_coin = nullptr;
-        g_fight_hooks.collect_coin = [](char letter, int counter, int value) {
-            g_purse->letters += letter;
-            if (counter >= 0) g_purse->counters[counter] += value;
-        };
         m_machine = machine<Floater>(0, 0);
-    }
-    ~FloaterTest() override {
-        g_purse = nullptr;
-        g_engine_volume = 1;
     }
 
     template <class T> T* machine(float x, float y) {
@@ -80,7 +63,6 @@ class FloaterTest : public ItemTest {
         return n;
     }
 
-    Purse m_purse;
     Floater* m_machine = nullptr;
 };
 
@@ -352,25 +334,32 @@ TEST_F(FloaterTest, CoinLettersAndTheirPictures) {
         {121, 12, 'M', 1, 0.25f, "ar_01"},  {122, 21, 'V', 1, 0.25f, "ar_10"},
         {124, 22, 'W', 2, 0.125f, "ae_01"}, {125, 30, '_', 2, 0.125f, "ae_09"},
     };
+    // The coins the player's pilot collects go into the stage's purse.
+    auto empty_purse = [] {
+        STAGE_COINS.clear();
+        for (int& value : STAGE_KILLS) value = 0;
+    };
     for (const Case& c : cases) {
-        m_purse = Purse();
+        empty_purse();
         ScriptedDraws draws;
         draws.push(1); // the sound
         draws.push(c.draw);
         Bonus* coin = item(ITEM_MONEY, c.code);
         coin->m_scores = 3;
         ASSERT_TRUE(pilot->pickup(coin, false));
-        ASSERT_EQ(m_purse.letters.size(), 1u);
-        EXPECT_EQ(m_purse.letters[0], c.letter) << c.code;
-        EXPECT_EQ(m_purse.counters[c.counter], 3) << c.code;
-        EXPECT_FLOAT_EQ(purse_value(m_purse.letters), c.value) << c.code;
+        ASSERT_EQ(STAGE_COINS.size(), 1u);
+        EXPECT_EQ(STAGE_COINS[0], c.letter) << c.code;
+        EXPECT_EQ(STAGE_KILLS[c.counter], 3) << c.code;
+        EXPECT_EQ(stage_kills(), 3) << c.code;
+        EXPECT_FLOAT_EQ(purse_value(STAGE_COINS), c.value) << c.code;
         EXPECT_EQ(coin_sprite_name(c.letter), c.sprite) << c.code;
         EXPECT_EQ(coin->m_active, -1) << "the coin is gone";
     }
     // Only the player's pilot fills the purse.
-    m_purse = Purse();
+    empty_purse();
     EXPECT_TRUE(m_machine->pickup(item(ITEM_MONEY, 118), false));
-    EXPECT_TRUE(m_purse.letters.empty());
+    EXPECT_TRUE(STAGE_COINS.empty());
+    EXPECT_EQ(stage_kills(), 0);
 }
 
 TEST_F(FloaterTest, GripperStates) {
@@ -550,13 +539,10 @@ TEST_F(FloaterTest, TheKeyItemLoadsTheNextLevelOnlyByAPlainName) {
         {"C:\\x.seria", 0, "KEEP.seria", false},
     };
     test_support::TempGameDir dir;
-    const FightHooks saved_hooks = g_fight_hooks;
     const std::string saved_level = CORE_LOAD_LEVEL;
     const int saved_mode = GAME_MODE;
-    static std::string s_next;
-    g_fight_hooks.next_level = [] { return s_next; };
     for (const Case& c : cases) {
-        s_next = c.next;
+        NEXT_LEVEL = c.next;
         GAME_MODE = c.mode;
         CORE_LOAD_LEVEL = "KEEP.seria";
         Bonus* key = item(2, 43);
@@ -568,7 +554,6 @@ TEST_F(FloaterTest, TheKeyItemLoadsTheNextLevelOnlyByAPlainName) {
         const bool refused = std::string(c.next).find_first_of("/\\") != std::string::npos;
         EXPECT_EQ(dir.errors().find("ERROR: ") != std::string::npos, refused) << c.next;
     }
-    g_fight_hooks = saved_hooks;
     CORE_LOAD_LEVEL = saved_level;
     GAME_MODE = saved_mode;
 }

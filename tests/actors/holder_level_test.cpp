@@ -24,8 +24,7 @@ TEST(HolderLevel, TheWeaponSwingsOnItsHolderJointAndTheLooseGemGlowsAndHums) {
     ResourceManager* saved = g_resources;
     g_resources = &resources;
     DBG_RENDER_BODY = DBG_RENDER_GRAPHICS = true;
-    const Vec2 view_center = g_view_center;
-    g_view_center = Vec2(400, 300); // the holder near the screen's middle
+    // The world's fresh level shows the holder near the screen's middle.
     {
         SX sx;
         ASSERT_TRUE(sg_read_level("HOLDER.seria"));
@@ -63,6 +62,5 @@ TEST(HolderLevel, TheWeaponSwingsOnItsHolderJointAndTheLooseGemGlowsAndHums) {
     }
     g_resources = saved;
     config_reset_defaults();
-    g_view_center = view_center;
     sg_reset_level_defaults();
 }

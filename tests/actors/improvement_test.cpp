@@ -20,7 +20,6 @@ class ImprovementTest : public ItemTest {
         machine = put(0, 0, 30, 30, 1);
         weapon = hang(machine, 60, 0, 40, 10, 1, 50);
     }
-    ~ImprovementTest() override { g_screen_effects.clear(); }
 
     // A gem set in the weapon, carrying one improvement.
     Improvement* gem_with(int type, float value) {
@@ -93,7 +92,7 @@ TEST_F(ImprovementTest, AHitAtFullChargeGivesThreeTimesTheParticlesAndTenTimesTh
 
 TEST_F(ImprovementTest, HaloChargesFromTheCrowdBurstsAndDrains) {
     Improvement* halo = gem_with(IMPROVEMENT_HALO, 2);
-    m_crowd = 50;
+    g_excitement = 50;
     ASSERT_TRUE(gem->update_improvements());
     EXPECT_NEAR(halo->m_charge, DT * 50 * 0.00075f, 1e-7f);
     EXPECT_FALSE(halo->m_armed);
@@ -133,7 +132,7 @@ TEST_F(ImprovementTest, TheKeyStoneChargesOnlyWhileItLiesStill) {
     stone->m_owner.set(stone);
     stone->m_improvements.push_back(new Improvement(IMPROVEMENT_KEYSTONE, 1));
     Improvement* key = stone->m_improvements[0];
-    m_crowd = 80;
+    g_excitement = 80;
     ASSERT_TRUE(stone->update_improvements());
     EXPECT_NEAR(key->m_charge, DT * 80 * 0.00075f, 1e-7f);
     EXPECT_NEAR(stone->m_charge, key->m_charge * DT * 40, 1e-7f);

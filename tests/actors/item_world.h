@@ -1,6 +1,6 @@
-// A headless level for the item tests: the physics test world, dialog texts that name their table and
-// line, a recorder of the particle effects the items ask for, and a crowd level the test sets. Every
-// hook is put back as it was when the fixture ends.
+// A headless level for the item tests: the physics test world with its fresh level state (the test sets
+// the crowd level g_excitement), dialog texts that name their table and line, and a recorder of the
+// particle effects the items ask for. Every hook is put back as it was when the fixture ends.
 #pragma once
 
 #include "../physics/physics_world.h"
@@ -31,17 +31,14 @@ class ItemTest : public ::testing::Test {
   protected:
     ItemTest() : m_saved_sink(g_item_fx_sink) {
         s_fx = &m_fx;
-        s_crowd = &m_crowd;
         // No interface or stage around the items but what each test gives them.
         g_interface_hooks.open_tooltip = nullptr;
         g_feedback_hooks.react = nullptr;
-        g_arena_hooks.local_creature = nullptr;
         g_fight_hooks.set_event_code = nullptr;
         g_fight_hooks.crowd_reward = nullptr;
         g_widget_hooks.dialog_text = [](int table, int line) {
             return "T" + std::to_string(table) + "." + std::to_string(line);
         };
-        g_fight_hooks.crowd_level = [] { return *s_crowd; };
         // Every effect asked for starts: its marker is taken as a running emitter takes it.
         g_item_fx_sink = [](Body* body, const char* path, const char* sprite, int count, float duration,
                             float* marker, float scale) {
@@ -52,7 +49,6 @@ class ItemTest : public ::testing::Test {
     ~ItemTest() override {
         g_item_fx_sink = m_saved_sink;
         s_fx = nullptr;
-        s_crowd = nullptr;
     }
 
     // A body of the given size at (x, y) in the world layer; density 0 leaves it static.
@@ -81,11 +77,9 @@ class ItemTest : public ::testing::Test {
 
     physics_test::World m_world;
     std::vector<FxRequest> m_fx;
-    float m_crowd = 0;
 
   private:
     static inline std::vector<FxRequest>* s_fx = nullptr;
-    static inline float* s_crowd = nullptr;
     test_support::HookTablesScope m_saved_hooks; // the game's hooks, put back when the test ends
     void (*m_saved_sink)(Body*, const char*, const char*, int, float, float*, float);
 };

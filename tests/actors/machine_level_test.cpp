@@ -52,9 +52,6 @@ TEST(MachineLevel, TheDamagedPilotHoversUprightToTheBladeMountsItAndSmokes) {
     DBG_RENDER_BODY = DBG_RENDER_GRAPHICS = DBG_RENDER_BODY_FX = DBG_SOUND = true;
     const float perf = g_perf_factor;
     g_perf_factor = 1;
-    const Vec2 view_center = g_view_center, camera = g_camera;
-    g_view_center = Vec2(400, 300);
-    g_camera = Vec2();
     {
         SX sx;
         ASSERT_TRUE(sg_read_level("MACHINE.seria"));
@@ -99,7 +96,5 @@ TEST(MachineLevel, TheDamagedPilotHoversUprightToTheBladeMountsItAndSmokes) {
     g_resources = saved;
     g_perf_factor = perf;
     config_reset_defaults();
-    g_view_center = view_center;
-    g_camera = camera;
     sg_reset_level_defaults();
 }

@@ -37,12 +37,11 @@ struct Seen {
 class Duel {
   public:
     explicit Duel(int seed)
-        : m_clock(g_game_clock), m_dt(g_game_dt), m_prev_dt(g_prev_game_dt),
-          m_cooldown(g_weapon_flip_cooldown), m_scratch(g_ai_scratch) {
-        // The duel starts from the same clock and shared state whatever ran before it.
+        : m_clock(g_game_clock), m_dt(g_game_dt), m_prev_dt(g_prev_game_dt), m_scratch(g_ai_scratch) {
+        // The duel starts from the same clock and shared state whatever ran before it (the world's
+        // level state is fresh).
         g_game_clock = 0;
         g_game_dt = g_prev_game_dt = 0.02f;
-        g_weapon_flip_cooldown = 0;
         g_ai_scratch = AIScratch();
         g_engine->random_seed(seed);
         world.relation(0, 1, -100);
@@ -93,7 +92,6 @@ class Duel {
         g_game_clock = m_clock;
         g_game_dt = m_dt;
         g_prev_game_dt = m_prev_dt;
-        g_weapon_flip_cooldown = m_cooldown;
         g_ai_scratch = m_scratch;
     }
 
@@ -103,7 +101,7 @@ class Duel {
 
   private:
     double m_clock;
-    float m_dt, m_prev_dt, m_cooldown;
+    float m_dt, m_prev_dt;
     AIScratch m_scratch;
 
     void wall(float x, float y, float w, float h) {
@@ -197,11 +195,8 @@ TEST(NpcDuel, TheDuelIsDrawnThroughTheOffscreenDriver) {
     Media media;
     EXPECT_TRUE(media.precached);
     DBG_RENDER_BODY = DBG_RENDER_GRAPHICS = true;
-    const Vec2 camera = g_camera, view_center = g_view_center;
-    g_camera = Vec2(0, 0);
-    g_view_center = Vec2(400, 300);
     {
-        Duel duel(7);
+        Duel duel(7); // its fresh level shows the camera's point, the origin, at the screen's middle
         // Into the fight, then a few drawn frames.
         for (int f = 0; f < 140; ++f) duel.frame();
         std::vector<uint32_t> px;
@@ -226,7 +221,5 @@ TEST(NpcDuel, TheDuelIsDrawnThroughTheOffscreenDriver) {
             EXPECT_GT(lit, 200) << "pilot at " << cx << ", " << cy;
         }
     }
-    g_view_center = view_center;
-    g_camera = camera;
     config_reset_defaults();
 }

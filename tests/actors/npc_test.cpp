@@ -9,6 +9,7 @@
 #include "actors/item_hooks.h"
 #include "actors/npc.h"
 #include "actors/weapon.h"
+#include "core/level_state.h"
 #include "physics/hooks.h"
 #include "physics/physics_world.h"
 #include "scene/sg.h"
@@ -43,10 +44,9 @@ void hear_bark(Body* creature, int kind, float) {
 
 class NpcTest : public ::testing::Test {
   protected:
-    NpcTest() : m_bark(g_interface_hooks.bark), m_cooldown(g_weapon_flip_cooldown), m_external(ENV_EXTERNAL) {
+    NpcTest() : m_bark(g_interface_hooks.bark), m_external(ENV_EXTERNAL) {
         g_interface_hooks.bark = hear_bark;
         g_barks_heard.clear();
-        g_weapon_flip_cooldown = 0;
         ENV_EXTERNAL = false;
         g_ai_scratch = AIScratch();
     }
@@ -79,7 +79,6 @@ class NpcTest : public ::testing::Test {
 
     CreatureWorld world;
     Keep<void (*)(Body*, int, float)> m_bark;
-    Keep<float> m_cooldown;
     Keep<bool> m_external;
 };
 
@@ -216,21 +215,15 @@ std::string text_of(int table, int line) {
     g_lines_asked.emplace_back(table, line);
     return std::to_string(table) + ":" + std::to_string(line);
 }
-Body* g_local_player = nullptr;
-Node* local_player() {
-    return g_local_player;
-}
 
 } // namespace
 
 TEST_F(NpcTest, KnockedOutTalkTakesItsLineByGroupAndSpeechSet) {
     Keep<std::string (*)(int, int)> text(g_widget_hooks.dialog_text);
-    Keep<Node* (*)()> local(g_arena_hooks.local_creature);
     g_widget_hooks.dialog_text = text_of;
-    g_arena_hooks.local_creature = local_player;
     NPC* player = pilot(200, 0); // any machine with a weapon
     Weapon* w = arm(player, -50, 0);
-    g_local_player = player;
+    g_players.push_back(PlayerRow{Link(player)});
 
     struct Case {
         int mantype;
@@ -278,18 +271,16 @@ TEST_F(NpcTest, KnockedOutTalkTakesItsLineByGroupAndSpeechSet) {
     silent("moving");
     w->position() = Vec2(300, 0);
     silent("weapon 300 away");
-    g_local_player = nullptr;
+    g_players.clear();
     silent("no player");
 }
 
 TEST_F(NpcTest, ThinkLetsAKnockedOutPilotTalkInsteadOfThinking) {
     Keep<std::string (*)(int, int)> text(g_widget_hooks.dialog_text);
-    Keep<Node* (*)()> local(g_arena_hooks.local_creature);
     g_widget_hooks.dialog_text = text_of;
-    g_arena_hooks.local_creature = local_player;
     NPC* player = pilot(200, 0);
     arm(player, -50, 0);
-    g_local_player = player;
+    g_players.push_back(PlayerRow{Link(player)});
     NPC* n = pilot(0, 0);
     n->m_talkative = 0; // always
     n->health = n->health_low;

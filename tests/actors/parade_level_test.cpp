@@ -33,9 +33,9 @@ TEST(ParadeLevel, TheBannerWavesAndTheCrowdStandsWalksStopsAtTheEdgesAndGreets) 
     ResourceManager* saved = g_resources;
     g_resources = &resources;
     DBG_RENDER_BODY = DBG_RENDER_GRAPHICS = true;
-    const Vec2 view_center = g_view_center, sim_centre = g_sim_centre;
-    const float wind = g_wind, real_dt = g_real_dt;
-    g_view_center = Vec2(400, 300); // the stand near the screen's middle
+    const Vec2 sim_centre = g_sim_centre;
+    const float real_dt = g_real_dt;
+    // The world's fresh level shows the stand near the screen's middle.
     {
         SX sx;
         AITask ai;
@@ -97,9 +97,7 @@ TEST(ParadeLevel, TheBannerWavesAndTheCrowdStandsWalksStopsAtTheEdgesAndGreets) 
     g_resources = saved;
     g_faction_table = nullptr;
     config_reset_defaults();
-    g_view_center = view_center;
     g_sim_centre = sim_centre;
-    g_wind = wind;
     g_real_dt = real_dt;
     sg_reset_level_defaults();
 }

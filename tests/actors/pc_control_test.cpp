@@ -7,6 +7,7 @@
 #include "actors/weapon.h"
 #include "core/config.h"
 #include "core/keybind.h"
+#include "core/level_state.h"
 #include "core/pm.h"
 #include "core/profile.h"
 #include "physics/physics_world.h"
@@ -21,14 +22,10 @@ namespace {
 
 class PilotControl : public ::testing::Test {
   protected:
-    void SetUp() override {
-        g_speed_record = 0;
-        g_stun_gauge = 0;
-    }
+    void SetUp() override { g_speed_record = 0; }
     void TearDown() override {
         config_reset_defaults();
         g_speed_record = 0;
-        g_stun_gauge = 0;
     }
 
     // A player's machine at rest in the world, flown by the player.
@@ -229,16 +226,13 @@ TEST_F(PilotControl, DeathTakesThePotionTheWreckOrTheGame) {
         EXPECT_GT(pc->health, 0);
     }
     // With two players the machine stays as a wreck under the AI, and leaves the players.
-    bool death = false;
-    static bool* s_death = nullptr;
-    s_death = &death;
-    auto saved_death = g_fight_hooks.set_player_death;
-    g_fight_hooks.set_player_death = [] { *s_death = true; };
     {
         PM pm;
         pm.activate_slot(0, nullptr);
         pm.activate_slot(1, nullptr);
         PC* pc = machine();
+        PC* other = machine(200, 0);
+        g_players = {PlayerRow{Link(other)}, PlayerRow{Link(pc)}};
         g_camera_watch[0].set(pc);
         pc->m_meta = 0;
         pc->health = 1;
@@ -248,16 +242,17 @@ TEST_F(PilotControl, DeathTakesThePotionTheWreckOrTheGame) {
         EXPECT_EQ(pc->health, 0);
         EXPECT_FLOAT_EQ(pc->m_shading, 0.75f);
         EXPECT_TRUE(g_camera_watch[0].is_null());
-        EXPECT_FALSE(death);
+        ASSERT_EQ(g_players.size(), 1u);
+        EXPECT_EQ(g_players[0].m_creature.get(), other);
+        EXPECT_FALSE(PLAYER_DEATH);
         EXPECT_NE(pc->m_active, -1);
     }
     // Alone, the player's death starts the death sequence and the machine breaks up.
     {
         PC* pc = machine();
         pc->destroy();
-        EXPECT_TRUE(death);
+        EXPECT_TRUE(PLAYER_DEATH);
     }
-    g_fight_hooks.set_player_death = saved_death;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "core/config.h"
 #include "core/factory.h"
 #include "core/kernel.h"
+#include "core/level_state.h"
 #include "physics/physics_world.h"
 #include "platform/clock.h"
 
@@ -27,17 +28,12 @@ constexpr float DT = 0.02f;
 
 class PolypodTest : public ::testing::Test {
   protected:
-    // The tests set the stage's hooks and the barks; what the game installed comes back after.
-    PolypodTest()
-        : m_hover(g_fight_hooks.hover_target), m_fighters(g_fight_hooks.enemy_fighters),
-          m_bark(g_interface_hooks.bark) {}
+    // The tests set the barks; what the game installed comes back after. The stage's hover target and
+    // fighters are the world's fresh level state.
+    PolypodTest() : m_bark(g_interface_hooks.bark) {}
     ~PolypodTest() override {
-        g_fight_hooks.hover_target = m_hover;
-        g_fight_hooks.enemy_fighters = m_fighters;
         g_interface_hooks.bark = m_bark;
         s_barks = 0;
-        s_hover = nullptr;
-        s_fighters.clear();
     }
 
     // A 20 x 20 Polypod at (x, y), at rest; its own spasm pushes it along the direction it is given
@@ -72,11 +68,7 @@ class PolypodTest : public ::testing::Test {
 
     CreatureWorld world;
     static inline int s_barks = 0;
-    decltype(g_fight_hooks.hover_target) m_hover;
-    decltype(g_fight_hooks.enemy_fighters) m_fighters;
     decltype(g_interface_hooks.bark) m_bark;
-    static inline Body* s_hover = nullptr;
-    static inline std::vector<Link> s_fighters;
 };
 
 void expect_near(const Vec2& got, const Vec2& want, float tolerance, const char* what) {
@@ -418,9 +410,7 @@ TEST_F(PolypodTest, HoverFloatsAtTheTargetAndDodgesOnlyAWeaponFlyingAtIt) {
     EXPECT_EQ(uint32_t(p->m_glowcolor), Polypod::HOVER_GLOW);
 
     Body* spot = world.add(0, -300, 4, 4, 0);
-    s_hover = spot;
-    g_fight_hooks.hover_target = [] { return static_cast<Node*>(s_hover); };
-    g_fight_hooks.enemy_fighters = [] { return static_cast<const std::vector<Link>*>(&s_fighters); };
+    HOVER_TARGET.set(spot);
 
     // The gait factor is drawn one step in a hundred: 4.5 wobbles to the right.
     ScriptedDraws draws;
@@ -452,7 +442,7 @@ TEST_F(PolypodTest, HoverFloatsAtTheTargetAndDodgesOnlyAWeaponFlyingAtIt) {
     sg_add(machine, 0);
     Body* blade = world.add(50, 0, 5, 5, 1);
     machine->m_weapons.emplace_back(blade);
-    s_fighters.emplace_back(machine);
+    FighterList.emplace_back(machine);
     blade->velocity() = Vec2(100, 0);
     expect_near(own_force(p), Vec2(0, -PH_G * p->m_mass), 1e-3f, "a weapon flying away");
 

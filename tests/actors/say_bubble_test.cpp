@@ -46,7 +46,6 @@ TEST(SayBubble, ShowsAboveTheCreatureThroughTheOffscreenDriver) {
     std::filesystem::current_path(out.dir());
     {
         actors_test::CreatureWorld world;
-        Vec2 camera = g_camera;
         g_camera = Vec2(400, 400); // the creature at the middle of the screen
         Creature* a = world.creature(400, 400);
         auto draw = [&](std::vector<uint32_t>& px, int& w, int& h) {
@@ -68,7 +67,6 @@ TEST(SayBubble, ShowsAboveTheCreatureThroughTheOffscreenDriver) {
         EXPECT_GT(lit(after, w, h, 250, 150, 550, 280), 100);
         // Nothing below the creature.
         EXPECT_EQ(lit(after, w, h, 250, 320, 550, 600), 0);
-        g_camera = camera;
     }
     delete g_resources;
     g_resources = old_resources;

@@ -2,8 +2,8 @@
 #include "creature_world.h"
 
 #include "actors/ai_scratch.h"
-#include "actors/hooks.h"
 #include "core/config.h"
+#include "core/level_state.h"
 #include "core/link.h"
 #include "scene/sg.h"
 #include "physics/body_render.h"
@@ -307,23 +307,6 @@ class TalkingPilot : public Creature {
     int talks = 0;
 };
 
-// Points the creatures' rally hook at a body for the scope.
-class RallyTargetScope {
-  public:
-    explicit RallyTargetScope(Node* target) : m_previous(g_fight_hooks.rally_target) {
-        s_target = target;
-        g_fight_hooks.rally_target = [] { return s_target; };
-    }
-    ~RallyTargetScope() {
-        g_fight_hooks.rally_target = m_previous;
-        s_target = nullptr;
-    }
-
-  private:
-    static inline Node* s_target = nullptr;
-    Node* (*m_previous)();
-};
-
 } // namespace
 
 TEST_F(ThinkTest, AKnockedOutPilotTalksInsteadOfThinkingUnlessItsKindForbidsIt) {
@@ -368,7 +351,7 @@ TEST_F(ThinkTest, ARallyOrderHeadsForTheStagesRallyTargetAwayFromItsOwnBody) {
     Body* flag = world.add(600, 0, 10, 10, 0);
     a->give_order(Order(ORDER_RALLY, 50, 0, enemy, nullptr, 0, 0));
     {
-        RallyTargetScope rally(flag);
+        RALLY_TARGET.set(flag);
         world.think();
         // The goal is the rally target; the order's own body is what the creature keeps away from.
         EXPECT_EQ(a->target.get(), flag);
@@ -379,6 +362,7 @@ TEST_F(ThinkTest, ARallyOrderHeadsForTheStagesRallyTargetAwayFromItsOwnBody) {
         EXPECT_GT(a->steering.x, 0);
     }
     // Without a stage rally target the order rallies to its own body.
+    RALLY_TARGET.set(nullptr);
     Creature* b = world.creature(0, 200);
     b->m_fDensity = b->m_fDensity2 = 0;
     b->give_order(Order(ORDER_RALLY, 50, 0, enemy, nullptr, 0, 0));

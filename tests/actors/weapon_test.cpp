@@ -4,6 +4,7 @@
 
 #include "actors/floater.h"
 #include "core/factory.h"
+#include "core/level_state.h"
 #include "core/property.h"
 
 #include <cmath>
@@ -381,11 +382,9 @@ TEST_F(ItemTest, GunAndArmourTooltipsAndTheInfoBoxWithItsDescription) {
 
 TEST_F(ItemTest, AnEnemyBladeThatJustMissedThePlayerScoresTheDodge) {
     static std::vector<std::pair<int, float>> s_reactions;
-    static Body* s_player = nullptr;
     s_reactions.clear();
     Body* player = put(0, 0, 20, 20, 1);
-    s_player = player;
-    g_arena_hooks.local_creature = [] { return static_cast<Node*>(s_player); };
+    g_players.push_back(PlayerRow{Link(player)});
     g_feedback_hooks.react = [](int code, Node* a, Node* b, float amount, float) {
         s_reactions.push_back({code, amount});
     };
@@ -405,7 +404,6 @@ TEST_F(ItemTest, AnEnemyBladeThatJustMissedThePlayerScoresTheDodge) {
     blade->m_owner.set(player); // the player's own blade
     blade->apply_forces(step);
     EXPECT_TRUE(s_reactions.empty());
-    s_player = nullptr;
 }
 
 TEST_F(ItemTest, RelinkReportsAMissingJoineerOrPartner) {

@@ -1,6 +1,8 @@
 // Changing level, placing a player's machine and the quit menu, in a temporary game folder with the
 // shipped levels and default profile, on the headless engine.
 #include "actors/bonus.h"
+#include "actors/floater.h"
+#include "actors/npc.h"
 #include "actors/weapon.h"
 #include "actors/pc.h"
 #include "app/app.h"
@@ -8,14 +10,26 @@
 #include "core/factory.h"
 #include "core/input_task.h"
 #include "core/kernel.h"
+#include "core/level_state.h"
 #include "core/pm.h"
+#include "core/profiler.h"
 #include "core/quit_request.h"
 #include "core/script_id.h"
 #include "engine/engine.h"
 #include "engine/engine_backend.h"
+#include "scenario/arena.h"
+#include "scenario/scenario_input.h"
 #include "scenario/stage.h"
+#include "scene/camera.h"
+#include "scene/render_state.h"
 #include "scene/resource_manager.h"
+#include "scene/screen_effects.h"
 #include "scene/sg.h"
+#include "scene/sky.h"
+#include "scene/sound_levels.h"
+#include "scene/sx.h"
+#include "scene/video_task.h"
+#include "../support/fresh_level.h"
 #include "../support/temp_game_dir.h"
 #include "ui/button.h"
 #include "ui/dm.h"
@@ -46,18 +60,15 @@ class LevelFlow : public ::testing::Test {
         m_sg = std::make_unique<SG>();
         ASSERT_TRUE(m_pm->load());
         m_log.errors();
-        STAGE_RESULT = -1;
         g_current_level.clear();
     }
     void TearDown() override {
         for (Link& l : g_quit_menu) l.set(nullptr);
-        g_quit_requested = g_quit_menu_up = false;
+        g_quit_menu_up = false;
         g_menu_mode = false;
-        g_menu_name.clear();
         m_sg.reset();
         // The last level's keys stay after its scene goes: the next test starts from the defaults.
         sg_reset_level_defaults();
-        for (float& bound : g_arena_bounds) bound = 0;
         g_current_level.clear();
         m_dm.reset();
         m_pm.reset();
@@ -65,7 +76,6 @@ class LevelFlow : public ::testing::Test {
         g_resources = m_saved_resources;
         m_resources.reset();
         g_running_scripts.clear();
-        STAGE::clear();
         config_reset_defaults();
     }
 
@@ -98,6 +108,7 @@ class LevelFlow : public ::testing::Test {
         ASSERT_TRUE(fs::exists(PM::player_path(1)));
     }
 
+    test_support::FreshLevel m_level;
     TempGameDir m_log;
     HeadlessEngineScope m_engine;
     ResourceManager* m_saved_resources = nullptr;
@@ -175,6 +186,23 @@ TEST_F(LevelFlow, TheGameGoesThroughItsLevelsAndPlacesAPlayer) {
     EXPECT_TRUE(fs::exists("SG_out.txt"));
 }
 
+// The sounds a level names are decoded while it loads, not on their first play in a frame: its crowd's
+// loop and drum, and the blows of its stone, wooden and metal bodies; a sound it does not name waits.
+TEST_F(LevelFlow, TheSoundsALevelNamesAreDecodedWhenItLoads) {
+    auto decoded = [&](const char* name) {
+        const ResourceEntry* e = m_resources->find(RES_EFFECT, name);
+        return e && e->handle != 0;
+    };
+    EXPECT_FALSE(decoded("stone_01"));
+    ASSERT_TRUE(APP::reload_sg("ARIA.seria"));
+    for (const char* name :
+         {"crowd_battle", "drum_01", "stone_01", "stone_03", "wood_01", "wood_03", "metall_01", "metall_05"})
+        EXPECT_TRUE(decoded(name)) << name;
+    EXPECT_FALSE(decoded("glass_01")) << "no glass in the arena";
+    const std::string errors = m_log.errors();
+    EXPECT_EQ(errors.find("ERROR: "), std::string::npos) << errors;
+}
+
 TEST_F(LevelFlow, AStageBegunAndNeverScoredCountsAsLostOnce) {
     Profile* p = m_pm->slot_profile(0);
     p->m_active = true;
@@ -203,6 +231,178 @@ TEST_F(LevelFlow, ALevelLoadBringsTheEnginesBack) {
     EXPECT_FLOAT_EQ(machine->m_engine_level.value, 0.5f - g_game_dt) << "the load shows at once";
 }
 
+// Every folder's part of the level state is back at a new level's values after a level load, whatever
+// the last level left in it; only what the stage keeps across levels stays.
+TEST_F(LevelFlow, ALevelLoadPutsEveryPartOfTheLevelStateBack) {
+    ASSERT_TRUE(APP::reload_sg("ARIA.seria"));
+    Node* world = m_sg->world();
+    ASSERT_NE(world, nullptr);
+    // The core: the stage, the players, the crowd level, the keys, the quit request, the frame's lists.
+    STATE = 5;
+    NEXT_LEVEL = "MENUE.seria";
+    PLAYER_DEATH = true;
+    STAGE_COINS = "AB";
+    LINK11.set(world);
+    Body* burning = new Body();
+    burning->set_shape(0, 0, 10, 10, 1, 0, -1);
+    ASSERT_TRUE(m_sg->add(burning));
+    add_burning(burning);
+    MODE_ROUND = 3;
+    g_players.push_back(PlayerRow{Link(world)});
+    g_excitement = 50;
+    g_key_shift = g_key_down = true;
+    g_cursor_scroll = false;
+    g_quit_requested = true;
+    CORE_TIMEWRAP = 0.3f;
+    // The scene: the view, the level's objects, the effects, the blast and the sound levels.
+    g_camera = Vec2(10, 20);
+    g_shake = Vec2(3, 0);
+    g_view_center = Vec2(1, 1);
+    g_flash = 0.5f;
+    g_bloom_opacity = 0;
+    g_offscreen_markers = false;
+    g_slowmo_timer = 4;
+    g_stun_gauge = 1;
+    g_camera_watch[3].set(world);
+    g_screen_effects.emplace_back();
+    g_blast_time = 2;
+    g_music_intensity = 2;
+    g_effect_volume = g_effect_volume2 = g_music_volume = 0.1f;
+    // The actors, the interface and the scenario.
+    g_engine_volume = 0;
+    g_weapon_flip_cooldown = 1;
+    g_menu_name = "HELP";
+    g_cursor_name = "QUIT";
+    g_help_allowed = false;
+    g_dialog_panel_text = "text";
+    g_title_card_timer = 2;
+    g_health_panels.emplace_back(world);
+    g_hit_factor = 2;
+    g_victory_time = 3;
+    g_round_arena.set(world);
+    g_message_box.set(world);
+
+    ASSERT_TRUE(APP::reload_sg("ARIA.seria"));
+    EXPECT_EQ(STATE, 0);
+    EXPECT_EQ(NEXT_LEVEL, "");
+    EXPECT_FALSE(PLAYER_DEATH);
+    EXPECT_EQ(STAGE_COINS, "");
+    EXPECT_TRUE(LINK11.is_null());
+    EXPECT_TRUE(g_burn_list.empty());
+    EXPECT_EQ(MODE_ROUND, 3) << "the stage keeps its mode round across levels";
+    EXPECT_TRUE(g_players.empty());
+    EXPECT_EQ(g_excitement, 0);
+    EXPECT_FALSE(g_key_shift || g_key_down);
+    EXPECT_TRUE(g_cursor_scroll);
+    EXPECT_FALSE(g_quit_requested);
+    EXPECT_EQ(CORE_TIMEWRAP, 1.0f);
+    EXPECT_EQ(g_camera, Vec2());
+    EXPECT_EQ(g_shake, Vec2());
+    EXPECT_EQ(g_view_center, Vec2(400, 300));
+    EXPECT_EQ(g_flash, 0);
+    EXPECT_EQ(g_bloom_opacity, GFX_BLOOM_OPACITY);
+    EXPECT_TRUE(g_offscreen_markers);
+    EXPECT_EQ(g_slowmo_timer, 0);
+    EXPECT_EQ(g_stun_gauge, 0);
+    EXPECT_TRUE(g_camera_watch[3].is_null());
+    EXPECT_TRUE(g_screen_effects.empty());
+    EXPECT_EQ(g_blast_time, 0);
+    EXPECT_EQ(g_music_intensity, 0);
+    EXPECT_EQ(g_effect_volume, SFX_VOLUME);
+    EXPECT_EQ(g_effect_volume2, SFX_VOLUME);
+    EXPECT_EQ(g_music_volume, SFX_VOLUME_MUSIC);
+    EXPECT_EQ(g_engine_volume, 1.0f);
+    EXPECT_EQ(g_weapon_flip_cooldown, 0);
+    EXPECT_EQ(g_menu_name, "");
+    EXPECT_EQ(g_cursor_name, "");
+    EXPECT_TRUE(g_help_allowed);
+    EXPECT_EQ(g_dialog_panel_text, "");
+    EXPECT_EQ(g_title_card_timer, 0);
+    EXPECT_TRUE(g_health_panels.empty());
+    EXPECT_EQ(g_hit_factor, 1.0f);
+    EXPECT_EQ(g_victory_time, -1.0f);
+    EXPECT_TRUE(g_round_arena.is_null());
+    EXPECT_TRUE(g_message_box.is_null());
+    // What the new level's file sets is the new level's.
+    EXPECT_EQ(g_arena_bounds[0], 1200);
+    EXPECT_EQ(g_arena_bounds[3], -900);
+}
+
+// A level load resets in the order that matters: the old level's sounds go before the level state is
+// put back (a sound let go marks the level slot it played into); the stage is cleared before the
+// profiles are read, whose load fills the mode unlocks again; the level keys a file may leave out get
+// their defaults before the file is read, so the file's own values win; and the sky takes the new
+// file's number of clouds.
+TEST_F(LevelFlow, ALevelLoadResetsInTheOrderThatMatters) {
+    std::string aria = TempGameDir::file_text("Data/Levels/ARIA.seria");
+    // The level files end their lines with CR LF.
+    for (auto [from, to] : {std::pair<std::string, std::string>{"CLOUDS=100\r\n", "CLOUDS=10\r\n"},
+                            {"CLOUDS_WIND=100\r\n", "CLOUDS_WIND=0\r\n"},
+                            {"DAY_SPEED=0.01\r\n", ""},
+                            {"FAME_EFFECT=1\r\n", "FAME_EFFECT=2\r\n"}}) {
+        const size_t at = aria.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        aria.replace(at, from.size(), to);
+    }
+    TempGameDir::write_file("Data/Levels/ORDER.seria", aria);
+    Profile* p = m_pm->slot_profile(0);
+    p->m_active = true;
+    p->m_mode_lock = 4;
+    m_pm->activate_slot(0, nullptr);
+    const float perf = g_perf_factor;
+    g_perf_factor = 1;
+    DBG_SOUND = true;
+    SX sx;
+    ASSERT_TRUE(APP::reload_sg("ARIA.seria"));
+    ASSERT_GE(sx.play_at(17, "crowd_battle", m_sg->world(), 100, 1, &CROWD_VOLUME, nullptr, &g_effect_volume,
+                         true, false),
+              0.0f);
+    g_mode_unlocks = 0x4000; // no profile has it
+    DAY_SPEED = 5;
+    FAME_EFFECT = 7;
+    g_sky.clouds.assign(50, SkyRecord());
+
+    ASSERT_TRUE(APP::reload_sg("ORDER.seria"));
+    EXPECT_FLOAT_EQ(CROWD_VOLUME, 1.0f) << "the stage's value, not the mark of the sound let go";
+    EXPECT_EQ(g_mode_unlocks, 4);
+    EXPECT_FLOAT_EQ(DAY_SPEED, 0.01f) << "left out: its default";
+    EXPECT_FLOAT_EQ(FAME_EFFECT, 2) << "the file's own value";
+    EXPECT_EQ(CLOUDS, 10);
+    EXPECT_GE(g_sky.clouds.size(), 4u) << "0.4 to 0.65 of the file's 10 clouds";
+    EXPECT_LE(g_sky.clouds.size(), 7u);
+    EXPECT_TRUE(g_sky.wind_clouds.empty());
+    g_sky.clouds.clear();
+    g_perf_factor = perf;
+}
+
+// The level state's parts reset lowest folder first, however the folders registered, and a folder that
+// registers again keeps its one place.
+TEST(LevelStateOrder, PartsResetLowestFolderFirst) {
+    static std::string order;
+    order.clear();
+    LevelState state;
+    state.add(LevelPart{LevelFolder::scenario, [](LevelReset) { order += "scenario "; }, nullptr});
+    state.add(LevelPart{LevelFolder::core, [](LevelReset) { order += "core "; }, [] { order += "begin "; }});
+    state.add(LevelPart{LevelFolder::ui, [](LevelReset) { order += "ui "; }, nullptr});
+    state.add(LevelPart{LevelFolder::scene, [](LevelReset) { order += "scene "; }, nullptr});
+    state.add(LevelPart{LevelFolder::ui,
+                        [](LevelReset how) { order += how == LevelReset::fresh ? "UI " : "ui "; }, nullptr});
+    ASSERT_EQ(state.size(), 4);
+    state.reset();
+    EXPECT_EQ(order, "core scene ui scenario ");
+    order.clear();
+    state.reset(LevelReset::fresh);
+    EXPECT_EQ(order, "core scene UI scenario ");
+    order.clear();
+    state.begin();
+    EXPECT_EQ(order, "begin ");
+    // The game's own: every folder with per-level state, in the folders' order.
+    std::vector<LevelFolder> folders;
+    for (int i = 0; i < g_level.size(); ++i) folders.push_back(g_level.part(i).folder);
+    EXPECT_EQ(folders, (std::vector<LevelFolder>{LevelFolder::core, LevelFolder::scene, LevelFolder::actors,
+                                                 LevelFolder::ui, LevelFolder::scenario}));
+}
+
 TEST_F(LevelFlow, ALevelThatCannotBeReadEndsTheGame) {
     for (const char* name : {"NOWHERE.seria", "../Saves/default_profile.seria", "Levels/ARIA.seria"}) {
         SCOPED_TRACE(name);
@@ -226,6 +426,16 @@ TEST_F(LevelFlow, APlayerWithoutMachineOrPilotIsNotPlaced) {
     stray.m_name = "stray";
     stray.m_player_file = "Saves/player_01.seria";
     EXPECT_EQ(APP::load_player(Vec2(), &stray, nullptr, false, false, 0), nullptr);
+
+    // A profile saved without its machine: the caller makes a fresh one, and one error line names the
+    // missing file.
+    ASSERT_FALSE(fs::exists(PM::player_path(1)));
+    p->m_player_file = PM::player_path(1);
+    m_log.errors();
+    EXPECT_EQ(APP::load_player(Vec2(), p, nullptr, false, false, 0), nullptr);
+    EXPECT_EQ(test_support::strip_stamps(m_log.errors()),
+              "ERROR: APP::load_player: the machine file Saves/player_01.seria of Bo is missing, a fresh "
+              "machine is made.\n");
 
     // A machine without a pilot: its parts are placed, no player is made and the log says so.
     ASSERT_TRUE(APP::reload_sg("ARIA.seria"));

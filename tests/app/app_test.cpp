@@ -145,9 +145,13 @@ TEST_F(EntryFixture, ExitLevelEndsTheGameInTheFirstFrame) {
     EXPECT_NE(folder.read("Config.ini").find("\nCORE_LOAD_LEVEL=\r\n"), std::string::npos);
 }
 
-TEST_F(EntryFixture, WithoutConfigTheProgramEndsSilently) {
+TEST_F(EntryFixture, WithoutConfigTheProgramSaysWhyAndEnds) {
     std::filesystem::remove(folder.dir() / "Config.ini");
-    EXPECT_EQ(zarvoleth_main(), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(zarvoleth_main(), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "zarvoleth: \"Config.ini\" is missing in \"" +
+                                                            folder.dir().string() +
+                                                            "\": start the game in its own folder.\n");
     EXPECT_EQ(errors(), "ZARVOLETH v.1.004\nErrorlog initiated successful.\n\n\nErrorlog finished.\n");
     EXPECT_EQ(client(), "ZARVOLETH v.1.004\nClientlog initiated successful.\n\n\nClientlog finished.\n");
     EXPECT_FALSE(folder.exists("Config.ini"));
@@ -157,7 +161,11 @@ TEST_F(EntryFixture, WithoutConfigTheProgramEndsSilently) {
 
 TEST_F(EntryFixture, WithoutStringTableTheProgramEndsAtOnce) {
     std::filesystem::remove(folder.dir() / "strings.txt");
-    EXPECT_EQ(zarvoleth_main(), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(zarvoleth_main(), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "zarvoleth: \"strings.txt\" is missing in \"" +
+                                                            folder.dir().string() +
+                                                            "\": start the game in its own folder.\n");
     EXPECT_EQ(folder.read("error.log"), "");
     EXPECT_EQ(folder.read("client.log"), "");
     EXPECT_FALSE(folder.exists("SG_out.txt"));
@@ -170,7 +178,11 @@ TEST_F(EntryFixture, SecondCopyEndsAtOnceWithoutALog) {
     // The first copy holds the lock.
     int fd = open((folder.dir() / "Zarvoleth_Run.lock").c_str(), O_RDWR | O_CREAT, 0600);
     ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(zarvoleth_main(), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "zarvoleth: another copy of the game is running (it holds \"" +
+                  (folder.dir() / "Zarvoleth_Run.lock").string() + "\").\n");
     close(fd);
     EXPECT_FALSE(folder.exists("error.log"));
     EXPECT_FALSE(folder.exists("client.log"));
@@ -179,7 +191,10 @@ TEST_F(EntryFixture, SecondCopyEndsAtOnceWithoutALog) {
 
 TEST_F(EntryFixture, FailedSquareRootTableEndsCleanly) {
     g_sqrt_cash_create = [] { return false; };
-    EXPECT_EQ(zarvoleth_main(), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(zarvoleth_main(), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "zarvoleth: the game could not start (see error.log).\n");
     g_sqrt_cash_create = sqrt_cash_create;
     EXPECT_TRUE(in_order(errors(), {"Errorlog initiated successful.", "ERROR: SQRT_CASH allocation failed.",
                                     "Errorlog finished."}));

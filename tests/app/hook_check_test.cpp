@@ -42,14 +42,14 @@ TEST(HookCheck, AfterStartUpEveryEntryIsSetButTheAwaitedOnes) {
 TEST(HookCheck, NamesANullEntryAnAwaitedEntryThatIsSetAndAnUnknownName) {
     test_support::HookTablesScope saved;
     register_game();
-    g_fight_hooks.collect_coin = nullptr;
+    g_arena_hooks.in_arena = nullptr;
     g_body_hooks.new_joint = nullptr;
     g_arena_hooks.drop_coins = [](const Vec2&, const Vec2&, int, int, float, float, int, int, int) {
         return 0;
     };
     const std::vector<std::string> problems = hook_problems();
     EXPECT_EQ(problems.size(), 3u) << joined(problems);
-    EXPECT_TRUE(mentions(problems, "g_fight_hooks.collect_coin is null")) << joined(problems);
+    EXPECT_TRUE(mentions(problems, "g_arena_hooks.in_arena is null")) << joined(problems);
     EXPECT_TRUE(mentions(problems, "g_body_hooks.new_joint is null")) << joined(problems);
     EXPECT_TRUE(mentions(problems, "g_arena_hooks.drop_coins is set")) << joined(problems);
     // The walk sees every table: as many entries as the tables hold pointers.

@@ -48,8 +48,6 @@ TEST(PreTaskTest, SimulationCentreFollowsTheCameraOnAGridOrTheArena) {
     world.step(1);
     EXPECT_EQ(g_sim_centre.x, 0);
     EXPECT_EQ(g_sim_centre.y, 0);
-    for (float& b : g_arena_bounds) b = 0;
-    g_camera = Vec2();
     CORE_SIM_TRASHHOLD = trash;
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <regex>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -17,7 +19,8 @@ extern char** environ;
 namespace {
 const std::string kProgram = std::string(ZARVOLETH_BINARY_DIR) + "/zarvoleth";
 
-// Starts the built program in a folder; returns its process id.
+// Starts the built program in a folder; returns its process id. What it prints goes to the folder's
+// "stdout.txt" and "stderr.txt".
 pid_t start_program(const std::filesystem::path& folder, std::vector<std::string> args) {
     args.insert(args.begin(), kProgram);
     std::vector<char*> argv;
@@ -25,8 +28,13 @@ pid_t start_program(const std::filesystem::path& folder, std::vector<std::string
     argv.push_back(nullptr);
     std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(folder);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
-    posix_spawn(&pid, kProgram.c_str(), nullptr, nullptr, argv.data(), environ);
+    posix_spawn(&pid, kProgram.c_str(), &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
     std::filesystem::current_path(old);
     return pid;
 }
@@ -74,10 +82,104 @@ TEST(Program, SecondCopyWhileTheFirstRunsEndsAtOnce) {
     EXPECT_EQ(wait_exit(copy), 0);
     EXPECT_FALSE(second.exists("error.log"));
     EXPECT_FALSE(second.exists("client.log"));
+    // One line says why it stopped.
+    EXPECT_EQ(second.read("stderr.txt"), "zarvoleth: another copy of the game is running (it holds \"" +
+                                             (first.dir() / "Zarvoleth_Run.lock").string() + "\").\n");
 
     kill(running, SIGTERM);
     int status = 0;
     waitpid(running, &status, 0);
     // The first copy was untouched until it was stopped.
     EXPECT_EQ(first.read("client.log").find("EXITING MAIN LOOP."), std::string::npos);
+}
+
+// Started where the game's files are not, the program ends with one line on stderr saying why.
+TEST(Program, AStartWithoutTheGamesFilesSaysWhy) {
+    for (const char* missing : {"Config.ini", "strings.txt"}) {
+        TempGameDir folder{TempGameDir::without_game_log};
+        ASSERT_TRUE(folder.copy_shipped_game());
+        std::filesystem::remove(folder.dir() / missing);
+        pid_t pid = start_program(folder.dir(), {"--headless", "--frames", "10"});
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(wait_exit(pid), 1) << missing;
+        EXPECT_EQ(folder.read("stderr.txt"), std::string("zarvoleth: \"") + missing + "\" is missing in \"" +
+                                                 folder.dir().string() +
+                                                 "\": start the game in its own folder.\n");
+    }
+}
+
+// A level that cannot be loaded ends the game once: one error line, one exit, one line on stderr and a
+// failed exit code.
+TEST(Program, ALevelThatCannotBeLoadedEndsTheGameOnce) {
+    TempGameDir folder{TempGameDir::without_game_log};
+    ASSERT_TRUE(folder.copy_shipped_game());
+    std::string config = folder.read("Config.ini");
+    config =
+        std::regex_replace(config, std::regex("\nCORE_LOAD_LEVEL=[^\r\n]*"), "\nCORE_LOAD_LEVEL=NOPE.seria");
+    folder.write("Config.ini", config);
+    pid_t pid = start_program(folder.dir(), {"--headless", "--frames", "100"});
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(wait_exit(pid), 1);
+    auto count = [](const std::string& text, const std::string& line) {
+        size_t n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+        return n;
+    };
+    const std::string error = strip_stamps(folder.read("error.log"));
+    const std::string client = strip_stamps(folder.read("client.log"));
+    EXPECT_EQ(count(error, "ERROR: "), 1u) << error;
+    EXPECT_EQ(count(error, "ERROR: reload_sg failed, for Data/Levels/NOPE.seria\n"), 1u) << error;
+    EXPECT_EQ(count(client, "APP::exit_game initiated.\n"), 1u) << client;
+    EXPECT_EQ(folder.read("stderr.txt"),
+              "zarvoleth: the level \"NOPE.seria\" could not be loaded (see error.log).\n");
+    // The key is cleared after the one load: the next start is the ordinary one.
+    EXPECT_NE(folder.read("Config.ini").find("\nCORE_LOAD_LEVEL=\r\n"), std::string::npos);
+}
+
+// A folder where the logs cannot be written (here the names are taken by folders, which no one can
+// open for writing) still runs, and says once on stderr that it logs nothing.
+TEST(Program, LogsThatCannotBeWrittenAreToldOnStderr) {
+    TempGameDir folder{TempGameDir::without_game_log};
+    ASSERT_TRUE(folder.copy_shipped_game());
+    std::filesystem::create_directory(folder.dir() / "error.log");
+    std::filesystem::create_directory(folder.dir() / "client.log");
+    pid_t pid = start_program(folder.dir(), {"--headless", "--frames", "10"});
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(wait_exit(pid), 0);
+    EXPECT_EQ(folder.read("stderr.txt"),
+              "zarvoleth: cannot write the log \"error.log\" and \"client.log\" in \"" +
+                  folder.dir().string() + "\" (Is a directory); nothing is logged there.\n");
+}
+
+TEST(Program, HelpAndUnknownOptions) {
+    TempGameDir folder{TempGameDir::without_game_log};
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* out_starts;
+        const char* err;
+    } cases[] = {
+        {{"--help"}, 0, "Usage: zarvoleth [options]\n", ""},
+        {{"--frames", "5", "--bogus"},
+         2,
+         "",
+         "zarvoleth: unknown option \"--bogus\" (--help lists the options)\n"},
+        {{"--headless", "--screenshot", "f.png"},
+         2,
+         "",
+         "zarvoleth: --screenshot needs the sdl-gl backend: the headless backend draws no picture\n"},
+    };
+    for (const Case& c : cases) {
+        pid_t pid = start_program(folder.dir(), c.args);
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(wait_exit(pid), c.code) << c.args[0];
+        const std::string out = folder.read("stdout.txt");
+        EXPECT_EQ(out.rfind(c.out_starts, 0), 0u) << out;
+        if (c.code == 0) {
+            EXPECT_NE(out.find("--screenshot FILE"), std::string::npos) << out;
+        }
+        EXPECT_EQ(folder.read("stderr.txt"), c.err);
+        // Nothing of the game ran: no log, no lock taken in the folder.
+        EXPECT_FALSE(folder.exists("error.log"));
+    }
 }

@@ -19,6 +19,7 @@
 #include "scene/sg.h"
 #include "ui/barometer.h"
 
+#include "../support/fresh_level.h"
 #include "../support/temp_game_dir.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,7 @@ class GameRegistration : public ::testing::Test {
     }
     std::string path(const char* name) const { return (m_dir.dir() / name).string(); }
 
+    test_support::FreshLevel m_level;
     test_support::TempGameDir m_dir;
     Engine* m_engine = nullptr;
     std::unique_ptr<SG> m_sg;
@@ -103,8 +105,6 @@ TEST_F(GameRegistration, APilotsCoinReachesTheStagesPurseAndItsPanel) {
         EXPECT_TRUE(m_world->add(b, 0));
         return b;
     };
-    const int result = STAGE_RESULT;
-    STAGE::clear();
     ASSERT_TRUE(pilot->pickup(coin(118), false));
     ASSERT_TRUE(pilot->pickup(coin(124), false));
     ASSERT_EQ(STAGE_COINS.size(), 2u);
@@ -136,7 +136,6 @@ TEST_F(GameRegistration, APilotsCoinReachesTheStagesPurseAndItsPanel) {
     STAGE::clear();
     EXPECT_TRUE(STAGE_COINS.empty());
     EXPECT_EQ(stage_kills(), 0);
-    STAGE_RESULT = result;
     pilot->m_profile = nullptr;
 }
 

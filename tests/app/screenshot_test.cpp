@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <spawn.h>
@@ -74,7 +75,9 @@ int run_game(const std::filesystem::path& dir, std::vector<std::string> args) {
     std::string sanitizer = "detect_leaks=0";
     if (const char* options = std::getenv("ASAN_OPTIONS"); options && *options)
         sanitizer = std::string(options) + ":" + sanitizer;
-    const std::vector<std::pair<std::string, std::string>> set = {{"SDL_VIDEODRIVER", "offscreen"},
+    // The game draws through sdl-gl whatever backend this process was given to run in.
+    const std::vector<std::pair<std::string, std::string>> set = {{"ZARVOLETH_BACKEND", "sdl-gl"},
+                                                                  {"SDL_VIDEODRIVER", "offscreen"},
                                                                   {"XDG_RUNTIME_DIR", dir.string()},
                                                                   {"ALSOFT_DRIVERS", "null"},
                                                                   {"ASAN_OPTIONS", sanitizer}};
@@ -194,4 +197,22 @@ TEST(Screenshot, ADamagedMachineSmokesAsItFliesForABlade) {
     if (!offscreen_gl_available()) GTEST_SKIP() << "no offscreen OpenGL context here";
     expect_level_drawn("MACHINE.seria", test_support::write_machine_level, "110",
                        "ZARVOLETH_MACHINE_SCREENSHOT");
+}
+
+// A picture that cannot be written (its folder does not exist) is a failure of the run. With
+// ZARVOLETH_BACKEND=headless in this process's environment the game still draws: it is given sdl-gl.
+TEST(Screenshot, APictureThatCannotBeWrittenFailsTheRun) {
+    if (!offscreen_gl_available()) GTEST_SKIP() << "no offscreen OpenGL context here";
+    std::optional<std::string> backend;
+    if (const char* env = std::getenv("ZARVOLETH_BACKEND")) backend = env;
+    setenv("ZARVOLETH_BACKEND", "headless", 1);
+    TempGameDir dir{TempGameDir::without_game_log};
+    ASSERT_TRUE(lay_out(dir, {{"CORE_LOAD_LEVEL", "ARIA.seria"}}));
+    EXPECT_EQ(run_game(dir.dir(), {"--frames", "3", "--screenshot", "shot.png"}), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.dir() / "shot.png"));
+    EXPECT_EQ(run_game(dir.dir(), {"--frames", "3", "--screenshot", "no/such/folder/shot.png"}), 1);
+    if (backend)
+        setenv("ZARVOLETH_BACKEND", backend->c_str(), 1);
+    else
+        unsetenv("ZARVOLETH_BACKEND");
 }

@@ -52,10 +52,7 @@ class InputInTheMenu : public InputTest {
         // The scenario lets devices join once the menu stands.
         g_device_lock = false;
         CORE_MOUSE_OVERALL = 1;
-        m_saved_view = {g_camera, g_shake, g_view_center, g_camera_translation};
-        g_camera = Vec2();
-        g_shake = Vec2();
-        g_view_center = g_screen_center;
+        // The fresh level's view: the camera at the origin shown at the screen centre.
         g_camera_translation = g_view_center - g_camera;
         g_evdev_folder = "/nonexistent/zarvoleth/input";
         m_task = new InputTask();
@@ -74,10 +71,6 @@ class InputInTheMenu : public InputTest {
         m_resources.reset();
         sg_reset_level_defaults();
         g_current_level.clear();
-        g_camera = m_saved_view[0];
-        g_shake = m_saved_view[1];
-        g_view_center = m_saved_view[2];
-        g_camera_translation = m_saved_view[3];
         InputTest::TearDown();
     }
     // The pointer of a device, its sprite name and position.
@@ -89,7 +82,6 @@ class InputInTheMenu : public InputTest {
     InputTask* m_task = nullptr;
     ManagedPtr<Task> m_hold;
     StubWidget* m_widget = nullptr;
-    std::array<Vec2, 4> m_saved_view;
 };
 } // namespace
 

@@ -2,6 +2,7 @@
 // folder, input state back at its start before and after each test, and recording profiles and nodes.
 #pragma once
 
+#include "../support/fresh_level.h"
 #include "../support/hook_tables.h"
 #include "../support/temp_game_dir.h"
 #include "app/app.h"
@@ -78,14 +79,13 @@ inline void clear_input_hooks() {
 }
 
 inline void reset_input_state() {
+    // A fresh level: the key flags, the cursor scroll, the quit request and the stage's STATE.
+    test_support::FreshLevel::renew();
     clear_input_hooks();
     g_active_devices.clear();
     g_input_devices.clear();
     g_device_lock = true;
-    g_cursor_scroll = true;
-    g_key_shift = g_key_ctrl = g_key_alt = g_key_enter = g_key_escape = g_key_space = false;
-    g_key_left = g_key_up = g_key_right = g_key_down = false;
-    g_quit_requested = false;
+    g_key_space = false;
     g_calibration = false;
     g_calibration_device = 0;
     g_game_dt = 0;

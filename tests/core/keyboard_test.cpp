@@ -52,7 +52,7 @@ TEST_F(KeyboardTest, HeldKeysEndAtAnyReleaseArrowsMarkTheLastRelease) {
     // A level load clears every flag but Space.
     down(SPACE);
     down(SHIFT);
-    input_reset_level();
+    g_level.reset();
     EXPECT_TRUE(g_key_space);
     EXPECT_FALSE(g_key_shift);
 }
@@ -154,21 +154,19 @@ TEST_F(KeyboardTest, EnterAnswersThePromptAndSpaceClosesTheHintUnlessAnOverlaySt
     static Node* prompt = nullptr;
     static Node* hint = nullptr;
     static Node* overlay = nullptr;
-    static int state = 0;
     static int closed = 0;
     Node a, b;
     prompt = hint = overlay = nullptr;
-    state = closed = 0;
+    closed = 0;
     g_stage_hooks.prompt_box = [] { return prompt; };
     g_stage_hooks.hint_box = [] { return hint; };
     g_stage_hooks.screen_overlay = [] { return overlay; };
-    g_stage_hooks.set_stage_state = [](int s) { state = s; };
     g_widget_hooks.close_replica = [](Node*, bool result) { closed += result ? 1 : 100; };
     up(ENTER);
-    EXPECT_EQ(state, 0);
+    EXPECT_EQ(STATE, 0);
     prompt = &a;
     up(ENTER);
-    EXPECT_EQ(state, 101);
+    EXPECT_EQ(STATE, 101);
     up(SPACE);
     EXPECT_EQ(closed, 0);
     hint = &b;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 using test_support::strip_stamps;
 using test_support::TempGameDir;
 
@@ -76,6 +79,32 @@ TEST_F(LogFixture, MissingStringTableEndsBeforeAnyLine) {
     EXPECT_FALSE(log.init(build_title()));
     EXPECT_EQ(folder.read("error.log"), "");
     EXPECT_EQ(folder.read("client.log"), "");
+}
+
+// A game folder whose logs cannot be written (a read-only folder; here the names are taken by
+// folders, which even the superuser cannot open for writing) runs on and says so once on stderr.
+TEST_F(LogFixture, ALogThatCannotBeOpenedIsReportedOnceOnStderr) {
+    folder.write_shipped_strings();
+    struct Case {
+        std::vector<const char*> blocked;
+        const char* named;
+    } cases[] = {{{"error.log", "client.log"}, "\"error.log\" and \"client.log\""},
+                 {{"client.log"}, "\"client.log\""}};
+    for (const Case& c : cases) {
+        for (const char* name : c.blocked) std::filesystem::create_directory(folder.dir() / name);
+        ::testing::internal::CaptureStderr();
+        {
+            Log log;
+            EXPECT_TRUE(log.init(build_title()));
+            Log::write(0, 3, "ERROR: a line with nowhere to go");
+        }
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, std::string("zarvoleth: cannot write the log ") + c.named + " in \"" +
+                            folder.dir().string() + "\" (Is a directory); nothing is logged there.\n");
+        for (const char* name : c.blocked) std::filesystem::remove(folder.dir() / name);
+    }
+    // The error log that could be opened got its lines.
+    EXPECT_NE(folder.read("error.log").find("ERROR: a line with nowhere to go"), std::string::npos);
 }
 
 TEST(LogFormat, SignatureOfFormats) {

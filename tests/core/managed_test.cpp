@@ -79,7 +79,10 @@ TEST_F(ManagedFixture, StaticObjectIsCountedButNeverFreed) {
     alignas(Thing) static unsigned char buffer[sizeof(Thing)];
     ManagedObject* placed = new (buffer) Thing;
     EXPECT_TRUE(placed->is_static());
-    delete placed;
+    // Deleted through a pointer the optimiser cannot follow: seeing the buffer, it would take the
+    // class's operator delete (which frees nothing here) for a free of memory that was never allocated.
+    ManagedObject* volatile opaque = placed;
+    delete opaque;
     EXPECT_EQ(g_deleted, 2);
 }
 

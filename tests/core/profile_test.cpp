@@ -2,21 +2,30 @@
 // what is saved and what is checked when a profile is read.
 #include "core/character.h"
 #include "core/factory.h"
+#include "core/node.h"
 #include "core/pm.h"
 #include "core/profile.h"
 #include "core/script_id.h"
 #include "engine/engine.h"
 #include "physics/faction.h"
+#include "platform/atomic_file.h"
+#include "../support/hook_tables.h"
 #include "seria_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <regex>
 #include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using test_support::TempGameDir;
+using test_support::HookTablesScope;
 
 namespace {
 
@@ -97,35 +106,207 @@ TEST_F(PMTest, ReplacingOrClearingProfilesStopsTheirRunningScripts) {
     EXPECT_TRUE(g_running_scripts.empty()); // no record of a deleted profile is left to run
 }
 
-TEST_F(PMTest, SlotsKeepTheirPlacesWhenOneCannotBeRead) {
-    // No default profile: a missing slot stays empty instead of moving the later ones up.
+TEST_F(PMTest, ASlotWithNeitherFileIsDroppedAndTheLaterOnesMoveUp) {
+    // No default profile: the missing slots are dropped and the later profiles move up one place.
     write_slot(1, "Ann", 4, 3);
     write_slot(3, "Cid", 8, 9);
     g_mode_unlocks = 0;
     g_stage_record = 0;
     ASSERT_TRUE(m_pm->load());
-    ASSERT_NE(m_pm->slot_profile(0), nullptr);
-    EXPECT_EQ(m_pm->slot_profile(1), nullptr);
-    ASSERT_NE(m_pm->slot_profile(2), nullptr);
-    EXPECT_EQ(m_pm->slot_profile(2)->m_name, "Cid");
+    ASSERT_EQ(m_pm->profiles().size(), 2u);
+    EXPECT_EQ(m_pm->slot_profile(0)->m_name, "Ann");
+    EXPECT_EQ(m_pm->slot_profile(1)->m_name, "Cid");
+    EXPECT_EQ(m_pm->slot_profile(2), nullptr);
     EXPECT_EQ(m_pm->slot_profile(5), nullptr);
     EXPECT_EQ(g_mode_unlocks, 4 | 8);
     EXPECT_EQ(g_stage_record, 9);
+    EXPECT_EQ(m_log.errors(), ""); // a missing file is no error
 
-    // The active slots name the same players as before; an empty slot gives the first profile.
-    m_pm->activate_slot(2, nullptr);
     m_pm->activate_slot(1, nullptr);
+    m_pm->activate_slot(2, nullptr); // no profile there: gives the first one
     EXPECT_EQ(m_pm->get_profile(0)->m_name, "Cid");
     EXPECT_EQ(m_pm->get_profile(1)->m_name, "Ann");
 
-    // Saving writes the slots' own files and nothing for the empty slot.
-    m_pm->slot_profile(2)->m_name = "Cid II";
-    fs::remove(PM::profile_path(1));
+    // Saving writes each active index to its own slot number, and nothing for an index without one.
+    m_pm->slot_profile(1)->m_name = "Cid II";
     ASSERT_TRUE(m_pm->save());
-    EXPECT_NE(read(PM::profile_path(3)).find("m_name=Cid II\r\n"), std::string::npos);
-    EXPECT_NE(read(PM::profile_path(3)).find("m_player_file=Saves/player_03.seria\r\n"), std::string::npos);
-    EXPECT_FALSE(fs::exists(PM::profile_path(1))); // slot 1 is not active
-    EXPECT_FALSE(fs::exists(PM::profile_path(2)));
+    EXPECT_NE(read(PM::profile_path(2)).find("m_name=Cid II\r\n"), std::string::npos);
+    EXPECT_NE(read(PM::profile_path(2)).find("m_player_file=Saves/player_02.seria\r\n"), std::string::npos);
+    EXPECT_NE(read(PM::profile_path(3)).find("m_name=Cid\r\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(PM::profile_path(4)));
+}
+
+// The files in the Saves folder, by name, with their texts.
+std::map<std::string, std::string> saves_folder() {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator("Saves"))
+        files[e.path().filename().string()] = TempGameDir::file_text(e.path());
+    return files;
+}
+
+// A profile file that cannot be read is the player's all the same: it and its machine are set aside
+// under a name that says so, one error line names them, the slot plays from the default profile, and
+// no save touches them.
+TEST_F(PMTest, AnUnreadableProfileIsSetAsideWithItsMachine) {
+    struct Case {
+        const char* what;
+        std::function<std::string(std::string)> spoil;
+    };
+    const Case cases[] = {
+        {"a statistic that is no number",
+         [](std::string t) { return std::regex_replace(t, std::regex("\nFUNS=[^\r]*"), "\nFUNS=x"); }},
+        {"fame that is no number",
+         [](std::string t) {
+             return std::regex_replace(t, std::regex("\nm_scores=[^\r]*"), "\nm_scores=1e");
+         }},
+        {"a file cut inside the relations",
+         [](std::string t) { return t.substr(0, t.find("m_relations") + 30); }},
+        {"a file cut before its end", [](std::string t) { return t.substr(0, t.size() / 3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all("Saves");
+        ship_default();
+        write_slot(1, "Ann");
+        write_slot(2, "Bea");
+        const std::string broken = c.spoil(read(PM::profile_path(1)));
+        TempGameDir::write_file(PM::profile_path(1), broken);
+        TempGameDir::write_file(PM::player_path(1), "Ann's machine\r\n");
+        TempGameDir::write_file(PM::player_path(2), "Bea's machine\r\n");
+        m_log.errors();
+
+        ASSERT_TRUE(m_pm->load());
+        const std::string errors = m_log.errors();
+        // One line names the file and where it went.
+        std::smatch line;
+        ASSERT_TRUE(
+            std::regex_search(errors, line,
+                              std::regex("ERROR: Saves/profile_01\\.seria could not be read: kept as "
+                                         "(Saves/profile_01\\.seria\\.broken-[0-9-]+) and its machine "
+                                         "as (Saves/player_01\\.seria\\.broken-[0-9-]+), slot 1 starts "
+                                         "from the default profile\\.")))
+            << errors;
+        const std::string profile_aside = line[1], player_aside = line[2];
+        EXPECT_EQ(read(profile_aside), broken);
+        EXPECT_EQ(read(player_aside), "Ann's machine\r\n");
+        // The slot plays from the default profile.
+        ASSERT_EQ(m_pm->profiles().size(), 5u);
+        EXPECT_EQ(m_pm->slot_profile(0)->m_name, "");
+        EXPECT_FALSE(m_pm->slot_profile(0)->m_active);
+        EXPECT_EQ(m_pm->slot_profile(1)->m_name, "Bea");
+
+        // Saving the active slots (the fresh one is no game in progress and drops its slot's files)
+        // and loading again touch neither file, and name them no more.
+        m_pm->activate_slot(0, nullptr);
+        m_pm->activate_slot(1, nullptr);
+        ASSERT_TRUE(m_pm->save());
+        ASSERT_TRUE(m_pm->load());
+        EXPECT_EQ(m_log.errors(), "");
+        const auto files = saves_folder();
+        EXPECT_EQ(files.at(fs::path(profile_aside).filename().string()), broken);
+        EXPECT_EQ(files.at(fs::path(player_aside).filename().string()), "Ann's machine\r\n");
+        EXPECT_EQ(files.count("profile_01.seria"), 0u);
+        EXPECT_EQ(files.at("player_02.seria"), "Bea's machine\r\n");
+        EXPECT_EQ(files.size(), 5u) << "default, two set aside, Bea's two";
+        m_pm->clear();
+    }
+}
+
+// Where the file cannot even be renamed (a read-only Saves folder), the slot still plays from the default
+// profile, and no save deletes or writes over the file or its machine.
+TEST_F(PMTest, AnUnreadableProfileThatCannotBeSetAsideIsNeverSaved) {
+    ship_default();
+    write_slot(1, "Ann");
+    const std::string broken =
+        std::regex_replace(read(PM::profile_path(1)), std::regex("\nFUNS=[^\r]*"), "\nFUNS=x");
+    TempGameDir::write_file(PM::profile_path(1), broken);
+    TempGameDir::write_file(PM::player_path(1), "Ann's machine\r\n");
+    fs::permissions(m_log.dir(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions("Saves", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    m_log.errors();
+    // The superuser may rename anything: the game runs in a child that gives that right up.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(9);
+        int code = m_pm->load() ? 0 : 1;
+        if (m_pm->slot_profile(0)->m_name != "") code |= 2;
+        // A game in progress in that slot, and then one that was left: neither touches the files.
+        m_pm->activate_slot(0, nullptr);
+        m_pm->slot_profile(0)->m_active = true;
+        if (!m_pm->save()) code |= 4;
+        m_pm->slot_profile(0)->m_active = false;
+        if (!m_pm->save()) code |= 8;
+        _exit(code);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    fs::permissions("Saves", fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read(PM::profile_path(1)), broken);
+    EXPECT_EQ(read(PM::player_path(1)), "Ann's machine\r\n");
+    const std::string errors = test_support::strip_stamps(m_log.errors());
+    EXPECT_NE(errors.find("ERROR: Saves/profile_01.seria could not be read and could not be set aside "
+                          "(Permission denied): slot 1 starts from the default profile and is not saved.\n"),
+              std::string::npos)
+        << errors;
+    EXPECT_NE(
+        errors.find("ERROR: profile[1] not saved: Saves/profile_01.seria could not be read and stays as "
+                    "it is.\n"),
+        std::string::npos)
+        << errors;
+}
+
+// A profile whose file was set aside in the same second as an earlier one gets a name of its own.
+TEST_F(PMTest, SettingAsideNeverWritesOverAnEarlierBrokenFile) {
+    ship_default();
+    std::set<std::string> texts;
+    for (int round = 0; round < 3; ++round) {
+        TempGameDir::write_file(PM::profile_path(4), "broken " + std::to_string(round));
+        ASSERT_TRUE(m_pm->load());
+    }
+    for (const auto& [name, text] : saves_folder())
+        if (name.rfind("profile_04.seria.broken-", 0) == 0) texts.insert(text);
+    EXPECT_EQ(texts, (std::set<std::string>{"broken 0", "broken 1", "broken 2"}));
+    EXPECT_FALSE(fs::exists(PM::profile_path(4)));
+}
+
+// The profile and its machine are written first and replaced together: a machine that cannot be
+// written leaves both old files as they were, and no temporary file.
+TEST_F(PMTest, AProfileAndItsMachineAreReplacedTogether) {
+    write_slot(1, "Ann");
+    TempGameDir::write_file(PM::player_path(1), "old machine\r\n");
+    ASSERT_TRUE(m_pm->load());
+    const std::string old_profile = read(PM::profile_path(1));
+    m_pm->activate_slot(0, nullptr);
+    Profile* ann = m_pm->slot_profile(0);
+    ann->m_name = "Ann II";
+    Node pilot;
+    ann->m_pilot.set(&pilot);
+    HookTablesScope hooks;
+    // The disk fills up halfway through the machine.
+    g_application_hooks.save_machine = [](Node*, const std::string& path) {
+        AtomicFile file(path);
+        std::fputs("half a mach", file.file());
+        return false;
+    };
+    EXPECT_FALSE(m_pm->save());
+    EXPECT_NE(m_log.errors().find("ERROR: player saving failed in profile[1]"), std::string::npos);
+    EXPECT_EQ(read(PM::profile_path(1)), old_profile);
+    EXPECT_EQ(read(PM::player_path(1)), "old machine\r\n");
+    EXPECT_EQ(saves_folder().size(), 2u);
+
+    g_application_hooks.save_machine = [](Node*, const std::string& path) {
+        return write_file_atomic(path, "new machine\r\n");
+    };
+    ASSERT_TRUE(m_pm->save());
+    EXPECT_NE(read(PM::profile_path(1)).find("m_name=Ann II\r\n"), std::string::npos);
+    EXPECT_EQ(read(PM::player_path(1)), "new machine\r\n");
+    EXPECT_EQ(saves_folder().size(), 2u);
+    ann->m_pilot.set(nullptr);
 }
 
 TEST_F(PMTest, AProfileCutInsideTheRelationsFallsBackToTheDefault) {

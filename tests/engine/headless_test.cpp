@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 using namespace test_media;
 
@@ -340,18 +345,54 @@ TEST(EngineStates, AcceptsTheGamesStatesAndWritesItsLog) {
 
 TEST(EngineOptions, ParsesTheProgramsSwitches) {
     EngineOptions saved = engine_options();
-    const char* argv[] = {"zarvoleth", "--headless", "--frames", "12",     "--screenshot",
-                          "shot.png",  "--seed",     "42",       "--other"};
-    EXPECT_TRUE(engine_parse_options(9, const_cast<char**>(argv)));
-    EXPECT_TRUE(engine_options().headless);
+    std::optional<std::string> backend;
+    if (const char* env = std::getenv("ZARVOLETH_BACKEND")) backend = env;
+    unsetenv("ZARVOLETH_BACKEND");
+    auto parse = [](std::vector<const char*> args) {
+        engine_options() = EngineOptions{};
+        args.insert(args.begin(), "zarvoleth");
+        ::testing::internal::CaptureStderr();
+        const bool ok = engine_parse_options(int(args.size()), const_cast<char**>(args.data()));
+        return std::pair(ok, ::testing::internal::GetCapturedStderr());
+    };
+    auto [ok, said] = parse({"--frames", "12", "--screenshot", "shot.png", "--seed", "42"});
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(said, "");
     EXPECT_EQ(engine_options().frames, 12);
     EXPECT_EQ(engine_options().screenshot, "shot.png");
     EXPECT_TRUE(engine_options().seed_fixed);
     EXPECT_EQ(engine_options().seed, 42u);
-    const char* bad1[] = {"zarvoleth", "--frames", "many"};
-    EXPECT_FALSE(engine_parse_options(3, const_cast<char**>(bad1)));
-    const char* bad2[] = {"zarvoleth", "--screenshot"};
-    EXPECT_FALSE(engine_parse_options(2, const_cast<char**>(bad2)));
+    std::tie(ok, said) = parse({"--headless", "--help"});
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(engine_options().headless);
+    EXPECT_TRUE(engine_options().help);
+    EXPECT_NE(std::string(ENGINE_USAGE).find("--screenshot FILE"), std::string::npos);
+
+    // Each refusal says why in one line.
+    struct Bad {
+        std::vector<const char*> args;
+        const char* env;
+        const char* said;
+    } bad[] = {
+        {{"--frames", "many"}, nullptr, "zarvoleth: --frames needs a number of frames, not \"many\"\n"},
+        {{"--screenshot"}, nullptr, "zarvoleth: --screenshot needs a file name\n"},
+        {{"--other"}, nullptr, "zarvoleth: unknown option \"--other\" (--help lists the options)\n"},
+        {{"--headless", "--screenshot", "f.png"},
+         nullptr,
+         "zarvoleth: --screenshot needs the sdl-gl backend: the headless backend draws no picture\n"},
+        {{"--screenshot", "f.png"},
+         "headless",
+         "zarvoleth: --screenshot needs the sdl-gl backend: the headless backend draws no picture\n"},
+        {{}, "vulkan", "zarvoleth: ZARVOLETH_BACKEND must be \"headless\" or \"sdl-gl\", not \"vulkan\"\n"},
+    };
+    for (const Bad& b : bad) {
+        if (b.env) setenv("ZARVOLETH_BACKEND", b.env, 1);
+        std::tie(ok, said) = parse(b.args);
+        EXPECT_FALSE(ok) << b.said;
+        EXPECT_EQ(said, b.said);
+        unsetenv("ZARVOLETH_BACKEND");
+    }
+    if (backend) setenv("ZARVOLETH_BACKEND", backend->c_str(), 1);
     engine_options() = saved;
 }
 

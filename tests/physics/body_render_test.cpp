@@ -1,4 +1,5 @@
 #include "../support/frame_calls.h"
+#include "../support/fresh_level.h"
 
 #include "core/config.h"
 #include "core/frame_buffers.h"
@@ -34,11 +35,11 @@ struct ProbeBody : Body {
 
 // Shipped media and the body switches on; what the tests change is put back.
 struct BodyDraw : ::testing::Test {
+    test_support::FreshLevel level;
     HeadlessEngineScope engine;
     bool body = DBG_RENDER_BODY, light = DBG_RENDER_BODY_LIGHT, glow = DBG_RENDER_BODY_GLOW,
          energy = DBG_RENDER_BODY_ENERGY, graphics = DBG_RENDER_GRAPHICS;
     float game_dt = g_game_dt;
-    std::vector<Body*> lights = g_bright_bodies;
     Color4 ambient = g_ambient_color;
 
     BodyDraw() {
@@ -54,10 +55,6 @@ struct BodyDraw : ::testing::Test {
         DBG_RENDER_BODY = DBG_RENDER_GRAPHICS = true;
         DBG_RENDER_BODY_LIGHT = DBG_RENDER_BODY_GLOW = DBG_RENDER_BODY_ENERGY = false;
         g_game_dt = 0.05f;
-        g_shake = Vec2();
-        g_view_center = Vec2(400, 300);
-        g_camera = Vec2();
-        g_bright_bodies.clear();
     }
     ~BodyDraw() override {
         g_render_sprites = RenderSprites{};
@@ -66,9 +63,7 @@ struct BodyDraw : ::testing::Test {
         DBG_RENDER_BODY = body, DBG_RENDER_BODY_LIGHT = light, DBG_RENDER_BODY_GLOW = glow;
         DBG_RENDER_BODY_ENERGY = energy, DBG_RENDER_GRAPHICS = graphics;
         g_game_dt = game_dt;
-        g_bright_bodies = lights;
         g_ambient_color = ambient;
-        g_quit_requested = false;
     }
 
     // A box body at a world point (the screen point is the world point + (400, 300) without a master).
@@ -165,7 +160,6 @@ TEST_F(BodyDraw, OffScreenArrowStaysInsideTheEdgeAndFades) {
     make(b, 3000, 0);
     b.m_marker = true;
     b.m_marker_scale = 1;
-    g_offscreen_markers = true;
     Sprite* yellow = g_render_sprites.marker_yellow;
     ASSERT_NE(yellow, nullptr);
     std::vector<EngineCall> quads;
@@ -180,7 +174,6 @@ TEST_F(BodyDraw, OffScreenArrowStaysInsideTheEdgeAndFades) {
     EXPECT_NEAR(b.m_marker_alpha, std::max(0.0f, target - 0.05f * 0.5f), 1e-6);
     g_offscreen_markers = false;
     EXPECT_TRUE(only(draw_calls(engine.get(), [&] { b.render(); }), EngineCall::Quad).empty());
-    g_offscreen_markers = true;
 }
 
 TEST_F(BodyDraw, HelpViewDimsBodiesWithoutHelp) {
@@ -225,6 +218,50 @@ TEST_F(BodyDraw, ShadowsOfNearLightsButNotUnderAFrame) {
     b.m_state->m_pos = Vec2(40, 0);
     EXPECT_TRUE(only(draw_calls(engine.get(), [&] { b.render(); }), EngineCall::Triple).empty());
     b.m_master.set(nullptr);
+}
+
+// A light reaches as far as it adds 1/(512 n) of a colour step at the body's nearest corner (n lights in
+// the frame; brightness / distance²): a weak light across the screen neither lights nor shadows a body,
+// a strong one at the same place does, and with more lights in the frame each reaches farther.
+TEST_F(BodyDraw, ALightLightsAndShadowsOnlyWithinItsReach) {
+    DBG_RENDER_BODY_LIGHT = true;
+    Body lamp, other, b;
+    make(lamp, -800, 0); // off the screen's left
+    make(other, -800, 500);
+    other.m_brightness = 1;
+    make(b, 0, 0);
+    b.m_ambient = 0;
+    b.m_shadensity = 1;
+    b.m_layer = 1;
+    g_ambient_color = Color4{0, 0, 0, 1};
+    struct Case {
+        int lights;
+        float brightness, body_x;
+        bool lit;
+    };
+    // The nearest corner lies 10 * sqrt(2) nearer than the centre.
+    const Case cases[] = {
+        {1, 500, 0, false},     // 500 / 786² < 1 / 512
+        {1, 500, -350, true},   // 500 / 436² > 1 / 512
+        {1, 500, -150, false},  // 500 / 636² < 1 / 512
+        {2, 500, -150, true},   // but > 1 / 1024
+        {1, 1e6f, 0, true},     // reaches across the whole screen
+        {1, -500, -350, false}, // a negative light gives nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lights << " lights, " << c.brightness << " at " << c.body_x);
+        g_bright_bodies = {&lamp};
+        if (c.lights == 2) g_bright_bodies.push_back(&other);
+        lamp.m_brightness = c.brightness;
+        b.m_state->m_pos = Vec2(c.body_x, 0);
+        b.render();
+        EXPECT_EQ(b.m_received_light > 0, c.lit);
+    }
+    // Near enough for a shadow (a mean of 0.2 and more) is always within reach.
+    g_bright_bodies = {&lamp};
+    lamp.m_brightness = 0.25f * 700 * 700;
+    b.m_state->m_pos = Vec2(-100, 0);
+    EXPECT_EQ(only(draw_calls(engine.get(), [&] { b.render(); }), EngineCall::Triple).size(), 2u);
 }
 
 TEST_F(BodyDraw, JointsDrawLinesAndRopes) {

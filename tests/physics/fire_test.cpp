@@ -178,9 +178,6 @@ TEST(WeaponFiring, AShotNearTheCameraDeafens) {
         EXPECT_NEAR(g_blast_time - blast, c.added, 1e-3f) << c.distance;
         EXPECT_NEAR(g_flash - flash, c.added, 1e-3f) << c.distance;
     }
-    g_camera = Vec2();
-    g_blast_time = 0;
-    g_flash = 0;
 }
 
 TEST(WeaponFiring, NoRecoilWhileTheGameStands) {

@@ -1,9 +1,9 @@
-// A small headless world for the physics tests: the square-root table, the engine's generator, a level
-// scene with a world layer, and the two tasks that run a physics frame. The game's physics world starts
-// empty and is emptied whole at the end, so nothing a test stepped is left for the next one. The
-// millisecond clock is held at a fixed time and moves only with the steps: what the game times by it
-// (a Polypod's pulsing gait, a pilot's pause between items, the wind) repeats however loaded the
-// machine is.
+// A small headless world for the physics tests: a fresh level state, the square-root table, the engine's
+// generator, a level scene with a world layer, and the two tasks that run a physics frame. The game's
+// physics world and the level state start empty and are emptied whole at the end, so nothing a test
+// stepped or set is left for the next one. The millisecond clock is held at a fixed time and moves only
+// with the steps: what the game times by it (a Polypod's pulsing gait, a pilot's pause between items,
+// the wind) repeats however loaded the machine is.
 #pragma once
 
 #include "app/app.h"
@@ -20,6 +20,8 @@
 #include "physics/physics_world.h"
 #include "platform/clock.h"
 #include "scene/sg.h"
+
+#include "../support/fresh_level.h"
 
 #include <cstdint>
 #include <cstring>
@@ -100,6 +102,7 @@ class World {
     Node* world() { return m_world; }
 
   private:
+    test_support::FreshLevel m_level;
     bool m_holds_clock = false;
     double m_clock = 0;
     bool m_own_engine = false;

@@ -615,7 +615,6 @@ TEST(SceneTest, SameSeedAndStepsGiveTheSameState) {
             b->m_winded = 1000;
         }
         world.step(100);
-        g_wind = 0;
         return physics_test::state_hash();
     };
     EXPECT_EQ(run(3), run(3));

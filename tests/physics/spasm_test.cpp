@@ -127,12 +127,10 @@ TEST(Spasm, AFlaringBodyAddsAScreenWave) {
     b->m_glow = 5;
     b->m_charge = 100; // past the pulse's top: the flare goes off
     const Vec2 t(1, 0);
-    g_screen_effects.clear();
     b->spasm(0x1000, 1, &t, nullptr);
     ASSERT_EQ(g_screen_effects.size(), 1u);
     EXPECT_EQ(g_screen_effects[0].kind, 4);
     EXPECT_EQ(g_screen_effects[0].radius, 16);
     EXPECT_EQ(b->m_glow, 0);
     EXPECT_EQ(b->m_brightness, 75000);
-    g_screen_effects.clear();
 }

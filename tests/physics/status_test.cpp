@@ -4,6 +4,7 @@
 
 #include "core/config.h"
 #include "core/kernel.h"
+#include "core/level_state.h"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +61,10 @@ TEST(Status, AHotBodyCatchesFireAndBurnsDown) {
     EXPECT_FLOAT_EQ(b->health, 200) << "a sturdy body drops to 200 to burn down";
     run_status(b, 1, 0.01f);
     EXPECT_LT(b->health, 200) << "burning costs health";
+    ASSERT_EQ(g_burn_list.size(), 1u) << "it joins the stage's burn list";
+    EXPECT_EQ(g_burn_list.front().get(), b);
     // A burn list that is full keeps new bodies from igniting.
-    g_arena_hooks.burn_count = [] { return 1000; };
+    while (int(g_burn_list.size()) < GFX_MAXBURN) add_burning(b);
     Body* c = w.target(100, 0);
     c->m_meta = 2;
     w.step();
@@ -69,6 +72,39 @@ TEST(Status, AHotBodyCatchesFireAndBurnsDown) {
     c->m_energy = 1000 * c->energy_capacity();
     run_status(c, 1, 0.01f);
     EXPECT_EQ(c->m_burn.value, -1);
+}
+
+// However many bodies catch fire at once, only GFX_MAXBURN x g_perf_factor of them start burning; the
+// rest stay unlit until the burn list has room. A body with an owner is not held by the cap.
+TEST(Status, SixtyWoodenBoxesLitInOneFrameStartAtMostTheBurnCap) {
+    for (float perf : {1.0f, 0.5f}) {
+        SCOPED_TRACE(perf);
+        DamageWorld w;
+        g_perf_factor = perf;
+        const int cap = int(float(GFX_MAXBURN) * perf);
+        std::vector<Body*> boxes;
+        for (int i = 0; i < 60; ++i) {
+            Body* box = w.target(float(i % 10) * 40, float(i / 10) * 40, 1e8f);
+            box->m_meta = 2; // wood
+            boxes.push_back(box);
+        }
+        Body* owner = w.target(0, -200, 1e8f);
+        Body* owned = w.target(40, -200, 1e8f);
+        owned->m_meta = 2;
+        owned->m_owner.set(owner);
+        w.step();
+        for (Body* box : boxes) run_status(box, 1);
+        // One frame: every box hot enough to burn at once.
+        for (Body* box : boxes) box->m_energy = 1000 * box->energy_capacity();
+        owned->m_energy = 1000 * owned->energy_capacity();
+        for (Body* box : boxes) run_status(box, 1, 0.01f);
+        run_status(owned, 1, 0.01f);
+        int burning = 0;
+        for (Body* box : boxes) burning += box->m_burn.value > 0;
+        EXPECT_EQ(burning, cap);
+        EXPECT_EQ(int(g_burn_list.size()), cap + 1);
+        EXPECT_GT(owned->m_burn.value, 0) << "an owned body burns past the cap";
+    }
 }
 
 TEST(Status, ColdFreezesAndThaws) {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,4 +132,82 @@ TEST_F(AtomicFileTest, TheNextSaveRemovesLeftoversOfItsOwnKind) {
     EXPECT_FALSE(fs::exists(dir / "Config.ini.tmp000000"));
     for (const char* name : keep) EXPECT_EQ(read(dir / name), "keep") << name;
     EXPECT_TRUE(fs::is_directory(dir / "Config.ini.tmpFOLDER"));
+}
+
+// Two copies of the game in one folder save the same file at the same time: neither may remove the
+// other's temporary file, while a temporary file whose writer is gone is still cleared away.
+TEST_F(AtomicFileTest, LeftoversOfALiveWriterStay) {
+    fs::path p = dir / "profile_01.seria";
+    std::ofstream(p) << "old\n";
+    AtomicFile first(p.string());
+    ASSERT_TRUE(first.is_open());
+    std::fputs("first\n", first.file());
+    // The second writer starts while the first one's file is open.
+    AtomicFile second(p.string());
+    ASSERT_TRUE(second.is_open());
+    std::fputs("second\n", second.file());
+    ASSERT_TRUE(first.commit()) << first.error();
+    EXPECT_EQ(read(p), "first\n");
+    ASSERT_TRUE(second.commit()) << second.error();
+    EXPECT_EQ(read(p), "second\n");
+    {
+        // A file written into a batch waits for the batch's commit with its temporary file, which a
+        // writer starting meanwhile leaves alone too.
+        AtomicBatch batch;
+        AtomicFile third(p.string());
+        std::fputs("third\n", third.file());
+        ASSERT_TRUE(third.commit()) << third.error();
+        EXPECT_EQ(read(p), "second\n");
+        std::fputs("fourth\n", AtomicFile(p.string()).file()); // a writer that is never committed
+        ASSERT_TRUE(batch.commit()) << batch.error();
+        EXPECT_EQ(read(p), "third\n");
+    }
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(AtomicFileTest, OnlyLeftoversWithoutAWriterAreRemoved) {
+    fs::path p = dir / "player_01.seria";
+    // A leftover of a killed save (no lock) and one whose writer is still at work (its lock held
+    // through an open descriptor).
+    std::ofstream(dir / "player_01.seria.tmpDead01") << "half";
+    std::ofstream(dir / "player_01.seria.tmpLive01") << "busy";
+    const int live = ::open((dir / "player_01.seria.tmpLive01").c_str(), O_RDONLY);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(write_file_atomic(p.string(), "machine\n"));
+    EXPECT_FALSE(fs::exists(dir / "player_01.seria.tmpDead01"));
+    EXPECT_EQ(read(dir / "player_01.seria.tmpLive01"), "busy");
+    ::close(live);
+    ASSERT_TRUE(write_file_atomic(p.string(), "machine 2\n"));
+    EXPECT_FALSE(fs::exists(dir / "player_01.seria.tmpLive01"));
+    EXPECT_EQ(read(p), "machine 2\n");
+}
+
+// Files of a batch change together or not at all.
+TEST_F(AtomicFileTest, ABatchReplacesAllItsFilesOrNone) {
+    fs::path a = dir / "profile_02.seria", b = dir / "player_02.seria";
+    std::ofstream(a) << "old profile\n";
+    std::ofstream(b) << "old machine\n";
+    {
+        AtomicBatch batch;
+        ASSERT_TRUE(write_file_atomic(a.string(), "new profile\n"));
+        // The second file cannot be written (its folder is gone): the batch is never committed.
+        EXPECT_FALSE(write_file_atomic((dir / "gone" / "player_02.seria").string(), "new machine\n"));
+    }
+    EXPECT_EQ(read(a), "old profile\n");
+    EXPECT_EQ(read(b), "old machine\n");
+    EXPECT_EQ(entries(), 2u);
+    {
+        AtomicBatch batch;
+        ASSERT_TRUE(write_file_atomic(a.string(), "new profile\n"));
+        ASSERT_TRUE(write_file_atomic(b.string(), "new machine\n"));
+        EXPECT_EQ(read(a), "old profile\n");
+        ASSERT_TRUE(batch.commit());
+    }
+    EXPECT_EQ(read(a), "new profile\n");
+    EXPECT_EQ(read(b), "new machine\n");
+    EXPECT_EQ(entries(), 2u);
+    // After the batch, a save goes straight to its file again.
+    ASSERT_TRUE(write_file_atomic(a.string(), "later\n"));
+    EXPECT_EQ(read(a), "later\n");
 }

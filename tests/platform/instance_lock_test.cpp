@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <string>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -43,20 +44,48 @@ TEST_F(LockFixture, OneHolderAtATime) {
 TEST_F(LockFixture, HeldElsewhereRefuses) {
     int fd = open((dir / "Zarvoleth_Run.lock").c_str(), O_RDWR | O_CREAT, 0600);
     ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
-    EXPECT_FALSE(instance_lock_acquire("Zarvoleth_Run"));
+    LockRefusal refusal;
+    EXPECT_FALSE(instance_lock_acquire("Zarvoleth_Run", &refusal));
+    EXPECT_TRUE(refusal.held_elsewhere);
+    EXPECT_EQ(refusal.reason, "another copy of the game is running (it holds \"" +
+                                  (dir / "Zarvoleth_Run.lock").string() + "\")");
     close(fd);
     EXPECT_TRUE(instance_lock_acquire("Zarvoleth_Run"));
 }
 
-TEST_F(LockFixture, RuntimeDirectoryFallsBackToTmp) {
-    unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(runtime_directory(), "/tmp");
-    setenv("XDG_RUNTIME_DIR", "relative/path", 1);
-    EXPECT_EQ(runtime_directory(), "/tmp");
+// Without a runtime folder of its own the lock lies in the shared /tmp under a name of this user: a
+// lock file of the old shared name, held by anyone, stops nobody.
+TEST_F(LockFixture, WithoutARuntimeFolderTheLockIsPerUser) {
+    for (const char* value : {static_cast<const char*>(nullptr), "relative/path"}) {
+        if (value)
+            setenv("XDG_RUNTIME_DIR", value, 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+        EXPECT_EQ(runtime_directory(), "/tmp");
+        // A name of this test's own, so that no game running on this machine is disturbed.
+        const std::string name = "Zarvoleth_LockTest_" + std::to_string(getpid());
+        const std::string shared = "/tmp/" + name + ".lock";
+        const std::string own = "/tmp/" + name + "-" + std::to_string(getuid()) + ".lock";
+        EXPECT_EQ(instance_lock_path(name.c_str()), own);
+        int other = open(shared.c_str(), O_RDWR | O_CREAT, 0600);
+        ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+        EXPECT_TRUE(instance_lock_acquire(name.c_str()));
+        EXPECT_TRUE(std::filesystem::exists(own));
+        instance_lock_release();
+        close(other);
+        std::filesystem::remove(shared);
+        std::filesystem::remove(own);
+    }
 }
 
 TEST_F(LockFixture, SymlinkIsNotFollowed) {
     std::filesystem::create_symlink(dir / "elsewhere", dir / "Zarvoleth_Run.lock");
-    EXPECT_FALSE(instance_lock_acquire("Zarvoleth_Run"));
+    LockRefusal refusal;
+    EXPECT_FALSE(instance_lock_acquire("Zarvoleth_Run", &refusal));
+    EXPECT_FALSE(refusal.held_elsewhere);
+    EXPECT_EQ(refusal.reason.rfind(
+                  "cannot open the lock file \"" + (dir / "Zarvoleth_Run.lock").string() + "\": ", 0),
+              0u)
+        << refusal.reason;
     EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
 }

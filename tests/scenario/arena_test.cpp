@@ -7,6 +7,8 @@
 #include "physics/body.h"
 #include "scenario/stage.h"
 
+#include "../support/fresh_level.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,11 +18,6 @@ namespace {
 class ArenaTest : public ::testing::Test {
   protected:
     void SetUp() override { sqrt_cash_create(); }
-    void TearDown() override {
-        for (float& b : g_arena_bounds) b = 0;
-        g_round_arena.set(nullptr);
-        g_round_arena_centre = Vec2();
-    }
     static void bounds(float hight_x, float hight_y, float low_x, float low_y) {
         g_arena_bounds[0] = hight_x;
         g_arena_bounds[1] = hight_y;
@@ -33,6 +30,8 @@ class ArenaTest : public ::testing::Test {
         ASSERT_NEAR(b.position().x, x, 0.01f);
         ASSERT_NEAR(b.position().y, y, 0.01f);
     }
+    // The bounds and the round arena are the level's: every test starts from none.
+    test_support::FreshLevel m_level;
 };
 
 } // namespace

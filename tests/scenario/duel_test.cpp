@@ -56,19 +56,14 @@ struct Seen {
 class ShippedDuel {
   public:
     ShippedDuel(const test_support::TempGameDir& dir, int seed)
-        : m_clock(g_game_clock), m_dt(g_game_dt), m_prev_dt(g_prev_game_dt),
-          m_cooldown(g_weapon_flip_cooldown), m_scratch(g_ai_scratch), m_camera(g_camera),
-          m_view_center(g_view_center) {
+        : m_clock(g_game_clock), m_dt(g_game_dt), m_prev_dt(g_prev_game_dt), m_scratch(g_ai_scratch) {
         EXPECT_TRUE(dir.copy_shipped(
             {"media.script", "Media", "Data/Levels/DUEL.seria", "Saves/default_profile.seria"}));
 
         m_world = std::make_unique<actors_test::CreatureWorld>();
         g_game_clock = 0;
         g_game_dt = g_prev_game_dt = 0.02f;
-        g_weapon_flip_cooldown = 0;
         g_ai_scratch = AIScratch();
-        g_camera = Vec2(0, 0);
-        g_view_center = Vec2(400, 300);
         m_resources = std::make_unique<ResourceManager>("media.script");
         m_saved_resources = g_resources;
         g_resources = m_resources.get();
@@ -80,18 +75,14 @@ class ShippedDuel {
         mouse = &g_input_devices.back();
         mouse->m_absolute = false;
 
-        // As the level load does it: the stage, the level, then the profiles and their records.
-        STAGE::clear();
-        g_players.clear();
+        // As the level load does it: the level state, the level, then the profiles and their records.
+        g_level.reset();
         loaded = sg_read_level("DUEL.seria") && g_sg->load() && m_pm->load();
         m_seed = seed;
         m_game = std::make_unique<GameTask>();
     }
 
     ~ShippedDuel() {
-        g_players.clear();
-        camera_clear_watch();
-        STAGE::clear();
         g_running_scripts.clear();
         g_input_devices.clear();
         m_game.reset();
@@ -102,10 +93,7 @@ class ShippedDuel {
         g_game_clock = m_clock;
         g_game_dt = m_dt;
         g_prev_game_dt = m_prev_dt;
-        g_weapon_flip_cooldown = m_cooldown;
         g_ai_scratch = m_scratch;
-        g_camera = m_camera;
-        g_view_center = m_view_center;
         config_reset_defaults();
         sg_reset_level_defaults();
     }
@@ -203,9 +191,8 @@ class ShippedDuel {
   private:
     int m_seed = 0;
     double m_clock;
-    float m_dt, m_prev_dt, m_cooldown;
+    float m_dt, m_prev_dt;
     AIScratch m_scratch;
-    Vec2 m_camera, m_view_center;
     std::unique_ptr<ResourceManager> m_resources;
     ResourceManager* m_saved_resources = nullptr;
     std::unique_ptr<actors_test::CreatureWorld> m_world;
@@ -325,11 +312,7 @@ class OwnMachines : public ::testing::Test {
         g_input_devices.push_back(InputDevice(0, "GAMEPAD", InputDevice::GAMEPAD));
         g_input_devices.back().m_slot = 1;
     }
-    ~OwnMachines() override {
-        g_players.clear();
-        camera_clear_watch();
-        g_input_devices.clear();
-    }
+    ~OwnMachines() override { g_input_devices.clear(); }
 
     template <class Machine> Machine* machine(float x) {
         Machine* m = new Machine();

@@ -7,6 +7,7 @@
 #include "core/profile.h"
 #include "scenario/stage.h"
 
+#include "../support/fresh_level.h"
 #include "../support/temp_game_dir.h"
 
 #include <gtest/gtest.h>
@@ -17,20 +18,12 @@ namespace {
 
 class ProfileProgress : public ::testing::Test {
   protected:
-    // Another test's stage may have been left open: each starts from none.
-    void SetUp() override {
-        STAGE_RESULT = -1;
-        STAGE_COMMIT = false;
-    }
-    void TearDown() override {
-        STAGE::clear();
-        STAGE_RESULT = -1;
-        STAGE_COMMIT = false;
-        config_reset_defaults();
-    }
+    // Each test starts with no stage open.
+    void TearDown() override { config_reset_defaults(); }
     void history(std::initializer_list<std::pair<int, int>> entries) {
         for (auto [type, param] : entries) p.m_biography.push_back(new Biography(type, param, "", ""));
     }
+    test_support::FreshLevel level;
     test_support::TempGameDir dir;
     Profile p;
 };

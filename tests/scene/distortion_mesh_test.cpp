@@ -2,6 +2,9 @@
 #include "scene_support.h"
 
 #include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
 
 using namespace scene_test;
 
@@ -176,5 +179,66 @@ TEST(DistortionMesh, FewerThanTwoLinesStillMakeACell) {
                 EXPECT_TRUE(std::isfinite(q.v[k].x));
                 EXPECT_TRUE(std::isfinite(q.v[k].tx));
             }
+    }
+}
+
+// A mesh that bends nothing is drawn as one quad over its corners; a bent, tinted or raised vertex
+// anywhere, or a texture laid unevenly, makes it draw cell by cell.
+TEST(DistortionMesh, AnUnbentMeshIsDrawnAsOneQuad) {
+    HeadlessEngineScope e;
+    auto flat_mesh = [] {
+        auto mesh = std::make_unique<DistortionMesh>(40, 30);
+        mesh->set_texture_rect(0, 0, 800, 600);
+        mesh->clear(0xFF000000, 0.5f);
+        return mesh;
+    };
+    {
+        auto mesh = flat_mesh();
+        // Stretched to a larger screen, as the flip does it: still even.
+        for (int r = 0; r < mesh->rows(); ++r)
+            for (int c = 0; c < mesh->columns(); ++c) {
+                float dx = 0, dy = 0;
+                mesh->get_displacement(c, r, &dx, &dy, DISP_TOPLEFT);
+                mesh->set_displacement(c, r, dx * 1.28f, dy * 1.28f, DISP_TOPLEFT);
+            }
+        bool drawn = false;
+        const auto quads =
+            only(draw_calls(e.get(), [&] { drawn = mesh->render_flat(3, 4); }), EngineCall::Quad);
+        EXPECT_TRUE(drawn);
+        ASSERT_EQ(quads.size(), 1u);
+        const int corners[4][2] = {{0, 0}, {39, 0}, {39, 29}, {0, 29}};
+        for (int k = 0; k < 4; ++k) {
+            const Engine::Vertex& v = mesh->vertex(corners[k][0], corners[k][1]);
+            EXPECT_FLOAT_EQ(quads[0].v[k].x, v.x + 3) << k;
+            EXPECT_FLOAT_EQ(quads[0].v[k].y, v.y + 4) << k;
+            EXPECT_FLOAT_EQ(quads[0].v[k].tx, v.tx) << k;
+            EXPECT_FLOAT_EQ(quads[0].v[k].ty, v.ty) << k;
+            EXPECT_EQ(quads[0].v[k].col, 0xFF000000u);
+            EXPECT_FLOAT_EQ(quads[0].v[k].z, 0.5f);
+        }
+        EXPECT_NEAR(quads[0].v[2].x, 1024 + 3, 1e-2);
+    }
+    const std::vector<std::pair<const char*, void (*)(DistortionMesh&)>> changes = {
+        {"bent inside", [](DistortionMesh& m) { m.set_displacement(20, 15, 0.5f, 0, DISP_NODE); }},
+        {"bent on the edge", [](DistortionMesh& m) { m.set_displacement(39, 10, 0, 0.01f, DISP_NODE); }},
+        {"a column moved as a whole",
+         [](DistortionMesh& m) {
+             for (int r = 0; r < m.rows(); ++r) m.set_displacement(7, r, 3, 0, DISP_NODE);
+         }},
+        {"tinted", [](DistortionMesh& m) { m.set_color(5, 5, 0xFF000001); }},
+        {"mirrored",
+         [](DistortionMesh& m) {
+             for (int r = 0; r < m.rows(); ++r)
+                 for (int c = 0; c < m.columns(); ++c)
+                     m.set_displacement(c, r, 800 - 2 * m.vertex(c, r).x, 0, DISP_NODE);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        auto mesh = flat_mesh();
+        change(*mesh);
+        bool drawn = true;
+        const auto calls = draw_calls(e.get(), [&] { drawn = mesh->render_flat(0, 0); });
+        EXPECT_FALSE(drawn) << what;
+        EXPECT_TRUE(only(calls, EngineCall::Quad).empty()) << what;
     }
 }

@@ -8,6 +8,7 @@
 #include "scene/screen_effects.h"
 #include "scene/sky.h"
 #include "scene_support.h"
+#include "../support/fresh_level.h"
 #include "../support/offscreen_engine.h"
 
 #include <cstdlib>
@@ -22,8 +23,7 @@ TEST(DistortionScreenshot, EffectsBendTheGrid) {
     ASSERT_TRUE(offscreen.created);
     if (!offscreen.engine) GTEST_SKIP() << "no offscreen OpenGL context here";
     Engine* e = offscreen.engine;
-    const Vec2 translation = g_camera_translation;
-    g_camera_translation = Vec2();
+    test_support::FreshLevel level; // the camera translation at 0
     const float dt = g_game_dt;
     const char* kind_env = std::getenv("ZARVOLETH_DISTORTION_KIND");
     const int kind = kind_env ? std::atoi(kind_env) : 3;
@@ -72,6 +72,5 @@ TEST(DistortionScreenshot, EffectsBendTheGrid) {
         EXPECT_EQ(flat[0], bent[0]);
         e->target_free(target);
     }
-    g_camera_translation = translation;
     g_game_dt = dt;
 }

@@ -40,9 +40,7 @@ struct EffectWorld {
         sound.resources->parse_resource_script(nullptr, "media.script");
         sound.dir.errors();
         scene_test::TempGameDir::write_file("test.psi", long_lived_psi());
-        DBG_RENDER_FX = true;
-        g_view_center = Vec2(400, 300);
-        g_shake = Vec2();
+        DBG_RENDER_FX = true; // the sound world's fresh level shows the view centre unshaken
         fx = std::make_unique<FX>();
         fx->add_channel(FXChannel(100, "sparcle", "test.psi"));
     }
@@ -185,4 +183,32 @@ TEST(Effects, FadesAndUnlocking) {
     for (const FXChannel& c : w.fx->channels()) EXPECT_TRUE(c.m_emitters.empty()) << c.m_id;
     EXPECT_EQ(level, -1.0f);
     EXPECT_TRUE(w.frames(1).empty()) << "nothing is drawn after unlocking";
+}
+
+// A particle file is read once: the emitters after the first take what was read, even once the file
+// is gone, and each starts from the file's values whatever an earlier emitter changed in its own copy.
+// A file that cannot be read is tried again.
+TEST(Effects, AParticleFileIsReadOnceForEveryEmitter) {
+    EffectWorld w;
+    const ParticleSystemInfo* read = w.fx->particle_file("test.psi");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(w.fx->particle_file("test.psi"), read);
+    std::filesystem::remove("test.psi");
+    ASSERT_TRUE(w.fx->fire(nullptr, 100, 0, 0, 50, 2));
+    FXEmitter* first = w.emitters(100).front();
+    ASSERT_TRUE(first->m_system->loaded());
+    EXPECT_FLOAT_EQ(first->m_system->info.particle_life_max, 5);
+    first->m_system->info.particle_life_max = 1;
+    auto body = body_at(0, 0);
+    body->m_on_screen = true;
+    const bool body_fx = DBG_RENDER_BODY_FX;
+    DBG_RENDER_BODY_FX = true;
+    ASSERT_TRUE(body->add_fx({.path = "test.psi", .sprite = "sparcle", .count = 50, .lifetime = 2}));
+    DBG_RENDER_BODY_FX = body_fx;
+    EXPECT_FLOAT_EQ(body->m_fx.front()->m_system->info.particle_life_max, 5);
+    EXPECT_EQ(body->m_fx.front()->m_system->info.sprite, w.fx->channel(100)->m_sprite);
+
+    EXPECT_EQ(w.fx->particle_file("later.psi"), nullptr);
+    scene_test::TempGameDir::write_file("later.psi", long_lived_psi());
+    EXPECT_NE(w.fx->particle_file("later.psi"), nullptr);
 }

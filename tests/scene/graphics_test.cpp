@@ -2,6 +2,8 @@
 #include "core/kernel.h"
 #include "engine/engine_backend.h"
 #include "scene_support.h"
+
+#include "../support/fresh_level.h"
 #include "scene/graphics.h"
 #include "scene/resource_manager.h"
 #include "scene/sprite.h"
@@ -17,21 +19,17 @@ using namespace scene_test;
 
 namespace {
 
-// The camera globals for one test, restored after.
+// A fresh level with the camera set for one test; the screen centre is put back after.
 struct CameraScope {
-    Vec2 camera = g_camera, shake = g_shake, view = g_view_center, screen = g_screen_center;
+    test_support::FreshLevel level;
+    Vec2 screen = g_screen_center;
     CameraScope(Vec2 cam, Vec2 shk, Vec2 view_centre) {
         g_camera = cam;
         g_shake = shk;
         g_view_center = view_centre;
         g_screen_center = Vec2(400, 300);
     }
-    ~CameraScope() {
-        g_camera = camera;
-        g_shake = shake;
-        g_view_center = view;
-        g_screen_center = screen;
-    }
+    ~CameraScope() { g_screen_center = screen; }
 };
 
 // A drawable standing as a master of the body family (its own drawing is not looked at here).

@@ -11,6 +11,8 @@
 
 #include "engine/engine_backend.h"
 
+#include "../support/fresh_level.h"
+
 #include <gtest/gtest.h>
 
 // The scene alone: no menu mode answers and no screen transition runs, whatever the game installed (a
@@ -78,9 +80,8 @@ EffectRecord centred(int kind, float age, float radius = 0) {
 } // namespace
 
 TEST_F(ScreenEffects, EachKindBendsTheGridAsItShould) {
+    test_support::FreshLevel level; // the camera translation at 0
     HeadlessEngineScope e;
-    const Vec2 translation = g_camera_translation;
-    g_camera_translation = Vec2();
     const float dt = g_game_dt;
     g_game_dt = 0.02f;
     const float L = 100; // the vertex at column 25, row 15 lies 100 to the right of the point
@@ -116,14 +117,12 @@ TEST_F(ScreenEffects, EachKindBendsTheGridAsItShould) {
         EXPECT_FLOAT_EQ(r.age, c.age + 0.02f);
         EXPECT_FLOAT_EQ(r.remaining, 10 - 0.02f);
     }
-    g_camera_translation = translation;
     g_game_dt = dt;
 }
 
 TEST_F(ScreenEffects, AVortexLeavesItsOwnPointInPlace) {
+    test_support::FreshLevel level; // the camera translation at 0
     HeadlessEngineScope e;
-    const Vec2 translation = g_camera_translation;
-    g_camera_translation = Vec2();
     for (int kind : {5, 6}) {
         DistortionMesh mesh(40, 30);
         EffectRecord r = centred(kind, 0.5f);
@@ -133,7 +132,6 @@ TEST_F(ScreenEffects, AVortexLeavesItsOwnPointInPlace) {
         EXPECT_EQ(dx, 0) << kind;
         EXPECT_EQ(dy, 0) << kind;
     }
-    g_camera_translation = translation;
 }
 
 TEST_F(ScreenEffects, TheSwallowingVortexFadesAndEntersTheMenuAtEveryVertex) {

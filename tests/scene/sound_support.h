@@ -3,6 +3,7 @@
 // advance the headless clock (channels end by that clock).
 #pragma once
 
+#include "../support/fresh_level.h"
 #include "scene/sound_levels.h"
 #include "core/config.h"
 #include "core/kernel.h"
@@ -68,8 +69,8 @@ inline void run_frames(Engine* e, int n, std::function<void()> work) {
 }
 
 // A game folder holding "long.wav" (2 s), "short.wav" (0.1 s) and the given resource script, with a
-// resource manager on it made the game's one and a sound manager. The volumes and the time scale are
-// the configuration's defaults; the camera (the listener) is at the origin.
+// resource manager on it made the game's one and a sound manager, on a fresh level. The volumes and the
+// time scale are the configuration's defaults; the camera (the listener) is at the origin.
 struct SoundWorld {
     HeadlessEngineScope engine;
     scene_test::TempGameDir dir;
@@ -80,12 +81,9 @@ struct SoundWorld {
     explicit SoundWorld(const std::string& script = "") {
         sqrt_cash_create();
         config_reset_defaults();
-        g_effect_volume = SFX_VOLUME;
-        g_music_volume = SFX_VOLUME_MUSIC;
+        // A fresh level: the working volumes at the configuration's, the camera at the origin, no blast.
+        test_support::FreshLevel::renew();
         g_perf_factor = 1;
-        g_camera = Vec2();
-        g_music_intensity = 0;
-        g_blast_time = 0;
         scene_test::TempGameDir::write_file("long.wav", wav(2.0f));
         scene_test::TempGameDir::write_file("short.wav", wav(0.1f));
         scene_test::TempGameDir::write_file("sounds.script", script);
@@ -98,9 +96,7 @@ struct SoundWorld {
         g_resources = saved_resources;
         resources.reset();
         config_reset_defaults();
-        g_camera = Vec2();
-        g_music_intensity = 0;
-        g_blast_time = 0;
+        test_support::FreshLevel::renew();
     }
     void frames(int n, std::function<void()> more = nullptr) {
         run_frames(engine.get(), n, [this, more] {

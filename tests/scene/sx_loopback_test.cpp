@@ -50,10 +50,8 @@ class SoundLoopback : public ::testing::Test {
         if (!sound.engine) GTEST_SKIP() << sound.why_not;
         sqrt_cash_create();
         config_reset_defaults();
-        g_effect_volume = SFX_VOLUME;
-        g_music_volume = SFX_VOLUME_MUSIC;
+        test_support::FreshLevel::renew();
         g_perf_factor = 1;
-        g_camera = Vec2();
         g_real_dt = g_game_dt = 1.0f / 60;
         dir = std::make_unique<scene_test::TempGameDir>();
     }
@@ -63,8 +61,7 @@ class SoundLoopback : public ::testing::Test {
         resources.reset();
         dir.reset();
         config_reset_defaults();
-        g_camera = Vec2();
-        g_music_intensity = 0;
+        test_support::FreshLevel::renew();
     }
     void open(const char* script) {
         resources = std::make_unique<ResourceManager>(script);

@@ -105,15 +105,15 @@ TEST(Sound, LoudnessFallsWithDistanceAndFollowsTheListener) {
     g_camera = Vec2(-1000, 0);
     w.frames(1);
     EXPECT_FLOAT_EQ(w.sx->slot(17, 0)->m_volume, 50);
-    // The listener hook (one player) wins over the camera.
-    const StageViewHooks saved = g_stage_view_hooks;
-    g_stage_view_hooks.listener = [](Vec2& p) {
-        p = Vec2(-1000, 800);
-        return true;
-    };
+    // With exactly one player, its creature listens instead of the camera; with two, the camera again.
+    auto player = body_at(-1000, 800), second = body_at(0, 0);
+    g_players.push_back(PlayerRow{Link(player.get())});
     w.frames(1);
-    g_stage_view_hooks = saved;
     EXPECT_NEAR(w.sx->slot(17, 0)->m_volume, 0, 1e-3);
+    g_players.push_back(PlayerRow{Link(second.get())});
+    w.frames(1);
+    EXPECT_FLOAT_EQ(w.sx->slot(17, 0)->m_volume, 50);
+    g_players.clear();
 }
 
 TEST(Sound, LevelSlotsFollowTheSourceAndOneShotsOutliveIt) {
@@ -300,7 +300,6 @@ TEST(Sound, BlastLowersTheVolumesAndRingsWithoutDividingByZero) {
     update_blast();
     EXPECT_EQ(g_blast_time, 0);
     EXPECT_EQ(g_effect_volume, 1);
-    g_ring_level = 0;
 }
 
 TEST(Sound, MissingSoundsSwitchesAndUnlocking) {

@@ -1,6 +1,8 @@
 #include "app/app.h"
 #include "scene_support.h"
 
+#include "../support/fresh_level.h"
+
 #include "core/config.h"
 #include "core/kernel.h"
 #include "core/log.h"
@@ -31,9 +33,10 @@ using namespace scene_test;
 
 namespace {
 
-// A headless engine, a game folder with the game's string table and logs, the shipped media, and the
-// render switches on; everything the tests change is put back afterwards.
+// A fresh level, a headless engine, a game folder with the game's string table and logs, the shipped
+// media, and the render switches on; everything the tests change is put back afterwards.
 struct VideoFixture : ::testing::Test {
+    test_support::FreshLevel level;
     HeadlessEngineScope engine;
     TempGameDir folder{TempGameDir::without_game_log};
     const std::filesystem::path dir = folder.dir();
@@ -60,10 +63,6 @@ struct VideoFixture : ::testing::Test {
         RENDER_SKY = true;
         g_perf_factor = 1;
         g_real_dt = g_game_dt = 0.05f;
-        g_shake = Vec2();
-        g_flash = 0;
-        g_stun_gauge = 0;
-        g_slowmo_timer = 0;
     }
     ~VideoFixture() override {
         delete log;
@@ -75,12 +74,6 @@ struct VideoFixture : ::testing::Test {
         GFX_RENDER_BLUR = blur, CORE_SHOW_FPS = fps, DBG_DOGMODE = dog;
         GFX_SCREEN_WIDTH = sw, GFX_SCREEN_HEIGHT = sh, GFX_DSCREEN_WIDTH = dw, GFX_DSCREEN_HEIGHT = dh;
         DAY_TIME = day, DAY_SPEED = speed, g_perf_factor = perf, g_real_dt = real_dt, g_game_dt = game_dt;
-        g_shake = Vec2();
-        g_flash = 0;
-        g_stun_gauge = 0;
-        g_slowmo_timer = 0;
-        g_camera = Vec2();
-        camera_clear_watch();
     }
 
     std::string client_log() const {
@@ -139,18 +132,39 @@ TEST_F(VideoFixture, PassesRunInOrderThroughTheTargets) {
     frame(task);
     EXPECT_EQ(scenes().front(), FRAME_TARGET[1]);
     EXPECT_EQ(g_frame_index, 0);
-    // The flip draws the frame's texture through the 40 x 30 mesh: 39 x 29 quads on the screen.
-    int flip_quads = 0;
-    bool on_screen = false;
-    for (const EngineCall& c : engine_last_frame_calls()) {
-        if (c.kind == EngineCall::BeginScene) on_screen = c.target == 0;
-        if (on_screen && c.kind == EngineCall::Quad) {
-            ++flip_quads;
-            EXPECT_EQ(c.tex, engine->target_get_texture(FRAME_TARGET[1]));
-            EXPECT_EQ(c.blend, 7);
+    // The flip draws the frame's texture through the 40 x 30 mesh: while nothing bends it, as one
+    // quad over the whole screen; a screen effect bends it, and then it takes 39 x 29 quads.
+    auto flip_quads = [&](HTARGET shown) {
+        std::vector<EngineCall> quads;
+        bool on_screen = false;
+        for (const EngineCall& c : engine_last_frame_calls()) {
+            if (c.kind == EngineCall::BeginScene) on_screen = c.target == 0;
+            if (on_screen && c.kind == EngineCall::Quad) {
+                quads.push_back(c);
+                EXPECT_EQ(c.tex, engine->target_get_texture(shown));
+                EXPECT_EQ(c.blend, 7);
+            }
         }
+        return quads;
+    };
+    const std::vector<EngineCall> whole = flip_quads(FRAME_TARGET[1]);
+    ASSERT_EQ(whole.size(), 1u);
+    const float xs[4] = {0, 800, 800, 0}, ys[4] = {0, 0, 600, 600};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(whole[0].v[k].x, xs[k], 1e-3) << k;
+        EXPECT_NEAR(whole[0].v[k].y, ys[k], 1e-3) << k;
+        EXPECT_NEAR(whole[0].v[k].tx, xs[k] / 800, 1e-6) << k;
+        EXPECT_NEAR(whole[0].v[k].ty, ys[k] / 600, 1e-6) << k;
     }
-    EXPECT_EQ(flip_quads, 39 * 29);
+    EffectRecord shock;
+    shock.kind = 3;
+    shock.position = g_camera;
+    shock.remaining = 10;
+    shock.age = 2;
+    g_screen_effects.push_back(shock);
+    frame(task);
+    EXPECT_EQ(flip_quads(FRAME_TARGET[0]).size(), size_t(39 * 29));
+    g_screen_effects.clear();
 }
 
 TEST_F(VideoFixture, WithoutFullscreenEffectsTheSceneGoesStraightToTheScreen) {
@@ -404,8 +418,11 @@ TEST_F(VideoFixture, ANewLevelResetsThePipeline) {
     g_screen_effects.emplace_back();
     spawn_rays(0, 0, 3, 1);
     const int clouds = CLOUDS;
+    g_level.reset();
+    EXPECT_TRUE(g_sky.clouds.empty()) << "the old level's clouds are gone";
+    // The new level's file sets its number of clouds; the level starts its sky with them.
     CLOUDS = 10;
-    render_level_reset();
+    g_level.begin();
     EXPECT_EQ(g_camera, Vec2(0, 0));
     EXPECT_EQ(g_camera_motion, Vec2(0, 0));
     EXPECT_EQ(g_view_center, Vec2(400, 300));
@@ -417,7 +434,6 @@ TEST_F(VideoFixture, ANewLevelResetsThePipeline) {
     EXPECT_LE(g_sky.clouds.size(), 7u);
     CLOUDS = clouds;
     g_sky.clouds.clear();
-    g_view_center = Vec2(400, 300);
 }
 
 TEST_F(VideoFixture, AHugeCloudCountFromALevelIsCapped) {
@@ -439,4 +455,39 @@ TEST_F(VideoFixture, AHugeCloudCountFromALevelIsCapped) {
     CLOUDS = clouds, CLOUDS_WIND = wind;
     g_sky.clouds.clear();
     g_sky.wind_clouds.clear();
+}
+
+// The clouds drift on well beside the picture: one that covers no pixel of it is not drawn, one that
+// covers a single row or column of it is.
+TEST_F(VideoFixture, CloudsBesideThePictureAreNotDrawn) {
+    VideoTask task;
+    Sprite* cloud = g_resources->get_sprite("cloud1"); // 192 x 96 about its centre
+    ASSERT_NE(cloud, nullptr);
+    g_sky.clouds.clear();
+    g_sky.wind_clouds.clear();
+    struct Place {
+        float x, y;
+        bool drawn;
+    };
+    const Place places[] = {{-96, 300, false}, {-95, 300, true}, {895, 300, true}, {896, 300, false},
+                            {400, -48, false}, {400, -47, true}, {400, 647, true}, {400, 648, false}};
+    for (const Place& p : places) {
+        SkyRecord c;
+        c.sprite = cloud;
+        c.x = p.x;
+        c.y = p.y;
+        c.depth = 0.1f;
+        g_sky.clouds.push_back(c);
+    }
+    cloud->render_ex(0, 0, 0, 1, 1);
+    const float tx = cloud->quad().v[0].tx, ty = cloud->quad().v[0].ty;
+    std::vector<float> drawn_at;
+    for (const EngineCall& q : only(draw_calls(engine.get(), [&] { task.render_sky(); }), EngineCall::Quad))
+        if (q.tex == cloud->texture() && q.v[0].tx == tx && q.v[0].ty == ty)
+            drawn_at.push_back(q.v[0].x + 96);
+    std::vector<float> expected;
+    for (const Place& p : places)
+        if (p.drawn) expected.push_back(p.x);
+    EXPECT_EQ(drawn_at, expected);
+    g_sky.clouds.clear();
 }

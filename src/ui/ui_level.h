@@ -1,0 +1,27 @@
+// The interface's part of the level state: the menu and cursor names, the help switch, the dialog
+// panel, the title-card timers, the health panels and the open speech bubble and edit box. The global
+// names (g_menu_name, g_health_panels, ...) refer into the one instance; a level load puts it back.
+#pragma once
+
+#include "core/link.h"
+
+#include <string>
+#include <vector>
+
+struct UiLevel {
+    std::string menu_name;
+    std::string cursor_name;
+    bool help_allowed = true;
+    float dialog_panel[3] = {0, 0, 0};
+    std::string dialog_panel_text;
+    float title_card_timer = 0;
+    float big_letters_timer = 0;
+    std::vector<Link> health_panels;
+    Link speech_bubble;
+    Link edit_focus;
+};
+
+extern UiLevel g_ui_level;
+
+// Adds the interface's part of the level state.
+void add_ui_level_part();
