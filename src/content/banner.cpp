@@ -6,6 +6,7 @@
 #include "content/prefab.h"
 #include "core/character.h"
 #include "core/config.h"
+#include "core/players.h"
 #include "core/hooks.h"
 #include "core/pm.h"
 #include "core/profile.h"
@@ -139,8 +140,8 @@ bool make_banner(Body* machine, Profile* profile, int level, Node* sibling) {
         medals = &MEDALS[std::clamp(rank, 0, 10)];
         eagle = medals->player_eagle;
         if (several_players_outside_menu()) {
-            const int rows = g_fight_hooks.player_count ? g_fight_hooks.player_count() : 0;
-            if (rows >= 0 && rows < 4) machine->m_smile_family = PLAYER_EMBLEMS[rows];
+            const size_t rows = g_players.size();
+            if (rows < 4) machine->m_smile_family = PLAYER_EMBLEMS[rows];
         }
     } else {
         if (machine->m_belongs >= 0 && machine->m_belongs <= 7)

@@ -5,6 +5,7 @@
 #include "actors/npc.h"
 #include "content/banner.h"
 #include "core/mesh.h"
+#include "core/players.h"
 #include "physics/joint.h"
 
 #include <gtest/gtest.h>
@@ -241,9 +242,7 @@ TEST_F(ContentTest, NoBannerWithPicturesOrEffectsSwitchedDownOrAnEmptyEmblem) {
 }
 
 TEST_F(ContentTest, InAGameOfSeveralPlayersTheEmblemIsThePlayersNumber) {
-    static int rows = 0;
     static const char* level = "ARIA.seria";
-    g_fight_hooks.player_count = [] { return rows; };
     g_application_hooks.current_level = [] { return level; };
     PC* pc = player();
     history(3, 4);
@@ -253,8 +252,9 @@ TEST_F(ContentTest, InAGameOfSeveralPlayersTheEmblemIsThePlayersNumber) {
     EXPECT_EQ(pc->m_smile_family, "pic_obergaush");
     m_pm.set_slot(1, new Profile());
     m_pm.activate_slot(1, nullptr);
-    for (rows = 0; rows < 6; ++rows) {
+    for (size_t rows = 0; rows < 6; ++rows) {
         SCOPED_TRACE(rows);
+        g_players.resize(rows);
         ASSERT_TRUE(make_banner(pc, m_profile, 0, nullptr));
         const std::string numbers[4] = {"pic_1", "pic_2", "pic_3", "pic_4"};
         EXPECT_EQ(pc->m_smile_family, rows < 4 ? numbers[rows] : "pic_obergaush");
@@ -262,7 +262,7 @@ TEST_F(ContentTest, InAGameOfSeveralPlayersTheEmblemIsThePlayersNumber) {
     }
     // In the menu the rank shows.
     level = "MENUE.seria";
-    rows = 1;
+    g_players.resize(1);
     ASSERT_TRUE(make_banner(pc, m_profile, 0, nullptr));
     EXPECT_EQ(pc->m_smile_family, "pic_obergaush");
 }
