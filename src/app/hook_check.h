@@ -7,6 +7,7 @@
 #include "core/hooks.h"
 #include "physics/hooks.h"
 #include "scene/hooks.h"
+#include "ui/hooks.h"
 
 #include <string>
 #include <vector>
@@ -31,7 +32,8 @@
     X(g_feedback_hooks, FEEDBACK_HOOK_ENTRIES)                                                               \
     X(g_arena_hooks, ARENA_HOOK_ENTRIES)                                                                     \
     X(g_interface_hooks, INTERFACE_HOOK_ENTRIES)                                                             \
-    X(g_fight_hooks, FIGHT_HOOK_ENTRIES)
+    X(g_fight_hooks, FIGHT_HOOK_ENTRIES)                                                                     \
+    X(g_crowd_hooks, CROWD_HOOK_ENTRIES)
 
 // One entry of a hook table, "g_table.entry", and whether it is set.
 struct HookEntry {
