@@ -1,7 +1,10 @@
 // Writes the shipped level files with the game's own classes: each level is SG in .seria text, a
 // root (id 1) whose first child is the world layer (id 2) holding the level's bodies: fixed slabs for
-// floors and walls, and crates and cans that fall onto them.
+// floors and walls, and crates and cans that fall onto them. Also writes the weapon files that the item
+// catalogue loads, and the armoury, the level on whose racks the tests hang every catalogue item.
 // Usage: tool_make_levels [output folder]   (default: data/Data/Levels)
+//        tool_make_levels --weapons FOLDER  (the weapon files: data/Objects/Weapons)
+//        tool_make_levels --armoury FILE    (the armoury: tests/fixtures/ARMOURY.seria)
 
 #include "actors/pc.h"
 #include "actors/weapon.h"
@@ -13,6 +16,7 @@
 #include "scene/sg.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -224,10 +228,118 @@ bool write_level(const LevelSpec& spec, const std::filesystem::path& folder) {
     return true;
 }
 
+// ---- the weapon files ----
+
+// A weapon whose shape the catalogue takes from its file: the outline (an n-gon on the ellipse of the
+// size; -1 a box), the densities, the base sharpness and where its effect plays. The catalogue writes the
+// rest over what is loaded.
+struct WeaponFileSpec {
+    const char* file;
+    float width, height, density;
+    int corners;
+    float sharpness;
+};
+
+const WeaponFileSpec WEAPON_FILES[] = {
+    {"axe_bagor.seria", 30, 20, 50, 6, 2.5f},     {"axe_berdish.seria", 22, 34, 55, 6, 2.8f},
+    {"blade_claw.seria", 40, 12, 40, 6, 2.6f},    {"blade_kathib.seria", 60, 12, 35, 6, 2.4f},
+    {"blade_katar.seria", 50, 12, 40, 6, 2.2f},   {"blade_saian.seria", 46, 14, 38, 6, 2.3f},
+    {"blade_hisaian.seria", 36, 20, 36, 6, 2.5f}, {"blade_severn.seria", 52, 12, 38, 6, 3.1f},
+    {"blade_palash.seria", 50, 16, 40, 6, 3.0f},  {"blade_silver.seria", 44, 14, 34, 6, 3.2f},
+    {"blade_innata.seria", 48, 14, 36, 6, 3.3f},  {"gun_blade.seria", 40, 12, 30, -1, 2.4f},
+    {"tribun.seria", 54, 14, 30, -1, 2.2f},
+};
+
+bool write_weapons(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    bool ok = true;
+    for (const WeaponFileSpec& spec : WEAPON_FILES) {
+        Weapon weapon;
+        weapon.set_shape(0, 0, spec.width, spec.height, spec.density, spec.density, spec.corners);
+        weapon.m_sharpness = spec.sharpness;
+        // Sparks and blood leave from the tip.
+        weapon.m_effect_x = spec.width * 0.4f;
+        weapon.m_effect_y = 0;
+        weapon.m_effect_value = 1;
+        const std::string path = (folder / spec.file).string();
+        if (!save_object(&weapon, path)) {
+            std::fprintf(stderr, "make_levels: can't write %s\n", path.c_str());
+            ok = false;
+            continue;
+        }
+        std::printf("%s\n", path.c_str());
+    }
+    return ok;
+}
+
+// ---- the armoury ----
+
+// Rows of racks: a beam with a peg at each slot, from which the tests hang the catalogue's items, over
+// a floor, between two walls. Peg ids are 1000 + row x 100 + slot.
+constexpr int ARMOURY_ROWS = 7;
+constexpr int ARMOURY_SLOTS = 16;
+constexpr float ARMOURY_SLOT_SPACING = 48;
+constexpr float ARMOURY_FIRST_ROW_Y = -260;
+constexpr float ARMOURY_ROW_SPACING = 190;
+
+bool write_armoury(const std::filesystem::path& file) {
+    sg_reset_level_defaults();
+    SG sg;
+    Node* world = new Node();
+    world->set_id(2);
+    sg.add_to_root(world);
+    auto fixed = [&](int64_t id, float x, float y, float w, float h, const char* sprite, float sw, float sh,
+                     int layer) {
+        Body* body = new Body();
+        body->set_shape(x, y, w, h, 0, 0, -1);
+        body->m_spritename = sprite;
+        body->m_scale_x = w / sw;
+        body->m_scale_y = h / sh;
+        body->m_ambient = 0.8f;
+        body->m_meta = META_METAL;
+        body->m_layer = layer;
+        body->set_id(id);
+        sg.add(body);
+    };
+    const float half_width = ARMOURY_SLOTS * ARMOURY_SLOT_SPACING * 0.5f;
+    const float floor_y = ARMOURY_FIRST_ROW_Y + ARMOURY_ROWS * ARMOURY_ROW_SPACING + 120;
+    fixed(101, 0, floor_y, half_width * 2 + 200, 40, "rem_metall_03", 40, 18, 11);
+    fixed(102, -half_width - 80, floor_y / 2 - 200, 40, floor_y + 600, "rem_metall_03", 40, 18, 11);
+    fixed(103, half_width + 80, floor_y / 2 - 200, 40, floor_y + 600, "rem_metall_03", 40, 18, 11);
+    for (int row = 0; row < ARMOURY_ROWS; ++row) {
+        const float y = ARMOURY_FIRST_ROW_Y + float(row) * ARMOURY_ROW_SPACING;
+        // The beam is drawn only: nothing that hangs on the rack strikes it.
+        fixed(900 + row, 0, y - 8, half_width * 2 + 40, 8, "wood_gross_03", 35, 10, 0);
+        for (int slot = 0; slot < ARMOURY_SLOTS; ++slot) {
+            const float x = -half_width + (float(slot) + 0.5f) * ARMOURY_SLOT_SPACING;
+            fixed(1000 + row * 100 + slot, x, y, 6, 6, "rem_metall_04", 19, 16, 0);
+        }
+    }
+    LEVEL_ID = 90;
+    DAY_TIME = 14;
+    RENDER_SKY = true;
+    ENV_EXTERNAL = false;
+    LEVEL_HIGHT_X = half_width + 60;
+    LEVEL_HIGHT_Y = floor_y;
+    LEVEL_LOW_X = -half_width - 60;
+    LEVEL_LOW_Y = ARMOURY_FIRST_ROW_Y - 300;
+    AMBIENT_LIGHT = 0.6f;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const bool ok = save_object(&sg, file.string());
+    if (!ok) std::fprintf(stderr, "make_levels: can't write %s\n", file.string().c_str());
+    sg_reset_level_defaults();
+    if (ok) std::printf("%s\n", file.string().c_str());
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     register_game();
+    if (argc > 2 && std::strcmp(argv[1], "--weapons") == 0) return write_weapons(argv[2]) ? 0 : 1;
+    if (argc > 2 && std::strcmp(argv[1], "--armoury") == 0) return write_armoury(argv[2]) ? 0 : 1;
     const std::filesystem::path folder = argc > 1 ? argv[1] : "data/Data/Levels";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);

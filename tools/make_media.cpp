@@ -909,6 +909,742 @@ std::vector<Item> cloth_items() {
     return v;
 }
 
+// ---- equipment: weapons, their chains and sockets, plates, the bow and the baskets ----
+
+// The light of a point on a part lit from the top left: s is the place across the part (-1 top, 1 bottom)
+// or any slope the part shows.
+Rgba lit(uint32_t color, float light) {
+    Rgba c = rgb(color);
+    return {std::min(1.0f, c.r * light), std::min(1.0f, c.g * light), std::min(1.0f, c.b * light), 1};
+}
+
+// A polished metal band across a part: lighter above, a bright line of highlight, darker below.
+Rgba metal(uint32_t color, float s) {
+    float light = 1.05f - 0.35f * s + 0.35f * std::exp(-(s + 0.45f) * (s + 0.45f) / 0.03f);
+    return lit(color, light);
+}
+
+// Wood along the grain, for handles, bows, plates and baskets.
+Rgba wood(uint32_t color, float u, float v, int seed) {
+    float n = fbm(u * 1.5f + 3, v * 9 + 3, seed);
+    float grain = 0.8f + 0.35f * n - 0.12f * v;
+    return lit(color, grain);
+}
+
+// Draws the shape a pixel inside its sprite with a thin dark outline around it, as every item's art.
+Shape outlined(Shape s, int w, int h, uint32_t ink = 0x181410) {
+    const float ku = 1 + 2.0f / float(w), kv = 1 + 2.0f / float(h);
+    const float du = 2.0f / float(w), dv = 2.0f / float(h);
+    return [=](float u, float v, int f) {
+        const float x = u * ku, y = v * kv;
+        Rgba c = s(x, y, f);
+        float near = 0;
+        for (auto [ox, oy] : {std::pair{du, 0.0f}, {-du, 0.0f}, {0.0f, dv}, {0.0f, -dv}})
+            near = std::max(near, std::clamp(s(x + ox, y + oy, f).a, 0.0f, 1.0f));
+        return over(c, with_alpha(rgb(ink), near * 0.85f));
+    };
+}
+
+// A blade along x: its hilt at the holder's side (left), the tip at the right, curved up by `curve`, its
+// full width kept to `taper` of its length; the cutting edge below shines.
+Shape blade(uint32_t color, uint32_t hilt, float curve, float taper) {
+    return [=](float u, float v, int) {
+        Rgba c{};
+        // The grip and the guard.
+        if (u < -0.86f && std::fabs(v) < 0.28f) c = lit(hilt, 0.7f - 0.2f * v);
+        if (std::fabs(u + 0.8f) < 0.07f && std::fabs(v) < 0.9f) c = metal(hilt, v);
+        const float t = (u + 0.73f) / 1.73f;
+        if (t < 0 || t > 1) return c;
+        const float half = t < taper ? 0.6f : 0.6f * (1 - t) / (1 - taper);
+        const float centre = -curve * t * t;
+        const float s = (v - centre) / std::max(half, 0.001f);
+        const float a = smooth(half, half - 0.1f, std::fabs(v - centre));
+        if (a <= 0) return c;
+        Rgba m = metal(color, s);
+        if (std::fabs(s) < 0.12f && t < 0.7f) m = lit(color, 0.7f); // the fuller
+        if (s > 0.6f) m = mix(m, rgb(0xF4F8FF), 0.6f);              // the cutting edge
+        return over(with_alpha(m, a), c);
+    };
+}
+
+// A hammer head across the handle's end: a block, banded, on a stub of its wooden handle.
+Shape hammer(uint32_t color, uint32_t handle, bool wooden, int seed) {
+    return [=](float u, float v, int) {
+        Rgba c{};
+        if (u < 0 && std::fabs(v) < 0.16f) c = wood(handle, u, v, seed);
+        const float e = std::max(std::fabs((u - 0.3f) / 0.68f), std::fabs(v) / 0.96f);
+        if (e < 1) {
+            Rgba m = wooden ? wood(color, v, u, seed + 1) : metal(color, v * 0.6f + u * 0.4f);
+            if (std::fabs(std::fabs(v) - 0.62f) < 0.07f) m = lit(wooden ? 0x505860 : color, 0.6f); // bands
+            c = over(with_alpha(m, smooth(1.0f, 0.9f, e)), c);
+        }
+        return c;
+    };
+}
+
+// An axe blade: a fan widening away from the haft, its edge a curve at the right.
+Shape axe(uint32_t color, uint32_t haft, float spread, int seed) {
+    return [=](float u, float v, int) {
+        Rgba c{};
+        if (std::fabs(v + 0.05f) < 0.13f) c = wood(haft, u, v, seed);
+        const float t = (u + 0.4f) / 1.4f;
+        if (t < 0) return c;
+        const float half = 0.22f + (spread - 0.22f) * std::pow(t, 0.8f);
+        const float edge = 0.95f - 0.25f * v * v;
+        if (std::fabs(v) < half && u < edge) {
+            Rgba m = metal(color, v / std::max(half, 0.01f) * 0.5f - 0.3f * t);
+            if (u > edge - 0.16f) m = mix(m, rgb(0xF4F8FF), 0.55f);
+            const float a = smooth(half, half - 0.08f, std::fabs(v)) * smooth(edge, edge - 0.06f, u);
+            c = over(with_alpha(m, a), c);
+        }
+        return c;
+    };
+}
+
+// A spear head or a pole blade standing across the haft: a long diamond along y.
+Shape spike(uint32_t color, uint32_t haft, int seed) {
+    return [=](float u, float v, int) {
+        Rgba c{};
+        if (u < 0 && std::fabs(v) < 0.14f) c = wood(haft, u, v, seed);
+        const float d =
+            std::fabs(u) / 0.95f + std::fabs(v) / 0.98f * 0.75f + std::fabs(v) * std::fabs(u) * 0.4f;
+        if (d < 1) c = over(with_alpha(metal(color, u + v * 0.3f), smooth(1.0f, 0.9f, d)), c);
+        return c;
+    };
+}
+
+// A gun: a barrel along x with its muzzle at the right, the body and a grip at the left.
+Shape gun(uint32_t color, uint32_t stock, float barrel) {
+    return [=](float u, float v, int) {
+        Rgba c{};
+        if (u < -0.1f && v > -0.7f && v < 0.85f && u > -0.98f) c = wood(stock, u, v, 81);
+        if (u > -0.3f && std::fabs(v + 0.1f) < barrel) c = metal(color, (v + 0.1f) / barrel);
+        if (u > 0.85f && std::fabs(v + 0.1f) < barrel * 1.2f) c = lit(color, 0.6f); // the muzzle ring
+        if (u > 0.95f && std::fabs(v + 0.1f) < barrel * 0.4f) c = rgb(0x101010);
+        return c;
+    };
+}
+
+// A mace head: a ball of the colour with `spikes` points (0: smooth), stone grain when `grain`.
+Shape mace(uint32_t color, uint32_t rim, int spikes, float grain, int seed) {
+    Shape body = ball(color, rim, seed, grain);
+    return [=](float u, float v, int f) {
+        const float d = std::sqrt(u * u + v * v);
+        Rgba c{};
+        if (spikes > 0) {
+            const float ang = std::atan2(v, u);
+            const float ray = std::pow(std::fabs(std::cos(ang * float(spikes) * 0.5f)), 12.0f);
+            const float r = 0.7f + 0.3f * ray;
+            if (d < r) c = with_alpha(metal(0xC8C8C8, v), smooth(r, r - 0.05f, d));
+        }
+        const float k = spikes > 0 ? 1.0f / 0.72f : 1.0f;
+        return over(body(u * k, v * k, f), c);
+    };
+}
+
+// A chain link seen face on (an oval ring) or edge on (a flat bar).
+Shape chain_link(uint32_t color, bool edge_on) {
+    return [=](float u, float v, int) {
+        if (edge_on) {
+            const float a = smooth(0.4f, 0.3f, std::fabs(v)) * smooth(1.0f, 0.9f, std::fabs(u));
+            return with_alpha(metal(color, v / 0.4f), a);
+        }
+        const float d = std::sqrt(u * u + v * v);
+        const float ring = std::fabs(d - 0.68f);
+        return with_alpha(metal(color, v), smooth(0.3f, 0.2f, ring));
+    };
+}
+
+// A socket: a dark hexagonal hollow in a rim of metal, lit from the top left.
+Shape socket_art(uint32_t rim) {
+    return [=](float u, float v, int) {
+        const float hex = std::max(std::fabs(u) * 0.866f + std::fabs(v) * 0.5f, std::fabs(v));
+        if (hex > 0.95f) return Rgba{};
+        Rgba c = metal(rim, v * 0.7f + u * 0.3f);
+        if (hex < 0.6f) c = lit(0x30283A, 0.8f + 0.3f * (u + v));
+        return with_alpha(c, smooth(0.95f, 0.88f, hex));
+    };
+}
+
+// An armour plate: a rounded shield of wood or metal with rivets at its corners.
+Shape plate(uint32_t color, bool wooden, float rust, int seed) {
+    return [=](float u, float v, int) {
+        const float rx = std::max(0.0f, std::fabs(u) - 0.6f) / 0.4f,
+                    ry = std::max(0.0f, std::fabs(v) - 0.75f) / 0.25f;
+        const float d = std::sqrt(rx * rx + ry * ry);
+        if (d > 1) return Rgba{};
+        Rgba c = wooden ? wood(color, v, u, seed) : metal(color, v * 0.5f + u * 0.5f);
+        if (rust > 0) c = mix(c, rgb(0x8A4A20), rust * fbm(u * 3 + 7, v * 3, seed));
+        if (std::fabs(std::fabs(u) - 0.55f) < 0.15f && std::fabs(std::fabs(v) - 0.75f) < 0.08f)
+            c = lit(0xD0D0D0, 0.9f - 0.2f * v); // rivets
+        return with_alpha(c, smooth(1.0f, 0.85f, d));
+    };
+}
+
+// A bow along x: a bent stave with its string.
+Shape bow_art() {
+    return [=](float u, float v, int) {
+        const float stave = -0.75f + 1.5f * u * u;
+        Rgba c{};
+        if (std::fabs(v - 0.7f) < 0.1f && std::fabs(u) < 0.93f) c = rgb(0xE8E0C8);
+        if (std::fabs(v - stave) < 0.28f && std::fabs(u) < 0.98f) c = wood(0x8A5A28, u, v, 83);
+        return c;
+    };
+}
+
+// A bundle of wicker baskets tied together.
+Shape baskets() {
+    return [=](float u, float v, int) {
+        Rgba c{};
+        for (float cy : {-0.55f, 0.05f, 0.62f}) {
+            const float e = std::max(std::fabs(u) / (0.9f - 0.1f * (v - cy)), std::fabs(v - cy) / 0.3f);
+            if (e < 1) {
+                const float weave =
+                    std::fabs(std::sin(u * 14)) * 0.5f + std::fabs(std::sin((v - cy) * 20)) * 0.5f;
+                c = with_alpha(lit(0xC8A060, 0.7f + 0.35f * weave - 0.2f * (v - cy)), smooth(1.0f, 0.9f, e));
+            }
+        }
+        return c;
+    };
+}
+
+// A bar: a handle, an arm or a connector along x, of wood or metal.
+Shape bar(uint32_t color, bool wooden, float thick, int seed) {
+    return [=](float u, float v, int) {
+        const float a = smooth(thick, thick - 0.12f, std::fabs(v)) * smooth(1.0f, 0.92f, std::fabs(u));
+        if (a <= 0) return Rgba{};
+        Rgba c = wooden ? wood(color, u, v, seed) : metal(color, v / thick);
+        if (!wooden && std::fabs(std::fmod(u + 1.05f, 0.5f)) < 0.06f) c = lit(color, 0.6f); // rings
+        return with_alpha(c, a);
+    };
+}
+
+// A claw: three curved fingers from a cuff at the left.
+Shape claw_art(uint32_t color) {
+    return [=](float u, float v, int) {
+        Rgba c{};
+        if (u < -0.5f && std::fabs(v) < 0.7f) c = metal(color, v);
+        for (float off : {-0.55f, 0.0f, 0.55f}) {
+            const float t = (u + 0.5f) / 1.5f;
+            if (t < 0 || t > 1) continue;
+            const float centre = off * (1 - t * 0.6f) + 0.25f * t * t;
+            const float half = 0.2f * (1 - t);
+            if (std::fabs(v - centre) < half) c = metal(color, (v - centre) / std::max(half, 0.01f));
+        }
+        return c;
+    };
+}
+
+// The glare of a sprite: a white sheen across it, from the top left, where the sprite shows.
+Shape glare_of(Shape s) {
+    return [=](float u, float v, int f) {
+        const float a = std::clamp(s(u, v, f).a, 0.0f, 1.0f);
+        const float sheen = std::exp(-std::pow(u * 0.45f + v * 0.9f + 0.25f, 2.0f) / 0.06f);
+        return with_alpha(rgb(0xFFFFFF), a * (0.25f + 0.75f * sheen));
+    };
+}
+
+// An item's icon for the shop and the panels: the item's picture fitted into a dark round slot.
+Shape item_icon(Shape s, int w, int h) {
+    const float fit = 26.0f / float(std::max(w, h));
+    const float su = 32.0f / (float(w) * fit), sv = 32.0f / (float(h) * fit);
+    return [=](float u, float v, int f) {
+        const float d = std::sqrt(u * u + v * v);
+        Rgba c = with_alpha(mix(rgb(0x403828), rgb(0x18140C), d), smooth(1.0f, 0.93f, d) * 0.9f);
+        c = mix(c, rgb(0xA08050), smooth(0.86f, 0.93f, d) * smooth(1.0f, 0.95f, d));
+        const float x = u * su, y = v * sv;
+        if (std::fabs(x) <= 1 && std::fabs(y) <= 1) c = over(s(x, y, f), c);
+        return c;
+    };
+}
+
+// A banner's icon: its pole with a cloth hanging down.
+Shape banner_icon(uint32_t cloth, uint32_t pole) {
+    return [=](float u, float v, int) {
+        Rgba c{};
+        if (std::fabs(v + 0.75f) < 0.09f && std::fabs(u) < 0.85f) c = wood(pole, u, v, 85);
+        const float wave = 0.08f * std::sin(v * 6 + 1);
+        if (v > -0.66f && v < 0.85f && std::fabs(u - wave) < 0.5f - 0.1f * (v + 0.66f))
+            c = lit(cloth, 0.95f - 0.25f * (u - wave) - 0.1f * v);
+        return c;
+    };
+}
+
+// One equipment sprite: its art, and whether a glare sprite and an icon go with it.
+struct EquipmentArt {
+    const char* name;
+    int w, h;
+    Shape shape;
+    bool glare;
+    bool icon;
+};
+
+// Colours of the materials.
+constexpr uint32_t IRON = 0x8890A0, STEEL = 0xB8C4D0, DARK = 0x585E68, GOLD = 0xE0B040, SILVER = 0xD8DCE4,
+                   BRONZE = 0xB87840, OAK = 0x8A5A30, LEATHER = 0x5A3A20, BONE = 0xE0D8C0, STONE = 0x8A8478;
+
+std::vector<EquipmentArt> equipment_art() {
+    std::vector<EquipmentArt> v;
+    auto add = [&](const char* name, int w, int h, Shape s, bool glare, bool icon) {
+        v.push_back({name, w, h, outlined(std::move(s), w, h), glare, icon});
+    };
+    // The bow and the baskets.
+    add("bow1", 66, 9, bow_art(), false, true);
+    add("basket_load_01", 27, 51, baskets(), false, true);
+    // Chain links: large ones are drawn at 0.66 and so are made larger.
+    add("chain_small", 10, 6, chain_link(IRON, false), false, false);
+    add("chain_small2", 10, 6, chain_link(IRON, true), false, false);
+    add("chain_large", 18, 10, chain_link(DARK, false), false, false);
+    add("chain_large2", 18, 10, chain_link(DARK, true), false, false);
+    // Sockets.
+    add("socket_s", 10, 10, socket_art(BRONZE), false, false);
+    add("socket_m", 14, 14, socket_art(BRONZE), false, false);
+    add("socket_l", 18, 18, socket_art(GOLD), false, false);
+    add("socket_g", 23, 23, socket_art(SILVER), false, false);
+    // Armour plates.
+    add("plate_wood_light", 12, 28, plate(0xB08050, true, 0, 86), false, true);
+    add("plate_wood_heavy", 15, 27, plate(0x805030, true, 0, 87), false, true);
+    add("plate_rusty", 13, 31, plate(IRON, false, 0.8f, 88), false, true);
+    add("plate_iron", 16, 31, plate(IRON, false, 0, 89), true, true);
+    add("plate_heavy", 15, 38, plate(DARK, false, 0, 90), true, true);
+    add("plate_silver", 15, 27, plate(SILVER, false, 0, 91), true, true);
+    add("plate_imperia", 15, 31, plate(GOLD, false, 0, 92), true, true);
+    add("plate_armor", 16, 33, plate(STEEL, false, 0, 93), true, true);
+    // Hammers.
+    add("hammer_wood", 22, 28, hammer(0xA07040, OAK, true, 94), true, true);
+    add("hammer_kolotun", 17, 35, hammer(0x906030, OAK, true, 95), true, true);
+    add("hammer_iron", 17, 29, hammer(IRON, OAK, false, 96), true, true);
+    add("hammer_klevec", 16, 32, hammer(STEEL, OAK, false, 97), true, true);
+    add("hammer_war", 16, 40, hammer(DARK, OAK, false, 98), true, true);
+    add("hammer_vorgal", 17, 34, hammer(0x607048, LEATHER, false, 99), false, true);
+    add("hammer_gold", 19, 31, hammer(GOLD, OAK, false, 100), true, true);
+    // Axes and pole arms.
+    add("axe_iron", 18, 23, axe(IRON, OAK, 0.9f, 101), true, true);
+    add("axe_axis", 27, 27, axe(STEEL, OAK, 0.95f, 102), true, true);
+    add("axe_pike", 9, 45, spike(STEEL, OAK, 103), true, true);
+    add("axe_eclips", 30, 32, axe(SILVER, OAK, 1.0f, 104), true, true);
+    add("axe_bagor", 30, 20, axe(DARK, OAK, 0.8f, 105), true, true);
+    add("axe_posolski", 12, 40, spike(IRON, OAK, 106), true, true);
+    add("axe_berdish", 22, 34, axe(IRON, OAK, 1.0f, 107), true, true);
+    add("axe_mamba", 32, 32, axe(0x70A070, LEATHER, 1.0f, 108), true, true);
+    add("axe_gold", 19, 35, axe(GOLD, OAK, 1.0f, 109), true, true);
+    // Blades.
+    add("claw_blade", 40, 12, blade(STEEL, LEATHER, 0.5f, 0.3f), true, true);
+    add("kathib_blade", 60, 12, blade(STEEL, BRONZE, 0.25f, 0.6f), true, true);
+    add("katar_blade", 50, 12, blade(SILVER, LEATHER, 0, 0.7f), true, true);
+    add("broad_blade", 44, 17, blade(IRON, OAK, 0, 0.8f), true, true);
+    add("saian_blade", 46, 14, blade(STEEL, 0x3A3A60, 0.35f, 0.6f), true, true);
+    add("hisaian_blade", 36, 20, blade(STEEL, 0x3A3A60, 0.6f, 0.5f), true, true);
+    add("severn_blade", 52, 12, blade(0xA0B0C8, LEATHER, 0.1f, 0.7f), true, true);
+    add("palash_blade", 48, 15, blade(STEEL, BRONZE, 0.15f, 0.75f), true, true);
+    add("silver_blade", 44, 14, blade(SILVER, GOLD, 0.1f, 0.7f), true, true);
+    add("liberia_blade", 51, 15, blade(IRON, BRONZE, 0, 0.75f), true, true);
+    add("imperia_blade", 57, 10, blade(STEEL, GOLD, 0, 0.8f), true, true);
+    add("innata_blade", 48, 14, blade(0xC0A8D8, LEATHER, 0.2f, 0.7f), true, true);
+    add("gold_blade", 44, 14, blade(GOLD, DARK, 0, 0.75f), true, true);
+    add("sun_blade", 48, 20, blade(0xF0C850, BRONZE, 0.1f, 0.7f), true, true);
+    // Guns.
+    add("mortar", 22, 10, gun(DARK, OAK, 0.45f), true, true);
+    add("gun_blade", 40, 12, gun(STEEL, LEATHER, 0.3f), true, true);
+    add("tribun", 54, 14, gun(IRON, OAK, 0.3f), true, true);
+    add("launcher", 44, 13, gun(0x607048, OAK, 0.4f), true, true);
+    add("mortar_heavy", 22, 14, gun(DARK, OAK, 0.55f), true, true);
+    // Heads on chains, and the cyclon blade.
+    add("mace_stone", 26, 26, mace(STONE, 0x4A4438, 0, 0.5f, 110), true, true);
+    add("mace_orb", 25, 25, mace(IRON, 0x404850, 0, 0, 111), false, true);
+    add("suriken_large", 26, 26, star(STEEL, 4, 3), false, true);
+    add("mace_stix2", 35, 9, blade(IRON, DARK, 0, 1.0f), true, true);
+    add("mace_blade", 39, 20, axe(STEEL, DARK, 1.0f, 112), true, true);
+    add("mace_claw_02", 20, 30, claw_art(IRON), true, true);
+    add("mace_star", 25, 25, mace(DARK, 0x303030, 8, 0, 113), false, true);
+    add("mace_bich", 22, 26, mace(BRONZE, 0x604020, 6, 0, 114), true, true);
+    add("mace_silver", 21, 32, mace(SILVER, 0x707880, 6, 0, 115), true, true);
+    add("mace_vorgal", 34, 34, mace(0x607048, 0x283018, 10, 0.3f, 116), false, true);
+    add("mace_sharp", 30, 30, saw(STEEL, 12), true, true);
+    add("cyclon_blade", 29, 29, saw(0xC0D8F0, 10), false, true);
+    // The pieces of the chained weapons.
+    add("mace_hand", 30, 8, bar(OAK, true, 0.8f, 117), false, false);
+    add("mace_claw_hand", 48, 8, bar(IRON, false, 0.8f, 118), true, false);
+    add("mace_hand_silver", 22, 9, bar(SILVER, false, 0.8f, 119), true, false);
+    add("mace_orb_hand", 31, 9, bar(IRON, false, 0.6f, 120), false, false);
+    add("mace_vorgal_hold", 38, 10, bar(0x607048, false, 0.7f, 121), false, false);
+    add("mace_sharp_chain_1", 17, 22, spike(STEEL, DARK, 122), true, false);
+    add("mace_sharp_chain_2", 16, 21, spike(STEEL, DARK, 123), true, false);
+    add("mace_sharp_chain_3", 15, 20, spike(STEEL, DARK, 124), true, false);
+    add("mace_claw_01", 10, 30, claw_art(STEEL), true, false);
+    add("cyclon_arm", 50, 10, bar(DARK, false, 0.8f, 125), false, false);
+    return v;
+}
+
+// The sprites of the equipment with their glares and icons, and the banners' icons (a banner's picture is
+// its pole's).
+std::vector<Item> equipment_items() {
+    std::vector<Item> v;
+    for (const EquipmentArt& a : equipment_art()) {
+        v.push_back({a.name, a.w, a.h, a.shape, 1});
+        if (a.glare) v.push_back({std::string(a.name) + "_gl", a.w, a.h, glare_of(a.shape), 1});
+        if (a.icon) v.push_back({std::string(a.name) + "_icon", 32, 32, item_icon(a.shape, a.w, a.h), 1});
+    }
+    static const std::pair<const char*, uint32_t> poles[] = {{"flag_pole_bone_01", 0xD8D0B0},
+                                                             {"flag_pole_01", 0xC02020},
+                                                             {"flag_pole_02", 0x2848B0},
+                                                             {"flag_pole_03", 0xE0B020}};
+    for (const auto& [pole, cloth] : poles)
+        v.push_back({std::string(pole) + "_icon", 32, 32,
+                     item_icon(outlined(banner_icon(cloth, 0x8A5A30), 32, 32), 32, 32), 1});
+    return v;
+}
+
+// ---- bonuses: consumables, throwing weapons, lamps, baskets and the turning coin signs ----
+
+// Lit from the top left: a factor for a point of a rounded body at (u, v) with its centre at (cx, cy).
+float top_left_light(float u, float v, float cx, float cy) {
+    return 0.8f + 0.4f * (-(u - cx) * 0.5f - (v - cy) * 0.7f);
+}
+
+Rgba shaded(uint32_t color, float light) {
+    Rgba c = rgb(color);
+    return {std::min(1.0f, c.r * light), std::min(1.0f, c.g * light), std::min(1.0f, c.b * light), 1};
+}
+
+// A glass flask with a cork, filled with a coloured liquid below its shoulder.
+Shape flask(uint32_t liquid) {
+    return [=](float u, float v, int) {
+        const float body = std::sqrt(u * u / 0.81f + (v - 0.3f) * (v - 0.3f) / 0.5f);
+        const bool neck = std::fabs(u) < 0.32f && v > -0.78f && v < 0.0f;
+        const bool cork = std::fabs(u) < 0.4f && v >= -0.98f && v <= -0.74f;
+        if (cork) return with_alpha(shaded(0xA87040, top_left_light(u, v, 0, -0.86f)), 1);
+        if (body > 1 && !neck) return Rgba{};
+        Rgba c = with_alpha(rgb(0xD8F0F0), 0.45f);
+        if (v > 0.05f && body <= 1) c = with_alpha(shaded(liquid, top_left_light(u, v, 0, 0.3f)), 0.95f);
+        // The glass: a bright streak on the upper left, a darker rim.
+        const float shine = std::exp(-((u + 0.35f) * (u + 0.35f) + (v - 0.05f) * (v - 0.05f)) / 0.02f);
+        c = mix(c, with_alpha(rgb(0xFFFFFF), 1), shine);
+        const float edge =
+            neck && body > 0.85f ? smooth(0.22f, 0.32f, std::fabs(u)) : smooth(0.82f, 1.0f, body);
+        return mix(c, with_alpha(rgb(0x305050), 1), edge * 0.8f);
+    };
+}
+
+// A capsule of two halves lying along x.
+Shape capsule(uint32_t left, uint32_t right) {
+    return [=](float u, float v, int) {
+        const float x = std::max(0.0f, std::fabs(u) - 0.62f) / 0.38f;
+        const float d = std::sqrt(x * x + v * v);
+        if (d > 1) return Rgba{};
+        Rgba c = shaded(u < 0 ? left : right, 0.85f + 0.35f * -v);
+        if (std::fabs(u) < 0.03f) c = mix(c, rgb(0x402020), 0.5f);
+        const float shine =
+            std::exp(-((v + 0.45f) * (v + 0.45f)) / 0.02f) * smooth(0.95f, 0.5f, std::fabs(u));
+        c = mix(c, rgb(0xFFFFFF), shine * 0.8f);
+        c = mix(c, rgb(0x401010), smooth(0.8f, 1.0f, d));
+        return with_alpha(c, smooth(1.0f, 0.9f, d));
+    };
+}
+
+// A cast-iron kettlebell: a ball with a handle on top.
+Shape kettlebell(uint32_t iron) {
+    return [=](float u, float v, int) {
+        const float ball = std::sqrt(u * u / 0.72f + (v - 0.28f) * (v - 0.28f) / 0.5f);
+        const float ring = std::sqrt(u * u / 0.25f + (v + 0.42f) * (v + 0.42f) / 0.2f);
+        const bool handle = std::fabs(ring - 1) < 0.3f && v < -0.2f;
+        if (ball > 1 && !handle) return Rgba{};
+        Rgba c = shaded(iron, top_left_light(u, v, 0, ball <= 1 ? 0.28f : -0.42f) +
+                                  0.1f * (fbm(u * 6, v * 6, 5) - 0.5f));
+        if (ball <= 1)
+            c = mix(c, rgb(0x101010), smooth(0.85f, 1.0f, ball));
+        else
+            c = mix(c, rgb(0x101010), smooth(0.15f, 0.3f, std::fabs(ring - 1)));
+        return c;
+    };
+}
+
+// A round bomb with a cap and a lit fuse.
+Shape bomb() {
+    return [](float u, float v, int) {
+        const float ball = std::sqrt(u * u / 0.85f + (v - 0.25f) * (v - 0.25f) / 0.48f);
+        const bool cap = std::fabs(u) < 0.28f && v > -0.55f && v < -0.3f;
+        const float fuse = segment_distance(u, v, 0.0f, -0.55f, 0.35f, -0.9f);
+        const float spark = std::sqrt((u - 0.38f) * (u - 0.38f) + (v + 0.92f) * (v + 0.92f));
+        if (spark < 0.2f)
+            return with_alpha(mix(rgb(0xFFFFC0), rgb(0xFF8020), spark / 0.2f), smooth(0.2f, 0.1f, spark));
+        if (fuse < 0.07f) return rgb(0xA08050);
+        if (cap) return shaded(0x707880, top_left_light(u, v, 0, -0.42f));
+        if (ball > 1) return Rgba{};
+        Rgba c = shaded(0x303848, top_left_light(u, v, 0, 0.25f) + 0.15f);
+        const float shine = std::exp(-((u + 0.3f) * (u + 0.3f) + (v + 0.1f) * (v + 0.1f)) / 0.03f);
+        c = mix(c, rgb(0xC0D0E0), shine * 0.8f);
+        return mix(c, rgb(0x080808), smooth(0.85f, 1.0f, ball));
+    };
+}
+
+// A throwing star of four points with a hole.
+Shape throwing_star(uint32_t steel) {
+    return [=](float u, float v, int) {
+        const float d = std::sqrt(u * u + v * v);
+        const float ang = std::atan2(v, u);
+        // Four points on the axes over a body of half the size.
+        const float r = 0.45f + 0.55f * std::pow(1 - std::fabs(std::sin(ang * 2)), 3.0f);
+        if (d > r || d < 0.1f) return Rgba{};
+        const float facet = std::sin(ang * 4) > 0 ? 1.1f : 0.8f;
+        Rgba c = shaded(steel, facet + 0.25f * (-u - v) * 0.5f);
+        c = mix(c, rgb(0x202830), smooth(r - 0.08f, r, d) * 0.8f);
+        return with_alpha(c, smooth(r, r - 0.05f, d));
+    };
+}
+
+// A long needle of steel pointing up, with a ring at its foot.
+Shape needle(uint32_t steel) {
+    return [=](float u, float v, int) {
+        const float t = (v + 1) * 0.5f; // 0 at the tip
+        const float half = std::min(0.75f, t * 1.2f);
+        const bool ring = v > 0.78f && v < 0.95f && std::fabs(u) < 0.9f;
+        if (std::fabs(u) > half && !ring) return Rgba{};
+        Rgba c = shaded(steel, 0.75f + 0.5f * (0.5f - u * 0.5f));
+        if (ring) c = shaded(0x806040, 0.9f);
+        return mix(c, rgb(0x202830), smooth(half * 0.6f, half, std::fabs(u)) * 0.6f);
+    };
+}
+
+// A spear pointing up: a wooden shaft and a head of `head_len` (in v units from the top) of the given
+// width; `winged` adds a cross-guard under the head; `iron_shaft` makes it all metal.
+Shape spear(uint32_t head, float head_len, float head_width, bool winged, bool iron_shaft) {
+    return [=](float u, float v, int) {
+        const float base = -1 + head_len;
+        if (v < base) {
+            const float t = (v + 1) / head_len; // 0 at the tip, 1 at the base
+            const float half =
+                head_width * std::sin(std::min(1.0f, t * 1.3f) * k_pi * 0.5f) * (1.05f - 0.3f * t);
+            if (std::fabs(u) > half) return Rgba{};
+            Rgba c = shaded(head, 0.7f + 0.6f * (u < 0 ? 0.8f : 0.4f));
+            if (std::fabs(u) < 0.05f) c = mix(c, rgb(0x404850), 0.4f);
+            return mix(c, rgb(0x202830), smooth(half * 0.7f, half, std::fabs(u)) * 0.7f);
+        }
+        if (winged && v < base + 0.08f && std::fabs(u) < head_width * 1.3f)
+            return shaded(head, 0.85f - 0.3f * (v - base) / 0.08f);
+        if (std::fabs(u) > 0.3f) return Rgba{};
+        if (iron_shaft) return shaded(head, 0.7f + 0.5f * (0.3f - u));
+        const float grain = fbm(u * 2, v * 20, 9);
+        Rgba c = shaded(0x9A6A38, 0.75f + 0.3f * grain + 0.3f * (0.3f - u));
+        return mix(c, rgb(0x4A2A10), smooth(0.2f, 0.3f, std::fabs(u)));
+    };
+}
+
+// A small lantern: a glowing glass between a dark cap and foot, with bars.
+Shape lantern(uint32_t glow) {
+    return [=](float u, float v, int) {
+        const bool cap = v < -0.55f && std::fabs(u) < 0.9f - (v + 1) * 0.3f;
+        const bool foot = v > 0.75f && std::fabs(u) < 0.85f;
+        const bool ring = v < -0.8f && std::fabs(std::sqrt(u * u + (v + 1) * (v + 1)) - 0.25f) < 0.1f;
+        if (cap || foot || ring) return shaded(0x404850, top_left_light(u, v, 0, 0));
+        if (std::fabs(u) > 0.75f || v < -0.55f || v > 0.75f) return Rgba{};
+        Rgba c = mix(rgb(0xFFFFE0), rgb(glow), std::sqrt(u * u + v * v * 0.5f));
+        if (std::fabs(std::fabs(u) - 0.35f) < 0.07f || std::fabs(u) > 0.66f) c = rgb(0x303840);
+        return c;
+    };
+}
+
+// A wicker basket heaped with its load: round fruits or bundles on top.
+Shape loaded_basket(uint32_t load, int seed) {
+    return [=](float u, float v, int) {
+        if (v > -0.2f) {
+            const float half = 0.95f - (v + 0.2f) * 0.2f;
+            if (std::fabs(u) > half) return Rgba{};
+            const float weave =
+                std::sin(u * 18 + (std::fmod(std::floor((v + 1) * 9), 2.0f) > 0.5f ? k_pi : 0));
+            Rgba c = shaded(0xC8A060, 0.75f + 0.2f * weave + 0.15f * (-u));
+            if (std::fmod((v + 1) * 9, 1.0f) < 0.15f) c = mix(c, rgb(0x6A4A20), 0.6f);
+            return mix(c, rgb(0x5A3A18), smooth(half - 0.1f, half, std::fabs(u)));
+        }
+        // The load: three fruits side by side under a fourth.
+        Rgba c{};
+        const float cx[4] = {-0.5f, 0.0f, 0.5f, -0.2f};
+        const float cy[4] = {-0.3f, -0.35f, -0.3f, -0.7f};
+        for (int i = 0; i < 4; ++i) {
+            const float d = std::sqrt((u - cx[i]) * (u - cx[i]) / 0.12f + (v - cy[i]) * (v - cy[i]) / 0.06f);
+            if (d < 1) {
+                const float n = hash01(i, seed, 3) * 0.2f;
+                c = with_alpha(mix(shaded(load, top_left_light(u, v, cx[i], cy[i]) + n), rgb(0x301008),
+                                   smooth(0.8f, 1.0f, d)),
+                               1);
+            }
+        }
+        return c;
+    };
+}
+
+std::vector<Item> bonus_items() {
+    std::vector<Item> v;
+    auto add = [&](const char* name, int w, int h, Shape s) { v.push_back({name, w, h, std::move(s), 1}); };
+    // Consumables and throwing weapons at the sizes of their bodies, each with its glare.
+    add("bulla", 39, 14, capsule(0xD03030, 0xF0F0E8));
+    add("bulla_gl", 40, 24, soft_disc(0xFFFFFF, 0xFF8080, 1.4f));
+    add("potion_hp", 20, 29, flask(0xE02030));
+    add("potion_poison", 20, 29, flask(0x60C020));
+    add("giria", 34, 39, kettlebell(0x505458));
+    add("giria_gl", 40, 40, soft_disc(0xFFFFFF, 0xA0A8B0, 1.6f));
+    add("bomb", 21, 30, bomb());
+    add("suriken", 18, 18, throwing_star(0xB0B8C4));
+    add("suriken_gl", 24, 24, star(0xFFFFFF, 4, 8));
+    add("suriken_bo", 9, 36, needle(0xA8B0B8));
+    add("spear_sharp", 12, 57, spear(0xB0B8C0, 0.45f, 0.8f, false, false));
+    add("spear_heavy", 14, 55, spear(0x8890A0, 0.4f, 1.0f, false, false));
+    add("spear_nail", 7, 46, spear(0x909AA8, 0.2f, 0.9f, false, true));
+    add("spear_prota", 22, 54, spear(0xC8B070, 0.42f, 0.7f, true, false));
+    // The lamp a machine carries and its light.
+    add("lampada_01", 12, 15, lantern(0xFFB030));
+    add("lampada_01_gl", 32, 32, soft_disc(0xFFFFE0, 0xFFA020, 1.8f));
+    // Baskets with their loads.
+    add("basket_load_03", 25, 43, loaded_basket(0xE04020, 3));
+    add("basket_load_04", 22, 35, loaded_basket(0xE0C030, 4));
+    // The coin signs left lying in a level: a coin that turns, in its metal.
+    struct Metal {
+        const char* name;
+        uint32_t face, rim;
+    };
+    static const Metal metals[] = {{"gold_sign", 0xE8C040, 0x8C5C10},
+                                   {"silver_sign", 0xD4D8E0, 0x687078},
+                                   {"copper_sign", 0xC87840, 0x6C3418}};
+    for (const Metal& m : metals)
+        v.push_back({m.name, 24, 24,
+                     [m](float u, float vv, int f) { return coin(m.face, m.rim, f, 10)(u, vv, 0); }, 1, 10,
+                     12});
+    return v;
+}
+
+// ---- insignia: the pilots' emblems, the eagle and its medals, the crest's feather ----
+
+// The symbol on an emblem.
+enum EmblemSymbol { SYM_NONE, SYM_SKULL, SYM_CHEVRONS, SYM_STAR, SYM_PIPS, SYM_CROWN, SYM_CRESCENT };
+
+// A round emblem: a metal rim around a field of the faction's or rank's colour with its symbol, and a
+// glint that crosses it over the two frames.
+Shape emblem(uint32_t field, uint32_t rim, uint32_t ink, EmblemSymbol symbol, int count) {
+    return [=](float u, float v, int f) {
+        const float d = std::sqrt(u * u + v * v);
+        if (d > 1) return Rgba{};
+        Rgba c = shaded(field, 0.85f + 0.3f * (-u - v) * 0.4f);
+        bool mark = false;
+        switch (symbol) {
+        case SYM_SKULL: {
+            const float head = std::sqrt(u * u / 0.16f + (v + 0.1f) * (v + 0.1f) / 0.13f);
+            const bool jaw = std::fabs(u) < 0.22f && v > 0.15f && v < 0.42f;
+            const float eye = std::min(std::hypot(u + 0.15f, v + 0.08f), std::hypot(u - 0.15f, v + 0.08f));
+            mark = (head < 1 || jaw) && eye > 0.1f && !(jaw && std::fmod(u + 1.0f, 0.14f) < 0.03f);
+            break;
+        }
+        case SYM_CHEVRONS:
+            for (int i = 0; i < count; ++i) {
+                const float y = 0.3f - 0.28f * float(i) - (float(count) - 1) * -0.14f - 0.15f;
+                mark = mark ||
+                       (std::fabs(v - (y - 0.45f * (0.5f - std::fabs(u)))) < 0.08f && std::fabs(u) < 0.5f);
+            }
+            break;
+        case SYM_STAR: {
+            const float ang = std::atan2(v, u) + k_pi / 2;
+            const float r = 0.25f + 0.35f * std::pow(std::fabs(std::cos(ang * 2.5f)), 3.0f);
+            mark = d < r;
+            break;
+        }
+        case SYM_PIPS:
+            for (int i = 0; i < count; ++i) {
+                const float x = (float(i) - (float(count) - 1) * 0.5f) * (count <= 2 ? 0.5f : 0.36f);
+                mark = mark || std::hypot(u - x, v) < (count <= 2 ? 0.22f : 0.17f);
+            }
+            break;
+        case SYM_CROWN: {
+            const bool band = v > 0.05f && v < 0.3f && std::fabs(u) < 0.5f;
+            const float teeth = std::fabs(std::fmod(u + 1.25f, 0.5f) - 0.25f);
+            const bool spikes = v <= 0.05f && v > -0.4f && std::fabs(u) < 0.5f && teeth < (v + 0.4f) * 0.6f;
+            mark = band || spikes;
+            break;
+        }
+        case SYM_CRESCENT:
+            mark = d < 0.5f && std::hypot(u - 0.2f, v - 0.05f) > 0.42f;
+            break;
+        case SYM_NONE:
+            break;
+        }
+        if (mark) c = shaded(ink, 0.9f + 0.2f * (-u - v) * 0.5f);
+        // The rim: bright on the upper left, darker below, with a thin dark outline.
+        if (d > 0.78f) c = shaded(rim, 0.8f + 0.35f * (-u - v) * 0.6f);
+        c = mix(c, rgb(0x201810), smooth(0.9f, 1.0f, d));
+        const float glint =
+            std::exp(-std::pow(u + v - (f == 0 ? -0.6f : 0.5f), 2.0f) / 0.02f) * (d < 0.78f ? 0.35f : 0.6f);
+        c = mix(c, rgb(0xFFFFFF), glint);
+        return with_alpha(c, smooth(1.0f, 0.93f, d));
+    };
+}
+
+// A heraldic eagle with spread wings, hanging head up, in gilt metal.
+Shape eagle() {
+    return [](float u, float v, int) {
+        const float body = std::sqrt(u * u / 0.09f + (v - 0.05f) * (v - 0.05f) / 0.3f);
+        const float head = std::hypot(u / 0.9f, v + 0.68f) / 0.2f;
+        const float wing = std::min(std::hypot((u + 0.55f) / 0.45f, (v + 0.2f) / 0.32f),
+                                    std::hypot((u - 0.55f) / 0.45f, (v + 0.2f) / 0.32f));
+        const float feathers = 0.15f * std::fabs(std::sin(u * 14));
+        const bool tail = v > 0.45f && v < 0.95f && std::fabs(u) < 0.12f + (v - 0.45f) * 0.5f;
+        const bool beak = u > 0.1f && u < 0.3f && std::fabs(v + 0.66f) < 0.05f;
+        const float inside = std::min({body, head, wing + feathers * float(v > -0.2f)});
+        if (inside > 1 && !tail && !beak) return Rgba{};
+        Rgba c = shaded(0xD8A830, 0.8f + 0.35f * (-u - v) * 0.4f);
+        if (wing < body && wing < head && std::fmod(std::fabs(u) * 7, 1.0f) < 0.2f)
+            c = mix(c, rgb(0x805010), 0.5f);
+        if (beak) c = rgb(0xE06020);
+        if (std::hypot(u - 0.06f, v + 0.7f) < 0.05f) c = rgb(0x201000);
+        return mix(c, rgb(0x503008), smooth(0.85f, 1.0f, std::min(inside, 1.0f)) * 0.7f);
+    };
+}
+
+// A medal: a gilt disc hanging from a striped ribbon.
+Shape medal() {
+    return [](float u, float v, int) {
+        if (v < -0.4f) {
+            if (std::fabs(u) > 0.55f) return Rgba{};
+            return std::fmod(std::fabs(u) + 0.05f, 0.36f) < 0.18f ? rgb(0xC02020) : rgb(0x2040A0);
+        }
+        const float d = std::sqrt(u * u / 0.81f + (v - 0.25f) * (v - 0.25f) / 0.55f);
+        if (d > 1) return Rgba{};
+        Rgba c = shaded(0xE0B040, 0.8f + 0.35f * (-u - (v - 0.25f)) * 0.5f);
+        if (std::fabs(d - 0.65f) < 0.08f) c = mix(c, rgb(0xFFF0B0), 0.5f);
+        return mix(c, rgb(0x604010), smooth(0.85f, 1.0f, d));
+    };
+}
+
+std::vector<Item> insignia_items() {
+    std::vector<Item> v;
+    auto anim = [&](const char* name, Shape s) { v.push_back({name, 28, 24, std::move(s), 1, 2, 2}); };
+    // Ranks: bronze, silver and gold emblems with chevrons, then a star and a crown.
+    anim("pic_hunter", emblem(0x7A5030, 0xB07840, 0xF0D8B0, SYM_CHEVRONS, 1));
+    anim("pic_nuker", emblem(0x7A5030, 0xB07840, 0xF0D8B0, SYM_CHEVRONS, 2));
+    anim("pic_gaush", emblem(0x405068, 0xC8CCD4, 0xF0F0F0, SYM_CHEVRONS, 1));
+    anim("pic_obergaush", emblem(0x405068, 0xC8CCD4, 0xF0F0F0, SYM_CHEVRONS, 2));
+    anim("pic_gaiadjava", emblem(0x405068, 0xC8CCD4, 0xF0F0F0, SYM_CHEVRONS, 3));
+    anim("pic_batur", emblem(0x702020, 0xE0B840, 0xFFE080, SYM_CHEVRONS, 1));
+    anim("pic_tarhan", emblem(0x702020, 0xE0B840, 0xFFE080, SYM_CHEVRONS, 2));
+    anim("pic_noion", emblem(0x702020, 0xE0B840, 0xFFE080, SYM_CHEVRONS, 3));
+    anim("pic_seneshal", emblem(0x282048, 0xE0B840, 0xFFE080, SYM_STAR, 0));
+    anim("pic_immortal2", emblem(0x101010, 0xF0C850, 0xFFD860, SYM_CROWN, 0));
+    // Factions of the computer pilots.
+    anim("pic_scull_red", emblem(0xB01818, 0x606060, 0xF0E8D8, SYM_SKULL, 0));
+    anim("pic_skull_black", emblem(0x181818, 0x808080, 0xE8E0C8, SYM_SKULL, 0));
+    anim("pic_gaiar", emblem(0x2A7A30, 0xA08040, 0xF0E060, SYM_STAR, 0));
+    anim("pic_kadish", emblem(0x203880, 0xA0A8B8, 0xF0F0E0, SYM_CRESCENT, 0));
+    anim("pic_kelete", emblem(0xC09020, 0x604010, 0x301808, SYM_SKULL, 0));
+    anim("pic_white", emblem(0xE8E8E0, 0xA0A0A0, 0xE8E8E0, SYM_NONE, 0));
+    // The players' numbers in a game of several players, each in its pointer's colour.
+    static const uint32_t player_colors[4] = {0xD04040, 0x40A040, 0x4070D0, 0xD0B030};
+    for (int i = 0; i < 4; ++i)
+        anim(("pic_" + std::to_string(i + 1)).c_str(),
+             emblem(player_colors[i], 0xC8CCD4, 0xFFFFFF, SYM_PIPS, i + 1));
+    // The eagle and its medals, and the red feather of a crest.
+    v.push_back({"pic_eagle", 18, 32, eagle(), 1});
+    v.push_back({"pic_medal", 12, 15, medal(), 1});
+    v.push_back({"pero_red", 26, 15, leaf(0xD02818, 0x701008), 1});
+    return v;
+}
+
 #include "make_media_widgets.h"
 
 // Shelf packing from row `top` down, tallest first, with a 2-pixel gap so filtering never reaches
@@ -1005,12 +1741,17 @@ void write_items(FILE* f, const char* texture, const std::vector<Item>& items) {
 int main(int argc, char** argv) {
     std::string data = argc > 1 ? argv[1] : "data";
     std::vector<Item> shared = shared_items(), level = level_items();
+    for (Item& it : equipment_items()) level.push_back(std::move(it));
     const size_t widgets_from = shared.size();
     for (Item& it : widget_items()) shared.push_back(std::move(it));
     const size_t level_sprites = level.size();
     for (Item& it : figure_items()) level.push_back(std::move(it));
     const size_t cloths_from = level.size();
     for (Item& it : cloth_items()) level.push_back(std::move(it));
+    const size_t bonuses_from = level.size();
+    for (Item& it : bonus_items()) level.push_back(std::move(it));
+    const size_t insignia_from = level.size();
+    for (Item& it : insignia_items()) level.push_back(std::move(it));
     if (!write_atlas(data, "Media/Sprites/shared.png", shared, level)) return 1;
 
     std::string script = data + "/media.script";
@@ -1027,7 +1768,7 @@ int main(int argc, char** argv) {
     std::fprintf(f, "\n; One page of sprites: frame pipeline, HUD, sky, effects, menus, and the level's.\n");
     std::fprintf(f, "Texture \"shared\" { filename = \"Media/Sprites/shared.png\" resgroup = 3 }\n");
     write_items(f, "shared", std::vector<Item>(shared.begin(), shared.begin() + long(widgets_from)));
-    std::fprintf(f, "\n; Level sprites: debris, splinters, vines, projectiles, banner poles.\n");
+    std::fprintf(f, "\n; Level sprites: debris, splinters, vines, projectiles, banner poles, equipment.\n");
     write_items(f, "shared", std::vector<Item>(level.begin(), level.begin() + long(level_sprites)));
     std::fprintf(f, "\n; Walking figures: four families of animations.\n");
     write_items(f, "shared",
@@ -1041,6 +1782,11 @@ int main(int argc, char** argv) {
             "Distortion \"%s\" { texture = \"shared\" rect = %d, %d, %d, %d mesh = %d, %d resgroup = 1 }\n",
             it.name.c_str(), it.x, it.y, it.w, it.h, meshes[i].columns, meshes[i].rows);
     }
+    std::fprintf(f, "\n; Bonuses: consumables, throwing weapons, lamps, baskets and the coin signs.\n");
+    write_items(f, "shared",
+                std::vector<Item>(level.begin() + long(bonuses_from), level.begin() + long(insignia_from)));
+    std::fprintf(f, "\n; Insignia: the pilots' emblems, the eagle, medals and the crest's feather.\n");
+    write_items(f, "shared", std::vector<Item>(level.begin() + long(insignia_from), level.end()));
     std::fprintf(
         f, "\n; The text boxes: portraits, their backgrounds and frame, box backgrounds, buttons, frame.\n");
     const std::vector<const char*>& panels = panel_meshes();
@@ -1060,6 +1806,6 @@ int main(int argc, char** argv) {
     std::fprintf(f, "\n; Sounds (tools/make_sounds.cpp).\nInclude \"Media/Sounds/sounds.script\"\n");
     std::fclose(f);
     std::printf("media.script: %zu sprites and animations, %zu cloth meshes, 4 fonts\n",
-                shared.size() + cloths_from, meshes.size());
+                shared.size() + level.size() - meshes.size(), meshes.size());
     return 0;
 }

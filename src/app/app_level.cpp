@@ -3,8 +3,10 @@
 
 #include "actors/bonus.h"
 #include "actors/pc.h"
-#include "content/dressing.h"
+#include "content/banner.h"
+#include "content/bonus_catalogue.h"
 #include "content/items.h"
+#include "content/rewards.h"
 #include "core/config.h"
 #include "core/factory.h"
 #include "core/input_task.h"
@@ -231,11 +233,11 @@ PC* APP::load_player(const Vec2& position, Profile* profile, Node* sibling, bool
     creature->set_grip(false, false, false);
 
     if (creature->m_weapons.empty())
-        if (Bonus* weapon = create_item(creature->position(), 199, sibling, 1.0f, 0))
+        if (Bonus* weapon = create_item(creature->position(), 199, sibling, 1.0f))
             creature->pickup(weapon, false);
 
     if (lamp_color != 0)
-        if (Bonus* lamp = create_bonus(creature->position().plus(Vec2(0, 20)), 67)) {
+        if (Body* lamp = create_bonus(creature->position().plus(Vec2(0, 20)), 67)) {
             if (lamp_color >= 1 && lamp_color <= 4) {
                 uint32_t argb = LAMP_COLORS[lamp_color - 1];
                 lamp->m_glowcolor = int(argb);

@@ -22,7 +22,6 @@ std::vector<HookEntry> hook_entries() {
 const std::vector<AwaitedHook>& awaited_hooks() {
     static const std::vector<AwaitedHook> list = {
         {"g_builder_hooks.make_rag_doll", "the rag doll builder"},
-        {"g_builder_hooks.attach_crest", "the crest builder (feathers and flags on items)"},
         {"g_transition_hooks.overlay_fade_step", "the screen transition steps"},
         {"g_transition_hooks.overlay_text_step", "the screen transition steps"},
         {"g_stage_view_hooks.teleport_ring_timer", "the teleport ring of the cut-scenes"},

@@ -3,6 +3,7 @@
 #include "actors/registration.h"
 #include "app/app.h"
 #include "app/assembly.h"
+#include "content/registration.h"
 #include "core/hooks.h"
 #include "core/input_task.h"
 #include "core/kernel.h"
@@ -61,6 +62,7 @@ void register_game() {
     register_scene_classes();
     register_physics_classes();
     register_actors_classes();
+    register_content_classes();
     register_ui_classes();
     register_scenario_classes();
     register_editor_classes();

@@ -202,6 +202,10 @@ void Body::set_max_health(float value) {
     if (health_low > value) health_low = value * 0.5f;
 }
 
+void Body::auto_shadensity() {
+    m_shadensity = std::clamp(mesh_radius() * 0.01f * 0.5f, 0.0f, 0.25f);
+}
+
 float Body::attack_room(float n) const {
     return n != 0 ? std::clamp((n - float(m_actor_counter)) / n, 0.0f, 1.0f) : 0.0f;
 }
