@@ -29,22 +29,12 @@ const BarkRow BARKS[] = {
     {"_ha_01", 75, false, false, 20, 181, 7},    {"_hey_01", 60, true, false, 21, 182, 7},
 };
 
-std::string dialog_line(int dialog, int line) {
-    std::string out;
-    if (DM* dm = DM::instance()) dm->get_text(out, line, dialog);
-    return out;
-}
-
-// A dialog exists when it has a first line. Stand-in until the dialog store is built: the store's lines
-// are empty, so no bark line is said yet.
-bool dialog_exists(int dialog) {
-    return !dialog_line(dialog, 0).empty();
-}
-
 } // namespace
 
 void bark_creature(Body* creature, int kind, float volume) {
     if (!creature || kind < BARK_ENGAGE || kind > BARK_HEY) return;
+    // Stand-in until the glass overlay and the dialog panel are built: neither can be on screen yet,
+    // so their gate (no bark while either shows) never closes.
     const BarkRow& row = BARKS[kind];
     const bool flyer = is_a(creature, FLOATER_CODE);
     if (row.flyers_only && !flyer) return;
@@ -63,10 +53,9 @@ void bark_creature(Body* creature, int kind, float volume) {
     if (row.said_when_above ? !(r > 0.2f) : !(r < 0.8f)) return;
     const bool friendly = faction_relation_clamped(7, creature->m_belongs) >= 50;
     const int dialog = friendly ? row.dialog_friendly : row.dialog_other;
-    if (!dialog_exists(dialog)) return;
+    DM* dm = DM::instance();
+    Dialog* lines = dm ? dm->get_dialog(dialog) : nullptr;
+    if (!lines) return;
     const int n = random_int(0, row.last_line);
-    if (g_speech_bubble.get()) return;
-    std::string text = dialog_line(dialog, n);
-    if (text.empty()) text = dialog_line(dialog, 0);
-    creature->say(text.c_str(), float(text.size()) * 0.05f + 1, true);
+    if (!g_speech_bubble.get()) lines->say_line(creature, n);
 }

@@ -115,6 +115,7 @@ void register_ui_classes() {
     // Lable, Slider and Dialog join the factory as they are built.
     register_copyable_class<Button>(BUTTON_CODE);
     register_copyable_class<Replica>(REPLICA_CODE);
+    register_class<Dialog>(DIALOG_CODE);
     g_widget_hooks = WidgetHooks{
         .speech_bubble = [] { return g_speech_bubble.get(); },
         .edit_focus = [] { return g_edit_focus.get(); },

@@ -1,0 +1,231 @@
+// The dialog store and dialog playback: the record reader and writer, the text table, and lines played
+// one after the other by the queue under a scripted clock.
+#include "core/config.h"
+#include "core/kernel.h"
+#include "physics/body.h"
+#include "ui/dm.h"
+#include "ui/replica.h"
+#include "text_world.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace ui_test;
+
+namespace {
+
+const std::string RULE(37, '=');
+
+std::string record(const std::vector<std::string>& lines, int id = 7, const std::string& name = "n") {
+    std::string s = "{\n" + RULE + "\nID=" + std::to_string(id) + "\nNAME=" + name + "\n" + RULE + "\n";
+    for (const std::string& l : lines) s += l + "\n";
+    return s + "}\n";
+}
+
+std::string dm_file(const std::vector<std::vector<std::string>>& dialogs) {
+    std::string s = "{\r\nm_classname=DM\r\nm_code=8388611\r\n";
+    for (const auto& d : dialogs) s += "m_dialogs=67108867\r\n" + record(d);
+    return s + "}\r\n";
+}
+
+// Keeps the subtitle speed and the frame clock of the test apart from the others.
+struct Clock {
+    float saved_speed = CORE_SUBTEXT_TIMEOUT;
+    float saved_dt = g_real_dt;
+    ~Clock() {
+        CORE_SUBTEXT_TIMEOUT = saved_speed;
+        g_real_dt = saved_dt;
+    }
+};
+
+} // namespace
+
+TEST(DialogRecord, ReadsWritesAndToleratesWhatTheFormatAllows) {
+    Dialog d;
+    d.ID = -12;
+    d.NAME = "a=b";
+    d.m_lines = {"000 first", "", "line with = and { }"};
+    std::ostringstream out;
+    ASSERT_TRUE(d.Ser(out));
+    EXPECT_EQ(out.str(), record(d.m_lines, -12, "a=b"));
+    Dialog back;
+    std::istringstream in(out.str());
+    ASSERT_TRUE(back.Deser(in));
+    EXPECT_EQ(back.ID, -12);
+    EXPECT_EQ(back.NAME, "a=b");
+    EXPECT_EQ(back.m_lines, d.m_lines);
+
+    struct Case {
+        const char* what;
+        std::string text;
+        bool ok;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a blank after the brace is a corrupted record", "{ \n" + record({"x"}).substr(2), false, {}},
+        {"the rule's content is not examined", "{\nnot a rule\nID=1\nNAME=\n~~~\nx\n}\n", true, {"x"}},
+        {"ID must come first", "{\n" + RULE + "\nNAME=\nID=1\n" + RULE + "\n}\n", false, {}},
+        {"without the closing brace the rest is taken",
+         "{\n" + RULE + "\nID=1\nNAME=\n" + RULE + "\na\n}x\nb",
+         true,
+         {"a", "}x", "b"}},
+        {"CRLF lines", "{\r\n" + RULE + "\r\nID=1\r\nNAME=\r\n" + RULE + "\r\nx\r\n}\r\n", true, {"x"}},
+    };
+    for (const Case& c : cases) {
+        Dialog r;
+        std::istringstream s(c.text);
+        EXPECT_EQ(r.Deser(s), c.ok) << c.what;
+        if (c.ok) {
+            EXPECT_EQ(r.m_lines, c.lines) << c.what;
+        }
+    }
+    std::ostringstream closed;
+    closed.setstate(std::ios::badbit);
+    EXPECT_FALSE(d.Ser(closed));
+}
+
+TEST(DialogStore, LoadsByPositionDropsThePrefixAndNeverDoubles) {
+    test_support::TempGameDir dir;
+    DM dm;
+    EXPECT_FALSE(dm.load()) << "no file";
+    EXPECT_EQ(dm.dialog_count(), 0);
+    std::string text;
+    dm.get_text(text, 0, 0);
+    EXPECT_EQ(text, "");
+
+    dir.write(DIALOG_FILE, dm_file({{"000 zero"}, {}, {"123456789", "abc", "abcd", "abcde"}}));
+    ASSERT_TRUE(dm.load());
+    ASSERT_TRUE(dm.load());
+    EXPECT_EQ(dm.dialog_count(), 3) << "a second load replaces the first";
+    EXPECT_NE(dir.read("client.log").find("DM::load successful with Data/Dialogs/russian.seria."),
+              std::string::npos);
+    struct Case {
+        int line, dialog;
+        const char* text;
+    } cases[] = {{0, 0, "zero"}, {0, 2, "56789"}, {1, 2, ""}, {2, 2, ""}, {3, 2, "e"},
+                 {4, 2, ""},     {-1, 2, ""},     {0, 1, ""}, {0, 3, ""}, {0, -1, ""}};
+    for (const Case& c : cases) {
+        dm.get_text(text, c.line, c.dialog);
+        EXPECT_EQ(text, c.text) << c.line << " of " << c.dialog;
+    }
+    EXPECT_EQ(dm.get_dialog(-1), nullptr);
+    EXPECT_EQ(dm.get_dialog(3), nullptr);
+    EXPECT_NE(dm.get_dialog(1), nullptr);
+
+    // A broken record is dropped and reported; the load says so.
+    dir.write(DIALOG_FILE, "{\r\nm_classname=DM\r\nm_dialogs=67108867\r\n{ \n}\r\n");
+    EXPECT_FALSE(dm.load());
+    EXPECT_NE(dir.read("error.log").find("ERROR: DM::load failed with file Data/Dialogs/russian.seria"),
+              std::string::npos);
+}
+
+TEST(DialogPlayback, LinesFollowTheClockAndClicks) {
+    TextWorld w;
+    Scene scene;
+    Clock clock;
+    CORE_SUBTEXT_TIMEOUT = 1;
+    g_real_dt = 0.01f;
+    DM dm;
+    Body* speaker = new Body();
+    ASSERT_TRUE(scene.sg.add(speaker));
+    Dialog d;
+    d.m_lines = {"line zero", "line one", std::string(30, 'x'), "line three", "line four"};
+
+    ASSERT_TRUE(d.play_on(speaker, 2, 4, 0, 0, false));
+    ASSERT_EQ(g_dialog_queue.size(), 1u);
+    dm.update();
+    ASSERT_EQ(d.m_line, 3) << "line 2 shows";
+    Replica* box = static_cast<Replica*>(g_speech_bubble.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->m_dialog, &d);
+    EXPECT_NEAR(d.m_line_timer + 0.01f, 3.1f / 1.1f, 1e-4) << "(30 x 0.07 + 1) / 1.1, less the frame";
+    int frames = 1;
+    while (d.m_line == 3 && frames < 1000) {
+        dm.update();
+        ++frames;
+    }
+    EXPECT_NEAR(frames * 0.01f, 2.82f, 0.02f) << "line 2 stayed its time";
+    EXPECT_EQ(d.m_line, 4) << "line 3 shows";
+    // A right click closes it as cancelled; past the end line the dialog finishes.
+    static_cast<Replica*>(g_speech_bubble.get())->click(false, nullptr);
+    EXPECT_EQ(d.m_result, 4);
+    EXPECT_EQ(d.m_play_state, 0) << "line 4 is not played";
+    EXPECT_FLOAT_EQ(d.m_pause_timer, 10);
+    dm.update();
+    EXPECT_TRUE(g_dialog_queue.empty());
+
+    // End -1 plays to the last line; has_passed(-1) only once the dialog ran through.
+    d.stop();
+    ASSERT_TRUE(d.play_on(speaker, 3, -1, 0, 0, false));
+    EXPECT_EQ(d.m_end, 5);
+    dm.update();
+    static_cast<Replica*>(g_speech_bubble.get())->click(true, nullptr);
+    EXPECT_EQ(d.m_result, 2) << "a left click accepts";
+    EXPECT_EQ(d.m_line, 5) << "the last line shows";
+    EXPECT_FALSE(d.has_passed(-1));
+    EXPECT_TRUE(d.has_passed(4));
+    for (int i = 0; i < 1000 && !g_dialog_queue.empty(); ++i) dm.update();
+    EXPECT_TRUE(d.has_passed(-1));
+    EXPECT_EQ(d.m_result, 4) << "timed out";
+
+    // No lines, no speaker, no point: nothing queued.
+    Dialog empty;
+    EXPECT_FALSE(empty.play_on(speaker, 0, -1, 0, 0, false));
+    EXPECT_FALSE(d.play_on(nullptr, 0, -1, 0, 0, false));
+    EXPECT_FALSE(d.play_at(Vec2(0, 0), 0, -1, 0, 0, false));
+    EXPECT_TRUE(g_dialog_queue.empty());
+}
+
+TEST(DialogPlayback, OnlyTheFrontAdvancesAndADeletedDialogLeavesNoTrace) {
+    TextWorld w;
+    Scene scene;
+    Clock clock;
+    g_real_dt = 0.01f;
+    DM dm;
+    Body* speaker = new Body();
+    ASSERT_TRUE(scene.sg.add(speaker));
+    auto* first = new Dialog();
+    first->m_lines = {"a", "b"};
+    Dialog second;
+    second.m_lines = {"c", "d"};
+    ASSERT_TRUE(first->play_on(speaker, 0, -1, 0, 0, false));
+    ASSERT_TRUE(second.play_at(Vec2(10, 20), 0, -1, 0, 0, false));
+    dm.update();
+    EXPECT_EQ(first->m_line, 1);
+    EXPECT_EQ(second.m_line, 0) << "the second waits";
+    Replica* box = static_cast<Replica*>(g_speech_bubble.get());
+    ASSERT_NE(box, nullptr);
+
+    // A scene deletes the dialog while it shows and is queued.
+    delete first;
+    EXPECT_EQ(box->m_dialog, nullptr);
+    ASSERT_EQ(g_dialog_queue.size(), 1u);
+    box->click(true, nullptr); // no dialog to move on
+    dm.update();
+    EXPECT_EQ(second.m_line, 1) << "the second plays now, as a box at its point";
+    Replica* free_box = static_cast<Replica*>(g_speech_bubble.get());
+    ASSERT_NE(free_box, nullptr);
+    EXPECT_EQ(free_box->m_text, "{backcolor=4292460416}c");
+    EXPECT_FLOAT_EQ(free_box->position().x, 10);
+    // The store empties the queue when it reloads.
+    dm.clear();
+    EXPECT_TRUE(g_dialog_queue.empty());
+    second.stop();
+}
+
+TEST(DialogPlayback, SayLineWaitsForTheBubbleToGo) {
+    TextWorld w;
+    Scene scene;
+    Body* speaker = new Body();
+    ASSERT_TRUE(scene.sg.add(speaker));
+    Dialog d;
+    d.m_lines = {"hello there"};
+    EXPECT_FALSE(d.say_line(nullptr, 0));
+    EXPECT_TRUE(d.say_line(speaker, 5)) << "out of range: line 0";
+    Replica* bubble = static_cast<Replica*>(speaker->m_bubble.get());
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_NEAR(bubble->m_lifetime, 11 * 0.05f + 1, 1e-5);
+    g_speech_bubble.set(bubble);
+    EXPECT_FALSE(d.say_line(speaker, 0)) << "a speech bubble is shown";
+    g_speech_bubble.set(nullptr);
+}
