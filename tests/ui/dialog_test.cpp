@@ -1,8 +1,12 @@
 // The dialog store and dialog playback: the record reader and writer, the text table, and lines played
 // one after the other by the queue under a scripted clock.
+#include "actors/barks.h"
+#include "actors/engine_services.h"
+#include "actors/floater.h"
 #include "core/config.h"
 #include "core/kernel.h"
 #include "physics/body.h"
+#include "ui/barks.h"
 #include "ui/dm.h"
 #include "ui/replica.h"
 #include "text_world.h"
@@ -227,5 +231,46 @@ TEST(DialogPlayback, SayLineWaitsForTheBubbleToGo) {
     EXPECT_NEAR(bubble->m_lifetime, 11 * 0.05f + 1, 1e-5);
     g_speech_bubble.set(bubble);
     EXPECT_FALSE(d.say_line(speaker, 0)) << "a speech bubble is shown";
+    g_speech_bubble.set(nullptr);
+}
+
+TEST(DialogBarks, ALineOfTheBarkDialogUnlessABubbleIsOpen) {
+    TextWorld w;
+    Scene scene;
+    DM dm;
+    for (int i = 0; i < 183; ++i) {
+        auto* d = new Dialog();
+        for (int l = 0; l < 8; ++l) d->m_lines.push_back(std::to_string(i) + ":" + std::to_string(l));
+        DM::dialogs().push_back(d);
+    }
+    struct Case {
+        int kind;
+        const char* said;
+    } cases[] = {{BARK_ENGAGE, "18:3"}, {BARK_ATTACK, "18:3"}, {BARK_AH, "18:3"},
+                 {BARK_OH, "19:1"},     {BARK_HA, "20:3"},     {BARK_HEY, "21:3"}};
+    for (const Case& c : cases) {
+        auto* flyer = new Floater();
+        flyer->m_voice = "war";
+        ASSERT_TRUE(scene.sg.add(flyer));
+        ScriptedDraws draws;
+        draws.push(c.kind <= BARK_AH ? 0.5 : 0.1); // the chance test holds
+        draws.push(3);                             // the line
+        bark_creature(flyer, c.kind, 100);
+        Replica* bubble = static_cast<Replica*>(flyer->m_bubble.get());
+        ASSERT_NE(bubble, nullptr) << c.said;
+        EXPECT_EQ(bubble->m_text, c.said);
+    }
+    // With a speech bubble open the line is not said.
+    auto* flyer = new Floater();
+    flyer->m_voice = "war";
+    ASSERT_TRUE(scene.sg.add(flyer));
+    Replica* open = new Replica();
+    ASSERT_TRUE(scene.sg.add(open));
+    g_speech_bubble.set(open);
+    ScriptedDraws draws;
+    draws.push(0.5);
+    draws.push(3);
+    bark_creature(flyer, BARK_ENGAGE, 100);
+    EXPECT_EQ(flyer->m_bubble.get(), nullptr);
     g_speech_bubble.set(nullptr);
 }
