@@ -274,3 +274,44 @@ TEST(DialogBarks, ALineOfTheBarkDialogUnlessABubbleIsOpen) {
     EXPECT_EQ(flyer->m_bubble.get(), nullptr);
     g_speech_bubble.set(nullptr);
 }
+
+TEST(DialogPlayback, ATwoSpeakerSceneGoesLineByLineOnClicks) {
+    TextWorld w;
+    Scene scene;
+    Clock clock;
+    g_real_dt = 0.01f;
+    DM dm;
+    Body* host = new Body();
+    Body* guest = new Body();
+    ASSERT_TRUE(scene.sg.add(host));
+    ASSERT_TRUE(scene.sg.add(guest));
+    Dialog talk;
+    talk.m_lines = {"Welcome, pilot.", "The arena waits.", "Thank you, master.", "I am ready."};
+    // The scene plays the host's range, waits until it has passed, then the guest's.
+    struct Step {
+        Body* speaker;
+        const char* text;
+    } steps[] = {{host, "Welcome, pilot."},
+                 {host, "The arena waits."},
+                 {guest, "Thank you, master."},
+                 {guest, "I am ready."}};
+    ASSERT_TRUE(talk.play_on(host, 0, 2, 0, 0, false));
+    dm.update();
+    for (const Step& s : steps) {
+        if (&s == &steps[2]) {
+            EXPECT_TRUE(talk.has_passed(1)) << "the host's range is over";
+            dm.update();
+            EXPECT_TRUE(g_dialog_queue.empty());
+            ASSERT_TRUE(talk.play_on(guest, 2, 4, 0, 0, false));
+            dm.update();
+        }
+        Replica* bubble = static_cast<Replica*>(g_speech_bubble.get());
+        ASSERT_NE(bubble, nullptr) << s.text;
+        EXPECT_EQ(s.speaker->m_bubble.get(), bubble) << s.text;
+        EXPECT_EQ(bubble->m_text, s.text);
+        bubble->click(true, nullptr);
+        dm.update();
+    }
+    EXPECT_TRUE(talk.has_passed(-1));
+    EXPECT_TRUE(g_dialog_queue.empty());
+}
