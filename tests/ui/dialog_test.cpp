@@ -4,6 +4,8 @@
 #include "actors/engine_services.h"
 #include "actors/floater.h"
 #include "core/config.h"
+#include "core/pm.h"
+#include "core/profile.h"
 #include "core/kernel.h"
 #include "physics/body.h"
 #include "ui/barks.h"
@@ -273,6 +275,40 @@ TEST(DialogBarks, ALineOfTheBarkDialogUnlessABubbleIsOpen) {
     bark_creature(flyer, BARK_ENGAGE, 100);
     EXPECT_EQ(flyer->m_bubble.get(), nullptr);
     g_speech_bubble.set(nullptr);
+
+    // An empty voice: no sound and no line.
+    auto* mute = new Floater();
+    mute->m_voice.clear();
+    ASSERT_TRUE(scene.sg.add(mute));
+    ScriptedDraws mute_draws;
+    mute_draws.push(0.5);
+    bark_creature(mute, BARK_ENGAGE, 100);
+    EXPECT_EQ(mute->m_bubble.get(), nullptr);
+    EXPECT_EQ(mute_draws.draws(), 0);
+
+    // Toward a faction the player likes (50 and more) the friendly dialogs speak.
+    PM pm;
+    Profile* profile = new Profile();
+    pm.set_slot(0, profile);
+    pm.activate_slot(0, nullptr);
+    struct Friendly {
+        int relation;
+        const char* said;
+    } friendly[] = {{50, "179:3"}, {49, "18:3"}};
+    for (const Friendly& f : friendly) {
+        auto* ally = new Floater();
+        ally->m_voice = "war";
+        ally->m_belongs = 3;
+        profile->m_relations[7][3] = f.relation;
+        ASSERT_TRUE(scene.sg.add(ally));
+        ScriptedDraws ally_draws;
+        ally_draws.push(0.5);
+        ally_draws.push(3);
+        bark_creature(ally, BARK_ATTACK, 100);
+        Replica* bubble = static_cast<Replica*>(ally->m_bubble.get());
+        ASSERT_NE(bubble, nullptr) << f.relation;
+        EXPECT_EQ(bubble->m_text, f.said) << f.relation;
+    }
 }
 
 TEST(DialogPlayback, ATwoSpeakerSceneGoesLineByLineOnClicks) {
