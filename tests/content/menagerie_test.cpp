@@ -17,6 +17,7 @@
 #include "engine/engine_backend.h"
 #include "physics/body.h"
 #include "physics/scene_access.h"
+#include "scene/fx.h"
 #include "scene/resource_manager.h"
 #include "scene/sg.h"
 #include "scene/sky.h"
@@ -190,4 +191,24 @@ TEST(Menagerie, TheCreaturesAreDrawnThroughTheOffscreenDriver) {
     }
     g_view_center = view_center;
     g_camera = camera;
+}
+
+TEST(Menagerie, ACopterSawSparklesAlwaysAndSmokesOnlyWhenAskedTo) {
+    test_support::TempGameDir dir;
+    Menagerie menagerie;
+    ASSERT_TRUE(menagerie.precached);
+    physics_test::World world(3);
+    DBG_RENDER_BODY = DBG_RENDER_GRAPHICS = DBG_RENDER_BODY_FX = true;
+    for (float smoke : {0.0f, 1.0f}) {
+        SCOPED_TRACE(smoke);
+        Polypod* saw = make_copter_saw({0, 0}, 2, 0.5f, 1, smoke, 1, nullptr);
+        ASSERT_TRUE(saw);
+        Body* twin = saw->get_twin(nullptr, false);
+        ASSERT_TRUE(twin);
+        std::vector<std::string> paths;
+        for (const FXEmitter* e : twin->m_fx) paths.push_back(e->m_path);
+        const std::vector<std::string> sparkle = {"Media/Particles/sparcles.psi"};
+        const std::vector<std::string> both = {"Media/Particles/smoke.psi", "Media/Particles/sparcles.psi"};
+        EXPECT_EQ(paths, smoke > 0 ? both : sparkle);
+    }
 }
