@@ -337,7 +337,7 @@ Polypod* make_fury_of(const Vec2& at, float s, const FuryKind& kind) {
     core->load();
     if (kind.member == 1) {
         core->m_arm = 106;
-        core->m_ammoclip_size = int(3 * s);
+        core->m_ammoclip_size = core->m_shots_left = int(3 * s);
         core->m_recoil_time = 3.0f;
     } else if (kind.member == 2) {
         core->m_arm = 106;

@@ -72,6 +72,7 @@ Polypod* make_red_robot(const Vec2& at, int faction, float s, float k, float c) 
     core->m_explosive = 200;
     core->m_explosive_timer = 9999;
     core->m_blast_factor_alt = 0.0625f;
+    core->m_bonus_factor = 0.5f; // thrown items hurt it half
 
     // The boosters stand at fixed offsets whatever the scale.
     Body* boosters[2] = {};
@@ -124,6 +125,7 @@ Polypod* make_red_robot(const Vec2& at, int faction, float s, float k, float c) 
             cabin->add_overlay("cabin_m_over1");
             cabin->m_importent = true;
             cabin->m_blast_factor_alt = 0.0625f;
+            cabin->m_bonus_factor = 0.5f;
         } else {
             delete cabin;
         }

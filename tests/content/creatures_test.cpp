@@ -142,6 +142,7 @@ TEST_F(CreaturesTest, TheFirstRedRobotKeepsTheStageLinks) {
     EXPECT_EQ(as_body(gun)->m_arm, 106);
     EXPECT_EQ(as_body(left)->position().x, -57);
     EXPECT_EQ(as_body(right)->position().x, 57);
+    EXPECT_EQ(first->m_bonus_factor, 0.5f) << "thrown items hurt the console half";
     ASSERT_TRUE(make_red_robot({300, 0}, 2, 1, 1, 1));
     EXPECT_EQ(LINK9.get(), left);
     EXPECT_EQ(LINK5.get(), right);
@@ -275,6 +276,11 @@ TEST_F(CreaturesTest, FuriesAndWormsBySize) {
         EXPECT_NEAR(core->m_marker_scale, c.marker_scale, 1e-6f);
         EXPECT_NEAR(core->m_tembr, c.tembr, 1e-5f);
     }
+    // The fury breathes fire with a loaded clip of 3 per unit of size.
+    Polypod* fury = make_fury({0, 0}, 3);
+    EXPECT_EQ(fury->m_arm, 106);
+    EXPECT_EQ(fury->m_ammoclip_size, 9);
+    EXPECT_EQ(fury->m_shots_left, 9);
     // The tail narrows to half the size and no further.
     for (bool armoured : {false, true}) {
         const std::vector<Body*> made = build([&] {
@@ -383,17 +389,23 @@ TEST_F(CreaturesTest, GarlandsOverFiftyUnits) {
         bool end = false;
         for (Joint* j : links.back()->m_joints) end |= j->m_a.get() == right && j->m_b.get() == links.back();
         EXPECT_TRUE(end);
+        // Lamp i of n glows 40 (1 + i / n) and up to 20 more: brighter toward the far end.
         if (c.kind == 2) {
-            EXPECT_LT(links.front()->m_glow, links.back()->m_glow + 20) << "brighter toward the far end";
+            for (size_t i = 0; i < links.size(); ++i) {
+                const float least = 40 * (1 + float(i) / float(links.size()));
+                EXPECT_GE(links[i]->m_glow, least - 1e-3f) << i;
+                EXPECT_LE(links[i]->m_glow, least + 20 + 1e-3f) << i;
+                EXPECT_FLOAT_EQ(links[i]->m_glow_max, 1.25f * links[i]->m_glow);
+            }
         }
     }
     EXPECT_FALSE(make_garland(nullptr, {0, 0}, right, {0, 0}, 0));
     EXPECT_FALSE(make_garland(left, {0, 0}, nullptr, {0, 0}, 0));
     EXPECT_TRUE(build([&] { EXPECT_FALSE(make_garland(left, {0, 0}, right, {0, 0}, 7)); }).empty());
     EXPECT_TRUE(build([&] { EXPECT_FALSE(make_garland(left, {0, 0}, right, {0, 0}, -1)); }).empty());
-    // Anchors closer than one link: nothing made, and no joint hangs on nothing.
+    // Anchors 5 apart, closer than one link: nothing made, and no joint hangs on nothing.
     const size_t joints = right->m_joints.size() + left->m_joints.size();
-    EXPECT_TRUE(build([&] { EXPECT_TRUE(make_garland(left, {5, 0}, left, {8, 0}, 0)); }).empty());
+    EXPECT_TRUE(build([&] { EXPECT_TRUE(make_garland(left, {5, 0}, right, {-50, 0}, 0)); }).empty());
     EXPECT_EQ(right->m_joints.size() + left->m_joints.size(), joints);
 }
 
