@@ -35,6 +35,8 @@
 #include "scene/sky.h"
 #include "scene/sprite.h"
 #include "scene/video_task.h"
+#include "scene/font_table.h"
+#include "ui/replica.h"
 
 #include <chrono>
 #include <cstdio>
@@ -178,6 +180,50 @@ void fill_scene(int n, Lights lights) {
     }
 }
 
+// The rich text of the HUD, rewritten every frame: the compile of a 300-byte markup with 10 inline
+// sprites, and one line drawn with 50 glare copies, as a changed counter shows it.
+void text_figures(Engine* engine, int frames) {
+    if (CORE_FONTS.empty())
+        for (const char* name : {"font_text4", "font_text4_blur", "font_small4", "font_small4_blur"})
+            CORE_FONTS.push_back(g_resources->get_font(name));
+    std::string markup;
+    for (int i = 0; i < 10; ++i) markup += "x" + std::to_string(i) + " {sprite=emoticon_smile} ";
+    while (markup.size() < 300) markup += "gold ";
+    markup.resize(300);
+    Replica box;
+    box.m_fontid = 2;
+    box.m_maxlength = 300;
+    box.m_backname.clear();
+    box.m_text = markup;
+    box.load();
+    const int runs = frames * 20;
+    double t0 = thread_ms();
+    for (int i = 0; i < runs; ++i) box.compile_text(markup);
+    const double compile_us = (thread_ms() - t0) * 1000.0 / runs;
+
+    Replica counter;
+    counter.m_fontid = 2;
+    counter.m_backname.clear();
+    counter.m_text = "{glare_ex=49}Gold: 1234567";
+    counter.load();
+    engine->gfx_begin_scene(0);
+    counter.m_glare = 1;
+    counter.render(); // warm up
+    engine->gfx_end_scene();
+    const Counts calls = count_calls();
+    t0 = thread_ms();
+    for (int f = 0; f < frames; ++f) {
+        engine->gfx_begin_scene(0);
+        counter.m_glare = 1;
+        counter.render();
+        engine->gfx_end_scene();
+    }
+    const double glare_ms = (thread_ms() - t0) / frames;
+    std::printf("rich text: compile of %zu bytes with %zu sprites %.2f us; one line with 50 glare copies "
+                "%.3f ms/frame, %d quads\n",
+                markup.size(), box.m_text_sprites.size(), compile_us, glare_ms, calls.quads);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -253,6 +299,7 @@ int main(int argc, char** argv) {
             g_physics_body_count = 0;
             delete g_sg;
         }
+    if (g_only.empty()) text_figures(engine, frames);
     delete g_resources;
     g_resources = nullptr;
     engine->system_shutdown();

@@ -304,15 +304,6 @@ Shape cursor_arrow(uint32_t fill = 0xFFFFFF) {
     };
 }
 
-// Animated: a glow that pulses over its frames.
-Shape pulse(uint32_t color, int frames) {
-    return [=](float u, float v, int f) {
-        float k = 0.6f + 0.4f * std::sin(float(f) / float(frames) * 2 * k_pi);
-        float d = std::sqrt(u * u + v * v);
-        return with_alpha(rgb(color), std::pow(std::max(0.0f, 1 - d), 1.5f) * k);
-    };
-}
-
 // Animated: little stars circling.
 Shape circling_stars(int frames) {
     return [=](float u, float v, int f) {
@@ -498,11 +489,6 @@ std::vector<Item> shared_items() {
     std::vector<Item> v;
     auto add = [&](const char* name, int w, int h, Shape s) { v.push_back({name, w, h, std::move(s)}); };
     // Shared sprites of the frame pipeline, the HUD and body drawing.
-    add("face", 64, 64, face(0xFFD040, 0));
-    add("face2", 64, 64, face(0xFFB030, 1));
-    add("face3", 64, 64, face(0xFFE060, 2));
-    add("face4", 64, 64, face(0xF08030, 3));
-    add("face_back", 64, 64, soft_disc(0xFFFFFF, 0x8080FF, 1.2f));
     add("korona", 128, 128, ring_glow(0xFFE0A0, 0.6f, 0.12f));
     add("glare", 64, 64, soft_disc(0xFFFFFF, 0xFFFFFF, 2.0f));
     add("marker_red", 32, 32, arrow(0xE02020));
@@ -519,7 +505,6 @@ std::vector<Item> shared_items() {
     add("ice_fx", 64, 64, frost(1, 0.9f));
     add("ice_fx_gl", 64, 64, frost(2, 0.6f));
     add("ice_fx_gl2", 64, 64, frost(3, 0.4f));
-    v.push_back({"back", 64, 64, pulse(0x6080FF, 4), 3, 4, 8});
     v.push_back({"shock_stars", 48, 32, circling_stars(6), 3, 6, 12});
     // The pilots' faces: a laugh that shakes, and none at all; the smile that stands for five coins.
     v.push_back({"joke2", 32, 32,
@@ -1660,6 +1645,8 @@ std::vector<Item> insignia_items() {
     return v;
 }
 
+#include "make_media_widgets.h"
+
 // Shelf packing from row `top` down, tallest first, with a 2-pixel gap so filtering never reaches
 // a neighbour; `bottom` is the first row left free.
 bool pack(std::vector<Item>& items, int width, int top, int& bottom) {
@@ -1828,6 +1815,8 @@ int main(int argc, char** argv) {
     std::string data = argc > 1 ? argv[1] : "data";
     std::vector<Item> shared = shared_items(), level = level_items();
     for (Item& it : equipment_items()) level.push_back(std::move(it));
+    const size_t widgets_from = shared.size();
+    for (Item& it : widget_items()) shared.push_back(std::move(it));
     const size_t level_sprites = level.size();
     for (Item& it : figure_items()) level.push_back(std::move(it));
     const size_t cloths_from = level.size();
@@ -1853,7 +1842,7 @@ int main(int argc, char** argv) {
         std::fprintf(f, "Font \"%s\" { filename = \"Media/Fonts/%s.fnt\" resgroup = 3 }\n", name, name);
     std::fprintf(f, "\n; One page of sprites: frame pipeline, HUD, sky, effects, menus, and the level's.\n");
     std::fprintf(f, "Texture \"shared\" { filename = \"Media/Sprites/shared.png\" resgroup = 3 }\n");
-    write_items(f, "shared", shared);
+    write_items(f, "shared", std::vector<Item>(shared.begin(), shared.begin() + long(widgets_from)));
     std::fprintf(f, "\n; Level sprites: debris, splinters, vines, projectiles, banner poles, equipment.\n");
     write_items(f, "shared", std::vector<Item>(level.begin(), level.begin() + long(level_sprites)));
     std::fprintf(f, "\n; Walking figures: four families of animations.\n");
@@ -1876,6 +1865,22 @@ int main(int argc, char** argv) {
                 std::vector<Item>(level.begin() + long(insignia_from), level.begin() + long(creatures_from)));
     std::fprintf(f, "\n; Creatures, robots and plants of the prefab builders.\n");
     write_items(f, "shared", std::vector<Item>(level.begin() + long(creatures_from), level.end()));
+    std::fprintf(
+        f, "\n; The text boxes: portraits, their backgrounds and frame, box backgrounds, buttons, frame.\n");
+    const std::vector<const char*>& panels = panel_meshes();
+    auto is_panel = [&](const Item& it) {
+        return std::find(panels.begin(), panels.end(), it.name) != panels.end();
+    };
+    std::vector<Item> widget_sprites;
+    for (size_t i = widgets_from; i < shared.size(); ++i)
+        if (!is_panel(shared[i])) widget_sprites.push_back(shared[i]);
+    write_items(f, "shared", widget_sprites);
+    for (size_t i = widgets_from; i < shared.size(); ++i)
+        if (is_panel(shared[i]))
+            std::fprintf(
+                f,
+                "Distortion \"%s\" { texture = \"shared\" rect = %d, %d, %d, %d mesh = 4, 4 resgroup = 3 }\n",
+                shared[i].name.c_str(), shared[i].x, shared[i].y, shared[i].w, shared[i].h);
     std::fprintf(f, "\n; Sounds (tools/make_sounds.cpp).\nInclude \"Media/Sounds/sounds.script\"\n");
     std::fclose(f);
     std::printf("media.script: %zu sprites and animations, %zu cloth meshes, 4 fonts\n",

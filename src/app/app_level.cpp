@@ -293,7 +293,6 @@ bool open_quit_menu() {
         button->setup(0, QUIT_BUTTONS[k - 1].y, 45, 44, "button1_free", "button1_focus", "button1_click", 2,
                       1.0f, QUIT_BUTTONS[k - 1].name, text.c_str());
         button->m_action = 0;
-        button->m_clickable = true;
         button->load();
         if (!sg || !sg->add(button, 0)) {
             delete button;

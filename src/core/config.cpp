@@ -57,9 +57,10 @@ void declare_config_properties(ISerializable& owner) {
 
 namespace {
 
-// Whether a line of the file sets a number key to text that is not a number (the reader would stop
-// there); bools and strings take any text.
-bool bad_number_line(const std::string& line, const ConfigKey** bad_key, std::string* bad_value) {
+// Whether a line of the file sets a number key to text that is not a number, or to an integer that
+// an int cannot hold (the reader would stop there); bools and strings take any text.
+bool bad_number_line(const std::string& line, const ConfigKey** bad_key, std::string* bad_value,
+                     ValueParse* why) {
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos) return false;
     const std::string_view key(line.data(), eq);
@@ -70,13 +71,20 @@ bool bad_number_line(const std::string& line, const ConfigKey** bad_key, std::st
         if (key != k.key) continue;
         int int_value = 0;
         float float_value = 0;
-        const bool bad = (k.kind == ConfigKind::Int && parse_int32(value, int_value) != ValueParse::Ok) ||
-                         (k.kind == ConfigKind::Float && parse_float(value, float_value) != ValueParse::Ok);
-        if (bad) {
-            *bad_key = &k;
-            *bad_value = value;
+        ValueParse r = ValueParse::Ok;
+        if (k.kind == ConfigKind::Int) {
+            r = parse_int32(value, int_value);
+            // The upper half of the unsigned range reads as a negative bit pattern: no key means that.
+            if (r == ValueParse::Ok && value.find('-') == std::string::npos && int_value < 0)
+                r = ValueParse::OutOfRange;
+        } else if (k.kind == ConfigKind::Float) {
+            r = parse_float(value, float_value);
         }
-        return bad;
+        if (r == ValueParse::Ok) return false;
+        *bad_key = &k;
+        *bad_value = value;
+        *why = r;
+        return true;
     }
     return false;
 }
@@ -91,9 +99,10 @@ bool config_read(ISerializable& owner, const char* path) {
     while (std::getline(in, line)) {
         const ConfigKey* key = nullptr;
         std::string value;
-        if (bad_number_line(line, &key, &value)) {
-            Log::write(0, 3, "ERROR: %s: %s=%.40s is not a number; %s keeps its value.", path, key->key,
-                       value.c_str(), key->key);
+        ValueParse why = ValueParse::Ok;
+        if (bad_number_line(line, &key, &value, &why)) {
+            Log::write(0, 3, "ERROR: %s: %s=%.40s is %s; %s keeps its value.", path, key->key, value.c_str(),
+                       why == ValueParse::OutOfRange ? "out of range" : "not a number", key->key);
             continue;
         }
         text += line;

@@ -1,9 +1,17 @@
-// Keeps configuration values inside sane ranges after "Config.ini" is read: those the frame loop
-// divides by or scales time with, and every count and size (a huge joint pass count, mesh size or
-// window would stall or exhaust the game at start).
+// Keeps configuration values inside sane ranges after "Config.ini" is read: every number key has a
+// range, so that no factor, force or count of the file can stall the game or overflow a step.
 #pragma once
 
-// GFX_FRAMERATE to 10..500 (the step cap and the performance factor divide by it and by it - 4),
-// CORE_TIMEWRAP to 0..10, and each count or size to its range (see config_limits.cpp); a float that
-// is not a number takes its built-in value. Each change writes an "ERROR: " line.
+// The range of one number key of "Config.ini".
+struct ConfigRange {
+    const char* key;
+    double low, high;
+};
+
+// The key's range, or null for a key that is no number.
+const ConfigRange* config_range(const char* key);
+
+// Brings every number key into its range (see config_limits.cpp): a value outside it takes the
+// nearest bound, a float that is no finite number takes its built-in value. Each change writes one
+// "ERROR: " line.
 void config_clamp();

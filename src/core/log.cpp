@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -79,7 +80,9 @@ void Log::format_stamp(unsigned millis, char* out, int size) {
 }
 
 void Log::write(int level, int mask, const char* format, ...) {
-    if (level > DBG_LOG_DEPTH || !format) return;
+    if (!format) return;
+    // An error is written whatever the depth: a depth set too low must not hide what went wrong.
+    if (level > DBG_LOG_DEPTH && std::strncmp(format, "ERROR: ", 7) != 0) return;
     if (format[0] == '@') {
         emit_empty(mask);
         return;
@@ -239,6 +242,7 @@ bool Log::init(const char* title) {
     struct Refusal {
         int line;
         std::string reason;
+        bool cut = false; // the line was longer than an entry holds
     };
     std::vector<Refusal> refused;
     std::string line;
@@ -248,10 +252,16 @@ bool Log::init(const char* title) {
     // most 1023 characters.
     while (n < kStringCount && c != EOF) {
         line.clear();
-        while ((c = std::fgetc(f)) != EOF && c != '\n')
-            if (line.size() < kMaxText) line.push_back(char(c));
+        bool cut = false;
+        while ((c = std::fgetc(f)) != EOF && c != '\n') {
+            if (line.size() < kMaxText)
+                line.push_back(char(c));
+            else if (c != '\r')
+                cut = true;
+        }
         if (c == EOF && line.empty()) break;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (cut) refused.push_back({n + 1, "", true});
         std::string reason;
         if (check_string(n, line.c_str(), &reason)) {
             g_string_table[n] = line;
@@ -262,13 +272,29 @@ bool Log::init(const char* title) {
         ++n;
     }
     std::fclose(f);
+    // A table cut short (or empty) leaves entries the game writes without their text: those write
+    // nothing.
+    int needed = 0;
+    for (const StringUse& use : kStringUses) needed = std::max(needed, use.index + 1);
+    for (int i = n; i < needed; ++i) g_string_usable[i] = false;
 
     write(0, 3, "%s", title ? title : "");
     write(0, 1, "Errorlog initiated successful.\n");
     write(0, 2, "Clientlog initiated successful.\n");
     // The video-memory report needs DirectDraw, which this platform does not have: as on a machine
     // without it, nothing is written.
-    for (const Refusal& r : refused)
-        write(0, 3, "ERROR: strings.txt line %d is not used: %s.", r.line, r.reason.c_str());
+    for (const Refusal& r : refused) {
+        if (r.cut)
+            write(0, 3,
+                  "ERROR: strings.txt line %d is longer than %d characters; the rest of it is left out.",
+                  r.line, int(kMaxText));
+        else
+            write(0, 3, "ERROR: strings.txt line %d is not used: %s.", r.line, r.reason.c_str());
+    }
+    if (n < needed)
+        write(0, 3,
+              "ERROR: strings.txt has only %d of the %d lines the game writes; the missing ones write "
+              "nothing.",
+              n, needed);
     return true;
 }

@@ -12,7 +12,8 @@ class Log : public Singleton<Log> {
     // Writes the closing lines and closes both files.
     ~Log() override;
 
-    // Writes one stamped line when level <= DBG_LOG_DEPTH; a format starting with "@" writes an empty line.
+    // Writes one stamped line when level <= DBG_LOG_DEPTH, and a format starting with "ERROR: " at any
+    // depth; a format starting with "@" writes an empty line.
     static void write(int level, int mask, const char* format, ...) __attribute__((format(printf, 3, 4)));
     // Like write, with string table entry `index` (0..255) as the format. An entry refused when the
     // table was loaded writes nothing.

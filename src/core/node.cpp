@@ -266,8 +266,36 @@ Node* Node::hit_test(const Vec2& point, bool from_screen, bool only_with_help) {
     return nullptr;
 }
 
+namespace {
+
+// Whether the master links from `node` lead back to it (or go on past any real depth).
+bool closes_master_ring(const Node* node) {
+    const Node* n = node->m_master.get();
+    for (int depth = 0; n; ++depth, n = n->m_master.get())
+        if (n == node || depth >= MAX_MASTER_DEPTH) return true;
+    return false;
+}
+
+} // namespace
+
 bool Node::relink() {
     bool ok = m_master.relink();
+    // A node that is its own master, directly or through others, would be placed relative to itself
+    // for good: the link that closes the ring is dropped. The node whose list holds it stands in, when
+    // its id finds it again (so that the level reads the same when it is saved and read back) and it
+    // closes no ring either.
+    if (closes_master_ring(this)) {
+        const long long named = static_cast<long long>(m_master.id());
+        const bool holder_found_by_id =
+            m_holder && g_scene_graph_hooks.find && g_scene_graph_hooks.find(m_holder->m_iId) == m_holder;
+        m_master.set(holder_found_by_id ? m_holder : nullptr);
+        if (closes_master_ring(this)) m_master.set(nullptr);
+        Log::write(0, 3,
+                   "ERROR: Node::relink: %s m_iId = %lld names m_master_id = %lld, which leads back to it; "
+                   "m_master_id = %lld is used.",
+                   m_classname.c_str(), static_cast<long long>(m_iId), named,
+                   static_cast<long long>(m_master.id()));
+    }
     if (!m_owner.relink()) {
         ok = false;
         Log::write(0, 3, "ERROR: Node::relink failed with m_owner.");

@@ -228,5 +228,9 @@ inline Vec2 world_origin(Node* n) {
     return p;
 }
 
+// How far a walk up the master links (and the host links of bodies) goes. No scene nests nearly so
+// deep; a ring of links that a broken file or a slip made ends there instead of going round for good.
+constexpr int MAX_MASTER_DEPTH = 64;
+
 // The capacity of the frame's body and joint buffers.
 constexpr int PHYSICS_BUFFER_SIZE = 6000;

@@ -29,6 +29,9 @@ void Property::report_bad_value(const std::string& value, ValueParse why, const 
     if (why == ValueParse::NotFinite)
         Log::write(0, 3, "ERROR: Deser of %s failed, %s=%.40s is not a finite number.", name, m_key.c_str(),
                    value.c_str());
+    else if (why == ValueParse::OutOfRange)
+        Log::write(0, 3, "ERROR: Deser of %s failed, %s=%.40s is out of range.", name, m_key.c_str(),
+                   value.c_str());
     else
         Log::write(0, 3, "ERROR: Deser of %s failed, %s=%.40s is not a number.", name, m_key.c_str(),
                    value.c_str());

@@ -19,25 +19,41 @@ std::string_view trim_blanks(std::string_view text) {
     return text;
 }
 
-// Digits with an optional sign, wrapping modulo 2^64; the caller narrows.
-ValueParse parse_wrapped(std::string_view text, std::uint64_t& out) {
+// Digits with an optional sign: the magnitude (at most 2^64 - 1, else OutOfRange) and the sign; the
+// caller checks the magnitude against its type.
+ValueParse parse_magnitude(std::string_view text, std::uint64_t& magnitude, bool& negative) {
     text = trim_blanks(text);
-    if (text.empty()) {
-        out = 0;
-        return ValueParse::Ok;
-    }
-    bool negative = false;
+    magnitude = 0;
+    negative = false;
+    if (text.empty()) return ValueParse::Ok;
     if (text.front() == '+' || text.front() == '-') {
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
     if (text.empty()) return ValueParse::Junk;
     std::uint64_t value = 0;
+    bool overflow = false;
     for (char c : text) {
         if (c < '0' || c > '9') return ValueParse::Junk;
-        value = value * 10u + std::uint64_t(c - '0');
+        const std::uint64_t digit = std::uint64_t(c - '0');
+        if (value > (UINT64_MAX - digit) / 10u) overflow = true;
+        value = value * 10u + digit;
     }
-    out = negative ? std::uint64_t(0) - value : value;
+    if (overflow) return ValueParse::OutOfRange;
+    magnitude = value;
+    return ValueParse::Ok;
+}
+
+// The number as a 64-bit pattern when its magnitude fits the type: at most `most_positive` above 0
+// and `most_negative` below it.
+ValueParse parse_wrapped(std::string_view text, std::uint64_t most_positive, std::uint64_t most_negative,
+                         std::uint64_t& out) {
+    std::uint64_t magnitude = 0;
+    bool negative = false;
+    const ValueParse r = parse_magnitude(text, magnitude, negative);
+    if (r != ValueParse::Ok) return r;
+    if (magnitude > (negative ? most_negative : most_positive)) return ValueParse::OutOfRange;
+    out = negative ? std::uint64_t(0) - magnitude : magnitude;
     return ValueParse::Ok;
 }
 } // namespace
@@ -123,20 +139,20 @@ std::string format_float(float value) {
 
 ValueParse parse_int32(std::string_view text, int& out) {
     std::uint64_t v = 0;
-    ValueParse r = parse_wrapped(text, v);
+    ValueParse r = parse_wrapped(text, UINT32_MAX, std::uint64_t(1) << 31, v);
     if (r == ValueParse::Ok) out = int(std::uint32_t(v));
     return r;
 }
 
 ValueParse parse_int64(std::string_view text, std::int64_t& out) {
     std::uint64_t v = 0;
-    ValueParse r = parse_wrapped(text, v);
+    ValueParse r = parse_wrapped(text, UINT64_MAX, std::uint64_t(1) << 63, v);
     if (r == ValueParse::Ok) out = std::int64_t(v);
     return r;
 }
 
 ValueParse parse_uint64(std::string_view text, std::uint64_t& out) {
-    return parse_wrapped(text, out);
+    return parse_wrapped(text, UINT64_MAX, std::uint64_t(1) << 63, out);
 }
 
 ValueParse parse_float(std::string_view text, float& out) {

@@ -31,11 +31,12 @@ bool split_key_value(std::string& line, char delimiter, std::string& value);
 // A float as the game writes it: "%g" with at least three exponent digits ("1e+006", "0.75").
 std::string format_float(float value);
 
-enum class ValueParse { Ok, Junk, NotFinite };
+enum class ValueParse { Ok, Junk, NotFinite, OutOfRange };
 
 // Decimal integer text: leading blanks, an optional sign, digits, trailing blanks. Empty text is 0.
-// Values wrap modulo 2^32 (or 2^64), so unsigned class codes read back as the same bit pattern.
-// Any other character gives Junk and leaves the result untouched.
+// Values wrap modulo 2^32 (or 2^64), so unsigned class codes read back as the same bit pattern; a
+// number that neither the signed nor the unsigned type holds (below -2^31 or above 2^32 - 1 for 32
+// bits) gives OutOfRange. Any other character gives Junk. Either leaves the result untouched.
 ValueParse parse_int32(std::string_view text, int& out);
 ValueParse parse_int64(std::string_view text, std::int64_t& out);
 ValueParse parse_uint64(std::string_view text, std::uint64_t& out);

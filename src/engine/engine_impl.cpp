@@ -351,7 +351,7 @@ HEFFECT EngineImpl::sound_load(const char* filename, uint32_t size, const char* 
     SoundRec s;
     std::string err;
     if (!decode_sound(data.data(), data.size(), s, err)) {
-        system_log("%s: \"%s\": %s.", what, name.c_str(), err.c_str());
+        system_log("ERROR: %s: \"%s\": %s.", what, name.c_str(), err.c_str());
         return 0;
     }
     HEFFECT h = m_next_handle++;
@@ -641,7 +641,7 @@ HTEXTURE EngineImpl::texture_load(const char* filename, uint32_t size) {
     // The headless backend needs only the size; the pixels are read for the GPU.
     bool header_only = engine_selected_backend() == EngineBackend::Headless;
     if (!decode_image(data.data(), data.size(), header_only, t, err)) {
-        system_log("texture_load: \"%s\": %s.", name.c_str(), err.c_str());
+        system_log("ERROR: texture_load: \"%s\": %s.", name.c_str(), err.c_str());
         return 0;
     }
     HTEXTURE h = m_next_handle++;

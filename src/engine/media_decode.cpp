@@ -26,7 +26,25 @@ bool too_large(int64_t w, int64_t h) {
 
 const char* const kTooLarge = "image larger than 16 million pixels or 8192 on a side";
 
+// Whether the PNG file holds all of its chunks up to the closing IEND, each whole. The decoder would
+// take a file cut short for a picture (reading only the header, or making up the rows that are gone).
+bool png_is_whole(const uint8_t* data, size_t size) {
+    size_t at = 8;
+    while (size - at >= 12) {
+        const uint32_t length = uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 |
+                                uint32_t(data[at + 2]) << 8 | uint32_t(data[at + 3]);
+        if (length > 0x7fffffffu || size - at - 12 < length) return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + size_t(length);
+    }
+    return false;
+}
+
 bool decode_png(const uint8_t* data, size_t size, bool header_only, TextureRec& out, std::string& err) {
+    if (!png_is_whole(data, size)) {
+        err = "PNG file cut short";
+        return false;
+    }
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
@@ -298,8 +316,46 @@ long mem_tell(void* src) {
     return long(static_cast<MemoryFile*>(src)->pos);
 }
 
+// The longest Ogg page: its 27-byte header, 255 lacing values and 255 segments of 255 bytes.
+constexpr size_t kLongestOggPage = 27 + 255 + 255 * 255;
+
+// Where the Ogg stream held in memory ends: the end of its last whole page. Damaged bytes between
+// pages are stepped over, as the decoder does, as long as a page may follow; once more than a page's
+// length of bytes holds no page, the rest is no part of the stream (junk appended to the file) and is
+// not read at all. The decoder, given the whole file, would search all of it for pages, from the end.
+size_t ogg_stream_extent(const uint8_t* data, size_t size) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    size_t fed = 0, at = 0, end = 0;
+    for (;;) {
+        ogg_page page;
+        const long r = ogg_sync_pageseek(&sync, &page);
+        if (r > 0) {
+            at += size_t(r);
+            end = at;
+            continue;
+        }
+        if (r < 0) {
+            at += size_t(-r);
+            if (at - end > kLongestOggPage) break;
+            continue;
+        }
+        // More bytes are needed, unless what is left of the gap since the last page is already too long
+        // to hold one.
+        if (fed == size || fed - end > 2 * kLongestOggPage) break;
+        const size_t n = std::min<size_t>(size - fed, 4096);
+        char* buffer = ogg_sync_buffer(&sync, long(n));
+        if (!buffer) break;
+        std::memcpy(buffer, data + fed, n);
+        ogg_sync_wrote(&sync, long(n));
+        fed += n;
+    }
+    ogg_sync_clear(&sync);
+    return end;
+}
+
 bool decode_ogg(const uint8_t* data, size_t size, SoundRec& out, std::string& err) {
-    MemoryFile file{data, size, 0};
+    MemoryFile file{data, ogg_stream_extent(data, size), 0};
     ov_callbacks callbacks{mem_read, mem_seek, nullptr, mem_tell};
     OggVorbis_File vf;
     if (ov_open_callbacks(&file, &vf, nullptr, 0, callbacks) != 0) {

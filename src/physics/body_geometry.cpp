@@ -65,20 +65,25 @@ void Body::resize_box(float width, float height, int n) {
     set_density(density);
 }
 
+namespace {
+
+// The body whose frame this body's pose is given in: its host while it has one, else its master body.
+Body* frame_above(Body* b) {
+    if (Body* host = as_body(b->m_host.get())) return host;
+    return as_body(b->m_master.get());
+}
+
+} // namespace
+
 void Body::local_to_world(Vec2& point) {
-    point = position() + rotate_local(point, angle());
-    if (Body* host = as_body(m_host.get()))
-        host->local_to_world(point);
-    else if (Body* master = as_body(m_master.get()))
-        master->local_to_world(point);
+    Body* b = this;
+    for (int depth = 0; b && depth < MAX_MASTER_DEPTH; ++depth, b = frame_above(b))
+        point = b->position() + rotate_local(point, b->angle());
 }
 
 void Body::local_to_world_angle(float& a) {
-    a += angle();
-    if (Body* host = as_body(m_host.get()))
-        host->local_to_world_angle(a);
-    else if (Body* master = as_body(m_master.get()))
-        master->local_to_world_angle(a);
+    Body* b = this;
+    for (int depth = 0; b && depth < MAX_MASTER_DEPTH; ++depth, b = frame_above(b)) a += b->angle();
 }
 
 void Body::world_to_local(Vec2& point) {

@@ -39,7 +39,7 @@ void material_effects(Body* self, Body* other, float strength) {
     float s = 2 * self->m_blade_factor;
     if (self->m_effect_type == 7) s *= 10;
     s *= strength;
-    if (s <= 10) return;
+    if (!(s > 10)) return; // a blow of no number makes no dust either
     const int a = self->m_meta, b = other->m_meta;
     auto either = [a, b](int bit) { return ((a | b) & bit) != 0; };
     const Vec2 p = g_impact_point;
@@ -242,7 +242,7 @@ bool Body::on_impact(Body* other, const Contact& contact, float strength, bool w
     }
     if (other && (other->m_meta & 0x800)) {
         if (other->m_meta & 0x4) {
-            const int n = int(std::clamp(strength * 5, 0.0f, 1e6f));
+            const int n = strength * 5 > 0 ? int(std::min(strength * 5, 1e6f)) : 0;
             if (FX* fx = FX::instance()) {
                 fx->fire(other, 9, 0, 0, n, 0, nullptr, nullptr, 1.0f);
                 fx->fire(other, 16, 0, 0, n, 0.2f, nullptr, nullptr, 0, 0, 0, 1.0f);

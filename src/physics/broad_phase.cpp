@@ -214,6 +214,9 @@ void BroadPhase::build(Body* const* bodies, int count) {
     m_fill.assign(m_row_start.begin(), m_row_start.end() - 1);
     for (uint64_t key : m_keys) m_pairs[m_fill[key >> 32]++] = int(key & 0xffffffffu);
     for (int k = 0; k < m_count; ++k) {
+        // A body with fewer than two pairs has nothing to sort (and with no pairs at all there is no
+        // list to point into).
+        if (m_row_start[k + 1] - m_row_start[k] < 2) continue;
         int* first_pair = m_pairs.data() + m_row_start[k];
         int* last = m_pairs.data() + m_row_start[k + 1];
         for (int* p = first_pair + 1; p < last; ++p) {
@@ -246,14 +249,17 @@ void BroadPhase::query(int k) {
     auto test = [this, k, &q](int t) {
         if (t != k && m_placed[t] && !m_moved[t] && overlap(q, m_box[t])) add_key(k, t);
     };
-    if (!(std::max(q.hi - q.lo, q.hi2 - q.lo2) <= m_cell)) {
-        // Larger than a row: against every body.
+    // The row of the box's top; no number when the box or the rows lie past any real place.
+    double rq = std::floor((double(q.lo2) - m_base) / double(m_cell));
+    if (!(std::max(q.hi - q.lo, q.hi2 - q.lo2) <= m_cell) || std::isnan(rq)) {
+        // Larger than a row, or in no row: against every body.
         for (int t = 0; t < m_count; ++t) test(t);
     } else {
         // The rows that can hold a box meeting this one (a row's boxes start within it and are at most
         // a row tall), a row more on each side against rounding.
-        double rq = std::floor((double(q.lo2) - m_base) / double(m_cell));
-        int64_t lo_row = int64_t(std::max(rq, -4.0)) - 2, hi_row = int64_t(std::min(rq, 4e9)) + 2;
+        // Rows are counted from 0 and stop at 1e9, where the build puts every box beyond it.
+        const double row = std::clamp(rq, -4.0, 1e9);
+        int64_t lo_row = int64_t(row) - 2, hi_row = int64_t(row) + 2;
         size_t r = size_t(std::lower_bound(m_row_id.begin(), m_row_id.end(), lo_row) - m_row_id.begin());
         auto before = [](const Entry& e, float v) { return e.lo < v; };
         for (; r < m_row_id.size() && m_row_id[r] <= hi_row; ++r) {

@@ -1,7 +1,10 @@
 // The game's font table and the way every text picks its font: by index, size, blend and colour.
 #pragma once
 
+#include "core/maths.h"
+
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Font;
@@ -14,3 +17,11 @@ extern std::vector<Font*> CORE_FONTS;
 // mode and, when not 0, the colour. Null when the table is empty or holds no such font: the caller
 // then draws no text.
 Font* get_font(int index, float size, int blend, uint32_t color);
+
+// The engine's name of a key for codes up to 123; empty above (and below 0).
+std::string key_name(int code);
+
+// Draws the text centred on the point along the angle (radians), each glyph turned by it, at the size
+// (the font's scale is size x 0.25 while drawing, 1.0 after) in the colour. Nothing without a font.
+void draw_text_rotated(const char* text, Font* font, const Vec2& point, float angle, float size,
+                       uint32_t color);

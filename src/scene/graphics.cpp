@@ -186,9 +186,13 @@ void Graphics::update_rotation() {
 }
 
 float Graphics::total_spin() const {
-    float s = std::fabs(m_state->m_ang_vel);
-    Node* master = m_master.get();
-    if (is_graphics(master)) s += static_cast<Graphics*>(master)->total_spin();
+    // Summed from the top master down, as the spins of the frames above are added to a body's own.
+    float spins[MAX_MASTER_DEPTH];
+    int count = 0;
+    for (const Node* n = this; is_graphics(n) && count < MAX_MASTER_DEPTH; n = n->m_master.get())
+        spins[count++] = std::fabs(static_cast<const Graphics*>(n)->m_state->m_ang_vel);
+    float s = 0;
+    for (int i = count - 1; i >= 0; --i) s = spins[i] + s;
     return s;
 }
 

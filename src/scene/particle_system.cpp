@@ -1,10 +1,13 @@
 #include "scene/particle_system.h"
 
+#include "core/log.h"
 #include "scene/sprite.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 constexpr float k_pi = 3.14159265358979f;
@@ -70,6 +73,65 @@ bool decode_psi(const void* data, uint32_t size, ParticleSystemInfo& info) {
     return true;
 }
 
+int psi_bring_into_range(ParticleSystemInfo& info, std::string* first) {
+    int fixed = 0;
+    auto note = [&](const char* field, double value, double low, double high, double used) {
+        if (fixed++ == 0 && first) {
+            char text[160];
+            std::snprintf(text, sizeof text, "%s = %g is out of range %g..%g, %g is used", field, value, low,
+                          high, used);
+            *first = text;
+        }
+    };
+    if (info.emission < 0 || info.emission > PSI_MOST_EMISSION) {
+        const int used = info.emission < 0 ? 0 : PSI_MOST_EMISSION;
+        note("emission", info.emission, 0, PSI_MOST_EMISSION, used);
+        info.emission = used;
+    }
+    struct Field {
+        const char* name;
+        float* value;
+    } fields[] = {
+        {"lifetime", &info.lifetime},
+        {"particle life min", &info.particle_life_min},
+        {"particle life max", &info.particle_life_max},
+        {"direction", &info.direction},
+        {"spread", &info.spread},
+        {"speed min", &info.speed_min},
+        {"speed max", &info.speed_max},
+        {"gravity min", &info.gravity_min},
+        {"gravity max", &info.gravity_max},
+        {"radial acceleration min", &info.radial_accel_min},
+        {"radial acceleration max", &info.radial_accel_max},
+        {"tangential acceleration min", &info.tangential_accel_min},
+        {"tangential acceleration max", &info.tangential_accel_max},
+        {"size start", &info.size_start},
+        {"size end", &info.size_end},
+        {"size variation", &info.size_var},
+        {"spin start", &info.spin_start},
+        {"spin end", &info.spin_end},
+        {"spin variation", &info.spin_var},
+        {"colour start red", &info.color_start[0]},
+        {"colour start green", &info.color_start[1]},
+        {"colour start blue", &info.color_start[2]},
+        {"colour start alpha", &info.color_start[3]},
+        {"colour end red", &info.color_end[0]},
+        {"colour end green", &info.color_end[1]},
+        {"colour end blue", &info.color_end[2]},
+        {"colour end alpha", &info.color_end[3]},
+        {"colour variation", &info.color_var},
+        {"alpha variation", &info.alpha_var},
+    };
+    for (const Field& f : fields) {
+        const float v = *f.value;
+        const float used = std::isnan(v) ? 0.0f : std::clamp(v, -PSI_MOST_VALUE, PSI_MOST_VALUE);
+        if (used == v) continue;
+        note(f.name, v, -PSI_MOST_VALUE, PSI_MOST_VALUE, used);
+        *f.value = used;
+    }
+    return fixed;
+}
+
 ParticleSystem::ParticleSystem(const char* filename, Sprite* sprite, float fps) {
     m_engine = engine_create(ENGINE_VERSION);
     if (!m_engine || !filename) return;
@@ -79,6 +141,10 @@ ParticleSystem::ParticleSystem(const char* filename, Sprite* sprite, float fps) 
     m_loaded = decode_psi(data, size, info);
     m_engine->resource_free(data);
     if (!m_loaded) return;
+    std::string first;
+    if (const int fixed = psi_bring_into_range(info, &first))
+        Log::write(0, 3, "ERROR: particle file %s: %s%s.", filename, first.c_str(),
+                   fixed > 1 ? (" (and " + std::to_string(fixed - 1) + " more values)").c_str() : "");
     info.sprite = sprite;
     m_update_interval = fps != 0.0f ? 1.0f / fps : 0.0f;
 }

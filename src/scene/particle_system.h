@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Sprite;
@@ -32,6 +33,15 @@ struct ParticleSystemInfo {
 
 // Decodes the 128 bytes of a ".psi" file (little-endian); false when fewer bytes are given.
 bool decode_psi(const void* data, uint32_t size, ParticleSystemInfo& info);
+
+// The most particles per second a file may ask for (no more than 500 live at once), and the largest
+// size of any other value: beyond it, a position or colour would overflow within a few steps.
+constexpr int PSI_MOST_EMISSION = 100000;
+constexpr float PSI_MOST_VALUE = 1e6f;
+// Brings a decoded file's values into those ranges: an emission below 0 or a value out of range takes
+// the nearest bound, a value that is no number 0. Returns how many values changed; `first` describes
+// the first of them.
+int psi_bring_into_range(ParticleSystemInfo& info, std::string* first);
 
 // The fast inverse square root with one refinement step (0.4999 in place of 0.5).
 float inv_sqrt_fast(float v);

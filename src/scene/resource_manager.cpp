@@ -325,12 +325,26 @@ template <class Fields> bool read_look(ScriptTokenizer& tz, int p, Fields& f) {
     return false;
 }
 
-// The source rectangle of a texture: x, y, width, height.
+// The largest corner or size of a source rectangle: no texture is larger.
+constexpr float MOST_RECT = 65536;
+
+// The source rectangle of a texture: x, y, width, height. A rectangle with a value below 0 (or past any
+// texture, or no number) is reported at that value and left out: the entry keeps the rectangle it had.
 template <class Fields> void read_rect(ScriptTokenizer& tz, Fields& f) {
-    f.x = read_float(tz);
-    f.y = read_float(tz);
-    f.w = read_float(tz);
-    f.h = read_float(tz);
+    float v[4];
+    bool bad = false;
+    for (float& value : v) {
+        value = read_float(tz);
+        if (!bad && !(value >= 0 && value <= MOST_RECT)) {
+            tz.script_error("Rectangle value ", " is negative or too large; the rectangle is left out.");
+            bad = true;
+        }
+    }
+    if (bad) return;
+    f.x = v[0];
+    f.y = v[1];
+    f.w = v[2];
+    f.h = v[3];
 }
 
 // Reads the value of one parameter keyword (the current token) into the entry of the kind;

@@ -10,6 +10,7 @@
 #include "core/property.h"
 #include "core/game_file.h"
 #include "scene/graphics.h"
+#include "scene/level_limits.h"
 #include "scene/render_state.h"
 #include "scene/resource_manager.h"
 #include "scene/scene_level.h"
@@ -122,7 +123,14 @@ SG::~SG() {
 }
 
 bool SG::post_load() {
+    sg_clamp_level_keys();
     if (!m_root) return true;
+    // Links to id 1 find the root whatever id it was given: the root takes id 1, and its children
+    // with it, so that what is found by id is written back as the same id.
+    if (m_root->m_iId != 1) {
+        Log::write(0, 3, "ERROR: SG: the root node has m_iId = %" PRId64 "; 1 is used.", m_root->m_iId);
+        m_root->set_id(1);
+    }
     return m_root->relink();
 }
 

@@ -6,6 +6,7 @@
 #include "actors/floater.h"
 #include "actors/hooks.h"
 #include "actors/pc.h"
+#include "core/factory.h"
 #include "core/hooks.h"
 #include "core/profile.h"
 #include "physics/hooks.h"
@@ -70,17 +71,19 @@ Body* new_help_bubble(Body* body, int help_index) {
 }
 
 // The player's pilot's bubble: rich text that rises from the machine on its own, without a background
-// and without collisions.
+// and without collisions; its laid-out height goes to `height`.
 Body* new_floating_bubble(const std::string& text, float* height) {
     Replica* box = new Replica();
     box->attach(nullptr, 2, text.c_str(), 3.0f);
+    box->m_backname.clear();
     box->set_density(100);
     box->m_layer = 0;
     box->m_z = 1.0f;
     box->m_gui = false;
     box->m_ambient = 1.0f;
+    box->m_align = 2;
     box->load();
-    if (height) *height = 0;
+    if (height) *height = float(box->m_text_height);
     return box;
 }
 
@@ -109,8 +112,9 @@ bool add_flying_coin(Body* pilot, Body* coin) {
 } // namespace
 
 void register_ui_classes() {
-    // Stand-in: nothing of this folder is made by class code yet; Button, Replica, Lable, Slider and Dialog
-    // join here as they are built.
+    // Lable, Slider and Dialog join the factory as they are built.
+    register_copyable_class<Button>(BUTTON_CODE);
+    register_copyable_class<Replica>(REPLICA_CODE);
     g_widget_hooks = WidgetHooks{
         .speech_bubble = [] { return g_speech_bubble.get(); },
         .edit_focus = [] { return g_edit_focus.get(); },
@@ -132,7 +136,7 @@ void register_ui_classes() {
         .close_help = close_help,
         .close_replica =
             [](Node* box, bool result) {
-                if (is_a(box, REPLICA_CODE)) static_cast<Replica*>(box)->close(result);
+                if (is_a(box, REPLICA_CODE)) static_cast<Replica*>(box)->close(result ? 1 : 0);
             },
         .dialog_text = dialog_text,
         .is_panel = [](Node* panel) { return as_panel(panel) != nullptr; },

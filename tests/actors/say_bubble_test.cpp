@@ -5,6 +5,7 @@
 #include "creature_world.h"
 
 #include "engine/engine_backend.h"
+#include "scene/font_table.h"
 #include "scene/resource_manager.h"
 #include "scene/sg.h"
 #include "scene/sky.h"
@@ -43,6 +44,10 @@ TEST(SayBubble, ShowsAboveTheCreatureThroughTheOffscreenDriver) {
     std::filesystem::current_path(ZARVOLETH_DATA);
     g_resources = new ResourceManager("media.script");
     EXPECT_TRUE(g_resources->precache(3)); // the fonts
+    const std::vector<Font*> old_fonts = CORE_FONTS;
+    CORE_FONTS.clear();
+    for (const char* name : {"font_text4", "font_text4_blur", "font_small4", "font_small4_blur"})
+        CORE_FONTS.push_back(g_resources->get_font(name));
     std::filesystem::current_path(out.dir());
     {
         actors_test::CreatureWorld world;
@@ -53,6 +58,7 @@ TEST(SayBubble, ShowsAboveTheCreatureThroughTheOffscreenDriver) {
             ASSERT_TRUE(e->gfx_begin_scene(0));
             e->gfx_clear(0xFF000000);
             g_sg->render();
+            g_sg->render_gui(); // the bubble is a widget, drawn on the screen after the world
             e->gfx_end_scene();
             ASSERT_TRUE(engine_read_pixels(0, px, w, h));
         };
@@ -68,6 +74,7 @@ TEST(SayBubble, ShowsAboveTheCreatureThroughTheOffscreenDriver) {
         // Nothing below the creature.
         EXPECT_EQ(lit(after, w, h, 250, 320, 550, 600), 0);
     }
+    CORE_FONTS = old_fonts;
     delete g_resources;
     g_resources = old_resources;
     std::filesystem::current_path(old_dir);

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
 
 namespace {
 std::vector<std::string> lines_of(const std::string& text) {
@@ -166,4 +169,60 @@ TEST(ConfigFile, CountsAndSizesAreBounded) {
     config_set_shipped_switches();
     config_clamp();
     EXPECT_EQ(log.errors(), "");
+}
+
+// Every number key, given each hostile value in "Config.ini", ends inside its range: a value that is no
+// number, an integer an int cannot hold or a value outside the range costs exactly one "ERROR: " line; a
+// value inside the range is taken silently.
+TEST(ConfigFile, EveryNumberKeyAtAHostileValueEndsInItsRangeWithOneLine) {
+    TempLog log;
+    Defaults defaults;
+    ConfigFile app;
+    // 4294967295 is -1 to a reader that wraps unsigned codes: no number key means that.
+    const char* const values[] = {"0",          "-1",  "1e30", "-1e30", "2147483647",
+                                  "4294967295", "abc", "nan",  "inf",   "99999999999"};
+    auto count = [](const std::string& text, const std::string& what) {
+        int n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    int number_keys = 0;
+    for (int i = 0; i < g_config_key_count; ++i) {
+        const ConfigKey& k = g_config_keys[i];
+        if (k.kind != ConfigKind::Int && k.kind != ConfigKind::Float) continue;
+        ++number_keys;
+        const ConfigRange* range = config_range(k.key);
+        ASSERT_NE(range, nullptr) << k.key << " has no range";
+        auto value_of = [&k] {
+            return k.kind == ConfigKind::Int ? double(*static_cast<int*>(k.value))
+                                             : double(*static_cast<float*>(k.value));
+        };
+        const double built_in = value_of();
+        ASSERT_TRUE(built_in >= range->low && built_in <= range->high) << k.key << " built in " << built_in;
+        for (const char* text : values) {
+            SCOPED_TRACE(std::string(k.key) + "=" + text);
+            std::ofstream("Config.ini", std::ios::binary) << "{\r\nm_classname=APP\r\nm_code=3\r\n"
+                                                          << k.key << "=" << text << "\r\n}\r\n";
+            ASSERT_TRUE(config_read(app, "Config.ini"));
+            config_clamp();
+            const double got = value_of();
+            EXPECT_TRUE(got >= range->low && got <= range->high) << got;
+            // What the text means, when it is a number the key's type holds.
+            const double meant = std::strtod(text, nullptr);
+            const bool number =
+                std::string(text) != "abc" && std::isfinite(meant) &&
+                (k.kind == ConfigKind::Float || (meant >= -2147483648.0 && meant <= 2147483647.0));
+            const bool in_range = number && meant >= range->low && meant <= range->high;
+            const std::string errors = log.errors();
+            EXPECT_EQ(count(errors, "ERROR: "), in_range ? 0 : 1) << errors;
+            if (in_range) {
+                EXPECT_EQ(got, k.kind == ConfigKind::Float ? double(float(meant)) : meant);
+            }
+            if (!number) {
+                EXPECT_EQ(got, built_in) << "a value that is no number keeps the built-in one";
+            }
+            config_reset_defaults();
+        }
+    }
+    EXPECT_GT(number_keys, 0);
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 using test_support::strip_stamps;
@@ -216,4 +218,70 @@ TEST_F(LogFixture, ShippedStringTableIsAccepted) {
     ASSERT_TRUE(log.init(build_title()));
     EXPECT_EQ(folder.read("error.log").find("ERROR"), std::string::npos);
     for (int index = 9; index <= 15; ++index) EXPECT_FALSE(Log::string_entry(index).empty()) << index;
+}
+
+// A depth below 0 (or 0) keeps every line above it out of the logs, but never an error line.
+TEST_F(LogFixture, ErrorLinesAreWrittenAtAnyDepth) {
+    folder.write_shipped_strings();
+    Log log;
+    ASSERT_TRUE(log.init(build_title()));
+    for (int depth : {-1, -2147483647 - 1}) {
+        DBG_LOG_DEPTH = depth;
+        Log::write(0, 3, "ERROR: seen at depth %d", depth);
+        Log::write(0, 3, "progress at depth %d", depth);
+        Log::write(5, 1, "ERROR: a deep error at depth %d", depth);
+    }
+    DBG_LOG_DEPTH = 1;
+    const std::string error = strip_stamps(folder.read("error.log"));
+    const std::string client = strip_stamps(folder.read("client.log"));
+    for (const char* line : {"ERROR: seen at depth -1\n", "ERROR: seen at depth -2147483648\n",
+                             "ERROR: a deep error at depth -1\n"}) {
+        EXPECT_NE(error.find(line), std::string::npos) << line;
+    }
+    EXPECT_NE(client.find("ERROR: seen at depth -1\n"), std::string::npos);
+    EXPECT_EQ(client.find("a deep error"), std::string::npos) << "the mask still chooses the files";
+    EXPECT_EQ(error.find("progress"), std::string::npos);
+}
+
+// A string table that is empty, cut short or holds an endless line is used as far as it goes, with one
+// error line that says what is wrong; the entries the game writes that it lacks write nothing.
+TEST_F(LogFixture, BrokenStringTablesAreReportedOnce) {
+    std::string shipped;
+    {
+        std::ifstream in(std::string(ZARVOLETH_DATA) + "/strings.txt", std::ios::binary);
+        shipped.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string first_lines = shipped.substr(0, shipped.find("%s%s update ends."));
+    struct Case {
+        const char* what;
+        std::string table;
+        const char* error;
+    } cases[] = {
+        {"empty", "", "ERROR: strings.txt has only 0 of the 16 lines the game writes"},
+        {"cut after line 10", first_lines, "ERROR: strings.txt has only 10 of the 16 lines the game writes"},
+        {"16 MB line",
+         shipped.substr(0, shipped.find("channel")) + std::string(16u << 20, 'x') + "\n" +
+             shipped.substr(shipped.find("------")),
+         "ERROR: strings.txt line 14 is longer than 1023 characters; the rest of it is left out."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.write("strings.txt", c.table);
+        {
+            Log log;
+            ASSERT_TRUE(log.init(build_title()));
+            const std::string before = folder.read("client.log");
+            Log::write_string(0, 2, 15, 1, 2, 3);
+            if (c.table.size() < shipped.size()) {
+                EXPECT_EQ(folder.read("client.log"), before) << "an entry the table lacks writes nothing";
+            }
+        }
+        const std::string error = strip_stamps(folder.read("error.log"));
+        size_t errors = 0;
+        for (size_t at = error.find("ERROR: "); at != std::string::npos; at = error.find("ERROR: ", at + 1))
+            ++errors;
+        EXPECT_EQ(errors, 1u) << error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    EXPECT_EQ(Log::string_entry(13).size(), 1023u);
 }

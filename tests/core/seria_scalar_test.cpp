@@ -46,6 +46,48 @@ TEST(SeriaText, NumbersReadInBothExponentFormsAndWrap) {
     EXPECT_EQ(l, -9000000000LL);
 }
 
+// A number its type cannot hold, signed or unsigned, is refused and leaves the value as it was: it
+// never wraps into another number.
+TEST(SeriaText, IntegersPastTheirTypeAreRefused) {
+    struct Case {
+        const char* text;
+        ValueParse i32, i64, u64;
+    } cases[] = {
+        {"2147483647", ValueParse::Ok, ValueParse::Ok, ValueParse::Ok},
+        {"4294967295", ValueParse::Ok, ValueParse::Ok, ValueParse::Ok}, // an unsigned class code
+        {"-2147483648", ValueParse::Ok, ValueParse::Ok, ValueParse::Ok},
+        {"4294967296", ValueParse::OutOfRange, ValueParse::Ok, ValueParse::Ok},
+        {"-2147483649", ValueParse::OutOfRange, ValueParse::Ok, ValueParse::Ok},
+        {"99999999999", ValueParse::OutOfRange, ValueParse::Ok, ValueParse::Ok},
+        {"-9223372036854775808", ValueParse::OutOfRange, ValueParse::Ok, ValueParse::Ok},
+        {"-9223372036854775809", ValueParse::OutOfRange, ValueParse::OutOfRange, ValueParse::OutOfRange},
+        {"18446744073709551615", ValueParse::OutOfRange, ValueParse::Ok, ValueParse::Ok},
+        {"18446744073709551616", ValueParse::OutOfRange, ValueParse::OutOfRange, ValueParse::OutOfRange},
+        {"99999999999999999999999", ValueParse::OutOfRange, ValueParse::OutOfRange, ValueParse::OutOfRange},
+        {"12x", ValueParse::Junk, ValueParse::Junk, ValueParse::Junk},
+    };
+    for (const Case& c : cases) {
+        int i = 7;
+        std::int64_t l = 7;
+        std::uint64_t u = 7;
+        EXPECT_EQ(parse_int32(c.text, i), c.i32) << c.text;
+        EXPECT_EQ(parse_int64(c.text, l), c.i64) << c.text;
+        EXPECT_EQ(parse_uint64(c.text, u), c.u64) << c.text;
+        if (c.i32 != ValueParse::Ok) {
+            EXPECT_EQ(i, 7) << c.text;
+        }
+        if (c.i64 != ValueParse::Ok) {
+            EXPECT_EQ(l, 7) << c.text;
+        }
+        if (c.u64 != ValueParse::Ok) {
+            EXPECT_EQ(u, 7u) << c.text;
+        }
+    }
+    int i = 0;
+    ASSERT_EQ(parse_int32("4294967295", i), ValueParse::Ok);
+    EXPECT_EQ(i, -1);
+}
+
 TEST(SeriaText, LinesEndWithCrlfOrLf) {
     std::istringstream in("{\r\nab=c\nlast", std::ios::binary);
     std::string line;

@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <tuple>
 #include <utility>
 #include <vector>
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace test_media;
 
@@ -421,6 +425,66 @@ TEST(EngineMedia, BrokenSoundFilesLoadWhatIsThereOrNothing) {
     EXPECT_EQ(e->music_load(dir.file("damaged.ogg").c_str(), 0), 0u);
     ASSERT_TRUE(write_bytes(dir.file("whole.ogg"), ogg));
     EXPECT_NE(e->music_load(dir.file("whole.ogg").c_str(), 0), 0u);
+}
+
+// An Ogg file with junk appended decodes as the stream alone, and the decoder reads no further into
+// the junk than one page's length: here the junk past that lies in memory that cannot be read at all.
+TEST(EngineMedia, JunkAfterAnOggStreamIsNeverRead) {
+    std::ifstream in(ZARVOLETH_FIXTURES "/engine/tone_441hz_0.5s.ogg", std::ios::binary);
+    const std::string ogg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(ogg.size(), 200u);
+    SoundRec alone;
+    std::string err;
+    ASSERT_TRUE(decode_sound(reinterpret_cast<const uint8_t*>(ogg.data()), ogg.size(), alone, err)) << err;
+
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t readable = (ogg.size() + (256u << 10) + page - 1) / page * page;
+    const size_t total = readable + (64u << 20);
+    void* map =
+        mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(map, MAP_FAILED);
+    auto* bytes = static_cast<uint8_t*>(map);
+    std::memcpy(bytes, ogg.data(), ogg.size());
+    uint32_t noise = 12345;
+    for (size_t i = ogg.size(); i < readable; ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        bytes[i] = uint8_t(noise >> 24);
+    }
+    ASSERT_EQ(mprotect(bytes + readable, total - readable, PROT_NONE), 0);
+    SoundRec with_junk;
+    EXPECT_TRUE(decode_sound(bytes, total, with_junk, err)) << err;
+    EXPECT_EQ(with_junk.samples, alone.samples);
+    EXPECT_EQ(with_junk.rate, alone.rate);
+    munmap(map, total);
+}
+
+// A PNG cut short is no picture, whether only its size is read (as the headless engine does) or its
+// pixels too; loading it as a texture writes one error line to the engine's log.
+TEST(EngineMedia, ACutPngIsRefusedWithOneErrorLine) {
+    TempGameDir dir{TempGameDir::without_game_log};
+    ASSERT_TRUE(write_png(dir.file("whole.png"), 16, 16, 0xFF336699));
+    std::ifstream in(dir.file("whole.png"), std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(png.size(), 60u);
+    for (size_t length : {png.size() - 1, png.size() - 12, png.size() / 2, size_t(40)}) {
+        for (bool header_only : {true, false}) {
+            TextureRec image;
+            std::string err;
+            EXPECT_FALSE(
+                decode_image(reinterpret_cast<const uint8_t*>(png.data()), length, header_only, image, err))
+                << length << (header_only ? " header only" : "");
+            EXPECT_EQ(image.width, 0);
+        }
+    }
+    ASSERT_TRUE(write_bytes(dir.file("cut.png"), png.substr(0, png.size() / 2)));
+    HeadlessEngineScope e;
+    e->system_set_state(ENGINE_LOGFILE, dir.file("engine.log").c_str());
+    EXPECT_NE(e->texture_load(dir.file("whole.png").c_str(), 0), 0u);
+    EXPECT_EQ(e->texture_load(dir.file("cut.png").c_str(), 0), 0u);
+    e->system_set_state(ENGINE_LOGFILE, "");
+    std::ifstream log_in(dir.file("engine.log"));
+    const std::string log((std::istreambuf_iterator<char>(log_in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(log, "ERROR: texture_load: \"" + dir.file("cut.png") + "\": PNG file cut short.\n");
 }
 
 TEST(EngineMedia, EmptyImageDataChunksChangeNothing) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using damage_test::DamageWorld;
 using damage_test::EffectFixture;
 
@@ -35,6 +37,7 @@ TEST(Impact, MaterialEffectsByPair) {
         {4, 2, 5, {}, {9, 16, 43}, false},   // S = 10: nothing
         {2, 2, 30.5f, {16, 43}, {9}, true},  // S = 61 on wood: chips as well
         {0x200, 4, 50, {16}, {9, 43}, true}, // a soft body: dust and worms
+        {6, 4, NAN, {}, {9, 16, 43}, false}, // a blow of no number (a drag past range): nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.a * 1000 + c.b);

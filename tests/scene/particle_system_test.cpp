@@ -239,3 +239,50 @@ TEST(ParticleRun, ASeededRunRepeatsExactly) {
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
 }
+
+// A ".psi" file with numbers no emitter can use (an emission of 2^31 - 1 or below 0, NaN, huge speeds)
+// loads with its values brought into range and one error line, and then runs and draws like any other.
+TEST(ParticleFile, UnusableNumbersAreBroughtIntoRangeWithOneLine) {
+    HeadlessEngineScope engine;
+    TempGameDir dir;
+    const float nan = std::nanf("");
+    struct Case {
+        const char* what;
+        int emission;
+        size_t at; // a float field set to `value`, or 0 for none
+        float value;
+        const char* error;
+    } cases[] = {
+        {"huge emission", 2147483647, 0, 0,
+         "ERROR: particle file huge.psi: emission = 2.14748e+09 is out of range 0..100000, 100000 is used."},
+        {"emission below 0", -5, 0, 0,
+         "ERROR: particle file huge.psi: emission = -5 is out of range 0..100000, 0 is used."},
+        {"NaN emission bits", 0x7fc00000, 0, 0,
+         "ERROR: particle file huge.psi: emission = 2.14329e+09 is out of range 0..100000, 100000 is used."},
+        {"NaN speed", 100, 36, nan,
+         "ERROR: particle file huge.psi: speed max = nan is out of range -1e+06..1e+06, 0 is used."},
+        {"NaN lifetime", 100, 8, nan,
+         "ERROR: particle file huge.psi: lifetime = nan is out of range -1e+06..1e+06, 0 is used"},
+        {"infinite gravity", 100, 44, INFINITY,
+         "ERROR: particle file huge.psi: gravity max = inf is out of range -1e+06..1e+06, 1e+06 is used."},
+    };
+    Sprite s(0, 0, 0, 4, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string b = psi(c.emission, -1);
+        if (c.at) put(b, c.at, c.value);
+        dir.write("huge.psi", b);
+        ParticleSystem ps("huge.psi", &s, 0);
+        ASSERT_TRUE(ps.loaded());
+        EXPECT_GE(ps.info.emission, 0);
+        EXPECT_LE(ps.info.emission, PSI_MOST_EMISSION);
+        EXPECT_TRUE(std::isfinite(ps.info.lifetime) && std::isfinite(ps.info.speed_max) &&
+                    std::isfinite(ps.info.gravity_max));
+        ps.fire_at(10, 10);
+        for (int i = 0; i < 20; ++i) ps.update(0.5f);
+        draw_quads(engine.get(), [&] { ps.render(); });
+        const std::string errors = dir.errors();
+        EXPECT_EQ(errors.find("ERROR: "), errors.rfind("ERROR: ")) << errors;
+        EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+    }
+}

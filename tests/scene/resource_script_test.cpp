@@ -245,6 +245,43 @@ Include "Media/more.script"
     EXPECT_EQ(rm.get_distortion_mesh("mesh")->vertex(2, 3).col, 0xFF101010u);
 }
 
+// A rectangle with a value below 0, past any texture or that is no number is reported at that value and
+// left out: the sprite keeps the rectangle it had (its base's, or none), and the rest of the definition
+// and the script are read.
+TEST_F(ResourceFixture, NegativeOrHugeRectanglesAreLeftOut) {
+    dir.png("Media/a.png", 128, 64);
+    dir.write("rects.script", R"(
+Texture "tex" { filename = "Media/a.png" }
+Sprite "base" { texture = "tex" rect = 8, 4, 16, 12 }
+Sprite "wide" : "base" { rect = 0, 0, -16, 12 color = "FF00FF00" }
+Sprite "left" { texture = "tex" rect = -8, 4, 16, 12 }
+Sprite "huge" { texture = "tex" rect = 0, 0, 16, 99999999 }
+Sprite "fine" { texture = "tex" rect = 0, 0, 32, 32 }
+)");
+    ResourceManager rm("rects.script");
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "rects.script, line 4: Rectangle value '-16' is negative or too large; the "
+                  "rectangle is left out.",
+                  "rects.script, line 5: Rectangle value '-8' is negative or too large; the "
+                  "rectangle is left out.",
+                  "rects.script, line 6: Rectangle value '99999999' is negative or too large; the "
+                  "rectangle is left out.",
+              }));
+    Sprite* wide = rm.get_sprite("wide");
+    ASSERT_NE(wide, nullptr);
+    EXPECT_FLOAT_EQ(wide->width(), 16);
+    EXPECT_FLOAT_EQ(wide->x(), 8);
+    EXPECT_EQ(wide->color(), 0xFF00FF00u);
+    for (const char* name : {"left", "huge"}) {
+        Sprite* s = rm.get_sprite(name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_FLOAT_EQ(s->width(), 0) << name;
+        EXPECT_FLOAT_EQ(s->height(), 0) << name;
+    }
+    EXPECT_FLOAT_EQ(rm.get_sprite("fine")->width(), 32);
+}
+
 TEST_F(ResourceFixture, PrecacheByGroup) {
     dir.png("a.png", 16, 16);
     dir.write("g.script", R"(

@@ -1,0 +1,3 @@
+#include "ui/hooks.h"
+
+CrowdHooks g_crowd_hooks;
