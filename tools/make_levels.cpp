@@ -5,6 +5,7 @@
 // Usage: tool_make_levels [output folder]   (default: data/Data/Levels)
 //        tool_make_levels --weapons FOLDER  (the weapon files: data/Objects/Weapons)
 //        tool_make_levels --armoury FILE    (the armoury: tests/fixtures/ARMOURY.seria)
+//        tool_make_levels --menagerie FILE  (the menagerie: tests/fixtures/MENAGERIE.seria)
 
 #include "actors/pc.h"
 #include "actors/weapon.h"
@@ -334,12 +335,68 @@ bool write_armoury(const std::filesystem::path& file) {
     return ok;
 }
 
+// ---- the menagerie ----
+
+// A slab between two walls on which the tests build one of every creature, robot and plant prefab beside
+// the player's machine, and seven pairs of posts to string a garland of each kind between. Post ids are
+// 2000 + kind x 2 (left) and + 1 (right).
+constexpr float MENAGERIE_HALF_WIDTH = 700;
+constexpr float MENAGERIE_FLOOR_Y = 200;
+constexpr float MENAGERIE_POST_Y = -120;
+
+bool write_menagerie(const std::filesystem::path& file) {
+    sg_reset_level_defaults();
+    SG sg;
+    Node* world = new Node();
+    world->set_id(2);
+    sg.add_to_root(world);
+    auto fixed = [&](int64_t id, float x, float y, float w, float h, const char* sprite, float sw, float sh,
+                     int layer) {
+        Body* body = new Body();
+        body->set_shape(x, y, w, h, 0, 0, -1);
+        body->m_spritename = sprite;
+        body->m_scale_x = w / sw;
+        body->m_scale_y = h / sh;
+        body->m_ambient = 0.8f;
+        body->m_meta = META_METAL;
+        body->m_layer = layer;
+        body->set_id(id);
+        sg.add(body);
+    };
+    fixed(101, 0, MENAGERIE_FLOOR_Y, MENAGERIE_HALF_WIDTH * 2 + 200, 40, "rem_metall_03", 40, 18, 11);
+    fixed(102, -MENAGERIE_HALF_WIDTH - 80, MENAGERIE_FLOOR_Y - 400, 40, 840, "rem_metall_03", 40, 18, 11);
+    fixed(103, MENAGERIE_HALF_WIDTH + 80, MENAGERIE_FLOOR_Y - 400, 40, 840, "rem_metall_03", 40, 18, 11);
+    // The posts stand in a row above the slab, a pair for each garland kind, 80 apart within a pair.
+    for (int kind = 0; kind < 7; ++kind) {
+        const float x = -MENAGERIE_HALF_WIDTH + 60 + float(kind) * 200;
+        fixed(2000 + kind * 2, x, MENAGERIE_POST_Y, 8, 30, "rem_metall_04", 19, 16, 0);
+        fixed(2000 + kind * 2 + 1, x + 80, MENAGERIE_POST_Y, 8, 30, "rem_metall_04", 19, 16, 0);
+    }
+    LEVEL_ID = 91;
+    DAY_TIME = 14;
+    RENDER_SKY = true;
+    ENV_EXTERNAL = false;
+    LEVEL_HIGHT_X = MENAGERIE_HALF_WIDTH + 60;
+    LEVEL_HIGHT_Y = MENAGERIE_FLOOR_Y;
+    LEVEL_LOW_X = -MENAGERIE_HALF_WIDTH - 60;
+    LEVEL_LOW_Y = MENAGERIE_POST_Y - 500;
+    AMBIENT_LIGHT = 0.6f;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const bool ok = save_object(&sg, file.string());
+    if (!ok) std::fprintf(stderr, "make_levels: can't write %s\n", file.string().c_str());
+    sg_reset_level_defaults();
+    if (ok) std::printf("%s\n", file.string().c_str());
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     register_game();
     if (argc > 2 && std::strcmp(argv[1], "--weapons") == 0) return write_weapons(argv[2]) ? 0 : 1;
     if (argc > 2 && std::strcmp(argv[1], "--armoury") == 0) return write_armoury(argv[2]) ? 0 : 1;
+    if (argc > 2 && std::strcmp(argv[1], "--menagerie") == 0) return write_menagerie(argv[2]) ? 0 : 1;
     const std::filesystem::path folder = argc > 1 ? argv[1] : "data/Data/Levels";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);

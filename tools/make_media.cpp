@@ -1696,6 +1696,79 @@ void draw(const Item& it, std::vector<unsigned char>& rgba, int width) {
             }
 }
 
+// The creatures, robots and plants of the prefab builders, at the sizes of their bodies.
+std::vector<Item> creature_items() {
+    std::vector<Item> v;
+    auto add = [&](const char* name, int w, int h, Shape s) { v.push_back({name, w, h, std::move(s), 1}); };
+    auto anim = [&](const char* name, int w, int h, Shape s, int frames, float fps) {
+        v.push_back({name, w, h, std::move(s), 1, frames, fps});
+    };
+    // The sophit's tail, claw and biting jaw.
+    add("sophit_tail_01", 38, 58, sophit_shell(0x88983C, 0x3C4C16, 72));
+    add("sophit_claw_02", 48, 27, claw_art(0x80902C));
+    anim("sophit_cach", 56, 23, claw(0x98A848, 4), 4, 8);
+    // The rag doll: pale cloth that the broken body's colour tints.
+    add("rag_torso", 6, 9, slab(0xF0ECE0, 0xA09C90, 73, 0.7f, 0.2f));
+    add("rag_head", 4, 5, ball(0xF0D8C0, 0x907860));
+    add("rag_arm", 11, 4, slab(0xE8E0D0, 0x989080, 74, 3, 0.2f));
+    add("rag_pants", 6, 6, slab(0xE0E0F0, 0x9090A0, 75, 1, 0.2f));
+    add("rag_leg", 17, 5, slab(0xE0D8C8, 0x908878, 76, 4, 0.2f));
+    // The red robot: console, boosters and their lights, cabin, flame gun, arm segments and claw.
+    add("console_red", 104, 20, slab(0xB02818, 0x501008, 77, 4, 0.3f));
+    anim("booster_red", 36, 60, hull(0xC03020, 0x601010, 0xFFD080), 2, 12);
+    add("booster_red_over1", 36, 60, ring_glow(0xFFB040, 0.55f, 0.1f));
+    add("booster_red_over2", 36, 60, soft_disc(0xFFE0A0, 0xFF6010, 3.0f));
+    add("booster_red_over3", 36, 60, ring_glow(0xFF6020, 0.8f, 0.06f));
+    add("cabin_m", 45, 39, hull(0xA83020, 0x501008, 0x80C0FF));
+    add("cabin_m_over1", 45, 39, soft_disc(0xC0E0FF, 0x4080FF, 3.0f));
+    add("cabin_m_over2", 45, 39, ring_glow(0xFFFFFF, 0.6f, 0.08f));
+    add("firegun_01", 54, 23, gun(0x606870, 0xA03020, 0.3f));
+    add("firegun_01_over1", 54, 23, streak(0xFF8020));
+    add("firegun_01_over2", 54, 23, soft_disc(0xFFD080, 0xFF4000, 2.5f));
+    anim("segment_red", 56, 14, slab(0xB83020, 0x581008, 78, 4, 0.3f), 2, 4);
+    anim("kleshnia_red", 40, 26, claw(0xC03020, 4), 4, 8);
+    // The furies: a front, and three sets of wings with a glare.
+    anim("fury_front_01", 33, 31, blob(0xFF90C0, 0x902060, 79, 0.3f), 2, 12);
+    const uint32_t wing_colours[3] = {0xF0A0FF, 0xA0F0FF, 0xFFE080};
+    const char* const wing_sets[3] = {"fury_back_0", "fury_back2_0", "fury_back3_0"};
+    const int wing_sizes[4][2] = {{14, 15}, {16, 24}, {16, 26}, {22, 22}};
+    for (int set = 0; set < 3; ++set)
+        for (int i = 0; i < 4; ++i)
+            add((wing_sets[set] + std::to_string(i + 1)).c_str(), wing_sizes[i][0], wing_sizes[i][1],
+                leaf(wing_colours[set], 0x602080));
+    add("fury_back2_04_gl", 22, 22, glare_of(leaf(wing_colours[1], 0x602080)));
+    // The worms: the biting head, the soft segment and the armoured pieces with their glare.
+    anim("worm_attack_01", 50, 42, claw(0xD08878, 4), 4, 8);
+    add("worm_segment_03", 34, 47, sophit_shell(0xC08070, 0x603028, 80));
+    add("worm_armored_01", 34, 50, sophit_shell(0x707880, 0x303840, 81));
+    add("worm_armored_01_gl", 34, 50, glare_of(sophit_shell(0x707880, 0x303840, 81)));
+    add("worm_armored_back_01", 34, 50, sophit_shell(0x687078, 0x283038, 82));
+    add("worm_armored_back_01_gl", 34, 50, glare_of(sophit_shell(0x687078, 0x283038, 82)));
+    // The weeds.
+    add("weed_fern", 35, 10, leaf(0x409030, 0x205018));
+    add("weed_fern_top_02", 40, 5, leaf(0x60B040, 0x306020));
+    add("weed_green", 50, 10, leaf(0x50A040, 0x306020));
+    add("weed_elfwood_root", 40, 10, slab(0x705030, 0x402810, 83, 4));
+    add("weed_elfwood_1", 32, 5, leaf(0x80C060, 0x406030));
+    add("weed_elfwood_2", 45, 5, leaf(0x70B050, 0x405828));
+    add("weed_elfwood_3", 60, 5, leaf(0x90D070, 0x507038));
+    add("weed_elfwood_4", 50, 5, leaf(0x60A048, 0x385020));
+    // The garlands' lamp and pennants.
+    add("lamp", 10, 10, ball(0xFFE080, 0xA06020));
+    add("flagok_red", 10, 10, slab(0xD02020, 0x701010, 84, 1, 0.2f));
+    add("flagok_yellow", 10, 10, slab(0xF0D020, 0x907010, 85, 1, 0.2f));
+    add("flagok_green", 10, 10, slab(0x30B030, 0x106010, 86, 1, 0.2f));
+    add("flagok_blue", 10, 10, slab(0x3060E0, 0x103070, 87, 1, 0.2f));
+    // The copter saw and its blade.
+    anim("copter_saw", 19, 24, hull(0x8890A0, 0x404850, 0xFFC040), 2, 12);
+    add("copter_saw_gl", 19, 24, glare_of(hull(0x8890A0, 0x404850, 0xFFC040)));
+    add("copter_saw_blade", 34, 34, saw(0xC8D0D8, 12));
+    add("copter_saw_blade_gl", 34, 34, glare_of(saw(0xC8D0D8, 12)));
+    // The slaves among the walking figures.
+    anim("slave_idle1", 16, 32, figure({0xC89878, 0x7A6A58, 0x403020, 0x5A4A3A, 3.0f}, POSE_IDLE1, 4), 4, 4);
+    return v;
+}
+
 // One page holds the shared sprites and, on shelves below them, the level's, so that a level frame
 // draws its sprites without changing texture.
 bool write_atlas(const std::string& data, const std::string& file, std::vector<Item>& shared,
@@ -1752,6 +1825,8 @@ int main(int argc, char** argv) {
     for (Item& it : bonus_items()) level.push_back(std::move(it));
     const size_t insignia_from = level.size();
     for (Item& it : insignia_items()) level.push_back(std::move(it));
+    const size_t creatures_from = level.size();
+    for (Item& it : creature_items()) level.push_back(std::move(it));
     if (!write_atlas(data, "Media/Sprites/shared.png", shared, level)) return 1;
 
     std::string script = data + "/media.script";
@@ -1786,7 +1861,10 @@ int main(int argc, char** argv) {
     write_items(f, "shared",
                 std::vector<Item>(level.begin() + long(bonuses_from), level.begin() + long(insignia_from)));
     std::fprintf(f, "\n; Insignia: the pilots' emblems, the eagle, medals and the crest's feather.\n");
-    write_items(f, "shared", std::vector<Item>(level.begin() + long(insignia_from), level.end()));
+    write_items(f, "shared",
+                std::vector<Item>(level.begin() + long(insignia_from), level.begin() + long(creatures_from)));
+    std::fprintf(f, "\n; Creatures, robots and plants of the prefab builders.\n");
+    write_items(f, "shared", std::vector<Item>(level.begin() + long(creatures_from), level.end()));
     std::fprintf(
         f, "\n; The text boxes: portraits, their backgrounds and frame, box backgrounds, buttons, frame.\n");
     const std::vector<const char*>& panels = panel_meshes();

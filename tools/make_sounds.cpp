@@ -710,6 +710,47 @@ std::vector<Sound> sounds() {
         normalize(w, 0.7f);
         return w;
     });
+    // The voices of the prefab creatures, each with the six bark kinds: the robot's ringing buzz, the
+    // fury's high drone, the worm's wet grunt and the copter saw's grinding whine.
+    struct CreatureVoice {
+        const char* family;
+        float base;    // pitch of the voice
+        float formant; // its vowel
+        float metal;   // how much it rings
+        float grit;    // how much it hisses
+    };
+    static const CreatureVoice creature_voices[] = {{"robot", 90, 700, 0.5f, 0.1f},
+                                                    {"bee", 260, 1800, 0.0f, 0.2f},
+                                                    {"worm", 70, 450, 0.0f, 0.3f},
+                                                    {"saw", 160, 1400, 0.35f, 0.5f}};
+    struct BarkKind {
+        const char* suffix;
+        float seconds;
+        float rise; // the pitch's change over the cry
+    };
+    static const BarkKind bark_kinds[] = {{"_engage", 0.35f, 0.5f}, {"_attack", 0.45f, 0.2f},
+                                          {"_ah", 0.5f, -0.5f},     {"_oh", 0.3f, -0.2f},
+                                          {"_ha", 0.4f, 0.0f},      {"_hey", 0.4f, 0.3f}};
+    for (const CreatureVoice& cv : creature_voices)
+        for (const BarkKind& bk : bark_kinds)
+            numbered(s, std::string(cv.family) + bk.suffix, 3, [cv, bk](Rng& r, int i) {
+                const float base = cv.base * (1 + 0.08f * float(i - 2)) + r.range(-3, 3);
+                const float rise = bk.rise;
+                Wave w = voice(
+                    r, bk.seconds, [base, rise](float t) { return base * (1 + rise * t); },
+                    cv.formant + 60 * float(i));
+                if (cv.metal > 0) mix(w, metal_hit(r, cv.base * 6 + 40 * float(i), 0.1f), cv.metal);
+                if (cv.grit > 0) {
+                    Wave h = hiss(r, bk.seconds, cv.formant, cv.formant * 4);
+                    mix(w, h, cv.grit);
+                }
+                const float seconds = bk.seconds;
+                shape(w, [seconds](float t) {
+                    return std::min(1.0f, t / 0.02f) * std::min(1.0f, (seconds - t) / 0.08f);
+                });
+                normalize(w, 0.7f);
+                return w;
+            });
     s.push_back({"ghost_on", [](Rng&) {
                      Wave w = tone(
                          1.0f, [](float t) { return 500 * (1 + 0.5f * t) * (1 + 0.02f * std::sin(t * 40)); });

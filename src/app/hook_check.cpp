@@ -21,7 +21,6 @@ std::vector<HookEntry> hook_entries() {
 // this list in the same change.
 const std::vector<AwaitedHook>& awaited_hooks() {
     static const std::vector<AwaitedHook> list = {
-        {"g_builder_hooks.make_rag_doll", "the rag doll builder"},
         {"g_transition_hooks.overlay_fade_step", "the screen transition steps"},
         {"g_transition_hooks.overlay_text_step", "the screen transition steps"},
         {"g_stage_view_hooks.teleport_ring_timer", "the teleport ring of the cut-scenes"},
@@ -30,6 +29,7 @@ const std::vector<AwaitedHook>& awaited_hooks() {
         {"g_arena_hooks.drop_coins", "the stage's coin drops"},
         {"g_fight_hooks.set_event_code", "the stage's event codes of the level script"},
         {"g_fight_hooks.crowd_reward", "the crowd's rewards and fines"},
+        {"g_placement_hooks.editor_master", "the level editor's placing of objects"},
         {"g_crowd_hooks.crowd_cheer", "the crowd's cheering"},
     };
     return list;

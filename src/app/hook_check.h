@@ -4,6 +4,7 @@
 #pragma once
 
 #include "actors/hooks.h"
+#include "content/hooks.h"
 #include "core/hooks.h"
 #include "physics/hooks.h"
 #include "scene/hooks.h"
@@ -33,7 +34,8 @@
     X(g_arena_hooks, ARENA_HOOK_ENTRIES)                                                                     \
     X(g_interface_hooks, INTERFACE_HOOK_ENTRIES)                                                             \
     X(g_fight_hooks, FIGHT_HOOK_ENTRIES)                                                                     \
-    X(g_crowd_hooks, CROWD_HOOK_ENTRIES)
+    X(g_crowd_hooks, CROWD_HOOK_ENTRIES)                                                                     \
+    X(g_placement_hooks, PLACEMENT_HOOK_ENTRIES)
 
 // One entry of a hook table, "g_table.entry", and whether it is set.
 struct HookEntry {

@@ -63,6 +63,7 @@ Link& LINK9 = g_stage.links[8];
 Link& LINK10 = g_stage.links[9];
 Link& LINK11 = g_stage.links[10];
 Link& LINK12 = g_stage.links[11];
+Link& STAGE_OBJECT_C = g_stage.object_c;
 std::vector<Link>& LIST1 = g_stage.lists[0];
 std::vector<Link>& LIST2 = g_stage.lists[1];
 std::vector<Link>& LIST3 = g_stage.lists[2];
@@ -154,6 +155,7 @@ void STAGE::clear() {
 
     for (int list : {9, 8, 5, 4, 7, 2, 6, 10, 14, 13, 11}) free_list(s.lists[list - 1]);
     for (int link : {2, 3, 11, 12, 7, 6, 10, 9, 5, 1, 8}) s.links[link - 1].set(nullptr);
+    s.object_c.set(nullptr);
     s.rally_target.set(nullptr);
     s.hover_target.set(nullptr);
     free_list(s.fighters);

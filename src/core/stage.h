@@ -55,6 +55,7 @@ struct StageState {
     // ---- objects and fighter groups ----
     Link links[STAGE_LINKS];              // LINK4 is kept across level loads
     std::vector<Link> lists[STAGE_LISTS]; // LIST1, LIST3, LIST12, LIST15 and LIST16 are kept
+    Link object_c;                        // the gun arm of the level's first red robot
     Link rally_target;
     Link hover_target;
     std::vector<Link> fighters;
@@ -136,6 +137,9 @@ extern float& EXTRA_VOLUME;
 extern Link &LINK1, &LINK2, &LINK3, &LINK4, &LINK5, &LINK6, &LINK7, &LINK8, &LINK9, &LINK10, &LINK11, &LINK12;
 extern std::vector<Link>&LIST1, &LIST2, &LIST3, &LIST4, &LIST5, &LIST6, &LIST7, &LIST8, &LIST9, &LIST10,
     &LIST11, &LIST12, &LIST13, &LIST14, &LIST15, &LIST16;
+// A body the level's builders point for the script beside the numbered links (the first red robot's gun
+// arm); cleared with the stage.
+extern Link& STAGE_OBJECT_C;
 // The body that rally orders head for while it is set; the level script points it.
 extern Link& RALLY_TARGET;
 // The body that hovering creatures float at while it is set; the level script points it.

@@ -24,8 +24,8 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using test_support::TempGameDir;
 using test_support::HookTablesScope;
+using test_support::TempGameDir;
 
 namespace {
 

@@ -1,0 +1,3 @@
+#include "content/hooks.h"
+
+PlacementHooks g_placement_hooks;
