@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,21 +46,16 @@ void trace(const char* text) {
     if (DBG_LOG_DEPTH >= 3) Log::write(3, 2, "%s", text);
 }
 
-// The phase lines kept in the game's code page.
-const std::string& cyrillic(const char* utf8) {
-    static std::vector<std::pair<const char*, std::string>> texts;
-    for (const auto& t : texts)
-        if (t.first == utf8) return t.second;
-    texts.emplace_back(utf8, utf8_to_cp1251(utf8));
-    return texts.back().second;
-}
+// The Russian phase lines, in the game's code page.
+struct PhaseLines {
+    std::string dialogs = "\t1." + utf8_to_cp1251("ПРОИГРЫШЬ АКТИВНЫХ ДИАЛОГОВ");
+    std::string scripts = "\t3." + utf8_to_cp1251("УРОВНЕВЫЕ СКРИПТЫ");
+    std::string hilable = "\t5." + utf8_to_cp1251("ОБРАБОТКА HILABLE");
+};
 
-const char* const PHASE_DIALOGS = "\t1.ПРОИГРЫШЬ АКТИВНЫХ ДИАЛОГОВ";
-const char* const PHASE_SCRIPTS = "\t3.УРОВНЕВЫЕ СКРИПТЫ";
-const char* const PHASE_HILABLE = "\t5.ОБРАБОТКА HILABLE";
-
-void trace_cyrillic(const char* utf8) {
-    if (DBG_LOG_DEPTH >= 3) Log::write(3, 2, "%s", cyrillic(utf8).c_str());
+const PhaseLines& phase_lines() {
+    static const PhaseLines lines;
+    return lines;
 }
 
 Node* world_layer() {
@@ -74,18 +70,6 @@ void prune_players() {
         const Body* body = as_body(creature);
         return body && body->health <= 0;
     });
-}
-
-// The level's scripts in the profile's order. A slot change may rebuild the list under the walk (the
-// records it named are freed): the walk ends there, and the new list runs from the next frame.
-void run_scripts() {
-    const std::vector<Script_ID*> walked = g_running_scripts;
-    for (size_t i = 0; i < g_running_scripts.size(); ++i) {
-        if (i >= walked.size() || g_running_scripts.size() != walked.size() ||
-            !std::equal(walked.begin(), walked.end(), g_running_scripts.begin()))
-            return;
-        scenario_script(g_running_scripts[i], g_sg);
-    }
 }
 
 Profile* first_profile() {
@@ -168,7 +152,7 @@ void GameTask::update() {
     TaskUpdateScope scope(this, m_channel);
     if (g_editor_on) return;
 
-    trace_cyrillic(PHASE_DIALOGS);
+    trace(phase_lines().dialogs.c_str());
     if (DM* dm = DM::instance()) dm->update();
 
     trace("\t2.PLAYER DEATH");
@@ -176,14 +160,14 @@ void GameTask::update() {
     if ((g_players.empty() && PLAYER_DEATH) || STAGE_FAILED) {
         player_death();
     } else {
-        trace_cyrillic(PHASE_SCRIPTS);
-        run_scripts();
+        trace(phase_lines().scripts.c_str());
+        run_level_scripts([](Script_ID* record) { scenario_script(record, g_sg); });
     }
 
     trace("\t4.CROWD SOUNDS");
     play_applause();
 
-    trace_cyrillic(PHASE_HILABLE);
+    trace(phase_lines().hilable.c_str());
     update_hilable();
 
     excitement_step(g_game_dt);
@@ -341,6 +325,14 @@ bool update_burn(float dt) {
     BURN += 1;
     if (BURN >= int(g_burn_list.size())) BURN = 0;
     return true;
+}
+
+void run_level_scripts(const std::function<void(Script_ID*)>& run) {
+    const std::vector<Script_ID*> walked = g_running_scripts;
+    for (size_t i = 0; i < walked.size(); ++i) {
+        if (g_running_scripts != walked) return;
+        run(walked[i]);
+    }
 }
 
 int active_player_count() {

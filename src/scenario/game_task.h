@@ -6,6 +6,9 @@
 #include "core/link.h"
 #include "core/task.h"
 
+class Script_ID;
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,5 +59,9 @@ void play_applause();
 // feeds one burning body a frame, in turn, the fire of all of them, so every burning body gets the same
 // fire per second however many burn. Returns true.
 bool update_burn(float dt);
+// Runs each record of the level's scripts (g_running_scripts) in the profile's order. A slot change may
+// rebuild the list under the walk, freeing the records it named: the walk ends there, and the new list
+// runs from the next frame.
+void run_level_scripts(const std::function<void(Script_ID*)>& run);
 // The players taking part: the active profile slots.
 int active_player_count();

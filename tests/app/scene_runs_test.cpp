@@ -35,6 +35,19 @@ TEST(SceneRuns, TheLanguageScreenLoadsTheSplashInItsSecondFrame) {
     EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;
 }
 
+// The harness's hand wins a fight: every computer pilot of the duel is destroyed, and none is left.
+TEST(SceneRuns, TheHarnessWinsTheDuel) {
+    SceneHarness game({.level = "DUEL.seria", .seed = 3, .frames = 12, .scenes = {{"DUEL", 900}}});
+    int destroyed = -1, left = -1;
+    ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
+        if (frame == 10) destroyed = h.win_fight();
+        if (frame == 11) left = h.win_fight();
+    }),
+              0);
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(left, 0);
+}
+
 // What a death in the duel showed, frame by frame.
 struct DeathSeen {
     int died = 0;      // the frame whose end destroyed the player's machine
@@ -73,8 +86,11 @@ SceneHarness::Frame watch_death(DeathSeen& seen, bool click) {
 // The player's machine destroyed: the death sequence runs at a time scale of 0.3, shows the death text,
 // and a click loads the profile's level.
 TEST(SceneRuns, ADeathInTheDuelShowsTheDeathTextAndAClickGoesBack) {
-    SceneHarness game(
-        {.level = "DUEL.seria", .seed = 11, .frames = 60, .scenes = {{"DUEL", 900}}, .level_file = "ARIA.seria"});
+    SceneHarness game({.level = "DUEL.seria",
+                       .seed = 11,
+                       .frames = 60,
+                       .scenes = {{"DUEL", 900}},
+                       .level_file = "ARIA.seria"});
     DeathSeen seen;
     ASSERT_EQ(game.run(watch_death(seen, true)), 0);
     ASSERT_EQ(seen.died, 30);

@@ -243,6 +243,29 @@ TEST_F(GameFrame, TheWayBackLoadsTheProfilesLevelOrTheMenu) {
     }
 }
 
+// A slot change that rebuilds the running records in the middle of the walk (freeing the ones it named)
+// ends the walk: the new records run from the next frame.
+TEST_F(GameFrame, ARebuildOfTheRecordsEndsTheWalk) {
+    Script_ID& first = run(900, 0);
+    run(900, 0);
+    run(900, 0);
+    std::vector<Script_ID*> ran;
+    auto rebuild = [&](Script_ID* record) {
+        ran.push_back(record);
+        if (ran.size() == 1) {
+            g_running_scripts.clear();
+            m_records.erase(m_records.begin() + 1, m_records.end()); // the others are freed
+            run(900, 1);
+        }
+    };
+    run_level_scripts(rebuild);
+    EXPECT_EQ(ran, std::vector<Script_ID*>{&first});
+    ran.clear();
+    run_level_scripts([&](Script_ID* record) { ran.push_back(record); });
+    ASSERT_EQ(ran.size(), 1u);
+    EXPECT_EQ(ran[0]->m_state, 1);
+}
+
 // A slow motion at 0.3 runs down in real time, then the scale returns to 1 over 2 s: 0.65 after 1 s.
 TEST_F(GameFrame, SlowMotionRampsBackToNormalSpeedOverTwoSeconds) {
     const float real_dt = 0.02f;
