@@ -1,9 +1,9 @@
 // The whole game run in the test's process, as the program runs it: start-up, the frame loop of every
 // task and shutdown, on the headless engine (or the offscreen driver for a picture), with a fixed seed,
-// from a named level and the shipped game's files (the default profile's records pointed at the scenes
-// a test names). A callback runs once a frame after the game task: it pushes input, answers the
-// questions, wins the fights and looks at the game. The harness records the levels the scenes request and
-// the levels loaded.
+// from a named level and profile (the shipped game's files, the default profile a test's own or the
+// shipped one with its records pointed at the scenes a test names). A callback runs once a frame after the
+// game task: it pushes input, answers the questions, wins the fights and looks at the game. The harness
+// records the levels the scenes request and the levels loaded.
 #pragma once
 
 #include "actors/npc.h"
@@ -37,6 +37,8 @@ class SceneHarness {
         std::string level = "LANGSELECT.seria"; // the level the game starts in
         uint32_t seed = 1;
         int frames = 60;
+        // The default profile's text (a test's own profile); empty: the shipped one.
+        std::string profile;
         // The scene each record of the default profile runs, by the record's NAME (its level's name).
         std::vector<std::pair<std::string, int>> scenes;
         // The default profile's level (where its campaign stands); empty: as shipped.
@@ -54,7 +56,8 @@ class SceneHarness {
 
     explicit SceneHarness(Setup setup) : m_dir(TempGameDir::without_game_log), m_setup(std::move(setup)) {
         m_ready = m_dir.copy_shipped_game();
-        std::string profile = m_dir.read("Saves/default_profile.seria");
+        std::string profile =
+            m_setup.profile.empty() ? m_dir.read("Saves/default_profile.seria") : m_setup.profile;
         for (const auto& [name, id] : m_setup.scenes)
             profile = std::regex_replace(profile, std::regex("ID=[0-9]+(\r?\n)NAME=" + name + "(\r?\n)"),
                                          "ID=" + std::to_string(id) + "$1NAME=" + name + "$2");
