@@ -10,6 +10,7 @@
 #include "core/profiler.h"
 #include "core/script_id.h"
 #include "core/stage.h"
+#include "engine/engine.h"
 #include "physics/body.h"
 #include "scenario/crowd.h"
 #include "scenario/scenario_input.h"
@@ -23,13 +24,11 @@
 #include "scene/sg.h"
 #include "scene/sound_levels.h"
 #include "scene/sx.h"
-#include "engine/engine.h"
 #include "ui/dialog_panel_stand_in.h"
 #include "ui/dm.h"
 #include "ui/replica.h"
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
