@@ -109,6 +109,8 @@ class SceneHarness {
         delete APP::instance();
         ManagedObject::collect_garbage();
         config_reset_defaults();
+        sg_reset_level_defaults();
+        g_current_level.clear();
         options = saved_options;
         engine_select_backend(saved_backend);
         return status;
