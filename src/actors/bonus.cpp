@@ -1,6 +1,7 @@
 #include "actors/bonus.h"
 
 #include "actors/item_hooks.h"
+#include "core/dialog_lines.h"
 #include "core/kernel.h"
 #include "core/log.h"
 #include "core/property.h"
@@ -159,12 +160,12 @@ void Bonus::describe(std::string& out, std::string& indent, int palette, bool wi
         out += "@{sprite=";
         out += sprite;
         out += k == ITEM_GEM ? "}@5{obj_scale=1.0f}{font=1}" : "}@5{font=1}";
-        out += item_text(131, m_itemcode - 24);
+        out += dialog_text(dialog_lines::ITEM_NAMES, m_itemcode - 24);
         out += "@5";
         out += "{scale=1}{font=2}{align=0}";
         out += colour2;
         if (with_description) {
-            out += item_text(139, m_itemcode - 24);
+            out += dialog_text(dialog_lines::ITEM_DESCRIPTIONS, m_itemcode - 24);
             out += "@2{align=2}";
         }
     }

@@ -2,6 +2,7 @@
 
 #include "actors/item_hooks.h"
 #include "core/cp1251.h"
+#include "core/dialog_lines.h"
 #include "core/property.h"
 
 Improvement::Improvement() {
@@ -41,7 +42,7 @@ void Improvement::describe(std::string& out, const std::string& indent, int pale
     for (const Magic& m : magic) {
         if (m.type != m_type) continue;
         out += palette == 1 ? "{color=4292196175}" : "{color=4285342985}";
-        out += item_text(132, m.line);
+        out += dialog_text(dialog_lines::IMPROVEMENT_NAMES, m.line);
         out += ":_";
         // One icon for every started unit of strength.
         for (int i = 0; float(i) < m_value; ++i) out += m.icon;

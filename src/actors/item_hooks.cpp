@@ -7,10 +7,6 @@
 void (*g_item_fx_sink)(Body* body, const char* path, const char* sprite, int count, float duration,
                        float* marker, float scale) = nullptr;
 
-std::string item_text(int table, int line) {
-    return g_widget_hooks.dialog_text ? g_widget_hooks.dialog_text(table, line) : std::string();
-}
-
 void item_fx(Body* body, const char* path, const char* sprite, const Vec2& offset, int count, float duration,
              float* marker, float scale) {
     if (!body) return;

@@ -12,9 +12,6 @@
 
 class Body;
 
-// Line `line` of dialog table `table`, without its first four characters; empty when none.
-std::string item_text(int table, int line);
-
 // Attaches a particle effect of file `path` drawn with the sprite `sprite` to the body at `offset` in its
 // frame: `count` particles for `duration` seconds at `scale`, following the marker when one is given (a
 // marker holding -1 becomes 0 when the effect starts). With g_item_fx_sink installed (tests), the

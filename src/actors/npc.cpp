@@ -6,6 +6,7 @@
 #include "actors/engine_services.h"
 #include "actors/item_hooks.h"
 #include "actors/weapon.h"
+#include "core/dialog_lines.h"
 #include "core/level_state.h"
 #include "core/property.h"
 #include "physics/hooks.h"
@@ -173,24 +174,25 @@ void NPC::knocked_out_talk() {
     if ((position() - w->position()).length() >= 300) return;
 
     m_talk_group = (m_talk_group + 1) % 3;
-    int table = 0, line = 0;
+    const DialogLines* talk = nullptr;
+    int line = 0;
     switch (m_mantype) {
     case 0:
-        table = 111;
+        talk = &dialog_lines::NPC_TALK_LIGHT;
         line = random_int(0, 8) + 8 * m_talk_group;
         break;
     case 1:
-        table = 112;
+        talk = &dialog_lines::NPC_TALK_MEDIUM;
         line = random_int(0, 6) + 6 * m_talk_group;
         break;
     case 2:
-        table = 113;
+        talk = &dialog_lines::NPC_TALK_HEAVY;
         line = random_int(0, 4) + 4 * m_talk_group;
         break;
     default:
         return;
     }
-    const std::string text = item_text(table, line);
+    const std::string text = dialog_text(*talk, line);
     say(text.c_str(), -1.0f, false);
 }
 

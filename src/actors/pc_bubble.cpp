@@ -3,6 +3,7 @@
 #include "actors/item_hooks.h"
 #include "actors/pc.h"
 #include "actors/hooks.h"
+#include "core/dialog_lines.h"
 #include "core/kernel.h"
 #include "physics/hooks.h"
 #include "physics/scene_access.h"
@@ -15,9 +16,7 @@
 namespace {
 constexpr float BUBBLE_WINDOW = 0.2f; // real seconds that gather emoticons and coins
 constexpr float TALLY_WINDOW = 0.5f;  // game seconds that gather hits
-constexpr int EMOTICON_TABLE = 116;   // the pilot's emoticon lines
-constexpr int SPENT_LINE = 33;        // of that table: the line under spent coins
-constexpr int COIN_TABLE = 1;         // line 0: what follows the coins
+constexpr int SPENT_LINE = 33;        // of the emoticons: the line under spent coins
 constexpr char COIN_GAINED = '\x80';  // the font's coin glyphs
 constexpr char COIN_SPENT = '\x7F';
 
@@ -25,8 +24,8 @@ constexpr char COIN_SPENT = '\x7F';
 // in the group, else a space.
 void append_group(std::string& out, const std::vector<int>& codes) {
     for (int c : codes) {
-        out += item_text(EMOTICON_TABLE, c);
-        out += codes.size() == 1 ? item_text(EMOTICON_TABLE, c + 1) : std::string(" ");
+        out += dialog_text(dialog_lines::EMOTICONS, c);
+        out += codes.size() == 1 ? dialog_text(dialog_lines::EMOTICONS, c + 1) : std::string(" ");
     }
 }
 } // namespace
@@ -85,10 +84,10 @@ void PC::compose_bubble(std::string& out) {
         }
         double spent = std::ceil(double(m_coins_spent));
         for (int i = 0; i < spent && i < MAX_COIN_SYMBOLS; ++i) out += COIN_SPENT;
-        out += item_text(COIN_TABLE, 0);
+        out += dialog_text(dialog_lines::COIN_SUFFIX, 0);
         out += "@";
         if (m_coins_spent > 0) {
-            out += item_text(EMOTICON_TABLE, SPENT_LINE);
+            out += dialog_text(dialog_lines::EMOTICONS, SPENT_LINE);
             out += "@";
         }
     }

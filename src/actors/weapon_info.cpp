@@ -3,6 +3,7 @@
 #include "actors/creature.h"
 #include "actors/item_hooks.h"
 #include "actors/pc.h"
+#include "core/dialog_lines.h"
 #include "core/profile.h"
 #include "actors/weapon.h"
 #include "core/level_state.h"
@@ -98,7 +99,8 @@ void Weapon::describe(std::string& out, std::string& indent, int palette, bool w
     sprite += m_sprite_icon ? m_spritename_icon : m_spritename;
     sprite += "}@10{align=2}";
     std::string description;
-    if (with_description) description = item_text(134, m_itemcode - 184) + "@5";
+    if (with_description)
+        description = dialog_text(dialog_lines::WEAPON_DESCRIPTIONS, m_itemcode - 184) + "@5";
     std::string sharp, weight;
     sharpness_text(sharp);
     weight_text(weight);
@@ -132,7 +134,7 @@ void Weapon::sharpness_text(std::string& out) {
         line = s >= 2 ? 0 : s >= 1.5f ? 1 : s >= 1 ? 2 : s >= 0.5f ? 3 : 4;
     else
         line = s >= 1.5f ? 5 : s >= 1.125f ? 6 : s >= 0.75f ? 7 : s >= 0.375f ? 8 : 9;
-    out += item_text(130, line);
+    out += dialog_text(dialog_lines::ITEM_GRADES, line);
 }
 
 void Weapon::weight_text(std::string& out) {
@@ -153,7 +155,7 @@ void Weapon::weight_text(std::string& out) {
     // Thresholds at four, three, two and one times the base.
     const float m = m_mass;
     const int line = m >= 4 * base ? 10 : m >= 3 * base ? 11 : m >= 2 * base ? 12 : m >= base ? 13 : 14;
-    out += item_text(130, line);
+    out += dialog_text(dialog_lines::ITEM_GRADES, line);
 }
 
 Body* Weapon::show_info(int palette) {

@@ -8,6 +8,7 @@
 #include "content/items.h"
 #include "content/rewards.h"
 #include "core/config.h"
+#include "core/dialog_lines.h"
 #include "core/factory.h"
 #include "core/input_task.h"
 #include "core/kernel.h"
@@ -287,8 +288,7 @@ bool open_quit_menu() {
     SG* sg = SG::instance();
     for (int k = 1; k <= 4; ++k) {
         if (!g_quit_menu[k - 1].is_null()) return false;
-        std::string text;
-        if (DM* dm = DM::instance()) dm->get_text(text, k, 1);
+        const std::string text = dialog_text(dialog_lines::QUIT_MENU, k - 1);
         Button* button = new Button();
         button->setup(0, QUIT_BUTTONS[k - 1].y, 45, 44, "button1_free", "button1_focus", "button1_click", 2,
                       1.0f, QUIT_BUTTONS[k - 1].name, text.c_str());

@@ -4,6 +4,7 @@
 #include "actors/improvement.h"
 #include "actors/item_hooks.h"
 #include "core/cp1251.h"
+#include "core/dialog_lines.h"
 #include "physics/body.h"
 #include "physics/body_random.h"
 
@@ -14,7 +15,6 @@
 namespace {
 
 // The item names are lines of this text table: line id - 24.
-constexpr int ITEM_NAMES = 131;
 
 // ---- consumables, throwing weapons ----
 
@@ -61,7 +61,7 @@ Body* build_item(const Vec2& at, const ItemRow& row) {
     item->m_type = row.type;
     item->m_itemcode = row.id;
     if (row.health > 0) item->set_max_health(row.health);
-    item->m_name = item_text(ITEM_NAMES, row.id - 24);
+    item->m_name = dialog_text(dialog_lines::ITEM_NAMES, row.id - 24);
     item->m_spritename = row.sprite;
     if (row.glare) item->m_spritename_glare = row.glare;
     item->m_glare_ex = row.glare_ex;
@@ -195,7 +195,7 @@ Body* build_gem(const Vec2& at, int id, int c, int s, bool keystone) {
     gem->m_itemcode = id;
     gem->m_lockbit = keystone ? 0 : colour.lockbit;
     gem->m_action = ACTION_DEFAULT;
-    gem->m_name = keystone ? utf8_to_cp1251("Ключ-камень") : item_text(ITEM_NAMES, id - 24);
+    gem->m_name = keystone ? utf8_to_cp1251("Ключ-камень") : dialog_text(dialog_lines::ITEM_NAMES, id - 24);
     gem->m_spritename = "empty";
     if (!keystone) gem->m_spritename_icon = colour.icon;
     gem->m_scale_x = gem->m_scale_y = gem->m_scale_icon = size.scale;

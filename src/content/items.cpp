@@ -8,6 +8,7 @@
 #include "actors/weapon.h"
 #include "content/item_build.h"
 #include "core/cp1251.h"
+#include "core/dialog_lines.h"
 #include "core/log.h"
 #include "physics/joint.h"
 #include "scene/sg.h"
@@ -32,7 +33,7 @@ void ItemBuild::identity(Bonus* item, bool weapon_name) const {
     item->m_itemcode = id;
     item->m_lockbit = weapon_lock_bit(id);
     // Text table 129 names the plates and weapons from id 184 on.
-    if (weapon_name) item->m_name = item_text(129, id - 184);
+    if (weapon_name) item->m_name = dialog_text(dialog_lines::WEAPON_NAMES, id - 184);
 }
 
 void ItemBuild::sockets(Body* item, const std::vector<SocketSpec>& list) const {

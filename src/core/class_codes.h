@@ -27,6 +27,8 @@ constexpr int CHARACTER_CODE = 0x200003;
 constexpr int SCRIPT_ID_CODE = 0x1000003;
 constexpr int KEYBIND_CODE = 0x2000003;
 constexpr int DIALOG_CODE = 0x4000003;
+// The dialog manager's file is read by its property list alone; its code is checked by no reader.
+constexpr int DM_CODE = 0x800003;
 constexpr int IMPROVEMENT_CODE = 0x8000003;
 constexpr int MESH_CODE = 0x10000003;
 constexpr int JOINT_CODE = 0x20000003;

@@ -6,6 +6,7 @@
 
 #include "core/character.h"
 #include "core/config.h"
+#include "core/dialog_lines.h"
 #include "core/hooks.h"
 #include "core/stage.h"
 #include "engine/engine.h"
@@ -13,10 +14,6 @@
 #include <set>
 
 namespace {
-std::string dialog_line(int line, int dialog) {
-    return g_widget_hooks.dialog_text ? g_widget_hooks.dialog_text(dialog, line) : std::string();
-}
-
 // The number of armour plates of the profile's machine; -1 when the pilot is no machine.
 int armour_of(const Profile& profile) {
     Node* pilot = profile.m_pilot.get();
@@ -47,7 +44,8 @@ void Profile::check_rank() {
     if (r0 >= 8) return;
     for (int r = 8; r > r0; --r) {
         if (m_scores > fame_for_rank(r)) {
-            add_biography(3, r, dialog_line(2 * r + 22, 1), dialog_line(2 * r + 23, 1));
+            add_biography(3, r, dialog_text(dialog_lines::RANK_BIOGRAPHY, 2 * r),
+                          dialog_text(dialog_lines::RANK_BIOGRAPHY, 2 * r + 1));
             return;
         }
     }
@@ -95,15 +93,16 @@ void Profile::update_title() {
     if (max < 6 || best == m_taunt_type || s[best] - s[m_taunt_type] < 0.15f * s[best]) return;
     m_taunt_type = best;
     int r = g_engine ? g_engine->random_int(0, 2) : 0;
-    m_taunt = dialog_line(3 * best + r, 115);
-    STAGE_NEW_ENTRIES.push_back(new Biography(6, best, m_taunt.c_str(), dialog_line(best, 123).c_str()));
+    m_taunt = dialog_text(dialog_lines::TITLE_TAUNTS, 3 * best + r);
+    STAGE_NEW_ENTRIES.push_back(
+        new Biography(6, best, m_taunt.c_str(), dialog_text(dialog_lines::TITLE_NAMES, best).c_str()));
 }
 
 void Profile::note_weapon(Node* object) {
     WeaponFacts weapon;
     if (!weapon_facts(object, weapon)) return;
     if (!has_weapon_entry(weapon.itemcode))
-        add_biography(8, weapon.itemcode, weapon.name, dialog_line(22, 1));
+        add_biography(8, weapon.itemcode, weapon.name, dialog_text(dialog_lines::WEAPON_MET, 0));
     m_carried_weapons |= weapon.lockbit;
     m_weapon_lock |= weapon.lockbit;
 }

@@ -9,6 +9,7 @@
 #include "scenario/crowd.h"
 #include "scenario/scenario_script.h"
 #include "scene/sg.h"
+#include "ui/dm.h"
 
 #include <algorithm>
 
@@ -22,6 +23,8 @@ GameTask::~GameTask() = default;
 
 void GameTask::update() {
     TaskUpdateScope scope(this, m_channel);
+    // The queued dialogs; a phase of its own once the game task's phases are built.
+    if (DM* dm = DM::instance()) dm->update();
     // The level's scripts, in the profile's order; the list is read again before every call.
     for (size_t i = 0; i < g_running_scripts.size(); ++i) scenario_script(g_running_scripts[i], g_sg);
     crowd_stand_in();

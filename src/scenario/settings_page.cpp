@@ -1,8 +1,8 @@
 #include "scenario/settings_page.h"
 
+#include "core/dialog_lines.h"
 #include "scenario/stage.h"
 #include "scene/sg.h"
-#include "ui/dm.h"
 #include "ui/menus.h"
 #include "ui/replica.h"
 #include "ui/slider.h"
@@ -22,11 +22,6 @@ void close_calibration_page() {
 }
 
 namespace {
-std::string dialog_line(int line, int dialog) {
-    std::string text;
-    if (DM* dm = DM::instance()) dm->get_text(text, line, dialog);
-    return text;
-}
 
 void set_opacity(const Link& link, float opacity) {
     if (Graphics* g = dynamic_cast<Graphics*>(link.get())) g->m_opacity = opacity;
@@ -41,13 +36,13 @@ void calibration_page_finished(int shown_dpi, float speed) {
     g_speech_bubble.set(nullptr);
 
     Replica* bubble = new Replica();
-    bubble->attach(nullptr, 0, dialog_line(120, 0).c_str(), 999);
+    bubble->attach(nullptr, 0, dialog_text(dialog_lines::CALIBRATION_RESULT, 0).c_str(), 999);
     bubble->position() = Vec2(0, -50);
     bubble->old_position() = Vec2(0, -50);
     bubble->m_name = "CLICK_AND_CLOSE";
     bubble->m_z = 1;
     bubble->m_gui = true;
-    bubble->m_text += std::to_string(shown_dpi) + " dpi" + dialog_line(121, 0);
+    bubble->m_text += std::to_string(shown_dpi) + " dpi" + dialog_text(dialog_lines::CALIBRATION_RESULT, 1);
     bubble->load();
     if (sg && sg->add(bubble, 0))
         g_speech_bubble.set(bubble);

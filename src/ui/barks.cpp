@@ -3,6 +3,7 @@
 #include "actors/barks.h"
 #include "actors/creature.h"
 #include "actors/engine_services.h"
+#include "core/dialog_lines.h"
 #include "physics/hooks.h"
 #include "scene/sound_levels.h"
 #include "scene/sx.h"
@@ -18,33 +19,26 @@ struct BarkRow {
     float volume; // the factor; the "oh" bark takes the caller's
     bool flyers_only;
     bool said_when_above; // the line's chance test: r > 0.2, else r < 0.8
-    int dialog_other;
-    int dialog_friendly;
-    int last_line;
+    const DialogLines& lines_other;
+    const DialogLines& lines_friendly; // toward a creature the player's faction likes (50 and more)
 };
 
+namespace dl = dialog_lines;
 const BarkRow BARKS[] = {
-    {"_engage_01", 100, false, true, 18, 18, 7}, {"_attack_01", 100, false, true, 18, 179, 7},
-    {"_ah_01", 100, false, true, 18, 179, 7},    {"_oh_01", 0, false, false, 19, 180, 1},
-    {"_ha_01", 75, false, false, 20, 181, 7},    {"_hey_01", 60, true, false, 21, 182, 7},
+    {"_engage_01", 100, false, true, dl::BARK_ENGAGE, dl::BARK_ENGAGE},
+    {"_attack_01", 100, false, true, dl::BARK_ENGAGE, dl::BARK_ATTACK_FRIENDLY},
+    {"_ah_01", 100, false, true, dl::BARK_ENGAGE, dl::BARK_ATTACK_FRIENDLY},
+    {"_oh_01", 0, false, false, dl::BARK_OH, dl::BARK_OH_FRIENDLY},
+    {"_ha_01", 75, false, false, dl::BARK_HA, dl::BARK_HA_FRIENDLY},
+    {"_hey_01", 60, true, false, dl::BARK_HEY, dl::BARK_HEY_FRIENDLY},
 };
-
-std::string dialog_line(int dialog, int line) {
-    std::string out;
-    if (DM* dm = DM::instance()) dm->get_text(out, line, dialog);
-    return out;
-}
-
-// A dialog exists when it has a first line. Stand-in until the dialog store is built: the store's lines
-// are empty, so no bark line is said yet.
-bool dialog_exists(int dialog) {
-    return !dialog_line(dialog, 0).empty();
-}
 
 } // namespace
 
 void bark_creature(Body* creature, int kind, float volume) {
     if (!creature || kind < BARK_ENGAGE || kind > BARK_HEY) return;
+    // Stand-in until the glass overlay and the dialog panel are built: neither can be on screen yet,
+    // so their gate (no bark while either shows) never closes.
     const BarkRow& row = BARKS[kind];
     const bool flyer = is_a(creature, FLOATER_CODE);
     if (row.flyers_only && !flyer) return;
@@ -62,11 +56,10 @@ void bark_creature(Body* creature, int kind, float volume) {
     const float r = random_float(0, 1);
     if (row.said_when_above ? !(r > 0.2f) : !(r < 0.8f)) return;
     const bool friendly = faction_relation_clamped(7, creature->m_belongs) >= 50;
-    const int dialog = friendly ? row.dialog_friendly : row.dialog_other;
-    if (!dialog_exists(dialog)) return;
-    const int n = random_int(0, row.last_line);
-    if (g_speech_bubble.get()) return;
-    std::string text = dialog_line(dialog, n);
-    if (text.empty()) text = dialog_line(dialog, 0);
-    creature->say(text.c_str(), float(text.size()) * 0.05f + 1, true);
+    const DialogLines& entry = friendly ? row.lines_friendly : row.lines_other;
+    DM* dm = DM::instance();
+    Dialog* lines = dm ? dm->get_dialog(entry.dialog) : nullptr;
+    if (!lines) return;
+    const int n = entry.line(random_int(0, entry.end - entry.first - 1));
+    if (!g_speech_bubble.get()) lines->say_line(creature, n);
 }

@@ -1,5 +1,6 @@
 #include "ui/button.h"
 
+#include "core/dialog_lines.h"
 #include "core/log.h"
 #include "core/property.h"
 #include "engine/engine.h"
@@ -9,16 +10,13 @@
 #include "scene/sound_levels.h"
 #include "scene/sprite.h"
 #include "scene/sx.h"
-#include "ui/dm.h"
 #include "ui/menu_actions.h"
 #include "ui/ui_level.h"
 
 Link& g_edit_focus = g_ui_level.edit_focus;
 
 std::string edit_prompt() {
-    std::string out;
-    if (DM* dm = DM::instance()) dm->get_text(out, 11, 2);
-    return out;
+    return dialog_text(dialog_lines::NAME_PROMPT, 0);
 }
 
 Button::Button() {

@@ -6,6 +6,7 @@
 #include "actors/floater.h"
 #include "actors/hooks.h"
 #include "actors/pc.h"
+#include "core/dialog_lines.h"
 #include "core/factory.h"
 #include "core/hooks.h"
 #include "core/profile.h"
@@ -33,7 +34,8 @@ void dress_speech_bubble(Body* bubble, int portray, int background) {
     r->m_background = background;
 }
 
-std::string dialog_text(int table, int line) {
+// The text table behind every named entry of the dialog lines.
+std::string text_table_line(int table, int line) {
     std::string out;
     if (DM* dm = DM::instance()) dm->get_text(out, line, table);
     return out;
@@ -67,7 +69,7 @@ Body* new_speech_bubble(Body* speaker, const char* text, float lifetime) {
 
 // A body's help: line `help_index` of the help texts, kept until closed.
 Body* new_help_bubble(Body* body, int help_index) {
-    return new_text_box(body, 2, dialog_text(124, help_index).c_str(), 999999, 0);
+    return new_text_box(body, 2, dialog_text(dialog_lines::HELP, help_index).c_str(), 999999, 0);
 }
 
 // The player's pilot's bubble: rich text that rises from the machine on its own, without a background
@@ -115,6 +117,7 @@ void register_ui_classes() {
     // Lable, Slider and Dialog join the factory as they are built.
     register_copyable_class<Button>(BUTTON_CODE);
     register_copyable_class<Replica>(REPLICA_CODE);
+    register_class<Dialog>(DIALOG_CODE);
     g_widget_hooks = WidgetHooks{
         .speech_bubble = [] { return g_speech_bubble.get(); },
         .edit_focus = [] { return g_edit_focus.get(); },
@@ -138,7 +141,7 @@ void register_ui_classes() {
             [](Node* box, bool result) {
                 if (is_a(box, REPLICA_CODE)) static_cast<Replica*>(box)->close(result ? 1 : 0);
             },
-        .dialog_text = dialog_text,
+        .dialog_text = text_table_line,
         .is_panel = [](Node* panel) { return as_panel(panel) != nullptr; },
         .panel_press =
             [](Node* panel, int action) {

@@ -14,6 +14,7 @@
 #include "scene/sound_levels.h"
 #include "scene/sprite.h"
 #include "scene/sx.h"
+#include "ui/dm.h"
 #include "ui/hooks.h"
 #include "ui/menu_actions.h"
 #include "ui/ui_level.h"
@@ -35,9 +36,6 @@ constexpr int SHEET_WIDTH = 512;
 Vec2 screen_size() {
     return g_screen_center * 2.0f;
 }
-
-// Stand-in until the dialog store is built: a dialog shown through a box is not moved on yet.
-void dialog_next(Dialog*, bool) {}
 
 Sprite* sprite_named(const char* name) {
     return g_resources ? g_resources->get_sprite(name) : nullptr;
@@ -122,6 +120,7 @@ Replica::Replica(const Replica& o) : Button(o) {
     m_portray_scale = o.m_portray_scale;
     m_monoring = o.m_monoring;
     m_dialog = o.m_dialog;
+    if (m_dialog) m_dialog->own_box(this);
     m_close_on_click = o.m_close_on_click;
 }
 
@@ -356,14 +355,14 @@ void Replica::update_effects() {
 void Replica::click(bool flag, InputDevice* device) {
     if (m_click_delay != 0) return;
     Button::click(flag, device);
-    if (m_close_on_click && m_dialog) dialog_next(m_dialog, flag);
+    if (m_close_on_click && m_dialog) m_dialog->next(flag);
 }
 
 void Replica::close(int result) {
     menu_dialog_result(this, result);
     Dialog* dialog = m_dialog;
     if (SG* sg = SG::instance()) sg->kill(this);
-    if (dialog) dialog_next(dialog, result != 0);
+    if (dialog) dialog->next(result != 0);
 }
 
 Node* Replica::hit_test(const Vec2& point, bool from_screen, bool only_with_help) {

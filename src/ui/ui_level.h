@@ -18,6 +18,8 @@ struct UiLevel {
     float big_letters_timer = 0;
     std::vector<Link> health_panels;
     Link speech_bubble;
+    // The commentator's face beside a mono dialog line.
+    Link commentator_portrait;
     Link edit_focus;
 };
 

@@ -47,7 +47,7 @@ namespace {
 class LevelFlow : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(m_log.copy_shipped({"Data/Levels", "Saves/default_profile.seria"}));
+        ASSERT_TRUE(m_log.copy_shipped({"Data/Levels", "Data/Dialogs", "Saves/default_profile.seria"}));
         // The levels' bodies are drawn with the shipped sprites.
         ASSERT_TRUE(m_log.copy_shipped_media());
         m_saved_resources = g_resources;

@@ -29,7 +29,7 @@ struct EntryFixture : ::testing::Test {
         folder.write_shipped_strings();
         EXPECT_TRUE(folder.copy_shipped({"Config.ini"}));
         // The first frame loads the first level.
-        EXPECT_TRUE(folder.copy_shipped({"Data/Levels"}));
+        EXPECT_TRUE(folder.copy_shipped({"Data/Levels", "Data/Dialogs"}));
         // Empty profile slots start from the shipped default profile.
         EXPECT_TRUE(folder.copy_shipped({"Saves/default_profile.seria"}));
         // The levels' bodies are drawn with the shipped sprites.

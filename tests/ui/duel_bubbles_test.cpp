@@ -6,10 +6,13 @@
 #include "../support/offscreen_engine.h"
 #include "../support/temp_game_dir.h"
 
+#include "actors/barks.h"
+#include "actors/engine_services.h"
 #include "actors/npc.h"
 #include "actors/pc.h"
 #include "actors/weapon.h"
 #include "core/config.h"
+#include "core/cp1251.h"
 #include "core/input_device.h"
 #include "core/kernel.h"
 #include "core/pm.h"
@@ -20,6 +23,8 @@
 #include "scene/sg.h"
 #include "scene/sky.h"
 #include "scene/sx.h"
+#include "ui/barks.h"
+#include "ui/dm.h"
 #include "ui/replica.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +56,8 @@ void run_duel(Engine* picture, std::vector<uint32_t>* pixels, int* width, int* h
     std::filesystem::copy(data / "Media", "Media", std::filesystem::copy_options::recursive);
     std::filesystem::create_directories("Data/Levels");
     std::filesystem::copy_file(data / "Data/Levels/DUEL.seria", "Data/Levels/DUEL.seria");
+    std::filesystem::create_directories("Data/Dialogs");
+    std::filesystem::copy_file(data / "Data/Dialogs/russian.seria", "Data/Dialogs/russian.seria");
 
     actors_test::CreatureWorld world;
     g_engine->random_seed(7);
@@ -68,6 +75,8 @@ void run_duel(Engine* picture, std::vector<uint32_t>* pixels, int* width, int* h
     {
         SX sx;
         PM pm;
+        DM dm; // the bark lines and the emoticons come from the shipped dialog file
+        ASSERT_TRUE(dm.load());
         ASSERT_TRUE(sg_read_level("DUEL.seria"));
         ASSERT_TRUE(g_sg->load());
         PC* pc = dynamic_cast<PC*>(g_sg->find(DUEL_PLAYER_ID));
@@ -119,7 +128,15 @@ void run_duel(Engine* picture, std::vector<uint32_t>* pixels, int* width, int* h
                 pc->add_money(12); // coins picked up: the bubble shows them after a fifth of a second
                 pc->push_emoticon(8);
             }
-            if (frame == 200) pilots[0]->say("{color=4294901760}Halt!@You shall not pass.", 2, true);
+            if (frame == 200) { // a bark that says its line: the draws that decide it are scripted
+                ScriptedDraws draws;
+                draws.push(0.1);
+                draws.push(3);
+                bark_creature(pilots[0], BARK_HEY, 100);
+                const Replica* bark = dynamic_cast<const Replica*>(pilots[0]->m_bubble.get());
+                ASSERT_NE(bark, nullptr);
+                EXPECT_EQ(bark->m_text, utf8_to_cp1251("Куда?"));
+            }
             if (picture && frame == 215) { // a second coin bubble for the picture
                 pc->add_money(30);
                 pc->push_emoticon(8);

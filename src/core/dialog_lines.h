@@ -1,0 +1,82 @@
+// Every place in the dialog file that the code reads, by name: one table of (dialog, lines first..end-1,
+// kind). Code reads the dialog file only through these entries, and a test loads the shipped file and
+// checks each one (the lines are there, text lines carry their four-byte prefix), so a renumbered or short
+// dialog shows up in the tests and not as a blank box or a stalled scene.
+#pragma once
+
+#include <string>
+
+enum class DialogLineKind {
+    Text,   // read through the text table: the stored line starts with a four-byte prefix that is dropped
+    Speech, // played or said whole
+};
+
+struct DialogLines {
+    const char* name;
+    int dialog;
+    int first;
+    int end; // exclusive
+    DialogLineKind kind;
+
+    // The dialog's line `offset` lines past the first; -1 when the offset leaves the entry.
+    constexpr int line(int offset) const { return offset >= 0 && offset < end - first ? first + offset : -1; }
+};
+
+// name, dialog, first line, end line (exclusive), kind
+#define DIALOG_LINES(X)                                                                                      \
+    X(CALIBRATION_RESULT, 0, 120, 122, Text) /* the mouse calibration's result, before and after "dpi" */    \
+    X(COIN_SUFFIX, 1, 0, 1, Text)            /* what follows the coins of the pilot's bubble */              \
+    X(QUIT_MENU, 1, 1, 5, Text)              /* the quit menu's buttons: cancel, restart, menu, quit */      \
+    X(WEAPON_MET, 1, 22, 23, Text)           /* the biography's "weapon met" */                              \
+    X(RANK_BIOGRAPHY, 1, 22, 44, Text)       /* a rank's two biography lines, 2r + 22 and 2r + 23 */         \
+    X(NAME_PROMPT, 2, 11, 12, Text)          /* the profile-name entry's prompt */                           \
+    X(BARK_ENGAGE, 18, 0, 8, Speech)         /* barks toward the others: engage, attack, ah */               \
+    X(BARK_OH, 19, 0, 2, Speech)                                                                             \
+    X(BARK_HA, 20, 0, 8, Speech)                                                                             \
+    X(BARK_HEY, 21, 0, 8, Speech)                                                                            \
+    X(NPC_TALK_LIGHT, 111, 0, 25, Text) /* a knocked-out pilot's remarks, by kind, three groups each */      \
+    X(NPC_TALK_MEDIUM, 112, 0, 19, Text)                                                                     \
+    X(NPC_TALK_HEAVY, 113, 0, 13, Text)                                                                      \
+    X(TITLE_TAUNTS, 115, 0, 33, Text) /* the title's taunt, 3 x best + r */                                  \
+    X(EMOTICONS, 116, 0, 52, Text)    /* emoticon codes and the spent-coin note (33) */                      \
+    X(TITLE_NAMES, 123, 0, 11, Text)  /* title names 1..10 */                                                \
+    X(HELP, 124, 0, 35, Text)         /* help bubbles by help index */                                       \
+    X(WEAPON_NAMES, 129, 0, 62, Text) /* plates and weapons, id - 184 */                                     \
+    X(ITEM_GRADES, 130, 0, 15, Text)  /* sharpness 0..9, weight 10..14 */                                    \
+    X(ITEM_NAMES, 131, 0, 31, Text)   /* gems and consumables, id - 24; 30 the chest */                      \
+    X(IMPROVEMENT_NAMES, 132, 0, 5, Text)                                                                    \
+    X(WEAPON_DESCRIPTIONS, 134, 0, 62, Text) /* id - 184; two blanks lead each, the shop hover cuts them */  \
+    X(ITEM_DESCRIPTIONS, 139, 0, 31, Text)   /* id - 24; two blanks lead each */                             \
+    X(BARK_ATTACK_FRIENDLY, 179, 0, 8, Speech) /* barks toward friends */                                    \
+    X(BARK_OH_FRIENDLY, 180, 0, 2, Speech)                                                                   \
+    X(BARK_HA_FRIENDLY, 181, 0, 8, Speech)                                                                   \
+    X(BARK_HEY_FRIENDLY, 182, 0, 8, Speech)                                                                  \
+    X(HELP_POPUP, 185, 0, 10, Text) /* title 0, left column 1..6, right column 7..9 */                       \
+    X(SMALL_TALK, 186, 0, 9, Text)                                                                           \
+    X(COMMENTATOR_HIT, 189, 0, 19, Speech) /* the commentator's phrase groups */                             \
+    X(COMMENTATOR_BIG_HIT, 190, 0, 34, Speech)                                                               \
+    X(COMMENTATOR_PLAYER_HIT, 191, 0, 7, Speech)                                                             \
+    X(COMMENTATOR_SERIES, 192, 0, 17, Speech)                                                                \
+    X(COMMENTATOR_CUT, 193, 0, 32, Speech)                                                                   \
+    X(COMMENTATOR_DRIVEN_OUT, 194, 0, 22, Speech)                                                            \
+    X(COMMENTATOR_DEFEAT, 195, 0, 15, Speech)                                                                \
+    X(COMMENTATOR_DISHONOUR, 196, 0, 19, Speech)                                                             \
+    X(COMMENTATOR_PLATE, 197, 0, 29, Speech)                                                                 \
+    X(COMMENTATOR_DISARM, 198, 0, 19, Speech)                                                                \
+    X(PRESCREEN, 201, 0, 1, Text)
+
+namespace dialog_lines {
+#define DIALOG_LINES_ENTRY(name, dialog, first, end, kind)                                                   \
+    inline constexpr DialogLines name{#name, dialog, first, end, DialogLineKind::kind};
+DIALOG_LINES(DIALOG_LINES_ENTRY)
+#undef DIALOG_LINES_ENTRY
+
+// Every entry, for the check of the shipped file.
+#define DIALOG_LINES_REF(name, dialog, first, end, kind) &name,
+inline constexpr const DialogLines* ALL[] = {DIALOG_LINES(DIALOG_LINES_REF)};
+#undef DIALOG_LINES_REF
+} // namespace dialog_lines
+
+// Line `offset` of the entry as text (through the text table, prefix dropped); "" when the offset leaves
+// the entry, the entry is speech or the file lacks the line.
+std::string dialog_text(const DialogLines& entry, int offset);
