@@ -72,9 +72,8 @@ void Slider::set_from_pointer(const Vec2& point) {
     if (w == 0) return;
     Vec2 s = position();
     world_to_screen(s);
-    // The pointer is a world point; where the frame shows it on the screen.
-    const Vec2 view_offset = g_view_center - g_camera - Vec2(g_shake.x, 0);
-    const float t = std::clamp((point.x + view_offset.x - s.x + w / 2) / w, 0.0f, 1.0f);
+    // The pointer is a world point; the frame's world-to-screen translation shows where it is drawn.
+    const float t = std::clamp((point.x + g_camera_translation.x - s.x + w / 2) / w, 0.0f, 1.0f);
     m_value = m_min + (m_max - m_min) * t;
 }
 

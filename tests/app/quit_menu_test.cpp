@@ -156,7 +156,7 @@ TEST_F(MenusInALevel, ADraggedVolumeSliderIsWrittenAtTheExit) {
     mouse.m_left_down = true;
     // A quarter of the way along the bar: the pointer is a world point, the slider is on the screen.
     Vec2 pointer(-24, 0);
-    pointer = pointer + g_camera - g_view_center + g_screen_center;
+    pointer = pointer - g_camera_translation + g_screen_center;
     ASSERT_TRUE(g_widget_hooks.apply_value);
     g_widget_hooks.apply_value(volume, pointer, &mouse);
     EXPECT_NEAR(volume->m_value, 25, 0.5f);

@@ -210,8 +210,7 @@ Slider* make_slider(MenuWorld& w, float min, float max, float overmax) {
     s->m_max = max;
     s->m_overmax = overmax;
     w.scene.sg.add(s, 0);
-    g_camera = Vec2(0, 0);
-    g_view_center = g_screen_center;
+    g_camera_translation = g_screen_center;
     return s;
 }
 
