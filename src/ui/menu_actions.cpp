@@ -18,7 +18,7 @@
 #include "core/pm.h"
 #include "core/profile.h"
 #include "core/stage.h"
-#include "engine/engine.h"
+#include "physics/body_random.h"
 #include "scene/camera.h"
 #include "scene/sg.h"
 #include "scene/sky.h"
@@ -294,8 +294,7 @@ Dialog* stage_dialog_with(const std::string& line) {
 // The chest's grade: r uniform in 0..1; above 0.95 grade 4, above 0.85 grade 3, above 0.7 grade 2,
 // below 0.5 grade 0, else 1.
 int lottery_grade() {
-    const float r = g_engine ? g_engine->random_float(0, 1) : 0.0f;
-    return lottery_grade_of(r);
+    return lottery_grade_of(random_float(0, 1));
 }
 
 void shop_extra(Button*) {
@@ -389,8 +388,8 @@ void shop_hover(Button* w) {
 
 // A hover line of the chest or the extra, never the same twice in a row unless the second draw repeats.
 void hover_line(Button* w, const DialogLines& lines) {
-    int r = g_engine ? g_engine->random_int(0, 5) : 0;
-    if (r == INT2 && g_engine) r = g_engine->random_int(0, 5);
+    int r = random_int(0, 5);
+    if (r == INT2) r = random_int(0, 5);
     INT2 = r;
     finish_dialog(lines.dialog);
     if (g_menu_scene_hooks.start_dialog_at)

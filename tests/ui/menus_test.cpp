@@ -1,6 +1,7 @@
 // The menu mode, the cursors, the help popup and the history pages; the sliders and labels; the menu
 // action tables; the fight popups and the small talk.
 #include "actors/creature.h"
+#include "actors/engine_services.h"
 #include "actors/pc.h"
 #include "core/calibration.h"
 #include "core/config.h"
@@ -442,6 +443,56 @@ TEST(MenuActions, AShopItemThatCannotBeMadeCostsNothing) {
     menu_click(item.get(), nullptr);
     EXPECT_EQ(profile->m_coins, std::string(10, 'A'));
     EXPECT_EQ(STATE, 2);
+}
+
+TEST(MenuActions, TheChestPaysOutOnceAndItsHoverLineNeverRepeatsAtOnce) {
+    MenuWorld w;
+    PM pm;
+    Profile* profile = new Profile();
+    pm.set_slot(0, profile);
+    pm.activate_slot(0, nullptr);
+    PC* pilot = new PC();
+    pilot->set_shape(0, 0, 30, 30, 1, 0, -1);
+    w.scene.sg.add(pilot, 0);
+    profile->m_pilot.set(pilot);
+    pilot->m_profile = profile;
+    g_players.push_back(PlayerRow{Link(pilot)});
+    profile->m_coins = std::string(12, 'A');
+    std::unique_ptr<Button> chest(widget("MINI_SHOP", 0));
+    chest->m_param2 = 10;
+    STATE = 3;
+    {
+        ScriptedDraws draws;
+        draws.push(0.99); // grade 4: a large gem
+        menu_click(chest.get(), nullptr);
+    }
+    EXPECT_EQ(STATE, 100);
+    EXPECT_EQ(chest->m_action, -1);
+    EXPECT_EQ(chest->m_param2, 0);
+    EXPECT_EQ(chest->m_animationname, "larec");
+    EXPECT_EQ(profile->m_coins, "AA");
+    // Spent: no longer a shop item for clicks or hovers.
+    STATE = 3;
+    menu_click(chest.get(), nullptr);
+    menu_focus(chest.get(), nullptr);
+    EXPECT_EQ(STATE, 3);
+    EXPECT_FALSE(chest->m_pulse);
+    EXPECT_EQ(profile->m_coins, "AA");
+
+    std::unique_ptr<Button> lottery(widget("MINI_LOTERY"));
+    ScriptedDraws draws;
+    for (double d : {2, 2, 5, 5, 5}) draws.push(d);
+    INT2 = 0;
+    menu_focus(lottery.get(), nullptr);
+    EXPECT_EQ(INT2, 2);
+    menu_focus(lottery.get(), nullptr); // 2 again: drawn once more
+    EXPECT_EQ(INT2, 5);
+    menu_focus(lottery.get(), nullptr); // 5 again, and the second draw repeats it
+    EXPECT_EQ(INT2, 5);
+    EXPECT_EQ(draws.draws(), 5);
+    EXPECT_TRUE(lottery->m_pulse);
+    menu_free(lottery.get());
+    EXPECT_FALSE(lottery->m_pulse);
 }
 
 TEST(MenuActions, TheLotteryGradeLadder) {
