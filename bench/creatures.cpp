@@ -501,10 +501,10 @@ PopupFigures run_popup_fight(int bodies, int pilots, int frames, bool labels_on)
                 g_feedback_hooks.popup_number(1, 10, n, Vec2(rnd(-3000, 3000), -20000));
                 ++out.popups;
             }
-        // The labels' part of the frame's drawing: they count down and leave.
+        // The labels' part of the frame's drawing: they count down and leave (the next frame's pre-physics
+        // sweep takes them out).
         for (Node* child : world->m_children)
             if (Lable* l = dynamic_cast<Lable*>(child); l && l->m_active != -1) l->render();
-        world->purge_dead();
         times.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
