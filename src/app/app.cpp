@@ -189,13 +189,6 @@ std::string localized_name(const std::string& name) {
     return g_language == 2 ? name + "_eng" : name;
 }
 
-void set_level_to_load(const std::string& file_name) {
-    if (GAME_MODE == 0)
-        if (PM* pm = PM::instance())
-            if (Profile* profile = pm->get_profile(0)) profile->m_level_file = file_name;
-    CORE_LOAD_LEVEL = file_name;
-}
-
 std::string random_arena_name() {
     static const char* const names[] = {"ARIA", "ARIA2", "ARIA3"};
     int pick = g_engine ? g_engine->random_int(0, 2) : 0;

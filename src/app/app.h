@@ -82,8 +82,7 @@ void prune_links_nonzero(std::vector<Link>& links);
 const char* build_title();
 // The name with "_eng" appended when the language is 2 (English art).
 std::string localized_name(const std::string& name);
-// Sets the level PreTask switches to; in the campaign the current profile remembers it too.
-void set_level_to_load(const std::string& file_name);
+// set_level_to_load: core/pm.h.
 // One of the three arenas, the multi-player variant when more than one profile slot is active.
 std::string random_arena_name();
 

@@ -58,10 +58,12 @@ struct BodyHooks {
     void (*unfocus)(Node* body, InputDevice* device) = nullptr;
     // The current profile's faction relations (8 x 8), or null without a profile.
     void (*relations_changed)(float (*table)[8]) = nullptr;
+    // The count of moving bodies the world keeps (MOVABLE), which the stage clears and dumps.
+    int* (*movable)() = nullptr;
 };
 // clang-format off
 #define BODY_HOOK_ENTRIES(X) \
-    X(new_joint) X(focus) X(unfocus) X(relations_changed)
+    X(new_joint) X(focus) X(unfocus) X(relations_changed) X(movable)
 // clang-format on
 HOOK_TABLE_LISTS_EVERY_ENTRY(BodyHooks, BODY_HOOK_ENTRIES);
 extern BodyHooks g_body_hooks;

@@ -1,5 +1,6 @@
 #include "core/pm.h"
 
+#include "core/config.h"
 #include "core/factory.h"
 #include "core/hooks.h"
 #include "core/log.h"
@@ -255,4 +256,11 @@ void PM::remove_active_slot(int index) {
 Character* PM::find_character(int id) const {
     Profile* p = get_profile(0);
     return p ? p->find_character(id) : nullptr;
+}
+
+void set_level_to_load(const std::string& file_name) {
+    if (GAME_MODE == 0)
+        if (PM* pm = PM::instance())
+            if (Profile* profile = pm->get_profile(0)) profile->m_level_file = file_name;
+    CORE_LOAD_LEVEL = file_name;
 }

@@ -71,3 +71,7 @@ class PM : public Singleton<PM> {
 // The OR of the mode unlocks and the best stage count of the profiles read from their own slot files are
 // the stage's g_mode_unlocks and g_stage_record (core/stage.h): a level load clears them and the profile
 // load that follows fills them again.
+
+// Sets the level the pre task switches to at the start of the next frame; in the campaign (GAME_MODE 0)
+// the first profile remembers it too.
+void set_level_to_load(const std::string& file_name);

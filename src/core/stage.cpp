@@ -2,9 +2,11 @@
 
 #include "core/character.h"
 #include "core/class_codes.h"
+#include "core/hooks.h"
 #include "core/level_state.h"
 #include "core/log.h"
 #include "core/node.h"
+#include "core/serializable.h"
 
 #include <utility>
 
@@ -26,6 +28,7 @@ Vec2& SAVED_CAMERA = g_stage.saved_camera;
 Vec2& STAGE_POINT = g_stage.stage_point;
 float& CAMERA_LIFT = g_stage.camera_lift;
 std::string& STAGE_CAPTION = g_stage.stage_caption;
+std::unique_ptr<ISerializable>& STAGE_DIALOG = g_stage.dialog;
 
 int& INT1 = g_stage.ints[0];
 int& INT2 = g_stage.ints[1];
@@ -64,6 +67,8 @@ Link& LINK10 = g_stage.links[9];
 Link& LINK11 = g_stage.links[10];
 Link& LINK12 = g_stage.links[11];
 Link& STAGE_OBJECT_C = g_stage.object_c;
+Link& STAGE_DRAW_ANCHOR = g_stage.links[10];
+Link& STAND_OBJECT = g_stage.links[7];
 std::vector<Link>& LIST1 = g_stage.lists[0];
 std::vector<Link>& LIST2 = g_stage.lists[1];
 std::vector<Link>& LIST3 = g_stage.lists[2];
@@ -80,6 +85,11 @@ std::vector<Link>& LIST13 = g_stage.lists[12];
 std::vector<Link>& LIST14 = g_stage.lists[13];
 std::vector<Link>& LIST15 = g_stage.lists[14];
 std::vector<Link>& LIST16 = g_stage.lists[15];
+std::vector<Link>& STAGE_CAST = g_stage.lists[4];
+std::vector<Link>& STAGE_FIGHTERS = g_stage.lists[5];
+std::vector<Link>& STAGE_TEAM_A = g_stage.lists[11];
+std::vector<Link>& STAGE_TEAM_B = g_stage.lists[0];
+std::vector<Link>& STAGE_SPOTS = g_stage.lists[2];
 Link& RALLY_TARGET = g_stage.rally_target;
 Link& HOVER_TARGET = g_stage.hover_target;
 std::vector<Link>& FighterList = g_stage.fighters;
@@ -126,7 +136,23 @@ void delete_biography(StageState& s) {
 } // namespace
 
 void STAGE::dump() {
-    Log::write(0, 3, "STAGE dump:");
+    const StageState& s = g_stage;
+    Log::write(0, 3, "\tSTAGE:");
+    Log::write(0, 3, "\t\tLEVEL_INIT: %i", int(s.level_init));
+    Log::write(0, 3, "\t\tNEXT_LEVEL: %s", s.next_level.c_str());
+    Log::write(0, 3, "\t\tSTATE: %i", s.state);
+    Log::write(0, 3, "\t\tSTAKE: %i", s.stake);
+    Log::write(0, 3, "\t\tSCORE_TIMEOUT: %3.2f", double(s.score_timeout));
+    for (int i = 0; i < 4; ++i) Log::write(0, 3, "\t\tINT%i: %i", i + 1, s.ints[i]);
+    for (int i = 0; i < 4; ++i) Log::write(0, 3, "\t\tFLOAT%i: %4.2f", i + 1, double(s.floats[i]));
+    Log::write(0, 3, "\t\tEXTRA_VOLUME: %4.2f", double(s.extra_volume));
+    Log::write(0, 3, "\t\tPLAYER_DEATH: %i", int(s.player_death));
+    Log::write(0, 3, "\t\tINSTANT_DEATH: %i", int(s.instant_death));
+    Log::write(0, 3, "\t\tBURN: %i", s.burn);
+    const int* movable = g_body_hooks.movable ? g_body_hooks.movable() : nullptr;
+    Log::write(0, 3, "\t\tMOVABLE: %i", movable ? *movable : 0);
+    Log::write(0, 3, "\t\tTIMER: %3.2f", double(s.timer));
+    Log::write(0, 3, "\tSTAGE::dump finished.");
 }
 
 void STAGE::clear() {
@@ -145,8 +171,10 @@ void STAGE::clear() {
     s.stage_caption.clear();
 
     s.extra_volume = 0;
+    s.dialog.reset();
 
     s.player_death = s.stage_failed = s.instant_death = s.supply_stage = false;
+    if (int* movable = g_body_hooks.movable ? g_body_hooks.movable() : nullptr) *movable = 0;
     s.timer = 0;
     s.modes_unlocked = s.stages_max = s.defeated = 0;
     s.reward = 0;
@@ -199,6 +227,6 @@ bool add_burning(Node* body) {
     return true;
 }
 
-int stage_kills() {
+int stage_purse() {
     return STAGE_KILLS[0] + STAGE_KILLS[1] + STAGE_KILLS[2];
 }

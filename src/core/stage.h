@@ -9,10 +9,12 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
 class Biography;
+class ISerializable;
 class Node;
 
 constexpr int STAGE_INTS = 10;
@@ -44,6 +46,8 @@ struct StageState {
     Vec2 stage_point;
     float camera_lift = 0;
     std::string stage_caption;
+    // The stage's own dialog built in code (a ui Dialog); whoever builds a new one replaces the old.
+    std::unique_ptr<ISerializable> dialog;
 
     // ---- timers and scratch values of the scenes ----
     int ints[STAGE_INTS] = {};
@@ -89,9 +93,21 @@ struct StageState {
     int crowd_started = 0;
 };
 
+// The stage's names as the rest of the game also knows them (the name in the code first):
+//   STAGE_KILLS        the stage purse (gold, silver and copper value), summed by stage_purse
+//   STAGE_COINS        the stage's coin letters, also called the stage purse by the score screen
+//   STAGE_START_ARMOR  STAGE_ARMOR          STAGE_NEW_ENTRIES  g_stage_biography
+//   STAGE_COMMIT       STAGE_OPEN           Profile::start_stage  open_stage
+//   g_mode_unlocks     MODES_UNLOCKED       g_stage_record     STAGES_MAX
+//   STAGE_WEAPON_BITS  STAGE_WEAPON_LOCK    SUPPLY_STAGE       SUPPLY_ALLOWED
+//   STAGE_DRAW_ANCHOR  LINK11               STAND_OBJECT       LINK8
+//   STAGE_CAST         LIST5                STAGE_FIGHTERS     LIST6
+//   STAGE_TEAM_A       LIST12               STAGE_TEAM_B       LIST1
+//   STAGE_SPOTS        LIST3                MOVABLE            g_awake_count (kept by the physics world)
 class STAGE {
   public:
-    // Writes the stage variables at level 0, mask 3 (into a crash report).
+    // Writes the scene flow, the first four scratch ints and floats, the volume, the death flags, the
+    // burn index, the moving bodies and the timer, one line each at level 0 to both logs (a crash report).
     static void dump();
     // Resets the stage for a new level; the stage marker becomes 0. What a stage keeps across level
     // loads stays, and with KEEP_STAGE_SCORE set the score block stays once.
@@ -125,6 +141,8 @@ extern Vec2& SAVED_CAMERA;
 extern Vec2& STAGE_POINT;
 extern float& CAMERA_LIFT;
 extern std::string& STAGE_CAPTION;
+// The stage's own dialog (a Dialog of the dialog store) or null; deleted by STAGE::clear.
+extern std::unique_ptr<ISerializable>& STAGE_DIALOG;
 
 // ---- timers and scratch values ----
 extern int &INT1, &INT2, &INT3, &INT4, &INT5, &INT6, &INT7, &INT8, &INT9, &INT10;
@@ -137,6 +155,11 @@ extern float& EXTRA_VOLUME;
 extern Link &LINK1, &LINK2, &LINK3, &LINK4, &LINK5, &LINK6, &LINK7, &LINK8, &LINK9, &LINK10, &LINK11, &LINK12;
 extern std::vector<Link>&LIST1, &LIST2, &LIST3, &LIST4, &LIST5, &LIST6, &LIST7, &LIST8, &LIST9, &LIST10,
     &LIST11, &LIST12, &LIST13, &LIST14, &LIST15, &LIST16;
+// The stage links and lists the actors read by their role: the body a machine leaving its host is drawn
+// beside (LINK11), the stand a scene shows (LINK8), the scene's cast (LIST5), its fighters (LIST6), the
+// two teams (LIST12, LIST1) and the spots fighters are placed at (LIST3).
+extern Link &STAGE_DRAW_ANCHOR, &STAND_OBJECT;
+extern std::vector<Link>&STAGE_CAST, &STAGE_FIGHTERS, &STAGE_TEAM_A, &STAGE_TEAM_B, &STAGE_SPOTS;
 // A body the level's builders point for the script beside the numbered links (the first red robot's gun
 // arm); cleared with the stage.
 extern Link& STAGE_OBJECT_C;
@@ -160,7 +183,11 @@ extern int& STAGE_SCORE;
 // The value of the gold, silver and copper coins the pilots picked up in the stage less what hits
 // knocked out again (the stage purse, tiers 1 to 3), and their sum.
 extern int (&STAGE_KILLS)[3];
-int stage_kills();
+// Gold + silver + copper value of the stage purse; the player panel shows it.
+int stage_purse();
+inline int stage_kills() {
+    return stage_purse();
+}
 extern int& STAGE_GOLD;
 // The stage's counters of the statistics FUNS .. DEFEATED, in that order.
 extern int (&STAGE_STATS)[STAGE_COUNTERS];

@@ -71,6 +71,7 @@ void register_physics_classes() {
         .focus = focus,
         .unfocus = unfocus,
         .relations_changed = [](float(*table)[8]) { g_faction_table = table; },
+        .movable = [] { return &g_awake_count; },
     };
     g_world_hooks = WorldHooks{
         .clear_world = [] { g_physics_world.clear(); },

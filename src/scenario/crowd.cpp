@@ -60,6 +60,11 @@ void crowd_drum_cue() {
     sx->play_music(name.c_str(), 100, CROWD_MOOD);
 }
 
+// Stand-in until the crowd's highlighted bodies land: nothing is highlighted yet.
+bool update_hilable() {
+    return true;
+}
+
 void clear_crowd() {
     CROWD_STARTED = 0;
     CROWD_BEAT = 1;

@@ -14,9 +14,11 @@ void crowd_rhythm(float excitement);
 void drum_beat();
 // The crowd music, once a bar, while none plays.
 void crowd_drum_cue();
+// The highlight of the bodies the crowd watches, once a frame; true.
+bool update_hilable();
 // Forgets the crowd of the last stage.
 void clear_crowd();
 
-// Stand-in for the scenes, which start the crowd when a fight begins and raise the excitement: until
-// they run, the game task starts the crowd with each level that has one and holds a steady cheer.
+// The test levels' crowd (scene 900): started with each level that has one, driven by the excitement.
+// The campaign's scenes start their crowd when a fight begins.
 void crowd_stand_in();

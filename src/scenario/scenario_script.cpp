@@ -3,21 +3,31 @@
 #include "actors/bonus.h"
 #include "actors/floater.h"
 #include "actors/pc.h"
+#include "core/hooks.h"
 #include "core/input_device.h"
 #include "core/log.h"
 #include "core/pm.h"
 #include "core/profile.h"
 #include "core/script_id.h"
+#include "scenario/crowd.h"
 #include "scenario/players.h"
+#include "scenario/scenes.h"
 #include "scene/camera.h"
 #include "scene/sg.h"
 
 void scenario_script(Script_ID* record, SG*) {
-    // Stand-in for the scenes of the levels, which replace it scene by scene: until a level has its
-    // scene, it is played with the machines it brings.
-    if (!record || LEVEL_INIT) return;
-    play_level_machines();
-    LEVEL_INIT = true;
+    if (!record) return;
+    if (const SceneEntry* scene = find_scene(record->ID)) scene->run(*record);
+}
+
+void scene_fixture_machines(Script_ID&) {
+    if (!LEVEL_INIT) {
+        play_level_machines();
+        // A test level is its own retry target.
+        if (g_application_hooks.current_level) NEXT_LEVEL = g_application_hooks.current_level();
+        LEVEL_INIT = true;
+    }
+    crowd_stand_in();
 }
 
 namespace {

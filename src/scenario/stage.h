@@ -24,6 +24,10 @@ struct ScenarioLevel {
     bool scenario_flag = false;
     float victory_time = -1.0f; // the victory sequence
     float victory_step = 0;
+    // The time scale at which the slow motion's return ramp started; 0 while none runs.
+    float slowmo_from = 0;
+    // The death sequence's continue has raised the first record's part (once per continue).
+    bool continue_done = false;
     // The round arena (scenario/arena.h).
     Link round_arena;
     Vec2 round_arena_centre;

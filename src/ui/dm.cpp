@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/property.h"
 #include "core/seria.h"
+#include "core/stage.h"
 #include "ui/replica.h"
 
 #include <algorithm>
@@ -161,4 +162,8 @@ void DM::update() {
         auto it = std::find(g_dialog_queue.begin(), g_dialog_queue.end(), front);
         if (it != g_dialog_queue.end()) g_dialog_queue.erase(it);
     }
+}
+
+Dialog* stage_dialog() {
+    return dynamic_cast<Dialog*>(STAGE_DIALOG.get());
 }

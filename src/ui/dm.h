@@ -106,3 +106,6 @@ extern std::vector<Dialog*> g_dialog_queue;
 
 // The dialog file.
 constexpr const char* DIALOG_FILE = "Data/Dialogs/russian.seria";
+
+// The stage's own dialog (STAGE_DIALOG, core/stage.h) as a dialog, or null; a level load deletes it.
+Dialog* stage_dialog();

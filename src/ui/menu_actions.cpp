@@ -282,11 +282,13 @@ void finish_dialog(int index) {
 
 // The shop's own line: the stage dialog stopped (or made) and given the one line.
 Dialog* stage_dialog_with(const std::string& line) {
-    Dialog*& d = stage_dialog();
-    if (d)
+    Dialog* d = stage_dialog();
+    if (d) {
         d->stop();
-    else
+    } else {
         d = new Dialog();
+        STAGE_DIALOG.reset(d);
+    }
     d->m_lines.assign(1, line);
     return d;
 }

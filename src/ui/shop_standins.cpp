@@ -5,8 +5,3 @@ Body* show_coin_purse(const Vec2&, float, const std::string&) {
 }
 
 void shop_buy(int) {}
-
-Dialog*& stage_dialog() {
-    static Dialog* dialog = nullptr;
-    return dialog;
-}

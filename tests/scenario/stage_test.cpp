@@ -12,10 +12,17 @@
 #include "physics/body.h"
 #include "physics/scene_access.h"
 #include "scenario/game_task.h"
+#include "ui/dm.h"
+
+#include "../support/fresh_level.h"
+#include "../support/temp_game_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 #include <iterator>
 #include <memory>
 
@@ -39,55 +46,108 @@ TEST(Stage, TheTargetsTheFightersAndTheNextLevelAreForgottenByANewStage) {
     EXPECT_TRUE(RALLY_TARGET.is_null());
 }
 
-// After any level load the scene flow starts again and the crowd stands at its start; MODE_ROUND,
-// SAVED_CAMERA, LINK4 and the lists LIST1, LIST3, LIST12, LIST15 and LIST16 outlive it.
+// STAGE::clear as one table: each variable is given a value of its own, then the clear puts it back to its
+// start or (kept) leaves it alone. The kept ones outlive a level load: MODE_ROUND, SAVED_CAMERA, LINK4
+// and the lists LIST1, LIST3, LIST12, LIST15 and LIST16.
 TEST(Stage, ClearResetsTheStageButKeepsWhatOutlivesALevel) {
+    test_support::FreshLevel level;
     physics_test::World world;
     Body* body = world.add(0, 0, 10, 10, 0);
+    struct Row {
+        std::string name;
+        std::function<void()> dirty;
+        std::function<bool()> at_start; // the value the clear gives
+        bool kept;
+    };
+    std::vector<Row> rows = {
+        {"LEVEL_INIT", [] { LEVEL_INIT = true; }, [] { return !LEVEL_INIT; }, false},
+        {"NEXT_LEVEL", [] { NEXT_LEVEL = "ARIA.seria"; }, [] { return NEXT_LEVEL.empty(); }, false},
+        {"STATE_SKIP", [] { STATE_SKIP = 2; }, [] { return STATE_SKIP == 0; }, false},
+        {"STATE", [] { STATE = 7; }, [] { return STATE == 0; }, false},
+        {"STAKE", [] { STAKE = 7; }, [] { return STAKE == 0; }, false},
+        {"HINT_STEP", [] { HINT_STEP = 7; }, [] { return HINT_STEP == 0; }, false},
+        {"CROSSROAD_STEP", [] { CROSSROAD_STEP = 7; }, [] { return CROSSROAD_STEP == 0; }, false},
+        {"SCORE_TIMEOUT", [] { SCORE_TIMEOUT = 7; }, [] { return SCORE_TIMEOUT == 0; }, false},
+        {"INT1..INT10", [] { INT1 = INT10 = 3; }, [] { return INT1 == 0 && INT10 == 0; }, false},
+        {"FLOAT1..FLOAT10", [] { FLOAT1 = FLOAT10 = 2; }, [] { return FLOAT1 == 0 && FLOAT10 == 0; }, false},
+        {"STAGE_CAPTION", [] { STAGE_CAPTION = "x"; }, [] { return STAGE_CAPTION.empty(); }, false},
+        {"EXTRA_VOLUME", [] { EXTRA_VOLUME = 1; }, [] { return EXTRA_VOLUME == 0; }, false},
+        {"STAGE_DIALOG", [] { STAGE_DIALOG = std::make_unique<Dialog>(); }, [] { return !STAGE_DIALOG; },
+         false},
+        {"PLAYER_DEATH", [] { PLAYER_DEATH = true; }, [] { return !PLAYER_DEATH; }, false},
+        {"STAGE_FAILED", [] { STAGE_FAILED = true; }, [] { return !STAGE_FAILED; }, false},
+        {"INSTANT_DEATH", [] { INSTANT_DEATH = true; }, [] { return !INSTANT_DEATH; }, false},
+        {"SUPPLY_STAGE", [] { SUPPLY_STAGE = true; }, [] { return !SUPPLY_STAGE; }, false},
+        {"MOVABLE", [] { g_awake_count = 5; }, [] { return g_awake_count == 0; }, false},
+        {"TIMER", [] { TIMER = 5; }, [] { return TIMER == 0; }, false},
+        {"MODES_UNLOCKED", [] { g_mode_unlocks = 8; }, [] { return g_mode_unlocks == 0; }, false},
+        {"STAGES_MAX", [] { g_stage_record = 9; }, [] { return g_stage_record == 0; }, false},
+        {"STAGE_DEFEATED", [] { STAGE_DEFEATED = 9; }, [] { return STAGE_DEFEATED == 0; }, false},
+        {"STAGE_REWARD", [] { STAGE_REWARD = 9; }, [] { return STAGE_REWARD == 0; }, false},
+        {"burn list", [body] { add_burning(body), BURN = 1; },
+         [] { return g_burn_list.empty() && BURN == 0; }, false},
+        {"RALLY_TARGET", [body] { RALLY_TARGET.set(body); }, [] { return RALLY_TARGET.is_null(); }, false},
+        {"STAGE_POINT", [] { STAGE_POINT = Vec2(1, 1); }, [] { return STAGE_POINT == Vec2(); }, false},
+        {"STAGE_OPEN", [] { STAGE_COMMIT = true; }, [] { return !STAGE_COMMIT; }, false},
+        {"CAMERA_LIFT", [] { CAMERA_LIFT = 3; }, [] { return CAMERA_LIFT == 0; }, false},
+        {"CROWD_BEAT", [] { CROWD_BEAT = 3; }, [] { return CROWD_BEAT == 1; }, false},
+        {"CROWD_VOLUME", [] { CROWD_VOLUME = 3; }, [] { return CROWD_VOLUME == 1; }, false},
+        {"CROWD_PHASE", [] { CROWD_PHASE = 5; }, [] { return CROWD_PHASE == 0.1f; }, false},
+        {"CROWD_LAST_PHASE", [] { CROWD_LAST_PHASE = 5; }, [] { return CROWD_LAST_PHASE == 9.1f; }, false},
+        {"CROWD_MOOD", [] { CROWD_MOOD = 2; }, [] { return CROWD_MOOD == 0; }, false},
+        {"CROWD_BAR", [] { CROWD_BAR = 3; }, [] { return CROWD_BAR == 1; }, false},
+        {"APPLAUSE", [] { APPLAUSE = 40; }, [] { return APPLAUSE == 0; }, false},
+        {"CROWD_STARTED", [] { CROWD_STARTED = 1; }, [] { return CROWD_STARTED == 0; }, false},
+        {"REMARK_FACTOR", [] { REMARK_FACTOR = 0; }, [] { return REMARK_FACTOR == 1; }, false},
+        {"MODE_ROUND", [] { MODE_ROUND = 4; }, [] { return MODE_ROUND == 0; }, true},
+        {"SAVED_CAMERA", [] { SAVED_CAMERA = Vec2(5, 6); }, [] { return SAVED_CAMERA == Vec2(); }, true},
+    };
+    for (int i = 1; i <= STAGE_LINKS; ++i)
+        rows.push_back({"LINK" + std::to_string(i), [=] { g_stage.links[i - 1].set(body); },
+                        [=] { return g_stage.links[i - 1].is_null(); }, i == 4});
+    for (int i = 1; i <= STAGE_LISTS; ++i)
+        rows.push_back({"LIST" + std::to_string(i), [=] { g_stage.lists[i - 1].emplace_back(body); },
+                        [=] { return g_stage.lists[i - 1].empty(); },
+                        i == 1 || i == 3 || i == 12 || i == 15 || i == 16});
+    for (const Row& row : rows) row.dirty();
+    for (const Row& row : rows) EXPECT_FALSE(row.at_start()) << row.name << " is given a value of its own";
+    STAGE::clear();
+    for (const Row& row : rows) EXPECT_EQ(row.at_start(), !row.kept) << row.name;
+}
+
+// The stage purse sums the value of its three metals.
+TEST(Stage, StagePurseSumsGoldSilverAndCopper) {
+    test_support::FreshLevel level;
+    STAGE_KILLS[0] = 2;
+    STAGE_KILLS[1] = 0;
+    STAGE_KILLS[2] = 5;
+    EXPECT_EQ(stage_purse(), 7);
+}
+
+// The crash report's lines: every named variable in its order and form.
+TEST(Stage, DumpWritesTheNamedVariablesInOrder) {
+    test_support::FreshLevel level;
+    test_support::TempGameDir dir;
     LEVEL_INIT = true;
     NEXT_LEVEL = "ARIA.seria";
-    STATE = 7;
-    STATE_SKIP = 2;
-    INT10 = 3;
-    FLOAT1 = 2;
-    STAGE_CAPTION = "x";
-    MODE_ROUND = 4;
-    SAVED_CAMERA = Vec2(5, 6);
-    STAGE_POINT = Vec2(1, 1);
-    CROWD_BAR = 3;
-    CROWD_PHASE = 5;
-    REMARK_FACTOR = 0;
-    g_mode_unlocks = 8;
-    g_stage_record = 9;
-    for (int i = 0; i < STAGE_LINKS; ++i) g_stage.links[i].set(body);
-    for (int i = 0; i < STAGE_LISTS; ++i) g_stage.lists[i].emplace_back(body);
-    add_burning(body);
-    BURN = 1;
-    STAGE::clear();
-    EXPECT_FALSE(LEVEL_INIT);
-    EXPECT_EQ(NEXT_LEVEL, "");
-    EXPECT_EQ(STATE, 0);
-    EXPECT_EQ(STATE_SKIP, 0);
-    EXPECT_EQ(INT10, 0);
-    EXPECT_EQ(FLOAT1, 0);
-    EXPECT_EQ(STAGE_CAPTION, "");
-    EXPECT_EQ(STAGE_POINT, Vec2());
-    EXPECT_EQ(CROWD_BAR, 1);
-    EXPECT_FLOAT_EQ(CROWD_PHASE, 0.1f);
-    EXPECT_FLOAT_EQ(CROWD_LAST_PHASE, 9.1f);
-    EXPECT_EQ(REMARK_FACTOR, 1);
-    EXPECT_EQ(g_mode_unlocks, 0);
-    EXPECT_EQ(g_stage_record, 0);
-    EXPECT_TRUE(g_burn_list.empty());
-    EXPECT_EQ(BURN, 0);
-    EXPECT_EQ(MODE_ROUND, 4);
-    EXPECT_EQ(SAVED_CAMERA, Vec2(5, 6));
-    for (int i = 1; i <= STAGE_LINKS; ++i)
-        EXPECT_EQ(g_stage.links[i - 1].get() == body, i == 4) << "LINK" << i;
-    for (int i = 1; i <= STAGE_LISTS; ++i) {
-        const bool kept = i == 1 || i == 3 || i == 12 || i == 15 || i == 16;
-        EXPECT_EQ(g_stage.lists[i - 1].size(), kept ? 1u : 0u) << "LIST" << i;
-    }
+    STATE = 3;
+    STAKE = 4;
+    SCORE_TIMEOUT = 1.5f;
+    INT1 = 1, INT4 = 4, INT5 = 5;
+    FLOAT2 = 2.25f, FLOAT5 = 5;
+    EXTRA_VOLUME = 0.5f;
+    PLAYER_DEATH = true;
+    BURN = 2;
+    g_awake_count = 6;
+    TIMER = 12.345f;
+    dir.errors();
+    STAGE::dump();
+    EXPECT_EQ(test_support::strip_stamps(dir.errors()),
+              "\tSTAGE:\n\t\tLEVEL_INIT: 1\n\t\tNEXT_LEVEL: ARIA.seria\n\t\tSTATE: 3\n\t\tSTAKE: 4\n"
+              "\t\tSCORE_TIMEOUT: 1.50\n\t\tINT1: 1\n\t\tINT2: 0\n\t\tINT3: 0\n\t\tINT4: 4\n"
+              "\t\tFLOAT1: 0.00\n\t\tFLOAT2: 2.25\n\t\tFLOAT3: 0.00\n\t\tFLOAT4: 0.00\n"
+              "\t\tEXTRA_VOLUME: 0.50\n\t\tPLAYER_DEATH: 1\n\t\tINSTANT_DEATH: 0\n\t\tBURN: 2\n"
+              "\t\tMOVABLE: 6\n\t\tTIMER: 12.35\n\tSTAGE::dump finished.\n");
 }
 
 // With KEEP_STAGE_SCORE set, one load keeps the score block (a scene continues its stage in another
@@ -112,7 +172,7 @@ TEST(Stage, KeepStageScoreKeepsTheScoreBlockForOneLoad) {
     EXPECT_FALSE(KEEP_STAGE_SCORE);
     EXPECT_EQ(STAGE_SCORE, 5);
     EXPECT_EQ(STAGE_COINS, "AB");
-    EXPECT_EQ(stage_kills(), 7);
+    EXPECT_EQ(stage_purse(), 7);
     EXPECT_EQ(STAGE_GOLD, 7);
     EXPECT_EQ(STAGE_STATS[10], 1);
     EXPECT_EQ(STAGE_RESULT, 1);
@@ -120,7 +180,7 @@ TEST(Stage, KeepStageScoreKeepsTheScoreBlockForOneLoad) {
     STAGE::clear();
     EXPECT_EQ(STAGE_SCORE, 0);
     EXPECT_EQ(STAGE_COINS, "");
-    EXPECT_EQ(stage_kills(), 0);
+    EXPECT_EQ(stage_purse(), 0);
     EXPECT_EQ(STAGE_GOLD, 0);
     EXPECT_EQ(STAGE_STATS[10], 0);
     EXPECT_EQ(STAGE_RESULT, 0);

@@ -1,0 +1,21 @@
+// The scenes of the scenario: which scene a record's ID runs and how many parts (branches chosen by the
+// record's m_state) it has. Each scene lives in a file of its own and takes one line of the table.
+#pragma once
+
+class Script_ID;
+
+// One scene: its ID, its number of parts (m_state runs from 0 to parts - 1) and one frame of it.
+struct SceneEntry {
+    int id = 0;
+    int parts = 1;
+    void (*run)(Script_ID& record) = nullptr;
+};
+
+// The scene an ID runs, or null for an ID without a built scene (which then does nothing).
+const SceneEntry* find_scene(int id);
+
+// ---- the scenes ----
+// 4: sends the game on to the start-up splash ("PRESCREEN.seria").
+void scene_to_prescreen(Script_ID& record);
+// 900: a test level played with the machines it brings (the duel fixture and the tests' levels).
+void scene_fixture_machines(Script_ID& record);

@@ -1,0 +1,129 @@
+// Whole seeded runs of the game through the scene harness: the start-up redirect from the language
+// screen to the splash, and a death in the duel arena (the death screen, the click back to the
+// profile's level), also drawn through the offscreen driver (the picture kept at
+// $ZARVOLETH_DEATH_SCREENSHOT when that is set).
+#include "../support/read_png.h"
+#include "../support/scene_harness.h"
+
+#include "actors/pc.h"
+#include "core/config.h"
+#include "core/players.h"
+#include "core/stage.h"
+#include "scenario/game_task.h"
+#include "ui/dm.h"
+#include "ui/replica.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using test_support::SceneHarness;
+
+namespace {
+using LevelAt = SceneHarness::LevelAt;
+
+// The language screen's scene (4) asks for the splash in its first frame; the second frame loads it.
+TEST(SceneRuns, TheLanguageScreenLoadsTheSplashInItsSecondFrame) {
+    SceneHarness game({.level = "LANGSELECT.seria", .seed = 7, .frames = 3, .scenes = {{"LANGSELECT", 4}}});
+    ASSERT_EQ(game.run(), 0);
+    ASSERT_GE(game.loads().size(), 2u);
+    EXPECT_EQ(game.loads()[0], (LevelAt{1, "LANGSELECT.seria"}));
+    EXPECT_EQ(game.loads()[1], (LevelAt{2, "PRESCREEN.seria"}));
+    EXPECT_EQ(game.requests().front(), (LevelAt{1, "PRESCREEN.seria"}));
+    const std::string errors = game.error_log();
+    EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;
+}
+
+// The harness's hand wins a fight: every computer pilot of the duel is destroyed, and none is left.
+TEST(SceneRuns, TheHarnessWinsTheDuel) {
+    SceneHarness game({.level = "DUEL.seria", .seed = 3, .frames = 12, .scenes = {{"DUEL", 900}}});
+    int destroyed = -1, left = -1;
+    ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
+        if (frame == 10) destroyed = h.win_fight();
+        if (frame == 11) left = h.win_fight();
+    }),
+              0);
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(left, 0);
+}
+
+// What a death in the duel showed, frame by frame.
+struct DeathSeen {
+    int died = 0;      // the frame whose end destroyed the player's machine
+    int text = 0;      // the first frame with the death text up
+    int clicked = 0;   // the frame whose end pushed the click
+    bool slow = true;  // every frame of the death sequence ran at a time scale of 0.3
+    std::string shown; // the death text
+    std::string line;  // line 5 of dialog 0
+};
+
+// Destroys the player's machine at frame 30 of the duel, then watches the death sequence; clicks once
+// the text is up when asked to.
+SceneHarness::Frame watch_death(DeathSeen& seen, bool click) {
+    return [&seen, click](SceneHarness& game, int frame) {
+        if (frame == 30) {
+            PC* pc = dynamic_cast<PC*>(player_creature());
+            ASSERT_NE(pc, nullptr) << "the duel gives the first profile the level's machine";
+            pc->destroy();
+            seen.died = frame;
+            return;
+        }
+        if (!seen.died || (seen.clicked && frame > seen.clicked)) return;
+        if (frame > seen.died + 1) seen.slow = seen.slow && CORE_TIMEWRAP == 0.3f;
+        if (!seen.text && !g_death_text.is_null()) {
+            seen.text = frame;
+            seen.shown = static_cast<Replica*>(g_death_text.get())->m_text;
+            if (DM* dm = DM::instance()) dm->get_text(seen.line, 5, 0);
+        }
+        if (click && seen.text && !seen.clicked && frame >= seen.text + 5) {
+            game.click();
+            seen.clicked = frame;
+        }
+    };
+}
+
+// The player's machine destroyed: the death sequence runs at a time scale of 0.3, shows the death text,
+// and a click loads the profile's level.
+TEST(SceneRuns, ADeathInTheDuelShowsTheDeathTextAndAClickGoesBack) {
+    SceneHarness game({.level = "DUEL.seria",
+                       .seed = 11,
+                       .frames = 60,
+                       .scenes = {{"DUEL", 900}},
+                       .level_file = "ARIA.seria"});
+    DeathSeen seen;
+    ASSERT_EQ(game.run(watch_death(seen, true)), 0);
+    ASSERT_EQ(seen.died, 30);
+    EXPECT_EQ(seen.text, seen.died + 2) << "the death text is up in the second frame of the sequence";
+    EXPECT_TRUE(seen.slow);
+    EXPECT_FALSE(seen.line.empty());
+    EXPECT_EQ(seen.shown, seen.line);
+    ASSERT_NE(seen.clicked, 0);
+    EXPECT_EQ(game.requests().back(), (LevelAt{seen.clicked + 1, "ARIA.seria"}));
+    EXPECT_EQ(game.loads().back(), (LevelAt{seen.clicked + 2, "ARIA.seria"}));
+    const std::string errors = game.error_log();
+    EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;
+}
+
+// The death screen drawn: the level slowed under the death text.
+TEST(SceneRuns, TheDeathScreenIsDrawn) {
+    SceneHarness game({.level = "DUEL.seria",
+                       .seed = 11,
+                       .frames = 45,
+                       .scenes = {{"DUEL", 900}},
+                       .screenshot = "death.png"});
+    DeathSeen seen;
+    const int status = game.run(watch_death(seen, false));
+    if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
+    ASSERT_EQ(status, 0);
+    EXPECT_NE(seen.text, 0);
+    const std::string picture = game.dir().file("death.png");
+    if (const char* keep = std::getenv("ZARVOLETH_DEATH_SCREENSHOT"))
+        std::filesystem::copy_file(picture, keep, std::filesystem::copy_options::overwrite_existing);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(test_support::read_png(picture, w, h, rgba));
+    EXPECT_GT(w, 0);
+}
+
+} // namespace

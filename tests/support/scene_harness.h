@@ -1,0 +1,192 @@
+// The whole game run in the test's process, as the program runs it: start-up, the frame loop of every
+// task and shutdown, on the headless engine (or the offscreen driver for a picture), with a fixed seed,
+// from a named level and profile (the shipped game's files, the default profile a test's own or the
+// shipped one with its records pointed at the scenes a test names). A callback runs once a frame after the
+// game task: it pushes input, answers the questions, wins the fights and looks at the game. The harness
+// records the levels the scenes request and the levels loaded.
+#pragma once
+
+#include "actors/npc.h"
+#include "app/app.h"
+#include "core/config.h"
+#include "core/config_limits.h"
+#include "core/hooks.h"
+#include "core/kernel.h"
+#include "core/log.h"
+#include "core/managed.h"
+#include "core/task.h"
+#include "engine/engine.h"
+#include "engine/engine_backend.h"
+#include "scenario/script_dialogs.h"
+#include "scene/sg.h"
+#include "temp_game_dir.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace test_support {
+
+class SceneHarness {
+  public:
+    struct Setup {
+        std::string level = "LANGSELECT.seria"; // the level the game starts in
+        uint32_t seed = 1;
+        int frames = 60;
+        // The default profile's text (a test's own profile); empty: the shipped one.
+        std::string profile;
+        // The scene each record of the default profile runs, by the record's NAME (its level's name).
+        std::vector<std::pair<std::string, int>> scenes;
+        // The default profile's level (where its campaign stands); empty: as shipped.
+        std::string level_file;
+        // The offscreen driver and a picture of the last frame at this path; empty: headless.
+        std::string screenshot;
+    };
+    // A level that a frame loaded or requested.
+    struct LevelAt {
+        int frame = 0;
+        std::string level;
+        bool operator==(const LevelAt&) const = default;
+    };
+    using Frame = std::function<void(SceneHarness&, int frame)>;
+
+    explicit SceneHarness(Setup setup) : m_dir(TempGameDir::without_game_log), m_setup(std::move(setup)) {
+        m_ready = m_dir.copy_shipped_game();
+        std::string profile =
+            m_setup.profile.empty() ? m_dir.read("Saves/default_profile.seria") : m_setup.profile;
+        for (const auto& [name, id] : m_setup.scenes)
+            profile = std::regex_replace(profile, std::regex("ID=[0-9]+(\r?\n)NAME=" + name + "(\r?\n)"),
+                                         "ID=" + std::to_string(id) + "$1NAME=" + name + "$2");
+        if (!m_setup.level_file.empty())
+            profile = std::regex_replace(profile, std::regex("\nm_level_file=[^\r\n]*"),
+                                         "\nm_level_file=" + m_setup.level_file);
+        m_dir.write("Saves/default_profile.seria", profile);
+    }
+    ~SceneHarness() { g_given_answer = 0; }
+    SceneHarness(const SceneHarness&) = delete;
+    SceneHarness& operator=(const SceneHarness&) = delete;
+
+    // Runs the game for the set number of frames; the program's exit code (0: it ran and ended).
+    int run(Frame each = {}) {
+        if (!m_ready) return -1;
+        m_each = std::move(each);
+        EngineOptions& options = engine_options();
+        const EngineOptions saved_options = options;
+        const EngineBackend saved_backend = engine_selected_backend();
+        options.frames = m_setup.frames;
+        options.seed_fixed = true;
+        options.seed = m_setup.seed;
+        options.screenshot = m_setup.screenshot;
+        options.headless = m_setup.screenshot.empty();
+        if (!options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        engine_select_backend(options.headless ? EngineBackend::Headless : EngineBackend::SdlGl);
+
+        new APP();
+        new Log();
+        int status = 1;
+        if (Log::instance()->init(build_title()) && config_read(*APP::instance(), "Config.ini")) {
+            config_clamp();
+            CORE_LOAD_LEVEL = m_setup.level;
+            // The harness's task joins the kernel in the first frame, once the game has made it.
+            s_running = this;
+            s_physics_running = g_application_hooks.physics_running;
+            g_application_hooks.physics_running = [] {
+                g_application_hooks.physics_running = s_physics_running;
+                Kernel::instance()->add_task(new HarnessTask(*s_running));
+                return s_physics_running && s_physics_running();
+            };
+            APP::instance()->run();
+            g_application_hooks.physics_running = s_physics_running;
+            s_running = nullptr;
+            status = APP::instance()->exit_status();
+        }
+        m_screenshot_written = options.screenshot_written;
+        delete Log::instance();
+        delete APP::instance();
+        ManagedObject::collect_garbage();
+        config_reset_defaults();
+        sg_reset_level_defaults();
+        g_current_level.clear();
+        options = saved_options;
+        engine_select_backend(saved_backend);
+        return status;
+    }
+
+    // ---- the player's hand ----
+    // A click of the left mouse button (taken by the input of the next frame).
+    static void click() {
+        push(INPUT_MBUTTONDOWN, 1);
+        push(INPUT_MBUTTONUP, 1);
+    }
+    static void key_down(int key) { push(INPUT_KEYDOWN, key); }
+    static void key_up(int key) { push(INPUT_KEYUP, key); }
+    // Every question asked from now on gets this answer at once (2 yes, 4 no; 0 the player answers).
+    static void answer(int answer) { g_given_answer = answer; }
+    // Every computer pilot of the level still fighting is destroyed; the number destroyed.
+    static int win_fight() {
+        Node* world = g_sg ? g_sg->world() : nullptr;
+        if (!world) return 0;
+        std::vector<NPC*> fighters;
+        for (Node* node : world->m_children)
+            if (NPC* npc = dynamic_cast<NPC*>(node); npc && npc->health > 0) fighters.push_back(npc);
+        for (NPC* npc : fighters) npc->destroy();
+        return int(fighters.size());
+    }
+
+    // ---- what the run showed ----
+    // The levels loaded, with the frame that loaded each (the first frame is 1).
+    const std::vector<LevelAt>& loads() const { return m_loads; }
+    // The levels the game was asked to load next, with the frame that asked.
+    const std::vector<LevelAt>& requests() const { return m_requests; }
+    std::string error_log() const { return m_dir.read("error.log"); }
+    std::string client_log() const { return m_dir.read("client.log"); }
+    bool screenshot_written() const { return m_screenshot_written; }
+    TempGameDir& dir() { return m_dir; }
+
+  private:
+    static void push(int type, int key) {
+        InputEvent e;
+        e.type = type;
+        e.key = key;
+        engine_push_event(e);
+    }
+
+    // Between the game task and the thinking: the level loaded at the frame's start is known, and so is
+    // what the scenes asked for in this frame.
+    class HarnessTask : public Task {
+      public:
+        explicit HarnessTask(SceneHarness& harness) : m_harness(harness) { m_priority = 35; }
+        void update() override {
+            SceneHarness& h = m_harness;
+            ++h.m_frame;
+            if (g_sg_generation != h.m_generation) {
+                h.m_generation = g_sg_generation;
+                h.m_loads.push_back({h.m_frame, g_current_level});
+            }
+            // A request is taken by the next frame's start, so each frame's is its own.
+            if (!CORE_LOAD_LEVEL.empty()) h.m_requests.push_back({h.m_frame, CORE_LOAD_LEVEL});
+            if (h.m_each) h.m_each(h, h.m_frame);
+        }
+
+      private:
+        SceneHarness& m_harness;
+    };
+
+    inline static SceneHarness* s_running = nullptr;
+    inline static bool (*s_physics_running)() = nullptr;
+
+    TempGameDir m_dir;
+    Setup m_setup;
+    bool m_ready = false;
+    bool m_screenshot_written = false;
+    Frame m_each;
+    int m_frame = 0;
+    uint32_t m_generation = 0;
+    std::vector<LevelAt> m_loads, m_requests;
+};
+
+} // namespace test_support
