@@ -63,6 +63,11 @@ struct DialogLines {
     X(COMMENTATOR_DISHONOUR, 196, 0, 19, Speech)                                                             \
     X(COMMENTATOR_PLATE, 197, 0, 29, Speech)                                                                 \
     X(COMMENTATOR_DISARM, 198, 0, 19, Speech)                                                                \
+    /* screen furniture: the coin purse's two lines, the title card and the victory letters */               \
+    X(PURSE_HEAD, 1, 8, 9, Text)                                                                             \
+    X(PURSE_TAIL, 1, 6, 7, Text)                                                                             \
+    X(ARENA_TITLE, 0, 32, 33, Text)                                                                          \
+    X(VICTORY_LETTERS, 0, 33, 34, Text)                                                                      \
     X(PRESCREEN, 201, 0, 1, Text)
 
 namespace dialog_lines {

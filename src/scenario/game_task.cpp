@@ -7,8 +7,10 @@
 #include "core/stage.h"
 #include "physics/body.h"
 #include "scenario/crowd.h"
+#include "scenario/crowd_reward.h"
 #include "scenario/scenario_script.h"
 #include "scene/sg.h"
+#include "ui/dialog_panel.h"
 #include "ui/dm.h"
 
 #include <algorithm>
@@ -29,6 +31,8 @@ void GameTask::update() {
     for (size_t i = 0; i < g_running_scripts.size(); ++i) scenario_script(g_running_scripts[i], g_sg);
     crowd_stand_in();
     update_burn(g_game_dt);
+    slowmo_step(g_game_dt);
+    update_dialog_panel();
 }
 
 bool update_burn(float dt) {

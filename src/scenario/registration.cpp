@@ -1,8 +1,10 @@
 #include "scenario/registration.h"
 
+#include "actors/hooks.h"
 #include "core/hooks.h"
 #include "physics/hooks.h"
 #include "scenario/arena.h"
+#include "scenario/crowd_reward.h"
 #include "scenario/scenario_input.h"
 #include "scenario/settings_page.h"
 #include "scenario/stage.h"
@@ -21,5 +23,6 @@ void register_scenario_classes() {
     g_arena_hooks = ArenaHooks{
         .in_arena = is_in_arena,
     };
+    g_fight_hooks.crowd_reward = crowd_reward;
     add_scenario_level_part();
 }

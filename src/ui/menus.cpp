@@ -12,10 +12,7 @@ bool g_menu_mode = false;
 std::string& g_menu_name = g_ui_level.menu_name;
 std::string& g_cursor_name = g_ui_level.cursor_name;
 bool& g_help_allowed = g_ui_level.help_allowed;
-float (&g_dialog_panel)[3] = g_ui_level.dialog_panel;
 std::string& g_dialog_panel_text = g_ui_level.dialog_panel_text;
-float& g_title_card_timer = g_ui_level.title_card_timer;
-float& g_big_letters_timer = g_ui_level.big_letters_timer;
 std::vector<Link>& g_health_panels = g_ui_level.health_panels;
 
 namespace {
