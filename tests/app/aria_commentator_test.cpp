@@ -1,7 +1,7 @@
 // The arena with its commentator: in the shipped ARIA level, run by the game's own tasks, the booth of
 // portrait 11 hangs from its anchor on two garlands, and the log stays free of errors. Drawn through the
-// offscreen driver: the arena's title card and the victory letters in Cyrillic (the pictures are kept in
-// $ZARVOLETH_SCREENSHOT_DIR when set).
+// offscreen driver: the hanging booth with a line of the commentator, the letterbox opening, the title
+// card and the victory letters in Cyrillic (the pictures are kept in $ZARVOLETH_SCREENSHOT_DIR when set).
 #include "actors/ai_task.h"
 #include "app/app.h"
 #include "app/pre_task.h"
@@ -17,6 +17,7 @@
 #include "scene/resource_manager.h"
 #include "scene/sg.h"
 #include "ui/commentator.h"
+#include "ui/dialog_panel.h"
 #include "ui/dm.h"
 #include "ui/overlays.h"
 #include "ui/reactions.h"
@@ -107,7 +108,10 @@ float draw(Engine* e, const char* name, int x0, int y0, int x1, int y1) {
     int w = 0, h = 0;
     EXPECT_TRUE(e->gfx_begin_scene(0));
     e->gfx_clear(0xFF000000);
+    // The world, then the screen pieces it gathered, then what lies over the screen effects.
     g_sg->render();
+    g_sg->render_gui();
+    g_sg->render_superlay();
     e->gfx_end_scene();
     EXPECT_TRUE(engine_read_pixels(0, px, w, h));
     if (const char* keep = std::getenv("ZARVOLETH_SCREENSHOT_DIR"))
@@ -145,7 +149,7 @@ TEST(AriaCommentator, TheBoothHangsOnItsGarlandsInTheArena) {
     EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;
 }
 
-TEST(AriaCommentator, TheTitleCardAndTheVictoryLettersAreDrawnInCyrillic) {
+TEST(AriaCommentator, TheBoothTheLetterboxTheTitleAndTheVictoryAreDrawn) {
     TempGameDir runtime{TempGameDir::without_game_log};
     test_support::OffscreenEngine offscreen;
     ASSERT_TRUE(offscreen.created);
@@ -153,6 +157,24 @@ TEST(AriaCommentator, TheTitleCardAndTheVictoryLettersAreDrawnInCyrillic) {
     Engine* e = offscreen.engine;
     Arena arena(true);
     DBG_RENDER_BODY = DBG_RENDER_GRAPHICS = true;
+    // The booth-follow step brings the anchor down over the arena; here the test holds it there.
+    Body* anchor = as_body(g_booth_anchor.get());
+    ASSERT_NE(anchor, nullptr);
+    for (int f = 0; f < 200; ++f) {
+        anchor->position() = anchor->old_position() = Vec2(250, -440);
+        arena.frame();
+    }
+    commentator_say(190);
+    for (int f = 0; f < 5; ++f) arena.frame();
+    // The booth hangs in the upper right quarter of the 800 x 600 picture.
+    EXPECT_GT(draw(e, "booth.png", 400, 0, 800, 300), 0.02f);
+
+    // The letterbox opening: the bars close in from the edges.
+    show_dialog_panel(0.6f, false, 1.0f, "decor_strip_01", nullptr);
+    for (int f = 0; f < 30; ++f) arena.frame();
+    EXPECT_GT(draw(e, "letterbox.png", 0, 0, 800, 20), 0.9f) << "the top bar";
+    kill_dialog_panel();
+
     // The title card of the arena, unrolled.
     const std::string title = dialog_text(dialog_lines::ARENA_TITLE, 0);
     for (int f = 0; f < 60; ++f) {
