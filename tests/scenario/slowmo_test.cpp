@@ -19,7 +19,9 @@ TEST(SlowMotion, HoldsInRealTimeThenRampsBackToExactlyOne) {
     while (g_slowmo_from == 0 && t < 10) {
         slowmo_step(real * CORE_TIMEWRAP);
         t += real;
-        if (g_slowmo_from == 0) EXPECT_FLOAT_EQ(CORE_TIMEWRAP, 0.3f);
+        if (g_slowmo_from == 0) {
+            EXPECT_FLOAT_EQ(CORE_TIMEWRAP, 0.3f);
+        }
     }
     EXPECT_NEAR(t, 3.9f, real + 1e-3);
     EXPECT_FLOAT_EQ(g_slowmo_from, 0.3f);

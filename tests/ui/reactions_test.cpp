@@ -296,7 +296,9 @@ TEST(Reactions, PlatesKillsSeriesAndDrivenOut) {
         EXPECT_EQ(pc->m_emoticons.at(0), k.emoticon);
         EXPECT_EQ(STAGE_STATS[k.counter], before + 1);
         ASSERT_EQ(g_rewards.size(), k.dishonour ? 2u : 1u);
-        if (k.dishonour) EXPECT_EQ(g_rewards[0].amount, 4);
+        if (k.dishonour) {
+            EXPECT_EQ(g_rewards[0].amount, 4);
+        }
         EXPECT_EQ(g_rewards.back().amount, float(k.victim->m_scores));
         EXPECT_EQ(f.said(), 194) << "kills are not gated";
     }
