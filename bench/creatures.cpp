@@ -11,6 +11,8 @@
 // the way, walking the whole table with a sight ray per candidate beside rejecting by distance first;
 // and one look-ahead ray per pilot through the world's place index beside the same ray walking every body
 // (the same end point expected), between the physics steps where thinking and the force law cast them.
+// Then the fight reactions: each pilot's blade reports a hit on the next pilot once a frame, timed with
+// the reactions on beside the hook left empty.
 // Last, the fighting pilots with the physics step and the damage popups: every blow's number is a label body
 // that the physics step moves and that the frame's drawing counts down, with DBG_LABLES on and off, timing
 // the whole frame (thinking, forces, physics, the labels' frame) and counting the world's bodies at the end.
@@ -33,6 +35,7 @@
 #include "core/link.h"
 #include "core/log.h"
 #include "core/maths.h"
+#include "physics/hooks.h"
 #include "core/node.h"
 #include "engine/engine.h"
 #include "physics/body.h"
@@ -314,7 +317,20 @@ struct PilotFigures {
     double ray_index_ms = 0, ray_walk_ms = 0;  // one look-ahead ray per pilot, per frame
     int attacks = 0, found_box = 0, found_table = 0;
     int rays = 0, ray_diff = 0; // rays cast both ways, and those that ended apart
+    // Every pilot's blade striking the next pilot once a frame as the collision phase reports a hit:
+    // the fight reactions' time, and the same with reactions off (the hook left empty).
+    double react_ms = 0, react_off_ms = 0;
 };
+
+// One reported hit per pilot, its blade on the next pilot, through the reaction hook as the body's hit
+// handling sends it; ms for all of them.
+double report_hits(const std::vector<NPC*>& crowd, const std::vector<Weapon*>& blades) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < crowd.size(); ++i)
+        if (g_feedback_hooks.react)
+            g_feedback_hooks.react(0, blades[i], crowd[(i + 1) % crowd.size()], 40, 4);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
 
 // A look ahead from every pilot (along its steering, or down when it has none), through the place index
 // or walking every body; the end points are kept to compare.
@@ -344,6 +360,7 @@ PilotFigures run_pilots(int bodies, int pilots, int frames, bool piloted) {
     auto pre = std::make_unique<PreTask>();
     AITask ai;
     std::vector<NPC*> crowd;
+    std::vector<Weapon*> blades;
     for (int i = 0; i < pilots; ++i) {
         NPC* n = new NPC();
         n->set_shape(rnd(-CAMP, CAMP), rnd(-CAMP, CAMP), 30, 30, 1, 0, -1);
@@ -358,6 +375,7 @@ PilotFigures run_pilots(int bodies, int pilots, int frames, bool piloted) {
         w->m_joineer1.set(w);
         arm_pilot(n, w);
         crowd.push_back(n);
+        blades.push_back(w);
     }
     int made = 2 * pilots;
     for (int i = made; i < bodies; ++i) {
@@ -410,6 +428,13 @@ PilotFigures run_pilots(int bodies, int pilots, int frames, bool piloted) {
             crowd[0]->steering = kept[0];
             crowd[1]->steering = kept[1];
         }
+        if (piloted) {
+            out.react_ms += report_hits(crowd, blades);
+            const auto hook = g_feedback_hooks.react;
+            g_feedback_hooks.react = nullptr;
+            out.react_off_ms += report_hits(crowd, blades);
+            g_feedback_hooks.react = hook;
+        }
         static std::vector<Vec2> by_index, by_walk;
         auto r0 = std::chrono::steady_clock::now();
         cast_look_ahead(crowd, true, by_index);
@@ -429,6 +454,8 @@ PilotFigures run_pilots(int bodies, int pilots, int frames, bool piloted) {
     out.force_ms /= double(frames);
     out.ray_index_ms /= double(frames);
     out.ray_walk_ms /= double(frames);
+    out.react_ms /= double(frames);
+    out.react_off_ms /= double(frames);
     const int searches = (frames + 9) / 10;
     out.seek_box_ms /= double(searches);
     out.seek_table_ms /= double(searches);
@@ -563,6 +590,12 @@ int main(int argc, char** argv) {
     }
     std::printf("ray index, ray walk: ms per frame of one 300-unit look ahead per pilot through the place\n"
                 "index and walking every body; ray diff: rays whose end points differ / rays cast.\n");
+    {
+        PilotFigures f = run_pilots(bodies, creatures, frames, true);
+        std::printf("\nreactions: %d reported hits a frame (each pilot's blade on the next pilot)\n"
+                    "  react on  %9.4f ms per frame\n  react off %9.4f ms per frame\n",
+                    creatures, f.react_ms, f.react_off_ms);
+    }
     std::printf("\n%-14s %6s %5s | %9s %9s | %7s %7s %7s\n", "scene", "bodies", "pilots", "frame ms",
                 "p95 ms", "popups", "labels", "bodies");
     for (bool labels_on : {false, true}) {

@@ -9,12 +9,18 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include "engine/engine_impl.h"
+#include "engine/media_decode.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -1646,6 +1652,7 @@ std::vector<Item> insignia_items() {
 }
 
 #include "make_media_widgets.h"
+#include "make_media_overlays.h"
 #include "make_media_menus.h"
 
 // Shelf packing from row `top` down, tallest first, with a 2-pixel gap so filtering never reaches
@@ -1830,6 +1837,8 @@ int main(int argc, char** argv) {
     for (Item& it : insignia_items()) level.push_back(std::move(it));
     const size_t creatures_from = level.size();
     for (Item& it : creature_items()) level.push_back(std::move(it));
+    const size_t overlays_from = level.size();
+    for (Item& it : overlays_items(data)) level.push_back(std::move(it));
     if (!write_atlas(data, "Media/Sprites/shared.png", shared, level)) return 1;
 
     std::string script = data + "/media.script";
@@ -1867,7 +1876,10 @@ int main(int argc, char** argv) {
     write_items(f, "shared",
                 std::vector<Item>(level.begin() + long(insignia_from), level.begin() + long(creatures_from)));
     std::fprintf(f, "\n; Creatures, robots and plants of the prefab builders.\n");
-    write_items(f, "shared", std::vector<Item>(level.begin() + long(creatures_from), level.end()));
+    write_items(f, "shared",
+                std::vector<Item>(level.begin() + long(creatures_from), level.begin() + long(overlays_from)));
+    std::fprintf(f, "\n; The screen furniture: panels, strips, booth, title card, rings; the big letters.\n");
+    write_items(f, "shared", std::vector<Item>(level.begin() + long(overlays_from), level.end()));
     std::fprintf(
         f, "\n; The text boxes: portraits, their backgrounds and frame, box backgrounds, buttons, frame.\n");
     const std::vector<const char*>& panels = panel_meshes();

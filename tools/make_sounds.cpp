@@ -970,6 +970,17 @@ std::vector<Sound> sounds() {
                      mix(w, click(r, 0.03f, 3000), 0.4f);
                      return w;
                  }});
+    // The screen furniture: the title card's blades swept away as the card rolls up, a longer and
+    // lower swish than the single blade's.
+    s.push_back({"bladaway_03", [](Rng& r) {
+                     Wave w = noise(r, 0.8f);
+                     bandpass(
+                         w, [](float t) { return 2200.0f * (1 + 0.8f * t); }, 8);
+                     shape(w, [](float t) { return std::min(1.0f, t / 0.08f) * std::exp(-t * 4); });
+                     normalize(w);
+                     mix(w, metal_hit(r, 1500.0f, 0.2f), 0.4f);
+                     return w;
+                 }});
     return s;
 }
 

@@ -31,7 +31,6 @@
 #include <fstream>
 
 ClipRect g_saved_clip;
-int g_language = 1;
 bool (*g_sqrt_cash_create)() = sqrt_cash_create;
 
 APP::APP() {
@@ -185,8 +184,6 @@ const char* build_title() {
     return title.c_str();
 }
 
-std::string localized_name(const std::string& name) {
-    return g_language == 2 ? name + "_eng" : name;
 }
 
 std::string random_arena_name() {

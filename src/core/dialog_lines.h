@@ -71,7 +71,12 @@ struct DialogLines {
     X(LOTTERY_REWARD, 2, 66, 67, Text)  /* what the chest gave, before the reward's description */           \
     X(SHOP_REFUSAL, 135, 4, 8, Speech)  /* the shopkeeper: not enough coins (4, 5; 6, 7) */                  \
     X(LOTTERY_HOVER, 136, 0, 6, Speech) /* the chest's and the extra's hover lines */                        \
-    X(EXTRA_HOVER, 137, 0, 6, Speech)
+    X(EXTRA_HOVER, 137, 0, 6, Speech)                                                                        \
+    /* screen furniture: the coin purse's two lines, the title card and the victory letters */               \
+    X(PURSE_HEAD, 1, 8, 9, Text)                                                                             \
+    X(PURSE_TAIL, 1, 6, 7, Text)                                                                             \
+    X(ARENA_TITLE, 0, 32, 33, Text)                                                                          \
+    X(VICTORY_LETTERS, 0, 33, 34, Text)
 
 namespace dialog_lines {
 #define DIALOG_LINES_ENTRY(name, dialog, first, end, kind)                                                   \

@@ -2,9 +2,11 @@
 
 #include "physics/body.h"
 #include "scenario/stage.h"
+#include "ui/ui_level.h"
 
-Link& g_round_arena = g_scenario_level.round_arena;
-Vec2& g_round_arena_centre = g_scenario_level.round_arena_centre;
+// The interface's camera iris builds the round arena and keeps it with its other overlays.
+Link& g_round_arena = g_ui_level.overlays.round_arena;
+Vec2& g_round_arena_centre = g_ui_level.overlays.round_centre;
 
 bool is_in_arena(const Body* body, bool npc_margin) {
     if (!body) return false;

@@ -24,7 +24,7 @@
 #include "scene/sg.h"
 #include "scene/sound_levels.h"
 #include "scene/sx.h"
-#include "ui/dialog_panel_stand_in.h"
+#include "ui/dialog_panel.h"
 #include "ui/dm.h"
 #include "ui/replica.h"
 

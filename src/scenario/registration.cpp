@@ -1,9 +1,11 @@
 #include "scenario/registration.h"
 
+#include "actors/hooks.h"
 #include "core/hooks.h"
 #include "physics/hooks.h"
 #include "ui/hooks.h"
 #include "scenario/arena.h"
+#include "scenario/crowd_reward.h"
 #include "scenario/menu_scene_standins.h"
 #include "scenario/scenario_input.h"
 #include "scenario/settings_page.h"
@@ -23,6 +25,7 @@ void register_scenario_classes() {
     g_arena_hooks = ArenaHooks{
         .in_arena = is_in_arena,
     };
+    g_fight_hooks.crowd_reward = crowd_reward;
     g_menu_scene_hooks = MenuSceneHooks{
         .start_game = start_game,
         .show_new_game_slot = show_new_game_slot,

@@ -5,6 +5,7 @@
 #include "core/kernel.h"
 #include "physics/body.h"
 #include "scene/sg.h"
+#include "ui/commentator.h"
 #include "ui/dm.h"
 #include "ui/replica.h"
 #include "ui/ui_level.h"
@@ -92,8 +93,8 @@ bool Dialog::show_line() {
         own_box(bubble);
         replace_speech_bubble(bubble);
         if (bubble->m_monoring) {
-            // The commentator's face beside the line: a box without frame or text. Stand-in until the
-            // commentator booth is built: it joins the scene itself instead of the booth's doors.
+            // The commentator's face beside the line: a box without frame or text, behind the booth's
+            // doors when the booth is shown.
             Replica* face = new Replica();
             face->attach(nullptr, 0, " ", t);
             face->m_emo = 4;
@@ -108,7 +109,9 @@ bool Dialog::show_line() {
             face->load();
             face->position() = bubble->position();
             SG* sg = SG::instance();
-            if (!sg || !sg->add(face)) {
+            Node* doors = g_booth_doors.get();
+            if (doors && doors->m_active < 0) doors = nullptr;
+            if (!sg || !sg->insert(face, doors, false)) {
                 delete face;
             } else {
                 if (Node* old = g_ui_level.commentator_portrait.get()) remove_box(old);

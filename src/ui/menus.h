@@ -16,12 +16,8 @@ extern std::string& g_menu_name;
 extern std::string& g_cursor_name;
 // Whether the help popup may open.
 extern bool& g_help_allowed;
-// The dialog panel: its three size values and its text.
-extern float (&g_dialog_panel)[3];
+// The dialog panel's text.
 extern std::string& g_dialog_panel_text;
-// The timers of the title card and of the big letters.
-extern float& g_title_card_timer;
-extern float& g_big_letters_timer;
 // The health panels of the fighters.
 extern std::vector<Link>& g_health_panels;
 // The text boxes of the help popup.

@@ -1,9 +1,11 @@
-// The interface's part of the level state: the menu and cursor names, the help switch, the dialog
-// panel, the title-card timers, the health panels and the open speech bubble and edit box. The global
-// names (g_menu_name, g_health_panels, ...) refer into the one instance; a level load puts it back.
+// The interface's part of the level state: the menu and cursor names, the help switch, the screen
+// furniture (dialog panel, overlays, title card, booth), the health panels and the open speech bubble
+// and edit box. The global names (g_menu_name, g_health_panels, ...) refer into the one instance; a
+// level load puts it back.
 #pragma once
 
 #include "core/link.h"
+#include "ui/overlay_state.h"
 
 #include <string>
 #include <vector>
@@ -12,10 +14,9 @@ struct UiLevel {
     std::string menu_name;
     std::string cursor_name;
     bool help_allowed = true;
-    float dialog_panel[3] = {0, 0, 0};
     std::string dialog_panel_text;
-    float title_card_timer = 0;
-    float big_letters_timer = 0;
+    // The dialog panel, the overlays, the title card and the commentator booth.
+    OverlayState overlays;
     std::vector<Link> health_panels;
     Link speech_bubble;
     // The commentator's face beside a mono dialog line.

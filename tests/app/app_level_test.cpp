@@ -29,6 +29,7 @@
 #include "scene/sound_levels.h"
 #include "scene/sx.h"
 #include "scene/video_task.h"
+#include "ui/overlays.h"
 #include "../support/fresh_level.h"
 #include "../support/temp_game_dir.h"
 #include "ui/button.h"
@@ -275,7 +276,7 @@ TEST_F(LevelFlow, ALevelLoadPutsEveryPartOfTheLevelStateBack) {
     g_cursor_name = "QUIT";
     g_help_allowed = false;
     g_dialog_panel_text = "text";
-    g_title_card_timer = 2;
+    g_title_state = 2;
     g_health_panels.emplace_back(world);
     g_hit_factor = 2;
     g_victory_time = 3;
@@ -317,7 +318,7 @@ TEST_F(LevelFlow, ALevelLoadPutsEveryPartOfTheLevelStateBack) {
     EXPECT_EQ(g_cursor_name, "");
     EXPECT_TRUE(g_help_allowed);
     EXPECT_EQ(g_dialog_panel_text, "");
-    EXPECT_EQ(g_title_card_timer, 0);
+    EXPECT_EQ(g_title_state, 0);
     EXPECT_TRUE(g_health_panels.empty());
     EXPECT_EQ(g_hit_factor, 1.0f);
     EXPECT_EQ(g_victory_time, -1.0f);
