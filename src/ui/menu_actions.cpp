@@ -25,6 +25,7 @@
 #include "scene/sound_levels.h"
 #include "scene/sx.h"
 #include "ui/button.h"
+#include "ui/dialog_panel.h"
 #include "ui/dm.h"
 #include "ui/hooks.h"
 #include "ui/lable.h"
@@ -268,7 +269,7 @@ void refresh_purse() {
     Profile* profile = first_profile();
     if (!profile) return;
     const float w = float(GFX_SCREEN_WIDTH), h = float(GFX_SCREEN_HEIGHT);
-    LINK2.set(show_coin_purse(Vec2(120 - w / 2, 50 - h / 2), 180, profile->m_coins));
+    LINK2.set(show_coin_purse(Vec2(120 - w / 2, 50 - h / 2), 180, profile->m_coins, true, true, nullptr));
 }
 
 Dialog* dialog(int index) {

@@ -1,7 +1,3 @@
 #include "ui/shop_standins.h"
 
-Body* show_coin_purse(const Vec2&, float, const std::string&) {
-    return nullptr;
-}
-
 void shop_buy(int) {}

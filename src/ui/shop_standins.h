@@ -1,5 +1,5 @@
-// What the menu actions reach in parts of the interface not built yet: the coin purse, the weapon
-// shop's purchase and the booster hint's dialog.
+// What the menu actions reach in parts of the interface not built yet: the weapon shop's purchase and
+// the booster hint's dialog.
 #pragma once
 
 #include "core/maths.h"
@@ -8,8 +8,6 @@
 
 class Body;
 
-// Stand-in until the dialog panel and coin purse land: shows no purse (null).
-Body* show_coin_purse(const Vec2& point, float width, const std::string& coins);
 // Stand-in until the shop lands: buys nothing.
 void shop_buy(int item);
 // The dialog of the booster stand's hints.
