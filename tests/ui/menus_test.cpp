@@ -12,6 +12,8 @@
 #include "core/profile.h"
 #include "core/stage.h"
 #include "core/task.h"
+#include "core/input_task.h"
+#include "scenario/settings_page.h"
 #include "scene/sky.h"
 #include "scene/sound_levels.h"
 #include "ui/hooks.h"
@@ -199,6 +201,52 @@ TEST(HistoryPages, TheBestProgressOpensPagesAndThePageWraps) {
     show_history_page(-1);
     EXPECT_EQ(button->m_action, 2);
     EXPECT_EQ(w.live<Replica>().size(), 1u);
+}
+
+TEST(CalibrationPage, ItsTextAndCountSliderAreThePageThatClosesWithTheCalibration) {
+    MenuWorld w(1);
+    set_cursor(0, 0.4f, true, "cursor_editor", nullptr);
+    EXPECT_TRUE(show_calibration_page());
+    EXPECT_TRUE(g_active_devices[0]->m_cursor.is_null());
+    Slider* count = dynamic_cast<Slider*>(g_calibration_page[1].get());
+    ASSERT_NE(count, nullptr);
+    ASSERT_NE(dynamic_cast<Replica*>(g_calibration_page[0].get()), nullptr);
+    EXPECT_TRUE(g_calibration_page[2].is_null());
+    EXPECT_EQ(count->m_name, "MENUE_CALIBRATION_COUNT");
+    EXPECT_EQ(count->m_max, 200);
+    const int saved_count = g_calibration_count;
+    g_calibration_count = 37;
+    menu_show_value(count);
+    EXPECT_EQ(count->m_value, 37);
+    g_calibration_count = saved_count;
+    Node* text = g_calibration_page[0].get();
+    close_calibration_page();
+    EXPECT_EQ(text->m_active, -1);
+    EXPECT_EQ(count->m_active, -1);
+    EXPECT_TRUE(g_calibration_page[1].is_null());
+}
+
+TEST(MouseStatus, OneIconPerRawMouseBesideItsLabel) {
+    MenuWorld w(2);
+    g_input_devices.push_back(InputDevice(9, "m", InputDevice::MOUSE));
+    g_input_devices[0].m_is_active = true;
+    Button* status = new Button();
+    Button* label = new Button();
+    w.scene.sg.add(status, 0);
+    w.scene.sg.add(label, 0);
+    g_menu_links[7].set(status);
+    g_menu_links[31].set(label);
+    const bool saved_ready = g_ri_ready;
+    g_ri_ready = false;
+    show_mouse_status();
+    EXPECT_TRUE(status->m_text.empty());
+    g_ri_ready = true;
+    show_mouse_status();
+    g_ri_ready = saved_ready;
+    EXPECT_EQ(status->m_text, "{sprite=mouse_on}{sprite=mouse_off}{sprite=mouse_off}");
+    EXPECT_EQ(status->position().x, 360);
+    EXPECT_EQ(label->position().y, 260);
+    EXPECT_LT(label->position().x, 360);
 }
 
 // ---- Slider and Lable ----
