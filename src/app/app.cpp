@@ -184,8 +184,6 @@ const char* build_title() {
     return title.c_str();
 }
 
-}
-
 std::string random_arena_name() {
     static const char* const names[] = {"ARIA", "ARIA2", "ARIA3"};
     int pick = g_engine ? g_engine->random_int(0, 2) : 0;
