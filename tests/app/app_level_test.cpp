@@ -129,7 +129,8 @@ TEST_F(LevelFlow, TheGameGoesThroughItsLevelsAndPlacesAPlayer) {
     }
     // The default profile's record of the arena runs in the arena.
     ASSERT_EQ(g_running_scripts.size(), 1u);
-    EXPECT_EQ(g_running_scripts[0]->m_level_id, 10);
+    EXPECT_EQ(g_running_scripts[0]->m_level_id, 170);
+    EXPECT_EQ(g_running_scripts[0]->ID, 170);
 
     save_a_player();
     ASSERT_TRUE(APP::reload_sg("ARIA.seria"));

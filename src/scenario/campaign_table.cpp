@@ -1,0 +1,259 @@
+#include "scenario/campaign_table.h"
+
+#include "core/class_codes.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int B = BODY_CODE;
+
+// The main menu: backdrop, curtain and shade the size of the screen at the origin; the card places of
+// the five profile slots in a row, the spots their machines fly to above them and the slot objects
+// below; and the anchor of the game-mode picture.
+constexpr CampaignObject MENUE_OBJECTS[] = {
+    {.id = 0x1E34C40B,
+     .class_code = B,
+     .x = 0,
+     .y = 0,
+     .width = 800,
+     .height = 600,
+     .sprite = "glare",
+     .opacity = 0,
+     .role = "backdrop"},
+    {.id = level_object_id(0xFFFFFFFFE505A35D),
+     .class_code = B,
+     .x = 0,
+     .y = 0,
+     .width = 800,
+     .height = 600,
+     .sprite = "blackout",
+     .opacity = 0,
+     .role = "curtain"},
+    {.id = level_object_id(0xFFFFFFFFE0276652),
+     .class_code = B,
+     .x = 0,
+     .y = 0,
+     .width = 800,
+     .height = 600,
+     .sprite = "blackout",
+     .opacity = 0,
+     .role = "shade"},
+    {.id = 100, .class_code = B, .x = -400, .y = -60, .role = "spot of slot 0"},
+    {.id = 101, .class_code = B, .x = -200, .y = -60, .role = "spot of slot 1"},
+    {.id = 102, .class_code = B, .x = 0, .y = -60, .role = "spot of slot 2"},
+    {.id = 103, .class_code = B, .x = 200, .y = -60, .role = "spot of slot 3"},
+    {.id = 104, .class_code = B, .x = 400, .y = -60, .role = "spot of slot 4"},
+    {.id = 1000, .class_code = B, .x = -400, .y = 0, .role = "card place of slot 0"},
+    {.id = 1001, .class_code = B, .x = -200, .y = 0, .role = "card place of slot 1"},
+    {.id = 1002, .class_code = B, .x = 0, .y = 0, .role = "card place of slot 2"},
+    {.id = 1003, .class_code = B, .x = 200, .y = 0, .role = "card place of slot 3"},
+    {.id = 1004, .class_code = B, .x = 400, .y = 0, .role = "card place of slot 4"},
+    {.id = 0x5D03ED6B, .class_code = B, .x = -400, .y = 60, .role = "slot object 0"},
+    {.id = level_object_id(0xFFFFFFFF946B6BE8), .class_code = B, .x = -200, .y = 60, .role = "slot object 1"},
+    {.id = level_object_id(0xFFFFFFFFBF0591B4), .class_code = B, .x = 0, .y = 60, .role = "slot object 2"},
+    {.id = 0x235B3375, .class_code = B, .x = 200, .y = 60, .role = "slot object 3"},
+    {.id = level_object_id(0xFFFFFFFFE416ECAA), .class_code = B, .x = 400, .y = 60, .role = "slot object 4"},
+    {.id = 0x57F0A6C, .class_code = B, .x = 545, .y = 36, .role = "game-mode anchor"},
+};
+
+// The booth arena of one player: the host enclosure the machines rise out of (a pit whose top line lies
+// above its three entry places), two targets the fighters are sent to, return anchors beyond the walls
+// and the container that takes what machines release.
+constexpr CampaignObject ARIA_OBJECTS[] = {
+    {.id = 0x07D4E424, .class_code = B, .x = 0, .y = -100, .role = "camera anchor"},
+    {.id = 0x4207A9D1,
+     .class_code = B,
+     .x = -560,
+     .y = 200,
+     .width = 16,
+     .height = 16,
+     .sprite = "rem_metall_04",
+     .role = "speaker of the introduction"},
+    {.id = level_object_id(0xFFFFFFFFB3EC24A0),
+     .class_code = B,
+     .x = -400,
+     .y = -150,
+     .role = "first target"},
+    {.id = level_object_id(0xFFFFFFFFF82982DB), .class_code = B, .x = -80, .y = 180, .role = "entry place 0"},
+    {.id = 0x76FEE9AB, .class_code = B, .x = 0, .y = 180, .role = "entry place 1"},
+    {.id = 0x4D7814A9, .class_code = B, .x = 80, .y = 180, .role = "entry place 2"},
+    {.id = level_object_id(0xFFFFFFFFAA02F69A),
+     .class_code = B,
+     .x = 400,
+     .y = -150,
+     .role = "second target"},
+    {.id = 0x00F9625E97A3F060, .class_code = B, .x = -900, .y = -200, .role = "return anchor 0"},
+    {.id = 0x2DAA15660D67ECC1, .class_code = B, .x = 900, .y = -200, .role = "return anchor 1"},
+    {.id = level_object_id(0xFFFFFFFFC445A9FA), .class_code = B, .x = 0, .y = 0, .role = "item container"},
+    {.id = 0x278C3325,
+     .class_code = B,
+     .x = 0,
+     .y = 190,
+     .width = 320,
+     .height = 120,
+     .sprite = "rem_metall_03",
+     .role = "host enclosure"},
+};
+
+constexpr const char* ARENA = "crowd_arena";
+constexpr const char* MEDIUM = "crowd_medium";
+
+// clang-format off
+const CampaignLevel LEVELS[] = {
+    // Start-up and the menu.
+    {.file = "LANGSELECT.seria", .level_id = 4, .shipped = true, .day_time = 12.0f, .external = false},
+    {.file = "PRESCREEN.seria", .level_id = 5, .shipped = true, .day_time = 18.5f, .ambient = "intro"},
+    {.file = "MENUE.seria", .level_id = 3, .shipped = true, .day_time = 20.0f, .ambient = "menue",
+     .objects = MENUE_OBJECTS},
+    // The game modes.
+    {.file = "HALL.seria", .level_id = 111},
+    // The floor lies in view of the camera's start at (0, 0) until the scene steers the camera. The crowd
+    // is the one loop the game has until the arena crowd's own is made.
+    {.file = "ARIA.seria", .level_id = 170, .shipped = true, .bounds = {1200, 300, -1200, -900},
+     .crowd_sound = "crowd_battle", .crowd_music = "crowd_music", .ambient_light = 0.6f, .objects = ARIA_OBJECTS},
+    {.file = "ARIA_multy.seria", .level_id = 171, .bounds = {1200, 300, -1200, -900}, .crowd_sound = ARENA},
+    {.file = "ARIA2.seria", .level_id = 172, .bounds = {1200, 300, -1200, -900}, .crowd_sound = ARENA},
+    {.file = "ARIA2_multy.seria", .level_id = 173, .bounds = {1200, 300, -1200, -900}, .crowd_sound = ARENA},
+    {.file = "ARIA3.seria", .level_id = 174, .crowd_sound = ARENA, .ambient_color_top = false},
+    {.file = "ARIA3_multy.seria", .level_id = 175, .crowd_sound = ARENA, .ambient_color_top = false},
+    {.file = "GRIM.seria", .level_id = 112, .world_radius = 3000, .low_atitude = 2500, .crowd_sound = MEDIUM},
+    {.file = "GRIM_keep.seria", .level_id = 114, .bounds = {1100, 500, -1100, -900}, .crowd_sound = MEDIUM},
+    {.file = "HAMMERBALL_MULTY.seria", .level_id = 53, .bounds = {700, 0, -700, 0}, .crowd_sound = ARENA,
+     .std_background = 1},
+    {.file = "supply.seria", .level_id = 400},
+    {.file = "CHAMPION.seria", .level_id = 113, .bounds = {700, 400, -700, -600}, .crowd_sound = ARENA},
+    // GAIAR.
+    {.file = "INTRO.seria", .level_id = 10, .world_radius = 9000, .low_atitude = 1000},
+    {.file = "GAIAR_burned.seria", .level_id = 11, .day_time = 21.0f},
+    {.file = "GAIAR_training.seria", .level_id = 206, .bounds = {1150, 400, -1150, -600}, .crowd_sound = MEDIUM},
+    {.file = "GAIAR_post.seria", .level_id = 203, .world_radius = 3000, .low_atitude = 2500, .crowd_sound = MEDIUM},
+    {.file = "GAIAR_saiady.seria", .level_id = 202, .bounds = {1000, 400, -1000, -600}, .crowd_sound = MEDIUM},
+    {.file = "GAIAR_bay.seria", .level_id = 500, .crowd_sound = MEDIUM},
+    {.file = "GAIAR_caravan.seria", .level_id = 501, .world_radius = 8000, .bounds = {3000, 500, -6500, -900},
+     .crowd_sound = MEDIUM},
+    {.file = "GAIAR_escort.seria", .level_id = 204, .world_radius = 10000, .bounds = {9500, 500, -8500, -1200},
+     .crowd_sound = MEDIUM},
+    {.file = "GAIAR_sophit.seria", .level_id = 207, .day_time = 22.0f, .world_radius = 3000, .bounds = {2000, 500, -2000, -900},
+     .crowd_sound = MEDIUM},
+    {.file = "GAIAR_invasion.seria", .level_id = 205, .bounds = {1500, 600, -1500, -800}, .crowd_sound = MEDIUM},
+    // MELKA.
+    {.file = "MELKA_bazaar.seria", .level_id = 200},
+    {.file = "MELKA_training.seria", .level_id = 200},
+    {.file = "MELKA_fight1.seria", .level_id = 201, .bounds = {1850, 300, 900, -600}, .crowd_sound = ARENA},
+    {.file = "MELKA_training_humid.seria", .level_id = 214, .day_time = 17.0f},
+    {.file = "MELKA_pit2.seria", .level_id = 220, .bounds = {700, 400, -700, -600}, .crowd_sound = ARENA},
+    {.file = "MELKA_pit.seria", .level_id = 218, .bounds = {400, 400, -400, -400}, .crowd_sound = ARENA},
+    {.file = "MELKA_pit3.seria", .level_id = 221, .bounds = {700, 400, -700, -600}, .crowd_sound = ARENA},
+    {.file = "MELKA_assault1.seria", .level_id = 208, .bounds = {1500, 500, -1500, -900}, .crowd_sound = MEDIUM},
+    {.file = "MELKA_assault2.seria", .level_id = 209, .bounds = {1500, 500, -1500, -900}, .crowd_sound = MEDIUM},
+    {.file = "MELKA_assault3.seria", .level_id = 210, .crowd_sound = MEDIUM},
+    {.file = "MELKA_assault4.seria", .level_id = 211, .crowd_sound = MEDIUM},
+    {.file = "MELKA_assault5.seria", .level_id = 212, .bounds = {1500, 500, -1500, -900}, .crowd_sound = MEDIUM},
+    {.file = "MELKA_assault5_humid.seria", .level_id = 219, .day_time = 23.0f},
+    // AZID: the road runs from the evening through the night to the dawn.
+    {.file = "AZID_gates.seria", .level_id = 226, .day_time = 18.5f, .day_speed = 0.03f,
+     .bounds = {1500, 800, -1500, -900}, .crowd_sound = MEDIUM},
+    {.file = "AZID_stand.seria", .level_id = 227, .day_time = 0.0f, .bounds = {1500, 600, -1500, -1300},
+     .crowd_sound = MEDIUM},
+    {.file = "AZID_caves.seria", .level_id = 228, .day_time = 0.0f, .world_radius = 4500, .crowd_sound = MEDIUM},
+    {.file = "AZID_deadend.seria", .level_id = 229, .day_time = 3.5f, .day_speed = 0.03f,
+     .bounds = {1000, 600, -1000, -800}, .crowd_sound = MEDIUM},
+    // KADISH.
+    {.file = "KADISH_comp1.seria", .level_id = 230, .bounds = {1200, 27, -600, -900}, .crowd_sound = ARENA},
+    {.file = "KADISH_comp2.seria", .level_id = 231, .bounds = {800, 400, -800, -600}, .crowd_sound = ARENA},
+    {.file = "HAMMERBALL.seria", .level_id = 52, .bounds = {700, 0, -700, 0}, .crowd_sound = ARENA},
+    {.file = "KADISH_small.seria", .level_id = 250, .bounds = {800, 400, -800, -600}, .crowd_sound = ARENA},
+    {.file = "KADISH_large.seria", .level_id = 240, .bounds = {1200, 400, -1200, -800}, .crowd_sound = ARENA},
+    {.file = "KADISH_hammerball.seria", .level_id = 245, .bounds = {640, 0, -700, 0}, .crowd_sound = ARENA,
+     .std_background = 1},
+    {.file = "KADISH_whitehall.seria", .level_id = 255, .external = false, .bounds = {900, 400, -900, -600},
+     .crowd_sound = ARENA},
+    {.file = "KADISH_hall.seria", .level_id = 260, .external = false, .bounds = {900, 400, -900, -600},
+     .crowd_sound = ARENA},
+    {.file = "KADISH_wind.seria", .level_id = 270, .day_time = 6.0f, .bounds = {1000, 400, -1000, -700},
+     .crowd_sound = ARENA},
+    {.file = "KADISH_senehirim.seria", .level_id = 280, .day_time = 6.5f},
+    // KELETE.
+    {.file = "KELETE_entrance.seria", .level_id = 353, .external = false, .bounds = {1500, 400, -1500, -600},
+     .crowd_sound = MEDIUM},
+    {.file = "KELETE_yard.seria", .level_id = 300, .bounds = {1200, 400, -1200, -700}, .crowd_sound = MEDIUM},
+    {.file = "KELETE_tunnel.seria", .level_id = 352, .external = false, .world_radius = 4000, .low_atitude = 3700,
+     .crowd_sound = MEDIUM},
+    {.file = "KELETE_rift.seria", .level_id = 310, .crowd_sound = MEDIUM},
+    {.file = "KELETE_firewall.seria", .level_id = 351, .external = false, .bounds = {1200, 400, -1200, -900},
+     .crowd_sound = MEDIUM},
+    {.file = "KELETE_fabrica.seria", .level_id = 340, .external = false, .bounds = {1200, 400, -1200, -800},
+     .crowd_sound = MEDIUM},
+    {.file = "KELETE_rift2.seria", .level_id = 330, .bounds = {1200, 400, -1200, -800}, .crowd_sound = MEDIUM},
+    {.file = "KELETE_mill.seria", .level_id = 315, .bounds = {1200, 400, -1200, -800}, .crowd_sound = MEDIUM},
+    {.file = "KELETE_gate.seria", .level_id = 320, .bounds = {1200, 400, -1200, -900}, .crowd_sound = MEDIUM},
+    {.file = "KELETE_clock2.seria", .level_id = 345, .external = false, .bounds = {1000, 400, -1000, -800},
+     .crowd_sound = MEDIUM},
+    {.file = "KELETE_clock3.seria", .level_id = 346, .external = false, .bounds = {1200, 400, -1200, -900},
+     .crowd_sound = MEDIUM},
+    {.file = "KELETE_finitae.seria", .level_id = 350, .bounds = {1200, 400, -1200, -900}},
+    {.file = "TITRI1.seria", .level_id = 360, .render_sky = false, .external = false},
+    {.file = "TITRI2.seria", .level_id = 361, .render_sky = false, .external = false},
+};
+
+// The duel: a closed room where the player's machine meets two computer pilots; the tool builds its
+// machines, which the stand-in scene hands to the first player.
+const CampaignLevel FIXTURES[] = {
+    {.file = "DUEL.seria", .level_id = FIXTURE_SCENE_DUEL, .shipped = true, .external = false,
+     .bounds = {700, 250, -700, -450}, .crowd_sound = "crowd_battle", .crowd_music = "crowd_music",
+     .ambient_light = 0.6f},
+};
+
+// One per scene, named after the level that runs it. The champion of the main road fights at once.
+const CampaignRecord RECORDS[] = {
+    {3, 3, "MENUE"}, {4, 4, "LANGSELECT"}, {5, 5, "PRESCREEN"}, {10, 10, "INTRO"}, {11, 11, "GAIAR_burned"},
+    {52, 52, "HAMMERBALL"}, {53, 53, "HAMMERBALL_MULTY"}, {111, 111, "HALL"}, {112, 112, "GRIM"},
+    {113, 113, "CHAMPION", 1}, {114, 114, "GRIM_keep"}, {170, 170, "ARIA"}, {171, 171, "ARIA_multy"},
+    {172, 172, "ARIA2"}, {173, 173, "ARIA2_multy"}, {174, 174, "ARIA3"}, {175, 175, "ARIA3_multy"},
+    {SHOP_FLAG_RECORD, 0, "shop"},
+    {200, 200, "MELKA_bazaar"}, {201, 201, "MELKA_fight1"}, {202, 202, "GAIAR_saiady"}, {203, 203, "GAIAR_post"},
+    {204, 204, "GAIAR_escort"}, {205, 205, "GAIAR_invasion"}, {206, 206, "GAIAR_training"},
+    {207, 207, "GAIAR_sophit"}, {208, 208, "MELKA_assault1"}, {209, 209, "MELKA_assault2"},
+    {210, 210, "MELKA_assault3"}, {211, 211, "MELKA_assault4"}, {212, 212, "MELKA_assault5"},
+    {214, 214, "MELKA_training_humid"}, {218, 218, "MELKA_pit"}, {219, 219, "MELKA_assault5_humid"},
+    {220, 220, "MELKA_pit2"}, {221, 221, "MELKA_pit3"}, {226, 226, "AZID_gates"}, {227, 227, "AZID_stand"},
+    {228, 228, "AZID_caves"}, {229, 229, "AZID_deadend"}, {230, 230, "KADISH_comp1"}, {231, 231, "KADISH_comp2"},
+    {240, 240, "KADISH_large"}, {245, 245, "KADISH_hammerball"}, {250, 250, "KADISH_small"},
+    {255, 255, "KADISH_whitehall"}, {260, 260, "KADISH_hall"}, {270, 270, "KADISH_wind"},
+    {280, 280, "KADISH_senehirim"}, {300, 300, "KELETE_yard"}, {310, 310, "KELETE_rift"},
+    {315, 315, "KELETE_mill"}, {320, 320, "KELETE_gate"}, {330, 330, "KELETE_rift2"},
+    {340, 340, "KELETE_fabrica"}, {345, 345, "KELETE_clock2"}, {346, 346, "KELETE_clock3"},
+    {350, 350, "KELETE_finitae"}, {351, 351, "KELETE_firewall"}, {352, 352, "KELETE_tunnel"},
+    {353, 353, "KELETE_entrance"}, {360, 360, "TITRI1"}, {361, 361, "TITRI2"}, {400, 400, "supply"},
+    {500, 500, "GAIAR_bay"}, {501, 501, "GAIAR_caravan"},
+    {FIXTURE_SCENE_DUEL, FIXTURE_SCENE_DUEL, "DUEL"},
+};
+// clang-format on
+
+// Companions, champions, hosts, judges and speakers of the scenes.
+constexpr int CHARACTERS[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                              14, 15, 16, 17, 18, 19, 20, 21, 26, 27, 28, 29};
+
+} // namespace
+
+std::span<const CampaignLevel> campaign_levels() {
+    return LEVELS;
+}
+std::span<const CampaignLevel> fixture_levels() {
+    return FIXTURES;
+}
+std::span<const CampaignRecord> campaign_records() {
+    return RECORDS;
+}
+std::span<const int> campaign_characters() {
+    return CHARACTERS;
+}
+
+const CampaignLevel* find_campaign_level(const char* file) {
+    if (!file) return nullptr;
+    for (const auto list : {campaign_levels(), fixture_levels()})
+        for (const CampaignLevel& level : list)
+            if (std::strcmp(level.file, file) == 0) return &level;
+    return nullptr;
+}

@@ -1,0 +1,200 @@
+// The campaign table and the level generator: every level has its scene and its objects, the default
+// profile's records run existing levels, the shipped levels carry what their scenes look up, and the
+// tool writes the same bytes on every run, the bytes that are shipped.
+#include "../support/temp_game_dir.h"
+#include "../../tools/level_generator.h"
+
+#include "core/character.h"
+#include "core/class_codes.h"
+#include "core/object.h"
+#include "core/profile.h"
+#include "core/script_id.h"
+#include "physics/body.h"
+#include "scenario/campaign_table.h"
+#include "scene/sg.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <string>
+
+using test_support::TempGameDir;
+
+namespace {
+
+const std::filesystem::path DATA(ZARVOLETH_DATA);
+
+bool level_id_exists(int level_id) {
+    for (const auto list : {campaign_levels(), fixture_levels()})
+        for (const CampaignLevel& level : list)
+            if (level.level_id == level_id) return true;
+    return false;
+}
+
+// Every coordinate of the world, from the centres of its bodies.
+void expect_inside_radius(const CampaignLevel& level, float x, float y, const std::string& what) {
+    EXPECT_LT(std::fabs(x), level.world_radius) << level.file << " " << what;
+    EXPECT_LT(std::fabs(y), level.world_radius) << level.file << " " << what;
+}
+
+} // namespace
+
+// The table as data: 66 files, each named once; the scenes' objects of a level have unique ids and lie
+// inside the world; its bounds too; files of one scene share its LEVEL_ID.
+TEST(CampaignTable, LevelsAreCompleteAndConsistent) {
+    EXPECT_EQ(campaign_levels().size(), 66u);
+    std::set<std::string> files;
+    std::set<int> level_ids;
+    for (const auto list : {campaign_levels(), fixture_levels()})
+        for (const CampaignLevel& level : list) {
+            SCOPED_TRACE(level.file);
+            EXPECT_TRUE(files.insert(level.file).second) << "named twice";
+            EXPECT_EQ(std::string(level.file).rfind(".seria"), std::string(level.file).size() - 6);
+            EXPECT_GT(level.level_id, 0);
+            level_ids.insert(level.level_id);
+            EXPECT_GT(level.day_speed, 0);
+            EXPECT_GT(level.low_atitude, 0);
+            std::set<int64_t> ids;
+            for (const CampaignObject& object : level.objects) {
+                EXPECT_TRUE(ids.insert(object.id).second) << "id " << object.id << " twice";
+                EXPECT_TRUE(object.class_code == BODY_CODE || object.class_code == HUMAN_CODE ||
+                            object.class_code == CREATURE_CODE)
+                    << object.id;
+                EXPECT_EQ(object.character != 0, object.class_code == HUMAN_CODE) << object.id;
+                expect_inside_radius(level, object.x, object.y, object.role);
+            }
+            for (const float bound : level.bounds) EXPECT_LT(std::fabs(bound), level.world_radius);
+        }
+    // The map's two-file scene: the bazaar and the training ground run the MELKA hub.
+    ASSERT_NE(find_campaign_level("MELKA_bazaar.seria"), nullptr);
+    ASSERT_NE(find_campaign_level("MELKA_training.seria"), nullptr);
+    EXPECT_EQ(find_campaign_level("MELKA_training.seria")->level_id, 200);
+    EXPECT_EQ(find_campaign_level("NOWHERE.seria"), nullptr);
+    EXPECT_EQ(find_campaign_level(nullptr), nullptr);
+    // The renumbered start-up levels run their scenes.
+    const struct {
+        const char* file;
+        int level_id;
+    } RENUMBERED[] = {{"LANGSELECT.seria", 4},
+                      {"PRESCREEN.seria", 5},
+                      {"MENUE.seria", 3},
+                      {"ARIA.seria", 170},
+                      {"DUEL.seria", 900}};
+    for (const auto& row : RENUMBERED) {
+        const CampaignLevel* level = find_campaign_level(row.file);
+        ASSERT_NE(level, nullptr) << row.file;
+        EXPECT_EQ(level->level_id, row.level_id) << row.file;
+        EXPECT_TRUE(level->shipped) << row.file;
+    }
+}
+
+// The records: one per scene, each once, each naming a LEVEL_ID some level has; the shop flag record
+// names level 0, which no load activates; every level's scene has its record.
+TEST(CampaignTable, RecordsNameExistingLevels) {
+    std::set<int> ids;
+    for (const CampaignRecord& record : campaign_records()) {
+        SCOPED_TRACE(record.id);
+        EXPECT_TRUE(ids.insert(record.id).second) << "twice";
+        if (record.id == SHOP_FLAG_RECORD) {
+            EXPECT_EQ(record.level_id, 0);
+            continue;
+        }
+        EXPECT_EQ(record.level_id, record.id);
+        EXPECT_TRUE(level_id_exists(record.level_id));
+    }
+    EXPECT_EQ(ids.size(), 65u + 2u) << "65 scenes, the shop flag and the duel fixture";
+    for (const auto list : {campaign_levels(), fixture_levels()})
+        for (const CampaignLevel& level : list) EXPECT_EQ(ids.count(level.level_id), 1u) << level.file;
+}
+
+// Each shipped level file holds what its row says: its LEVEL_ID and keys, all 41 keys in their order,
+// every object of the row with its id and class, each id once, every body inside WORLD_RADIUS.
+TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
+    TempGameDir dir;
+    int shipped = 0;
+    for (const auto list : {campaign_levels(), fixture_levels()})
+        for (const CampaignLevel& level : list) {
+            const std::filesystem::path path = DATA / "Data/Levels" / level.file;
+            EXPECT_EQ(std::filesystem::exists(path), level.shipped) << level.file;
+            if (!level.shipped) continue;
+            SCOPED_TRACE(level.file);
+            ++shipped;
+            const std::string text = TempGameDir::file_text(path);
+            std::size_t at = 0;
+            for (const char* key : SG_LEVEL_KEYS) {
+                const std::size_t found = text.find(std::string("\r\n") + key + "=", at);
+                ASSERT_NE(found, std::string::npos) << key << " missing or out of order";
+                at = found + 1;
+            }
+            sg_reset_level_defaults();
+            SG sg;
+            ASSERT_TRUE(load_object(&sg, path.string()));
+            EXPECT_EQ(LEVEL_ID, level.level_id);
+            EXPECT_EQ(WORLD_RADIUS, level.world_radius);
+            EXPECT_EQ(LOW_ATITUDE, level.low_atitude);
+            EXPECT_EQ(DAY_SPEED, level.day_speed);
+            EXPECT_FALSE(ROUND_WORLD);
+            EXPECT_EQ(CROWD_SOUND, level.crowd_sound);
+            EXPECT_EQ(LEVEL_HIGHT_X, level.bounds[0]);
+            EXPECT_EQ(LEVEL_HIGHT_Y, level.bounds[1]);
+            EXPECT_EQ(LEVEL_LOW_X, level.bounds[2]);
+            EXPECT_EQ(LEVEL_LOW_Y, level.bounds[3]);
+            ASSERT_NE(sg.world(), nullptr);
+            std::set<int64_t> ids;
+            for (Node* node : sg.world()->m_children) {
+                EXPECT_TRUE(ids.insert(node->m_iId).second) << "id " << node->m_iId << " twice";
+                if (Body* body = dynamic_cast<Body*>(node))
+                    expect_inside_radius(level, body->position().x, body->position().y,
+                                         std::to_string(node->m_iId));
+            }
+            for (const CampaignObject& object : level.objects) {
+                Node* node = sg.find(object.id);
+                ASSERT_NE(node, nullptr) << object.role << " " << object.id;
+                EXPECT_TRUE(is_a(node, object.class_code)) << object.role;
+                EXPECT_EQ(node->m_code, object.class_code) << object.role;
+            }
+            sg_reset_level_defaults();
+        }
+    EXPECT_EQ(shipped, 5);
+    EXPECT_EQ(dir.errors(), "");
+}
+
+// Two runs of the generator write the same bytes, and they are the shipped files.
+TEST(CampaignTable, GeneratorWritesTheShippedBytesEveryRun) {
+    TempGameDir dir;
+    ASSERT_TRUE(level_generator::write_shipped_levels("first"));
+    ASSERT_TRUE(level_generator::write_shipped_levels("second"));
+    for (const auto list : {campaign_levels(), fixture_levels()})
+        for (const CampaignLevel& level : list) {
+            if (!level.shipped) continue;
+            SCOPED_TRACE(level.file);
+            const std::string first = dir.read(std::string("first/") + level.file);
+            ASSERT_FALSE(first.empty());
+            EXPECT_EQ(first, dir.read(std::string("second/") + level.file));
+            EXPECT_TRUE(first == TempGameDir::file_text(DATA / "Data/Levels" / level.file))
+                << "data/Data/Levels differs from the generator: run scripts/make-media";
+        }
+    EXPECT_EQ(LEVEL_ID, 0) << "the level keys are back at their defaults";
+}
+
+// The shipped default profile holds every record of the table with its level and starting part, and
+// the character records the scenes spawn.
+TEST(CampaignTable, DefaultProfileHoldsRecordsAndCharacters) {
+    TempGameDir dir;
+    Profile profile;
+    ASSERT_TRUE(load_object(&profile, (DATA / "Saves/default_profile.seria").string()));
+    ASSERT_EQ(profile.m_scripts.size(), campaign_records().size());
+    for (const CampaignRecord& row : campaign_records()) {
+        const Script_ID* record = profile.find_script(row.id);
+        ASSERT_NE(record, nullptr) << row.id;
+        EXPECT_EQ(record->m_level_id, row.level_id) << row.id;
+        EXPECT_EQ(record->NAME, row.name) << row.id;
+        EXPECT_EQ(record->m_state, row.state) << row.id;
+    }
+    EXPECT_EQ(profile.find_script(SHOP_FLAG_RECORD)->m_level_id, 0);
+    for (const int id : {1, 2, 9, 16, 20, 21, 26, 29}) EXPECT_NE(profile.find_character(id), nullptr) << id;
+    for (const int id : {0, 22, 25, 30}) EXPECT_EQ(profile.find_character(id), nullptr) << id;
+    EXPECT_EQ(profile.m_characters.size(), campaign_characters().size());
+}
