@@ -252,6 +252,8 @@ inline bool write_level(const CampaignLevel& level, const std::filesystem::path&
                 }
         }
         set_level_keys(level);
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
         const std::string path = (folder / level.file).string();
         if (ok && !save_object(&sg, path)) {
             std::fprintf(stderr, "make_levels: can't write %s\n", path.c_str());
@@ -276,5 +278,26 @@ inline bool write_shipped_levels(const std::filesystem::path& folder, bool print
         }
     return ok;
 }
+
+// A fixture level of the tests written by a file tools/levels_<name>.cpp, which the build links into the
+// level tool: `tool_make_levels --<option> FILE` writes it. Such a file registers its writer with one
+// line at namespace scope: `static const level_generator::FixtureWriter w("--option", write_function);`.
+struct FixtureWriter {
+    using Write = bool (*)(const std::filesystem::path& file);
+    const char* option;
+    Write write;
+    FixtureWriter(const char* option_name, Write writer) : option(option_name), write(writer) {
+        all().push_back(this);
+    }
+    static std::vector<const FixtureWriter*>& all() {
+        static std::vector<const FixtureWriter*> list;
+        return list;
+    }
+    static const FixtureWriter* find(const char* option_name) {
+        for (const FixtureWriter* writer : all())
+            if (std::strcmp(writer->option, option_name) == 0) return writer;
+        return nullptr;
+    }
+};
 
 } // namespace level_generator

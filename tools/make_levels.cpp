@@ -6,6 +6,7 @@
 //        tool_make_levels --weapons FOLDER  (the weapon files: data/Objects/Weapons)
 //        tool_make_levels --armoury FILE    (the armoury: tests/fixtures/ARMOURY.seria)
 //        tool_make_levels --menagerie FILE  (the menagerie: tests/fixtures/MENAGERIE.seria)
+//        tool_make_levels --<option> FILE   (a fixture level of a tools/levels_<name>.cpp file)
 
 #include "level_generator.h"
 
@@ -192,6 +193,9 @@ int main(int argc, char** argv) {
     if (argc > 2 && std::strcmp(argv[1], "--weapons") == 0) return write_weapons(argv[2]) ? 0 : 1;
     if (argc > 2 && std::strcmp(argv[1], "--armoury") == 0) return write_armoury(argv[2]) ? 0 : 1;
     if (argc > 2 && std::strcmp(argv[1], "--menagerie") == 0) return write_menagerie(argv[2]) ? 0 : 1;
+    if (argc > 2)
+        if (const level_generator::FixtureWriter* writer = level_generator::FixtureWriter::find(argv[1]))
+            return writer->write(argv[2]) ? 0 : 1;
     const std::filesystem::path folder = argc > 1 ? argv[1] : "data/Data/Levels";
     return level_generator::write_shipped_levels(folder, true) ? 0 : 1;
 }
