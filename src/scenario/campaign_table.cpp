@@ -2,7 +2,9 @@
 
 #include "core/class_codes.h"
 
+#include <array>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -96,6 +98,114 @@ constexpr CampaignObject ARIA_OBJECTS[] = {
      .role = "host enclosure"},
 };
 
+// The MELKA hub (the bazaar, the training ground and the merchants' yard of the hall mode): a market
+// street with four spawn points at its centre, the host, the guide and the shopkeeper, the cast of the
+// farewell chapter, two bystanders, the hint stand, and 46 weapon shelves in a row, of which 1042 is
+// also the merchant of the weapon of the day.
+constexpr int HUB_SHELVES = 46;
+constexpr auto make_hub_objects() {
+    constexpr CampaignObject FIXED[] = {
+        {.id = 0x2031A91F, .class_code = B, .x = -90, .y = 300, .role = "spawn point 0"},
+        {.id = 0x70B28A25, .class_code = B, .x = -30, .y = 300, .role = "spawn point 1"},
+        {.id = 0x0CC82554, .class_code = B, .x = 30, .y = 300, .role = "spawn point 2"},
+        {.id = level_object_id(0xFFFFFFFF8E0FE219),
+         .class_code = B,
+         .x = 90,
+         .y = 300,
+         .role = "spawn point 3"},
+        {.id = level_object_id(0xFFFFFFFF9CF0ADB4),
+         .class_code = HUMAN_CODE,
+         .x = -400,
+         .y = 350,
+         .width = 20,
+         .height = 40,
+         .character = 7,
+         .role = "host"},
+        {.id = level_object_id(0xFFFFFFFFD96D443D),
+         .class_code = HUMAN_CODE,
+         .x = -250,
+         .y = 350,
+         .width = 20,
+         .height = 40,
+         .character = 8,
+         .role = "guide"},
+        {.id = 0x3931F2E7, .class_code = B, .x = 0, .y = 0, .role = "cast entry 2, the evening camera spot"},
+        {.id = level_object_id(0xFFFFFFFF9B837B67),
+         .class_code = B,
+         .x = -600,
+         .y = 100,
+         .role = "cast entry 3"},
+        {.id = 0x3170610D, .class_code = B, .x = -300, .y = 100, .role = "cast entry 4"},
+        {.id = level_object_id(0xFFFFFFFFC3F4292A),
+         .class_code = B,
+         .x = 300,
+         .y = 100,
+         .role = "cast entry 5"},
+        {.id = 0x633CE345, .class_code = B, .x = 600, .y = 100, .role = "cast entry 6"},
+        {.id = level_object_id(0xFFFFFFFFDB8CA49C),
+         .class_code = B,
+         .x = 900,
+         .y = 100,
+         .role = "cast entry 7"},
+        {.id = level_object_id(0xFFFFFFFFAE37CE2E),
+         .class_code = HUMAN_CODE,
+         .x = 1250,
+         .y = 350,
+         .width = 20,
+         .height = 40,
+         .character = 27,
+         .role = "shopkeeper"},
+        {.id = 0x5A2302573919A7D6, .class_code = B, .x = -1300, .y = 350, .role = "bystander 0"},
+        {.id = level_object_id(0xCA8C5CCB6393EFEEull),
+         .class_code = B,
+         .x = 1350,
+         .y = 350,
+         .role = "bystander 1"},
+        {.id = level_object_id(0xFFFFFFFFF29E7353),
+         .class_code = B,
+         .x = -700,
+         .y = 340,
+         .role = "hint stand"},
+        {.id = level_object_id(0xE0C439962BC8EC8Aull),
+         .class_code = B,
+         .x = -800,
+         .y = 340,
+         .role = "invulnerable object"},
+    };
+    std::array<CampaignObject, std::size(FIXED) + HUB_SHELVES> all{};
+    std::size_t n = 0;
+    for (const CampaignObject& object : FIXED) all[n++] = object;
+    for (int i = 0; i < HUB_SHELVES; ++i)
+        all[n++] = {.id = 1000 + i,
+                    .class_code = B,
+                    .x = -1150 + 50.0f * float(i),
+                    .y = 250,
+                    .role = i == 42 ? "shelf 42, the merchant" : "weapon shelf"};
+    return all;
+}
+constexpr auto HUB_OBJECTS = make_hub_objects();
+
+// The champion's ground: the players' start, the two grunts' spots and the champion's.
+constexpr CampaignObject CHAMPION_OBJECTS[] = {
+    {.id = level_object_id(0xFFFFFFFF998D4184),
+     .class_code = B,
+     .x = -400,
+     .y = 200,
+     .role = "players' start"},
+    {.id = 0x44C02EA9, .class_code = B, .x = 200, .y = 150, .role = "first grunt's spot"},
+    {.id = level_object_id(0xFFFFFFFF9C1AFC5E),
+     .class_code = B,
+     .x = 400,
+     .y = 150,
+     .role = "second grunt's spot"},
+    {.id = level_object_id(0xFFFFFFFF96919834), .class_code = B, .x = 0, .y = 100, .role = "champion's spot"},
+};
+
+// The supply stop: the shop spot, where the camera and the player stand.
+constexpr CampaignObject SUPPLY_OBJECTS[] = {
+    {.id = 0x07D4E424, .class_code = B, .x = 0, .y = 200, .role = "shop spot"},
+};
+
 constexpr const char* ARENA = "crowd_arena";
 constexpr const char* MEDIUM = "crowd_medium";
 
@@ -107,7 +217,7 @@ const CampaignLevel LEVELS[] = {
     {.file = "MENUE.seria", .level_id = 3, .shipped = true, .day_time = 20.0f, .ambient = "menue",
      .objects = MENUE_OBJECTS},
     // The game modes.
-    {.file = "HALL.seria", .level_id = 111},
+    {.file = "HALL.seria", .level_id = 111, .objects = HUB_OBJECTS},
     // The floor lies in view of the camera's start at (0, 0) until the scene steers the camera. The crowd
     // is the one loop the game has until the arena crowd's own is made.
     {.file = "ARIA.seria", .level_id = 170, .shipped = true, .bounds = {1200, 300, -1200, -900},
@@ -121,8 +231,9 @@ const CampaignLevel LEVELS[] = {
     {.file = "GRIM_keep.seria", .level_id = 114, .bounds = {1100, 500, -1100, -900}, .crowd_sound = MEDIUM},
     {.file = "HAMMERBALL_MULTY.seria", .level_id = 53, .bounds = {700, 0, -700, 0}, .crowd_sound = ARENA,
      .std_background = 1},
-    {.file = "supply.seria", .level_id = 400},
-    {.file = "CHAMPION.seria", .level_id = 113, .bounds = {700, 400, -700, -600}, .crowd_sound = ARENA},
+    {.file = "supply.seria", .level_id = 400, .objects = SUPPLY_OBJECTS},
+    {.file = "CHAMPION.seria", .level_id = 113, .bounds = {700, 400, -700, -600}, .crowd_sound = ARENA,
+     .objects = CHAMPION_OBJECTS},
     // GAIAR.
     {.file = "INTRO.seria", .level_id = 10, .world_radius = 9000, .low_atitude = 1000},
     {.file = "GAIAR_burned.seria", .level_id = 11, .day_time = 21.0f},
@@ -138,8 +249,8 @@ const CampaignLevel LEVELS[] = {
      .crowd_sound = MEDIUM},
     {.file = "GAIAR_invasion.seria", .level_id = 205, .bounds = {1500, 600, -1500, -800}, .crowd_sound = MEDIUM},
     // MELKA.
-    {.file = "MELKA_bazaar.seria", .level_id = 200},
-    {.file = "MELKA_training.seria", .level_id = 200},
+    {.file = "MELKA_bazaar.seria", .level_id = 200, .objects = HUB_OBJECTS},
+    {.file = "MELKA_training.seria", .level_id = 200, .objects = HUB_OBJECTS},
     {.file = "MELKA_fight1.seria", .level_id = 201, .bounds = {1850, 300, 900, -600}, .crowd_sound = ARENA},
     {.file = "MELKA_training_humid.seria", .level_id = 214, .day_time = 17.0f},
     {.file = "MELKA_pit2.seria", .level_id = 220, .bounds = {700, 400, -700, -600}, .crowd_sound = ARENA},

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -63,6 +64,11 @@ TEST(CampaignTable, LevelsAreCompleteAndConsistent) {
                             object.class_code == CREATURE_CODE)
                     << object.id;
                 EXPECT_EQ(object.character != 0, object.class_code == HUMAN_CODE) << object.id;
+                if (object.character) {
+                    EXPECT_NE(std::ranges::find(campaign_characters(), object.character),
+                              campaign_characters().end())
+                        << "figure " << object.id << " dressed as a character the profile lacks";
+                }
                 expect_inside_radius(level, object.x, object.y, object.role);
             }
             for (const float bound : level.bounds) EXPECT_LT(std::fabs(bound), level.world_radius);
@@ -71,6 +77,8 @@ TEST(CampaignTable, LevelsAreCompleteAndConsistent) {
     ASSERT_NE(find_campaign_level("MELKA_bazaar.seria"), nullptr);
     ASSERT_NE(find_campaign_level("MELKA_training.seria"), nullptr);
     EXPECT_EQ(find_campaign_level("MELKA_training.seria")->level_id, 200);
+    // Shelf 42 is also the merchant: one object, so the hub has 63 ids.
+    EXPECT_EQ(find_campaign_level("MELKA_bazaar.seria")->objects.size(), 63u);
     EXPECT_EQ(find_campaign_level("NOWHERE.seria"), nullptr);
     EXPECT_EQ(find_campaign_level(nullptr), nullptr);
     // The renumbered start-up levels run their scenes.
@@ -197,4 +205,38 @@ TEST(CampaignTable, DefaultProfileHoldsRecordsAndCharacters) {
     for (const int id : {1, 2, 9, 16, 20, 21, 26, 29}) EXPECT_NE(profile.find_character(id), nullptr) << id;
     for (const int id : {0, 22, 25, 30}) EXPECT_EQ(profile.find_character(id), nullptr) << id;
     EXPECT_EQ(profile.m_characters.size(), campaign_characters().size());
+}
+
+// A row whose scene is still to come is written all the same: the hub's figures come back as figures
+// standing at their places, its anchors as fixed bodies that nothing strikes.
+TEST(CampaignTable, GeneratorWritesFiguresAndAnchorsOfAnyRow) {
+    TempGameDir dir;
+    const CampaignLevel* hub = find_campaign_level("MELKA_bazaar.seria");
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(level_generator::write_level(*hub, "levels"));
+    SG sg;
+    ASSERT_TRUE(load_object(&sg, "levels/MELKA_bazaar.seria"));
+    EXPECT_EQ(LEVEL_ID, 200);
+    ASSERT_NE(sg.world(), nullptr);
+    EXPECT_EQ(sg.world()->m_children.size(), hub->objects.size());
+    int figures = 0;
+    for (const CampaignObject& object : hub->objects) {
+        Node* node = sg.find(object.id);
+        ASSERT_NE(node, nullptr) << object.role;
+        EXPECT_EQ(node->m_code, object.class_code) << object.role;
+        Body* body = dynamic_cast<Body*>(node);
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->m_layer, 0) << object.role;
+        EXPECT_NEAR(body->position().x, object.x, 0.01f) << object.role;
+        EXPECT_NEAR(body->position().y, object.y, 0.01f) << object.role;
+        if (Human* human = dynamic_cast<Human*>(node)) {
+            ++figures;
+            EXPECT_EQ(human->m_resp_x, object.x);
+            EXPECT_EQ(human->m_resp_y, object.y);
+        }
+    }
+    EXPECT_EQ(figures, 3);
+    const std::string errors = dir.errors();
+    EXPECT_EQ(errors.find("ERROR: "), std::string::npos) << errors;
+    sg_reset_level_defaults();
 }
