@@ -16,6 +16,7 @@
 #include "scenario/campaign_table.h"
 #include "scene/sg.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -264,15 +265,125 @@ inline bool write_level(const CampaignLevel& level, const std::filesystem::path&
     return ok;
 }
 
-// Writes every shipped level of the campaign table and of the fixtures into the folder.
+// ---- checks ----
+
+// What is wrong with a row: an object id twice, an object of a class the levels do not hold, a figure
+// without its character record, an object or a bound outside WORLD_RADIUS. One line each.
+inline std::vector<std::string> row_problems(const CampaignLevel& level) {
+    std::vector<std::string> out;
+    auto say = [&](const std::string& what) { out.push_back(std::string(level.file) + ": " + what); };
+    std::vector<int64_t> seen;
+    for (const CampaignObject& o : level.objects) {
+        const std::string name = std::string(o.role) + " " + std::to_string(o.id);
+        for (const int64_t id : seen)
+            if (id == o.id) say(name + " twice");
+        seen.push_back(o.id);
+        if (o.class_code != BODY_CODE && o.class_code != HUMAN_CODE && o.class_code != CREATURE_CODE)
+            say(name + " of an unknown class");
+        if (o.class_code == HUMAN_CODE) {
+            bool known = false;
+            for (const int id : campaign_characters()) known = known || id == o.character;
+            if (!known) say(name + " dressed as a missing character " + std::to_string(o.character));
+        }
+        if (!(std::fabs(o.x) < level.world_radius && std::fabs(o.y) < level.world_radius))
+            say(name + " outside WORLD_RADIUS");
+    }
+    for (const float bound : level.bounds)
+        if (!(std::fabs(bound) < level.world_radius)) say("a bound outside WORLD_RADIUS");
+    if (level.level_id <= 0) say("no LEVEL_ID");
+    return out;
+}
+
+// What is wrong with the whole table: every row's problems, a file named twice, a record whose level no
+// file has (0 only for the shop flag record), a record named twice, a level whose scene has no record.
+inline std::vector<std::string> table_problems() {
+    std::vector<std::string> out;
+    std::vector<const CampaignLevel*> rows;
+    for (const auto list : {campaign_levels(), fixture_levels()})
+        for (const CampaignLevel& level : list) rows.push_back(&level);
+    for (const CampaignLevel* level : rows) {
+        for (std::string& line : row_problems(*level)) out.push_back(std::move(line));
+        int named = 0;
+        for (const CampaignLevel* other : rows) named += std::strcmp(level->file, other->file) == 0;
+        if (named > 1) out.push_back(std::string(level->file) + ": named twice");
+        bool has_record = false;
+        for (const CampaignRecord& record : campaign_records())
+            has_record = has_record || record.id == level->level_id;
+        if (!has_record)
+            out.push_back(std::string(level->file) + ": no record of scene " +
+                          std::to_string(level->level_id));
+    }
+    for (const CampaignRecord& record : campaign_records()) {
+        const std::string name = "record " + std::to_string(record.id);
+        int count = 0;
+        for (const CampaignRecord& other : campaign_records()) count += other.id == record.id;
+        if (count > 1) out.push_back(name + " twice");
+        if (record.id == SHOP_FLAG_RECORD) {
+            if (record.level_id != 0) out.push_back(name + ": the shop flag is activated by no level");
+            continue;
+        }
+        bool exists = false;
+        for (const CampaignLevel* level : rows) exists = exists || level->level_id == record.level_id;
+        if (!exists) out.push_back(name + ": no level has LEVEL_ID " + std::to_string(record.level_id));
+    }
+    return out;
+}
+
+// What is wrong with a written level file against its row: unreadable, another LEVEL_ID, an object of
+// the row missing or of another class, an id twice in the world layer, a body outside WORLD_RADIUS.
+inline std::vector<std::string> file_problems(const CampaignLevel& level, const std::filesystem::path& path) {
+    std::vector<std::string> out;
+    auto say = [&](const std::string& what) { out.push_back(path.string() + ": " + what); };
+    sg_reset_level_defaults();
+    {
+        SG sg;
+        if (!load_object(&sg, path.string()) || !sg.world()) {
+            say("cannot be read");
+        } else {
+            if (LEVEL_ID != level.level_id) say("LEVEL_ID " + std::to_string(LEVEL_ID));
+            std::vector<int64_t> seen;
+            for (Node* node : sg.world()->m_children) {
+                for (const int64_t id : seen)
+                    if (id == node->m_iId) say("id " + std::to_string(id) + " twice");
+                seen.push_back(node->m_iId);
+                if (Body* body = dynamic_cast<Body*>(node))
+                    if (!(std::fabs(body->position().x) < WORLD_RADIUS &&
+                          std::fabs(body->position().y) < WORLD_RADIUS))
+                        say("body " + std::to_string(node->m_iId) + " outside WORLD_RADIUS");
+            }
+            for (const CampaignObject& o : level.objects) {
+                Node* node = sg.find(o.id);
+                if (!node)
+                    say(std::string(o.role) + " " + std::to_string(o.id) + " missing");
+                else if (node->m_code != o.class_code)
+                    say(std::string(o.role) + " " + std::to_string(o.id) + " of class " + node->m_classname);
+            }
+        }
+    }
+    sg_reset_level_defaults();
+    return out;
+}
+
+// Writes every shipped level of the campaign table and of the fixtures into the folder, after checking
+// the table and then each file it wrote; false with the problems on stderr.
 inline bool write_shipped_levels(const std::filesystem::path& folder, bool print = false) {
+    bool ok = true;
+    for (const std::string& line : table_problems()) {
+        std::fprintf(stderr, "make_levels: %s\n", line.c_str());
+        ok = false;
+    }
+    if (!ok) return false;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    bool ok = true;
     for (const auto list : {campaign_levels(), fixture_levels()})
         for (const CampaignLevel& level : list) {
             if (!level.shipped) continue;
-            const bool written = write_level(level, folder);
+            bool written = write_level(level, folder);
+            for (const std::string& line :
+                 written ? file_problems(level, folder / level.file) : std::vector<std::string>{}) {
+                std::fprintf(stderr, "make_levels: %s\n", line.c_str());
+                written = false;
+            }
             if (written && print) std::printf("%s\n", (folder / level.file).string().c_str());
             ok = written && ok;
         }

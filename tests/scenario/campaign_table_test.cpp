@@ -240,3 +240,47 @@ TEST(CampaignTable, GeneratorWritesFiguresAndAnchorsOfAnyRow) {
     EXPECT_EQ(errors.find("ERROR: "), std::string::npos) << errors;
     sg_reset_level_defaults();
 }
+
+// The checks the level tool runs before and after writing: the table and the shipped files pass; a row
+// with an id twice, a point past WORLD_RADIUS, a figure without its character record, and a file that
+// lost an object or holds it under another class are each told.
+TEST(CampaignTable, TheToolsChecksFindBrokenRowsAndFiles) {
+    TempGameDir dir;
+    EXPECT_EQ(level_generator::table_problems(), std::vector<std::string>{});
+    for (const auto list : {campaign_levels(), fixture_levels()})
+        for (const CampaignLevel& level : list) {
+            if (!level.shipped) continue;
+            EXPECT_EQ(level_generator::file_problems(level, DATA / "Data/Levels" / level.file),
+                      std::vector<std::string>{});
+        }
+
+    const CampaignObject broken[] = {
+        {.id = 7, .class_code = BODY_CODE, .x = 0, .y = 0, .role = "a"},
+        {.id = 7, .class_code = BODY_CODE, .x = 10, .y = 0, .role = "b"},
+        {.id = 8, .class_code = BODY_CODE, .x = 2500, .y = 0, .role = "far"},
+        {.id = 9, .class_code = HUMAN_CODE, .x = 0, .y = 0, .character = 99, .role = "stranger"},
+    };
+    const CampaignLevel row{
+        .file = "BROKEN.seria", .level_id = 3, .bounds = {2000, 0, 0, 0}, .objects = broken};
+    const std::vector<std::string> problems = level_generator::row_problems(row);
+    const std::vector<std::string> expected = {"BROKEN.seria: b 7 twice",
+                                               "BROKEN.seria: far 8 outside WORLD_RADIUS",
+                                               "BROKEN.seria: stranger 9 dressed as a missing character 99",
+                                               "BROKEN.seria: a bound outside WORLD_RADIUS"};
+    EXPECT_EQ(problems, expected);
+
+    // ARIA written without its host enclosure, and with its item container turned into a figure.
+    const CampaignLevel& aria = *find_campaign_level("ARIA.seria");
+    std::vector<CampaignObject> changed(aria.objects.begin(), aria.objects.end());
+    changed.pop_back();
+    changed.back().class_code = HUMAN_CODE;
+    changed.back().character = 16;
+    CampaignLevel written = aria;
+    written.objects = changed;
+    ASSERT_TRUE(level_generator::write_level(written, "levels"));
+    const std::vector<std::string> file = level_generator::file_problems(aria, "levels/ARIA.seria");
+    ASSERT_EQ(file.size(), 2u);
+    EXPECT_NE(file[0].find("item container"), std::string::npos) << file[0];
+    EXPECT_NE(file[0].find("of class Human"), std::string::npos) << file[0];
+    EXPECT_NE(file[1].find("host enclosure 663499557 missing"), std::string::npos) << file[1];
+}
