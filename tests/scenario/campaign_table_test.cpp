@@ -77,8 +77,25 @@ TEST(CampaignTable, LevelsAreCompleteAndConsistent) {
     ASSERT_NE(find_campaign_level("MELKA_bazaar.seria"), nullptr);
     ASSERT_NE(find_campaign_level("MELKA_training.seria"), nullptr);
     EXPECT_EQ(find_campaign_level("MELKA_training.seria")->level_id, 200);
-    // Shelf 42 is also the merchant: one object, so the hub has 63 ids.
-    EXPECT_EQ(find_campaign_level("MELKA_bazaar.seria")->objects.size(), 63u);
+    // The object lists filled so far, with the number of ids their scenes look up (shelf 42 of the hub is
+    // also its merchant: one object) and the figures among them.
+    const struct {
+        const char* file;
+        std::size_t ids;
+        int figures;
+    } FILLED[] = {
+        {"MENUE.seria", 19, 0},      {"ARIA.seria", 11, 0},         {"ARIA_multy.seria", 10, 1},
+        {"ARIA2.seria", 12, 2},      {"ARIA2_multy.seria", 9, 2},   {"ARIA3.seria", 5, 0},
+        {"ARIA3_multy.seria", 5, 0}, {"CHAMPION.seria", 4, 0},      {"supply.seria", 1, 0},
+        {"HALL.seria", 63, 3},       {"MELKA_bazaar.seria", 63, 3}, {"MELKA_training.seria", 63, 3}};
+    for (const auto& row : FILLED) {
+        const CampaignLevel* level = find_campaign_level(row.file);
+        ASSERT_NE(level, nullptr) << row.file;
+        EXPECT_EQ(level->objects.size(), row.ids) << row.file;
+        int figures = 0;
+        for (const CampaignObject& object : level->objects) figures += object.class_code == HUMAN_CODE;
+        EXPECT_EQ(figures, row.figures) << row.file;
+    }
     EXPECT_EQ(find_campaign_level("NOWHERE.seria"), nullptr);
     EXPECT_EQ(find_campaign_level(nullptr), nullptr);
     // The renumbered start-up levels run their scenes.
