@@ -353,6 +353,85 @@ constexpr CampaignObject ARIA3_OBJECTS[] = {
      .role = "sun"},
 };
 
+// The burning town: its picture, a large body that slides, and three spots on a ground strip.
+constexpr CampaignObject GAIAR_BURNED_OBJECTS[] = {
+    {.id = level_object_id(0xFFFFFFFFB86D41D0),
+     .class_code = B,
+     .x = 0,
+     .y = 0,
+     .width = 1600,
+     .height = 600,
+     .sprite = "blackout",
+     .opacity = 0.6f,
+     .role = "town picture"},
+    {.id = level_object_id(0xFFFFFFFFE3795642), .class_code = B, .x = -300, .y = 250, .role = "spot A"},
+    {.id = 0x49E8E315, .class_code = B, .x = 0, .y = 250, .role = "spot B"},
+    {.id = 0x384534FD, .class_code = B, .x = 300, .y = 250, .role = "spot C"},
+};
+
+// The hunt: GAIAR_post's shaft with the start ring, the home markers, the way to the keep and six
+// spawn spots in the lower chamber.
+constexpr CampaignObject GRIM_OBJECTS[] = {
+    {.id = 0x607C436C, .class_code = B, .x = 900, .y = 500, .role = "start ring"},
+    {.id = level_object_id(0xB0E9AC15CFB46E5Dull),
+     .class_code = B,
+     .x = 900,
+     .y = 800,
+     .role = "home markers"},
+    {.id = level_object_id(0xB4E911733A8C08A6ull),
+     .class_code = B,
+     .x = 1600,
+     .y = 1500,
+     .role = "way to the keep"},
+    {.id = 0x6A1B4FC54B95ADE1, .class_code = B, .x = 200, .y = 400, .role = "spawn spot 0"},
+    {.id = 0x08EC0B08149731E5, .class_code = B, .x = 1600, .y = 400, .role = "spawn spot 1"},
+    {.id = level_object_id(0xB5C65BCC55F1C495ull),
+     .class_code = B,
+     .x = 200,
+     .y = 1000,
+     .role = "spawn spot 2"},
+    {.id = level_object_id(0x8E2CC91022C04157ull),
+     .class_code = B,
+     .x = 1600,
+     .y = 1000,
+     .role = "spawn spot 3"},
+    {.id = level_object_id(0xFFFFFFFFFE7A11FB), .class_code = B, .x = 200, .y = 1500, .role = "spawn spot 4"},
+    {.id = level_object_id(0xFFFFFFFFDF14D756),
+     .class_code = B,
+     .x = 1600,
+     .y = 1500,
+     .role = "spawn spot 5"},
+};
+
+// The keep: the start ring, the home markers and the boss spot, more than 700 from the start.
+constexpr CampaignObject GRIM_KEEP_OBJECTS[] = {
+    {.id = level_object_id(0xFFFFFFFFB7AA63C6), .class_code = B, .x = -600, .y = 200, .role = "start ring"},
+    {.id = level_object_id(0xFFFFFFFFFE7A11FB), .class_code = B, .x = -600, .y = 350, .role = "home markers"},
+    {.id = 0x35281683, .class_code = B, .x = 600, .y = 100, .role = "boss spot"},
+};
+
+// The titles of the "yes" ending: a speaker, a figure dressed as character 4, the machines' start.
+constexpr CampaignObject TITRI2_OBJECTS[] = {
+    {.id = level_object_id(0xFFFFFFFFC79D2DA7),
+     .class_code = B,
+     .x = -200,
+     .y = 200,
+     .role = "first speaker"},
+    {.id = level_object_id(0xFFFFFFFFE41C88A7),
+     .class_code = HUMAN_CODE,
+     .x = 200,
+     .y = 200,
+     .width = 20,
+     .height = 40,
+     .character = 4,
+     .role = "second speaker"},
+    {.id = level_object_id(0xFFFFFFFFABDBB2AF),
+     .class_code = B,
+     .x = 0,
+     .y = -300,
+     .role = "machines' start"},
+};
+
 constexpr const char* ARENA = "crowd_arena";
 constexpr const char* MEDIUM = "crowd_medium";
 
@@ -379,8 +458,10 @@ const CampaignLevel LEVELS[] = {
      .objects = ARIA3_OBJECTS},
     {.file = "ARIA3_multy.seria", .level_id = 175, .crowd_sound = ARENA, .ambient_color_top = false,
      .objects = ARIA3_OBJECTS},
-    {.file = "GRIM.seria", .level_id = 112, .world_radius = 3000, .low_atitude = 2500, .crowd_sound = MEDIUM},
-    {.file = "GRIM_keep.seria", .level_id = 114, .bounds = {1100, 500, -1100, -900}, .crowd_sound = MEDIUM},
+    {.file = "GRIM.seria", .level_id = 112, .world_radius = 3000, .low_atitude = 2500, .crowd_sound = MEDIUM,
+     .objects = GRIM_OBJECTS},
+    {.file = "GRIM_keep.seria", .level_id = 114, .bounds = {1100, 500, -1100, -900}, .crowd_sound = MEDIUM,
+     .objects = GRIM_KEEP_OBJECTS},
     {.file = "HAMMERBALL_MULTY.seria", .level_id = 53, .bounds = {700, 0, -700, 0}, .crowd_sound = ARENA,
      .std_background = 1},
     {.file = "supply.seria", .level_id = 400, .objects = SUPPLY_OBJECTS},
@@ -388,7 +469,7 @@ const CampaignLevel LEVELS[] = {
      .objects = CHAMPION_OBJECTS},
     // GAIAR.
     {.file = "INTRO.seria", .level_id = 10, .world_radius = 9000, .low_atitude = 1000},
-    {.file = "GAIAR_burned.seria", .level_id = 11, .day_time = 21.0f},
+    {.file = "GAIAR_burned.seria", .level_id = 11, .day_time = 21.0f, .objects = GAIAR_BURNED_OBJECTS},
     {.file = "GAIAR_training.seria", .level_id = 206, .bounds = {1150, 400, -1150, -600}, .crowd_sound = MEDIUM},
     {.file = "GAIAR_post.seria", .level_id = 203, .world_radius = 3000, .low_atitude = 2500, .crowd_sound = MEDIUM},
     {.file = "GAIAR_saiady.seria", .level_id = 202, .bounds = {1000, 400, -1000, -600}, .crowd_sound = MEDIUM},
@@ -457,7 +538,7 @@ const CampaignLevel LEVELS[] = {
      .crowd_sound = MEDIUM},
     {.file = "KELETE_finitae.seria", .level_id = 350, .bounds = {1200, 400, -1200, -900}},
     {.file = "TITRI1.seria", .level_id = 360, .render_sky = false, .external = false},
-    {.file = "TITRI2.seria", .level_id = 361, .render_sky = false, .external = false},
+    {.file = "TITRI2.seria", .level_id = 361, .render_sky = false, .external = false, .objects = TITRI2_OBJECTS},
 };
 
 // The duel: a closed room where the player's machine meets two computer pilots; the tool builds its
