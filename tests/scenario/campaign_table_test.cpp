@@ -83,11 +83,24 @@ TEST(CampaignTable, LevelsAreCompleteAndConsistent) {
         const char* file;
         std::size_t ids;
         int figures;
-    } FILLED[] = {{"MENUE.seria", 19, 0},         {"ARIA.seria", 11, 0},        {"ARIA_multy.seria", 10, 1},
-                  {"ARIA2.seria", 12, 2},         {"ARIA2_multy.seria", 9, 2},  {"ARIA3.seria", 5, 0},
-                  {"ARIA3_multy.seria", 5, 0},    {"CHAMPION.seria", 4, 0},     {"supply.seria", 1, 0},
-                  {"HALL.seria", 63, 3},          {"GAIAR_burned.seria", 4, 0}, {"GRIM.seria", 9, 0},
-                  {"GRIM_keep.seria", 3, 0},      {"TITRI2.seria", 3, 1},       {"MELKA_bazaar.seria", 63, 3},
+    } FILLED[] = {{"MENUE.seria", 19, 0},
+                  {"ARIA.seria", 11, 0},
+                  {"ARIA_multy.seria", 10, 1},
+                  {"ARIA2.seria", 12, 2},
+                  {"ARIA2_multy.seria", 9, 2},
+                  {"ARIA3.seria", 5, 0},
+                  {"ARIA3_multy.seria", 5, 0},
+                  {"CHAMPION.seria", 4, 0},
+                  {"supply.seria", 1, 0},
+                  {"HALL.seria", 63, 3},
+                  {"HAMMERBALL.seria", 11, 0},
+                  {"HAMMERBALL_MULTY.seria", 13, 1},
+                  {"KADISH_hammerball.seria", 13, 1},
+                  {"GAIAR_burned.seria", 4, 0},
+                  {"GRIM.seria", 9, 0},
+                  {"GRIM_keep.seria", 3, 0},
+                  {"TITRI2.seria", 3, 1},
+                  {"MELKA_bazaar.seria", 63, 3},
                   {"MELKA_training.seria", 63, 3}};
     for (const auto& row : FILLED) {
         const CampaignLevel* level = find_campaign_level(row.file);
