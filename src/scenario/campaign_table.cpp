@@ -502,6 +502,63 @@ constexpr CampaignObject HAMMERBALL_TEAM_OBJECTS[] = {
      .role = "team B digit 1"},
 };
 
+// The GAIAR meadow: the player's place at the centre, the companion's two starts beside it, the point it
+// flies off to, and the mentor (6) and the second figure (1) left of the centre.
+constexpr CampaignObject GAIAR_TRAINING_OBJECTS[] = {
+    {.id = 0x3939F6AF, .class_code = B, .x = 0, .y = 300, .role = "place 0"},
+    {.id = level_object_id(0xFFFFFFFFFBC34845), .class_code = B, .x = -300, .y = 300, .role = "place 1"},
+    {.id = level_object_id(0xFFFFFFFF9ADBEAB5), .class_code = B, .x = 300, .y = 300, .role = "place 2"},
+    {.id = level_object_id(0xFFFFFFFFFA20375C), .class_code = B, .x = 1500, .y = -200, .role = "place 3"},
+    {.id = 0x21466D10,
+     .class_code = HUMAN_CODE,
+     .x = -600,
+     .y = 340,
+     .width = 20,
+     .height = 40,
+     .character = 6,
+     .role = "mentor"},
+    {.id = level_object_id(0xFFFFFFFFA933D92B),
+     .class_code = HUMAN_CODE,
+     .x = -500,
+     .y = 340,
+     .width = 20,
+     .height = 40,
+     .character = 1,
+     .role = "second figure"},
+};
+
+// MELKA's training round: the guide (8) and the second speaker (9) at the rim, the approach point at the
+// centre and two anchors above it.
+constexpr CampaignObject MELKA_FIGHT1_OBJECTS[] = {
+    {.id = 0x5E7FB002,
+     .class_code = HUMAN_CODE,
+     .x = 950,
+     .y = 260,
+     .width = 20,
+     .height = 40,
+     .character = 8,
+     .role = "guide"},
+    {.id = 0x2669F1B7,
+     .class_code = HUMAN_CODE,
+     .x = 1800,
+     .y = 260,
+     .width = 20,
+     .height = 40,
+     .character = 9,
+     .role = "second speaker"},
+    {.id = 0x122AE7AC, .class_code = B, .x = 1367, .y = 250, .role = "anchor 0"},
+    {.id = level_object_id(0xFFFFFFFFBC27C330), .class_code = B, .x = 1238, .y = -140, .role = "anchor 1"},
+    {.id = level_object_id(0xFFFFFFFF942B66BC), .class_code = B, .x = 1482, .y = -140, .role = "anchor 2"},
+    {.id = level_object_id(0xFFFFFFFFF1265A69), .class_code = B, .x = 1367, .y = -300, .role = "list mark"},
+};
+
+// The tight pit: the post 100 from the centre where the beasts are released, and a second anchor.
+constexpr CampaignObject MELKA_PIT_OBJECTS[] = {
+    {.id = 0x374A710D, .class_code = B, .x = 100, .y = 200, .role = "post"},
+    {.id = 0x1F318B28, .class_code = B, .x = -200, .y = 200, .role = "second anchor"},
+    {.id = 0x499C7816, .class_code = B, .x = 0, .y = 200, .role = "release centre"},
+};
+
 constexpr const char* ARENA = "crowd_arena";
 constexpr const char* MEDIUM = "crowd_medium";
 
@@ -540,7 +597,8 @@ const CampaignLevel LEVELS[] = {
     // GAIAR.
     {.file = "INTRO.seria", .level_id = 10, .world_radius = 9000, .low_atitude = 1000},
     {.file = "GAIAR_burned.seria", .level_id = 11, .day_time = 21.0f, .objects = GAIAR_BURNED_OBJECTS},
-    {.file = "GAIAR_training.seria", .level_id = 206, .bounds = {1150, 400, -1150, -600}, .crowd_sound = MEDIUM},
+    {.file = "GAIAR_training.seria", .level_id = 206, .bounds = {1150, 400, -1150, -600}, .crowd_sound = MEDIUM,
+     .objects = GAIAR_TRAINING_OBJECTS},
     {.file = "GAIAR_post.seria", .level_id = 203, .world_radius = 3000, .low_atitude = 2500, .crowd_sound = MEDIUM},
     {.file = "GAIAR_saiady.seria", .level_id = 202, .bounds = {1000, 400, -1000, -600}, .crowd_sound = MEDIUM},
     {.file = "GAIAR_bay.seria", .level_id = 500, .crowd_sound = MEDIUM},
@@ -548,16 +606,19 @@ const CampaignLevel LEVELS[] = {
      .crowd_sound = MEDIUM},
     {.file = "GAIAR_escort.seria", .level_id = 204, .world_radius = 10000, .bounds = {9500, 500, -8500, -1200},
      .crowd_sound = MEDIUM},
-    {.file = "GAIAR_sophit.seria", .level_id = 207, .day_time = 22.0f, .world_radius = 3000, .bounds = {2000, 500, -2000, -900},
+    {.file = "GAIAR_sophit.seria", .level_id = 207, .day_time = 22.0f, .world_radius = 3000,
+     .bounds = {2000, 500, -2000, -900},
      .crowd_sound = MEDIUM},
     {.file = "GAIAR_invasion.seria", .level_id = 205, .bounds = {1500, 600, -1500, -800}, .crowd_sound = MEDIUM},
     // MELKA.
     {.file = "MELKA_bazaar.seria", .level_id = 200, .objects = HUB_OBJECTS},
     {.file = "MELKA_training.seria", .level_id = 200, .objects = HUB_OBJECTS},
-    {.file = "MELKA_fight1.seria", .level_id = 201, .bounds = {1850, 300, 900, -600}, .crowd_sound = ARENA},
+    {.file = "MELKA_fight1.seria", .level_id = 201, .bounds = {1850, 300, 900, -600}, .crowd_sound = ARENA,
+     .objects = MELKA_FIGHT1_OBJECTS},
     {.file = "MELKA_training_humid.seria", .level_id = 214, .day_time = 17.0f},
     {.file = "MELKA_pit2.seria", .level_id = 220, .bounds = {700, 400, -700, -600}, .crowd_sound = ARENA},
-    {.file = "MELKA_pit.seria", .level_id = 218, .bounds = {400, 400, -400, -400}, .crowd_sound = ARENA},
+    {.file = "MELKA_pit.seria", .level_id = 218, .bounds = {400, 400, -400, -400}, .crowd_sound = ARENA,
+     .objects = MELKA_PIT_OBJECTS},
     {.file = "MELKA_pit3.seria", .level_id = 221, .bounds = {700, 400, -700, -600}, .crowd_sound = ARENA},
     {.file = "MELKA_assault1.seria", .level_id = 208, .bounds = {1500, 500, -1500, -900}, .crowd_sound = MEDIUM},
     {.file = "MELKA_assault2.seria", .level_id = 209, .bounds = {1500, 500, -1500, -900}, .crowd_sound = MEDIUM},
