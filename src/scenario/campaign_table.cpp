@@ -559,6 +559,47 @@ constexpr CampaignObject MELKA_PIT_OBJECTS[] = {
     {.id = 0x499C7816, .class_code = B, .x = 0, .y = 200, .role = "release centre"},
 };
 
+// KADISH's small ring: the player's post at the centre, the opponents' and the ally's posts, the second
+// waves' spawn points at the rim, and the host (16).
+constexpr CampaignObject KADISH_SMALL_OBJECTS[] = {
+    {.id = level_object_id(0xFFFFFFFFC7BD4692), .class_code = B, .x = 0, .y = 250, .role = "A0"},
+    {.id = level_object_id(0xFFFFFFFFB17E35C1), .class_code = B, .x = -400, .y = 200, .role = "A1"},
+    {.id = level_object_id(0xFFFFFFFF9566ADB0), .class_code = B, .x = -200, .y = 250, .role = "A2"},
+    {.id = level_object_id(0xFFFFFFFFAB930F6A), .class_code = B, .x = 400, .y = 200, .role = "A3"},
+    {.id = 0x29DF3EC8, .class_code = B, .x = 0, .y = -200, .role = "A4"},
+    {.id = level_object_id(0xFFFFFFFFF245D98B), .class_code = B, .x = -750, .y = -300, .role = "B0"},
+    {.id = 0x2FD89126, .class_code = B, .x = 0, .y = -550, .role = "B1"},
+    {.id = level_object_id(0xFFFFFFFFB9CDD196), .class_code = B, .x = 750, .y = -300, .role = "B2"},
+    {.id = level_object_id(0xFFFFFFFF8E606DCF),
+     .class_code = HUMAN_CODE,
+     .x = -700,
+     .y = 360,
+     .width = 20,
+     .height = 40,
+     .character = 16,
+     .role = "host"},
+};
+
+// KADISH's white hall: the player's post, the machine's spawn point, the host (16) and the draw-order
+// neighbour.
+constexpr CampaignObject KADISH_WHITEHALL_OBJECTS[] = {
+    {.id = 0x2929F46A, .class_code = B, .x = -300, .y = 250, .role = "A0"},
+    {.id = level_object_id(0xFFFFFFFFB036CF34), .class_code = B, .x = 300, .y = 200, .role = "A1"},
+    {.id = 0x74AE119C,
+     .class_code = HUMAN_CODE,
+     .x = -700,
+     .y = 360,
+     .width = 20,
+     .height = 40,
+     .character = 16,
+     .role = "host"},
+    {.id = level_object_id(0xFFFFFFFF95D9CACF),
+     .class_code = B,
+     .x = 0,
+     .y = 0,
+     .role = "draw-order neighbour"},
+};
+
 constexpr const char* ARENA = "crowd_arena";
 constexpr const char* MEDIUM = "crowd_medium";
 
@@ -639,12 +680,13 @@ const CampaignLevel LEVELS[] = {
     {.file = "KADISH_comp2.seria", .level_id = 231, .bounds = {800, 400, -800, -600}, .crowd_sound = ARENA},
     {.file = "HAMMERBALL.seria", .level_id = 52, .world_radius = 4000, .bounds = {700, 0, -700, 0},
      .crowd_sound = ARENA, .objects = HAMMERBALL_OBJECTS},
-    {.file = "KADISH_small.seria", .level_id = 250, .bounds = {800, 400, -800, -600}, .crowd_sound = ARENA},
+    {.file = "KADISH_small.seria", .level_id = 250, .bounds = {800, 400, -800, -600}, .crowd_sound = ARENA,
+     .objects = KADISH_SMALL_OBJECTS},
     {.file = "KADISH_large.seria", .level_id = 240, .bounds = {1200, 400, -1200, -800}, .crowd_sound = ARENA},
     {.file = "KADISH_hammerball.seria", .level_id = 245, .bounds = {640, 0, -700, 0}, .crowd_sound = ARENA,
      .std_background = 1, .objects = HAMMERBALL_TEAM_OBJECTS},
     {.file = "KADISH_whitehall.seria", .level_id = 255, .external = false, .bounds = {900, 400, -900, -600},
-     .crowd_sound = ARENA},
+     .crowd_sound = ARENA, .objects = KADISH_WHITEHALL_OBJECTS},
     {.file = "KADISH_hall.seria", .level_id = 260, .external = false, .bounds = {900, 400, -900, -600},
      .crowd_sound = ARENA},
     {.file = "KADISH_wind.seria", .level_id = 270, .day_time = 6.0f, .bounds = {1000, 400, -1000, -700},

@@ -93,6 +93,8 @@ TEST(CampaignTable, LevelsAreCompleteAndConsistent) {
                   {"CHAMPION.seria", 4, 0},
                   {"supply.seria", 1, 0},
                   {"HALL.seria", 63, 3},
+                  {"KADISH_small.seria", 9, 1},
+                  {"KADISH_whitehall.seria", 4, 1},
                   {"GAIAR_training.seria", 6, 2},
                   {"MELKA_fight1.seria", 6, 2},
                   {"MELKA_pit.seria", 3, 0},
