@@ -146,12 +146,12 @@ inline SpriteSize sprite_size(const char* sprite) {
     return {32, 32};
 }
 
-// An object the scene finds by id: fixed in place and struck by nothing (layer 0); a figure stands at
-// its place and keeps it as its home point.
+// An object the scene finds by id, with the density and layer of its row (an anchor: fixed in place and
+// struck by nothing); a figure stands at its place and keeps it as its home point.
 inline bool add_object(SG& sg, const CampaignObject& o) {
     Body* body = dynamic_cast<Body*>(create_object(o.class_code));
     if (!body) return false;
-    body->set_shape(o.x, o.y, o.width, o.height, 0, 0, -1);
+    body->set_shape(o.x, o.y, o.width, o.height, o.density, 0, -1);
     if (o.sprite[0]) {
         const SpriteSize size = sprite_size(o.sprite);
         body->m_spritename = o.sprite;
@@ -160,7 +160,7 @@ inline bool add_object(SG& sg, const CampaignObject& o) {
     }
     body->m_opacity = o.opacity;
     body->m_ambient = 0.8f;
-    body->m_layer = 0;
+    body->m_layer = o.layer;
     if (Human* human = dynamic_cast<Human*>(body)) {
         human->m_resp_x = o.x;
         human->m_resp_y = o.y;

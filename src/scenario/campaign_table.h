@@ -13,6 +13,10 @@ struct CampaignObject {
     int class_code; // BODY_CODE, HUMAN_CODE or CREATURE_CODE
     float x, y;
     float width = 8, height = 8;
+    // 0: fixed in place; above 0 it falls, is struck and can be destroyed.
+    float density = 0;
+    // The collision layer: 0 is struck by nothing (anchors, places, markers); 3 as the level's bodies.
+    int layer = 0;
     // Drawn with this sprite stretched over it; empty: an anchor nobody sees.
     const char* sprite = "";
     float opacity = 1;

@@ -93,6 +93,9 @@ TEST(CampaignTable, LevelsAreCompleteAndConsistent) {
                   {"CHAMPION.seria", 4, 0},
                   {"supply.seria", 1, 0},
                   {"HALL.seria", 63, 3},
+                  {"KADISH_comp1.seria", 9, 1},
+                  {"KADISH_comp2.seria", 1, 0},
+                  {"KADISH_wind.seria", 9, 0},
                   {"KADISH_small.seria", 9, 1},
                   {"KADISH_whitehall.seria", 4, 1},
                   {"GAIAR_training.seria", 6, 2},
@@ -275,6 +278,24 @@ TEST(CampaignTable, GeneratorWritesFiguresAndAnchorsOfAnyRow) {
     const std::string errors = dir.errors();
     EXPECT_EQ(errors.find("ERROR: "), std::string::npos) << errors;
     sg_reset_level_defaults();
+}
+
+// Every row with objects can be written now, before its scene exists, and reads back with each object
+// of its class in its place: figures, creatures, anchors and the bodies a scene knocks down.
+TEST(CampaignTable, EveryRowWithObjectsIsWrittenWhole) {
+    TempGameDir dir;
+    int written = 0;
+    for (const CampaignLevel& level : campaign_levels()) {
+        if (level.objects.empty()) continue;
+        SCOPED_TRACE(level.file);
+        ASSERT_TRUE(level_generator::write_level(level, "rows"));
+        EXPECT_EQ(level_generator::file_problems(level, std::filesystem::path("rows") / level.file),
+                  std::vector<std::string>{});
+        ++written;
+    }
+    EXPECT_GE(written, 20);
+    const std::string errors = dir.errors();
+    EXPECT_EQ(errors.find("ERROR: "), std::string::npos) << errors;
 }
 
 // The checks the level tool runs before and after writing: the table and the shipped files pass; a row
