@@ -1007,6 +1007,50 @@ constexpr CampaignObject GAIAR_INVASION_OBJECTS[] = {
     {.id = level_object_id(0xFFFFFFFF917693DE), .class_code = B, .x = -250, .y = 550, .role = "side post 1"},
 };
 
+// KADISH's departure: three figures (13, 8 and 21) and two objects that speak with them; no player.
+constexpr CampaignObject KADISH_SENEHIRIM_OBJECTS[] = {
+    {.id = level_object_id(0xFFFFFFFFC79D2DA7),
+     .class_code = HUMAN_CODE,
+     .x = -200,
+     .y = 340,
+     .width = 20,
+     .height = 40,
+     .character = 13,
+     .role = "main speaker"},
+    {.id = level_object_id(0xFFFFFFFFE41C88A7),
+     .class_code = B,
+     .x = -100,
+     .y = 330,
+     .width = 16,
+     .height = 16,
+     .sprite = "rem_metall_04",
+     .role = "second speaker"},
+    {.id = level_object_id(0xFFFFFFFF93FC3DCB),
+     .class_code = HUMAN_CODE,
+     .x = 0,
+     .y = 340,
+     .width = 20,
+     .height = 40,
+     .character = 8,
+     .role = "guide"},
+    {.id = 0x2A0B124E,
+     .class_code = B,
+     .x = 100,
+     .y = 330,
+     .width = 16,
+     .height = 16,
+     .sprite = "rem_metall_04",
+     .role = "fourth speaker"},
+    {.id = level_object_id(0xFFFFFFFFD2147402),
+     .class_code = HUMAN_CODE,
+     .x = 200,
+     .y = 340,
+     .width = 20,
+     .height = 40,
+     .character = 21,
+     .role = "companion"},
+};
+
 constexpr const char* ARENA = "crowd_arena";
 constexpr const char* MEDIUM = "crowd_medium";
 
@@ -1107,7 +1151,7 @@ const CampaignLevel LEVELS[] = {
      .crowd_sound = ARENA},
     {.file = "KADISH_wind.seria", .level_id = 270, .day_time = 6.0f, .bounds = {1000, 400, -1000, -700},
      .crowd_sound = ARENA, .objects = KADISH_WIND_OBJECTS},
-    {.file = "KADISH_senehirim.seria", .level_id = 280, .day_time = 6.5f},
+    {.file = "KADISH_senehirim.seria", .level_id = 280, .day_time = 6.5f, .objects = KADISH_SENEHIRIM_OBJECTS},
     // KELETE.
     {.file = "KELETE_entrance.seria", .level_id = 353, .external = false, .bounds = {1500, 400, -1500, -600},
      .crowd_sound = MEDIUM},

@@ -93,6 +93,7 @@ TEST(CampaignTable, LevelsAreCompleteAndConsistent) {
                   {"CHAMPION.seria", 4, 0},
                   {"supply.seria", 1, 0},
                   {"HALL.seria", 63, 3},
+                  {"KADISH_senehirim.seria", 5, 3},
                   {"GAIAR_caravan.seria", 4, 0},
                   {"GAIAR_escort.seria", 4, 0},
                   {"GAIAR_sophit.seria", 9, 3},
