@@ -1,20 +1,18 @@
 // Writes the shipped default profile, "Saves/default_profile.seria", the profile every empty slot starts
-// from: its faction relations and one scenario record for each shipped level, found by reading the
-// level files for their LEVEL_ID.
-// Usage: tool_make_profile [levels folder] [output file]
-//        (default: data/Data/Levels data/Saves/default_profile.seria)
+// from: its faction relations, one scenario record for each scene of the campaign table (and the shop
+// flag record, which no level activates) and the character records the scenes spawn.
+// Usage: tool_make_profile [output file]   (default: data/Saves/default_profile.seria)
 
 #include "app/registration.h"
+#include "core/character.h"
 #include "core/factory.h"
 #include "core/profile.h"
 #include "core/script_id.h"
-#include "scene/sg.h"
+#include "scenario/campaign_table.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -28,53 +26,28 @@ float relation(int a, int b) {
     return -20;
 }
 
-struct LevelRecord {
-    int level_id;
-    std::string name;
-};
-
-bool read_level_ids(const std::filesystem::path& folder, std::vector<LevelRecord>& out) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".seria") files.push_back(entry.path());
-    if (ec || files.empty()) return false;
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
-        sg_reset_level_defaults();
-        SG sg;
-        if (!load_object(&sg, file.string())) {
-            std::fprintf(stderr, "make_profile: can't read %s\n", file.string().c_str());
-            return false;
-        }
-        out.push_back({LEVEL_ID, file.stem().string()});
-    }
-    std::sort(out.begin(), out.end(),
-              [](const LevelRecord& a, const LevelRecord& b) { return a.level_id < b.level_id; });
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     register_game();
-    const std::filesystem::path levels = argc > 1 ? argv[1] : "data/Data/Levels";
-    const std::filesystem::path path = argc > 2 ? argv[2] : "data/Saves/default_profile.seria";
-    std::vector<LevelRecord> records;
-    if (!read_level_ids(levels, records)) {
-        std::fprintf(stderr, "make_profile: no levels in %s\n", levels.string().c_str());
-        return 1;
-    }
+    const std::filesystem::path path = argc > 1 ? argv[argc - 1] : "data/Saves/default_profile.seria";
     Profile profile;
     for (int a = 0; a < Profile::FACTIONS; ++a)
         for (int b = 0; b < Profile::FACTIONS; ++b) profile.m_relations[a][b] = relation(a, b);
-    // One record per level: the scene of the scenario script runs while its level is loaded.
-    for (const LevelRecord& level : records) {
+    // The scene of a record runs while a level of its LEVEL_ID is loaded.
+    for (const CampaignRecord& row : campaign_records()) {
         Script_ID* record = new Script_ID();
-        record->ID = level.level_id;
-        record->NAME = level.name;
-        record->m_level_id = level.level_id;
+        record->ID = row.id;
+        record->NAME = row.name;
+        record->m_level_id = row.level_id;
+        record->m_state = row.state;
         profile.m_scripts.push_back(record);
+    }
+    // Their ids only: names, machines and looks come with the scenes that spawn them.
+    for (const int id : campaign_characters()) {
+        Character* character = new Character();
+        character->m_id = id;
+        profile.m_characters.push_back(character);
     }
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);

@@ -120,6 +120,29 @@ class LevelFlow : public ::testing::Test {
     std::unique_ptr<SG> m_sg;
 };
 
+// Each shipped level activates the one record of its scene in the default profile; the shop flag
+// record, whose level is 0, runs in none of them.
+TEST_F(LevelFlow, EachShippedLevelRunsTheRecordOfItsScene) {
+    const struct {
+        const char* file;
+        int scene;
+    } LEVELS[] = {{"LANGSELECT.seria", 4},
+                  {"PRESCREEN.seria", 5},
+                  {"MENUE.seria", 3},
+                  {"ARIA.seria", 170},
+                  {"DUEL.seria", 900}};
+    for (const auto& level : LEVELS) {
+        SCOPED_TRACE(level.file);
+        ASSERT_TRUE(APP::reload_sg(level.file));
+        EXPECT_EQ(LEVEL_ID, level.scene);
+        ASSERT_EQ(g_running_scripts.size(), 1u);
+        EXPECT_EQ(g_running_scripts[0]->ID, level.scene);
+        EXPECT_EQ(g_running_scripts[0]->m_level_id, level.scene);
+        const std::string errors = m_log.errors();
+        EXPECT_EQ(errors.find("ERROR: "), std::string::npos) << errors;
+    }
+}
+
 TEST_F(LevelFlow, TheGameGoesThroughItsLevelsAndPlacesAPlayer) {
     for (const char* name : {"LANGSELECT.seria", "MENUE.seria", "ARIA.seria"}) {
         SCOPED_TRACE(name);
@@ -130,7 +153,8 @@ TEST_F(LevelFlow, TheGameGoesThroughItsLevelsAndPlacesAPlayer) {
     }
     // The default profile's record of the arena runs in the arena.
     ASSERT_EQ(g_running_scripts.size(), 1u);
-    EXPECT_EQ(g_running_scripts[0]->m_level_id, 10);
+    EXPECT_EQ(g_running_scripts[0]->m_level_id, 170);
+    EXPECT_EQ(g_running_scripts[0]->ID, 170);
 
     save_a_player();
     ASSERT_TRUE(APP::reload_sg("ARIA.seria"));

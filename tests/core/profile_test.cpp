@@ -67,12 +67,15 @@ TEST_F(PMTest, EmptySlotsStartFromTheDefaultProfile) {
     g_stage_record = 7;
     ASSERT_TRUE(m_pm->load());
     ASSERT_EQ(m_pm->profiles().size(), 5u);
-    size_t shipped_levels = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(ZARVOLETH_DATA "/Data/Levels"))
-        shipped_levels += entry.path().extension() == ".seria";
     for (Profile* p : m_pm->profiles()) {
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p->m_scripts.size(), shipped_levels); // one record per shipped level
+        // One record per scene of the game, the shop flag record (never activated) and the duel's.
+        EXPECT_EQ(p->m_scripts.size(), 65u + 2u);
+        ASSERT_NE(p->find_script(199), nullptr);
+        EXPECT_EQ(p->find_script(199)->m_level_id, 0);
+        ASSERT_NE(p->find_script(3), nullptr);
+        EXPECT_EQ(p->find_script(3)->m_level_id, 3);
+        EXPECT_NE(p->find_character(20), nullptr);
         EXPECT_EQ(p->relation(7, 7), 100);
         EXPECT_LT(p->relation(7, 1), -50);
         EXPECT_EQ(p->m_mode_lock, 2);

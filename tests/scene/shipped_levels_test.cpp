@@ -14,8 +14,9 @@
 
 using namespace scene_test;
 
-// Each shipped level loads with the shipped media without an error line, has its id, a world layer
-// and bodies in it, and writes back to exactly the text it was read from.
+// Each shipped level loads with the shipped media without an error line, has its id and a world layer
+// (empty in the start-up levels, whose scenes draw what is seen), and writes back to exactly the text it
+// was read from. Its bodies are drawn with their sprites; the anchors its scene finds by id have none.
 TEST(ShippedLevels, LoadCleanlyAndWriteBackUnchanged) {
     HeadlessEngineScope engine;
     TempGameDir dir;
@@ -38,10 +39,10 @@ TEST(ShippedLevels, LoadCleanlyAndWriteBackUnchanged) {
             EXPECT_EQ(errors.find("ERROR: "), std::string::npos) << errors;
             EXPECT_NE(LEVEL_ID, 0);
             ASSERT_NE(sg.world(), nullptr);
-            EXPECT_FALSE(sg.world()->m_children.empty());
             for (const Node* n : sg.world()->m_children) {
                 ASSERT_TRUE(is_a(n, Body::CODE)) << n->m_classname;
-                EXPECT_NE(static_cast<const Body*>(n)->m_sprite, nullptr) << n->m_iId;
+                const Body* body = static_cast<const Body*>(n);
+                EXPECT_EQ(body->m_sprite != nullptr, !body->m_spritename.empty()) << n->m_iId;
             }
             EXPECT_EQ(to_text(sg), text);
         }

@@ -1,0 +1,414 @@
+// The level generator: builds a level of the campaign table with the game's own classes and writes it as
+// .seria text. A level is SG with every one of its 41 keys, a root (id 1) whose first child is the world
+// layer (id 2), and in the world layer the objects the level's scene finds by id, then the level's
+// terrain (fixed slabs for floors and walls, crates and cans that fall onto them) and the machines a
+// fixture level brings. Used by tools/make_levels.cpp and by the tests, which check that it writes the
+// shipped files byte for byte.
+#pragma once
+
+#include "actors/human.h"
+#include "actors/pc.h"
+#include "actors/weapon.h"
+#include "core/class_codes.h"
+#include "core/factory.h"
+#include "core/node.h"
+#include "physics/body.h"
+#include "scenario/campaign_table.h"
+#include "scene/sg.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace level_generator {
+
+// One body of a level's terrain: id, centre, size, density (0: fixed in place) and the sprite stretched
+// over it.
+struct BodySpec {
+    int64_t id;
+    float x, y;
+    float width, height;
+    float density;
+    const char* sprite;
+    float sprite_w, sprite_h; // the sprite's own size, to scale it to the body
+    int meta = 1;             // material: 1 stone, 2 wood, 4 metal (the sounds of its blows)
+    float health = 1e8f;      // what it takes to break it
+    float explosive = 0;      // blast power
+    float fuse = 0;           // seconds until an explosive goes off by itself
+    int explosive_type = 0;   // 96: incendiary, scattering burning fragments
+};
+
+// A pilot's machine of a level and the blade that hangs below it on its holder joint.
+struct PilotSpec {
+    int code;   // the machine's class: the player's or a computer pilot's
+    int64_t id; // the machine's id; its blade has id + 1
+    float x, y;
+    int belongs;        // faction
+    float blade_length; // the holder joint's length
+};
+
+// What the tool adds to a level beyond the objects of its table row.
+struct LevelLayout {
+    const char* file;
+    std::vector<BodySpec> bodies;
+    std::vector<PilotSpec> pilots = {};
+};
+
+// Level pieces: a metal slab for floors and walls, crates and cans that fall onto them.
+inline BodySpec slab(int64_t id, float x, float y, float w, float h) {
+    return {id, x, y, w, h, 0, "rem_metall_03", 40, 18};
+}
+// Heavy enough that a fall onto the floor raises dust and sparks and is heard.
+inline BodySpec crate(int64_t id, float x, float y) {
+    return {id, x, y, 30, 30, 20, "wood_gross_01", 30, 30, 2};
+}
+inline BodySpec can(int64_t id, float x, float y) {
+    return {id, x, y, 20, 28, 40, "oilcan_01", 20, 28, 4};
+}
+// Breakable pieces of the arena: a wooden box that bursts into baskets, a plank that blows apart in
+// splinters, and an oil can whose fuse is lit when the arena opens and that bursts into flames.
+inline BodySpec box(int64_t id, float x, float y) {
+    return {id, x, y, 30, 30, 20, "wood_gross_01", 30, 30, 0x20002, 20};
+}
+inline BodySpec plank(int64_t id, float x, float y) {
+    return {id, x, y, 90, 10, 20, "wood_gross_03", 35, 10, 0x42, 15};
+}
+inline BodySpec explosive_can(int64_t id, float x, float y) {
+    return {id, x, y, 20, 28, 40, "oilcan_01", 20, 28, 4, 10, 2000, 1.0f, 96};
+}
+
+// The terrain of the shipped levels. The start-up levels keep an empty world layer: their scenes draw
+// what is seen. The object with id 100 is the flee point of computer pilots in a fight.
+inline const std::vector<LevelLayout>& layouts() {
+    static const std::vector<LevelLayout> list = {
+        {"LANGSELECT.seria", {}},
+        {"PRESCREEN.seria", {}},
+        {"MENUE.seria",
+         {slab(105, 0, 290, 1100, 40), crate(106, -320, 120), crate(107, -290, 60), can(108, 310, 150)}},
+        {"ARIA.seria",
+         {slab(101, 0, 260, 2400, 60), slab(102, -1180, -100, 40, 700), slab(103, 1180, -100, 40, 700),
+          crate(100, 0, 80), box(104, -420, 120), box(105, 420, 120), can(106, -160, 0),
+          explosive_can(107, 160, 190), box(108, 205, 190), box(109, 240, 190), plank(110, 230, 150),
+          plank(111, -420, 80), box(112, -300, 190)}},
+        // The player's machine (id 200, its blade 201) meets the computer pilots (ids from 300 on, their
+        // blades id + 1) in a closed room.
+        {"DUEL.seria",
+         {slab(101, 0, 280, 1500, 60), slab(102, -730, -100, 40, 800), slab(103, 730, -100, 40, 800),
+          slab(104, 0, -480, 1500, 40), crate(100, 0, 230)},
+         {{PC_CODE, 200, -350, -50, 7, 60},
+          {NPC_CODE, 300, 250, -80, 1, 60},
+          {NPC_CODE, 310, 450, 0, 1, 60}}},
+    };
+    return list;
+}
+
+inline const LevelLayout* find_layout(const char* file) {
+    for (const LevelLayout& layout : layouts())
+        if (std::strcmp(layout.file, file) == 0) return &layout;
+    return nullptr;
+}
+
+inline void add_terrain(SG& sg, const BodySpec& b) {
+    Body* body = new Body();
+    body->set_shape(b.x, b.y, b.width, b.height, b.density, 0, -1);
+    body->m_spritename = b.sprite;
+    body->m_scale_x = b.width / b.sprite_w;
+    body->m_scale_y = b.height / b.sprite_h;
+    // Lit by themselves until the scenes set the light of the day.
+    body->m_ambient = 0.8f;
+    body->m_meta = b.meta;
+    body->health = b.health;
+    body->m_explosive = b.explosive;
+    body->m_explosive_timer = b.fuse;
+    body->m_explosive_type = b.explosive_type;
+    body->set_id(b.id);
+    sg.add(body);
+}
+
+struct SpriteSize {
+    float w, h;
+};
+// The own size of the sprites the table's objects are drawn with, to stretch them to the object.
+inline SpriteSize sprite_size(const char* sprite) {
+    static const struct {
+        const char* name;
+        SpriteSize size;
+    } SIZES[] = {{"glare", {64, 64}},
+                 {"blackout", {128, 128}},
+                 {"rem_metall_04", {19, 16}},
+                 {"wood_gross_01", {30, 30}},
+                 {"rem_metall_03", {40, 18}}};
+    for (const auto& s : SIZES)
+        if (std::strcmp(s.name, sprite) == 0) return s.size;
+    return {32, 32};
+}
+
+// An object the scene finds by id, with the density and layer of its row (an anchor: fixed in place and
+// struck by nothing); a figure stands at its place and keeps it as its home point.
+inline bool add_object(SG& sg, const CampaignObject& o) {
+    Body* body = dynamic_cast<Body*>(create_object(o.class_code));
+    if (!body) return false;
+    body->set_shape(o.x, o.y, o.width, o.height, o.density, 0, -1);
+    if (o.sprite[0]) {
+        const SpriteSize size = sprite_size(o.sprite);
+        body->m_spritename = o.sprite;
+        body->m_scale_x = o.width / size.w;
+        body->m_scale_y = o.height / size.h;
+    }
+    body->m_opacity = o.opacity;
+    body->m_ambient = 0.8f;
+    body->m_layer = o.layer;
+    if (Human* human = dynamic_cast<Human*>(body)) {
+        human->m_resp_x = o.x;
+        human->m_resp_y = o.y;
+    }
+    body->set_id(o.id);
+    sg.add(body);
+    return true;
+}
+
+// The machine with its blade hung below it on the blade's holder joint.
+inline bool add_pilot(SG& sg, const PilotSpec& spec) {
+    Body* machine = dynamic_cast<Body*>(create_object(spec.code));
+    if (!machine) return false;
+    machine->set_shape(spec.x, spec.y, 44, 28, 10, 0, -1);
+    machine->m_spritename = "rem_metall_02";
+    machine->m_scale_x = 44.0f / 28;
+    machine->m_scale_y = 28.0f / 18;
+    machine->m_ambient = 0.8f;
+    machine->m_meta = META_METAL;
+    machine->health = 100;
+    machine->m_belongs = spec.belongs;
+    machine->set_id(spec.id);
+    sg.add(machine);
+
+    Weapon* blade = new Weapon();
+    blade->set_shape(spec.x, spec.y + spec.blade_length + 17, 13, 39, 30, 0, -1);
+    blade->m_spritename = "rem_robot_08";
+    blade->m_ambient = 0.8f;
+    blade->m_name = "Blade";
+    blade->m_type = ITEM_WEAPON;
+    blade->m_meta = META_METAL;
+    blade->m_bladeable = 1;
+    blade->m_sharpness = 3;
+    blade->set_id(spec.id + 1);
+    sg.add(blade);
+    blade->m_owner.set(machine);
+    blade->m_joineer1.set(blade);
+    blade->m_jrad_x = spec.blade_length;
+    blade->m_jrad_y = -17;
+    blade->join_holder(machine, blade, spec.blade_length);
+    return true;
+}
+
+// Sets every level key from the row; the keys the row leaves out take their defaults.
+inline void set_level_keys(const CampaignLevel& level) {
+    LEVEL_ID = level.level_id;
+    DAY_TIME = level.day_time;
+    DAY_SPEED = level.day_speed;
+    RENDER_SKY = level.render_sky;
+    ENV_EXTERNAL = level.external;
+    ROUND_WORLD = false;
+    WORLD_RADIUS = level.world_radius;
+    LOW_ATITUDE = level.low_atitude;
+    LEVEL_HIGHT_X = level.bounds[0];
+    LEVEL_HIGHT_Y = level.bounds[1];
+    LEVEL_LOW_X = level.bounds[2];
+    LEVEL_LOW_Y = level.bounds[3];
+    CROWD_SOUND = level.crowd_sound;
+    CROWD_MUSIC = level.crowd_music;
+    CROWD_BPM = level.crowd_bpm;
+    STD_BACKGROUND = level.std_background;
+    AMBIENT_COLOR_TOP = level.ambient_color_top;
+    AMBIENT_LIGHT = level.ambient_light;
+    AMBIENT_NAME_01 = level.ambient;
+}
+
+// Writes the level of the row into the folder; false with a line on stderr when an object cannot be
+// made or the file cannot be written. The level keys are back at their defaults afterwards.
+inline bool write_level(const CampaignLevel& level, const std::filesystem::path& folder) {
+    sg_reset_level_defaults();
+    bool ok = true;
+    {
+        SG sg;
+        Node* world = new Node();
+        world->set_id(2);
+        sg.add_to_root(world);
+        for (const CampaignObject& object : level.objects)
+            if (!add_object(sg, object)) {
+                std::fprintf(stderr, "make_levels: no class %x for object %lld of %s\n",
+                             unsigned(object.class_code), (long long)object.id, level.file);
+                ok = false;
+            }
+        if (const LevelLayout* layout = find_layout(level.file)) {
+            for (const BodySpec& body : layout->bodies) add_terrain(sg, body);
+            for (const PilotSpec& pilot : layout->pilots)
+                if (!add_pilot(sg, pilot)) {
+                    std::fprintf(stderr, "make_levels: no class %x for pilot %lld\n", unsigned(pilot.code),
+                                 (long long)pilot.id);
+                    ok = false;
+                }
+        }
+        set_level_keys(level);
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        const std::string path = (folder / level.file).string();
+        if (ok && !save_object(&sg, path)) {
+            std::fprintf(stderr, "make_levels: can't write %s\n", path.c_str());
+            ok = false;
+        }
+    }
+    sg_reset_level_defaults();
+    return ok;
+}
+
+// ---- checks ----
+
+// What is wrong with a row: an object id twice, an object of a class the levels do not hold, a figure
+// without its character record, an object or a bound outside WORLD_RADIUS. One line each.
+inline std::vector<std::string> row_problems(const CampaignLevel& level) {
+    std::vector<std::string> out;
+    auto say = [&](const std::string& what) { out.push_back(std::string(level.file) + ": " + what); };
+    std::vector<int64_t> seen;
+    for (const CampaignObject& o : level.objects) {
+        const std::string name = std::string(o.role) + " " + std::to_string(o.id);
+        for (const int64_t id : seen)
+            if (id == o.id) say(name + " twice");
+        seen.push_back(o.id);
+        if (o.class_code != BODY_CODE && o.class_code != HUMAN_CODE && o.class_code != CREATURE_CODE)
+            say(name + " of an unknown class");
+        if (o.class_code == HUMAN_CODE) {
+            bool known = false;
+            for (const int id : campaign_characters()) known = known || id == o.character;
+            if (!known) say(name + " dressed as a missing character " + std::to_string(o.character));
+        }
+        if (!(std::fabs(o.x) < level.world_radius && std::fabs(o.y) < level.world_radius))
+            say(name + " outside WORLD_RADIUS");
+    }
+    for (const float bound : level.bounds)
+        if (!(std::fabs(bound) < level.world_radius)) say("a bound outside WORLD_RADIUS");
+    if (level.level_id <= 0) say("no LEVEL_ID");
+    return out;
+}
+
+// What is wrong with the whole table: every row's problems, a file named twice, a record whose level no
+// file has (0 only for the shop flag record), a record named twice, a level whose scene has no record.
+inline std::vector<std::string> table_problems() {
+    std::vector<std::string> out;
+    std::vector<const CampaignLevel*> rows;
+    for (const auto list : {campaign_levels(), fixture_levels()})
+        for (const CampaignLevel& level : list) rows.push_back(&level);
+    for (const CampaignLevel* level : rows) {
+        for (std::string& line : row_problems(*level)) out.push_back(std::move(line));
+        int named = 0;
+        for (const CampaignLevel* other : rows) named += std::strcmp(level->file, other->file) == 0;
+        if (named > 1) out.push_back(std::string(level->file) + ": named twice");
+        bool has_record = false;
+        for (const CampaignRecord& record : campaign_records())
+            has_record = has_record || record.id == level->level_id;
+        if (!has_record)
+            out.push_back(std::string(level->file) + ": no record of scene " +
+                          std::to_string(level->level_id));
+    }
+    for (const CampaignRecord& record : campaign_records()) {
+        const std::string name = "record " + std::to_string(record.id);
+        int count = 0;
+        for (const CampaignRecord& other : campaign_records()) count += other.id == record.id;
+        if (count > 1) out.push_back(name + " twice");
+        if (record.id == SHOP_FLAG_RECORD) {
+            if (record.level_id != 0) out.push_back(name + ": the shop flag is activated by no level");
+            continue;
+        }
+        bool exists = false;
+        for (const CampaignLevel* level : rows) exists = exists || level->level_id == record.level_id;
+        if (!exists) out.push_back(name + ": no level has LEVEL_ID " + std::to_string(record.level_id));
+    }
+    return out;
+}
+
+// What is wrong with a written level file against its row: unreadable, another LEVEL_ID, an object of
+// the row missing or of another class, an id twice in the world layer, a body outside WORLD_RADIUS.
+inline std::vector<std::string> file_problems(const CampaignLevel& level, const std::filesystem::path& path) {
+    std::vector<std::string> out;
+    auto say = [&](const std::string& what) { out.push_back(path.string() + ": " + what); };
+    sg_reset_level_defaults();
+    {
+        SG sg;
+        if (!load_object(&sg, path.string()) || !sg.world()) {
+            say("cannot be read");
+        } else {
+            if (LEVEL_ID != level.level_id) say("LEVEL_ID " + std::to_string(LEVEL_ID));
+            std::vector<int64_t> seen;
+            for (Node* node : sg.world()->m_children) {
+                for (const int64_t id : seen)
+                    if (id == node->m_iId) say("id " + std::to_string(id) + " twice");
+                seen.push_back(node->m_iId);
+                if (Body* body = dynamic_cast<Body*>(node))
+                    if (!(std::fabs(body->position().x) < WORLD_RADIUS &&
+                          std::fabs(body->position().y) < WORLD_RADIUS))
+                        say("body " + std::to_string(node->m_iId) + " outside WORLD_RADIUS");
+            }
+            for (const CampaignObject& o : level.objects) {
+                Node* node = sg.find(o.id);
+                if (!node)
+                    say(std::string(o.role) + " " + std::to_string(o.id) + " missing");
+                else if (node->m_code != o.class_code)
+                    say(std::string(o.role) + " " + std::to_string(o.id) + " of class " + node->m_classname);
+            }
+        }
+    }
+    sg_reset_level_defaults();
+    return out;
+}
+
+// Writes every shipped level of the campaign table and of the fixtures into the folder, after checking
+// the table and then each file it wrote; false with the problems on stderr.
+inline bool write_shipped_levels(const std::filesystem::path& folder, bool print = false) {
+    bool ok = true;
+    for (const std::string& line : table_problems()) {
+        std::fprintf(stderr, "make_levels: %s\n", line.c_str());
+        ok = false;
+    }
+    if (!ok) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    for (const auto list : {campaign_levels(), fixture_levels()})
+        for (const CampaignLevel& level : list) {
+            if (!level.shipped) continue;
+            bool written = write_level(level, folder);
+            for (const std::string& line :
+                 written ? file_problems(level, folder / level.file) : std::vector<std::string>{}) {
+                std::fprintf(stderr, "make_levels: %s\n", line.c_str());
+                written = false;
+            }
+            if (written && print) std::printf("%s\n", (folder / level.file).string().c_str());
+            ok = written && ok;
+        }
+    return ok;
+}
+
+// A fixture level of the tests written by a file tools/levels_<name>.cpp, which the build links into the
+// level tool: `tool_make_levels --<option> FILE` writes it. Such a file registers its writer with one
+// line at namespace scope: `static const level_generator::FixtureWriter w("--option", write_function);`.
+struct FixtureWriter {
+    using Write = bool (*)(const std::filesystem::path& file);
+    const char* option;
+    Write write;
+    FixtureWriter(const char* option_name, Write writer) : option(option_name), write(writer) {
+        all().push_back(this);
+    }
+    static std::vector<const FixtureWriter*>& all() {
+        static std::vector<const FixtureWriter*> list;
+        return list;
+    }
+    static const FixtureWriter* find(const char* option_name) {
+        for (const FixtureWriter* writer : all())
+            if (std::strcmp(writer->option, option_name) == 0) return writer;
+        return nullptr;
+    }
+};
+
+} // namespace level_generator
