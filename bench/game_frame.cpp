@@ -137,7 +137,7 @@ constexpr int FIGHT_MACHINES = 16;
 constexpr int FIGHT_LOOSE = 3000;
 
 // The hall: a floor, walls and a ceiling; fifteen shelves on each side, each holding 100 loose bodies
-// a little apart; the machines meet in the open middle. The duel's scenario (level 11) arms them.
+// a little apart; the machines meet in the open middle. The duel's scene (900) arms them.
 bool write_fight_level(const std::string& path) {
     sg_reset_level_defaults();
     SG sg;
@@ -176,7 +176,7 @@ bool write_fight_level(const std::string& path) {
         const float x = (left ? -350.0f : 250.0f) + float(i % 4) * 30, y = -750 + float(i) * 45;
         if (!add_machine(sg, NPC_CODE, 300 + 10 * i, x, y, left ? 7 : 1)) return false;
     }
-    LEVEL_ID = 11;
+    LEVEL_ID = 900;
     DAY_TIME = 14;
     RENDER_SKY = true;
     ENV_EXTERNAL = false;

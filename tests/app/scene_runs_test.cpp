@@ -25,7 +25,7 @@ using LevelAt = SceneHarness::LevelAt;
 
 // The language screen's scene (4) asks for the splash in its first frame; the second frame loads it.
 TEST(SceneRuns, TheLanguageScreenLoadsTheSplashInItsSecondFrame) {
-    SceneHarness game({.level = "LANGSELECT.seria", .seed = 7, .frames = 3, .scenes = {{"LANGSELECT", 4}}});
+    SceneHarness game({.level = "LANGSELECT.seria", .seed = 7, .frames = 3});
     ASSERT_EQ(game.run(), 0);
     ASSERT_GE(game.loads().size(), 2u);
     EXPECT_EQ(game.loads()[0], (LevelAt{1, "LANGSELECT.seria"}));
@@ -37,7 +37,7 @@ TEST(SceneRuns, TheLanguageScreenLoadsTheSplashInItsSecondFrame) {
 
 // The harness's hand wins a fight: every computer pilot of the duel is destroyed, and none is left.
 TEST(SceneRuns, TheHarnessWinsTheDuel) {
-    SceneHarness game({.level = "DUEL.seria", .seed = 3, .frames = 12, .scenes = {{"DUEL", 900}}});
+    SceneHarness game({.level = "DUEL.seria", .seed = 3, .frames = 12});
     int destroyed = -1, left = -1;
     ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
         if (frame == 10) destroyed = h.win_fight();

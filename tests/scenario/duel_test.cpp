@@ -78,8 +78,6 @@ class ShippedDuel {
         // As the level load does it: the level state, the level, then the profiles and their records.
         g_level.reset();
         loaded = sg_read_level("DUEL.seria") && g_sg->load() && m_pm->load();
-        // The duel is the test levels' scene (900), whatever number its shipped record still carries.
-        for (Script_ID* record : g_running_scripts) record->ID = 900;
         m_seed = seed;
         m_game = std::make_unique<GameTask>();
     }
