@@ -184,7 +184,7 @@ bool write_fight_level(const std::string& path) {
     LEVEL_HIGHT_Y = 500;
     LEVEL_LOW_X = -3400;
     LEVEL_LOW_Y = -1100;
-    CROWD_SOUND = "crowd_battle";
+    CROWD_SOUND = "crowd_arena";
     CROWD_MUSIC = "crowd_music";
     AMBIENT_LIGHT = 0.6f;
     return save_object(&sg, path);

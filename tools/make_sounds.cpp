@@ -925,10 +925,11 @@ std::vector<Sound> sounds() {
     // Crowd.
     s.push_back({"aplause_01", [](Rng& r) { return crowd(r, 2.5f, 1, 120); }});
     s.push_back({"aplause_02", [](Rng& r) { return crowd(r, 2.0f, 1, 50); }});
-    s.push_back({"crowd_arena_win_01", [](Rng& r) { return crowd(r, 2.5f, 1, 40); }});
+    numbered(s, "crowd_arena_win", 5, [](Rng& r, int i) { return crowd(r, 2.5f, 1, 30 + 10 * i); });
+    s.push_back({"crowd_arena_loose", [](Rng& r) { return crowd(r, 2.0f, -1, 0); }});
     numbered(s, "crowd_medium_win", 5, [](Rng& r, int i) { return crowd(r, 2.0f, 1, 10 * i); });
     s.push_back({"crowd_medium_loose", [](Rng& r) { return crowd(r, 2.0f, -1, 0); }});
-    s.push_back({"crowd_battle", [](Rng& r) { return seamless(crowd(r, 4.5f, 0, 8), 4.0f, 0.5f); }});
+    s.push_back({"crowd_arena", [](Rng& r) { return seamless(crowd(r, 4.5f, 0, 8), 4.0f, 0.5f); }});
     // Ambience and themes.
     s.push_back(
         {"wind_01", [](Rng& r) {

@@ -1066,7 +1066,7 @@ const CampaignLevel LEVELS[] = {
     // The floor lies in view of the camera's start at (0, 0) until the scene steers the camera. The crowd
     // is the one loop the game has until the arena crowd's own is made.
     {.file = "ARIA.seria", .level_id = 170, .shipped = true, .bounds = {1200, 300, -1200, -900},
-     .crowd_sound = "crowd_battle", .crowd_music = "crowd_music", .ambient_light = 0.6f, .objects = ARIA_OBJECTS},
+     .crowd_sound = "crowd_arena", .crowd_music = "crowd_music", .ambient_light = 0.6f, .objects = ARIA_OBJECTS},
     {.file = "ARIA_multy.seria", .level_id = 171, .bounds = {1200, 300, -1200, -900}, .crowd_sound = ARENA,
      .objects = ARIA_MULTY_OBJECTS},
     {.file = "ARIA2.seria", .level_id = 172, .bounds = {1200, 300, -1200, -900}, .crowd_sound = ARENA,
@@ -1179,7 +1179,7 @@ const CampaignLevel LEVELS[] = {
 // machines, which the stand-in scene hands to the first player.
 const CampaignLevel FIXTURES[] = {
     {.file = "DUEL.seria", .level_id = FIXTURE_SCENE_DUEL, .shipped = true, .external = false,
-     .bounds = {700, 250, -700, -450}, .crowd_sound = "crowd_battle", .crowd_music = "crowd_music",
+     .bounds = {700, 250, -700, -450}, .crowd_sound = "crowd_arena", .crowd_music = "crowd_music",
      .ambient_light = 0.6f},
 };
 

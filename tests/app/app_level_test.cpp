@@ -221,7 +221,7 @@ TEST_F(LevelFlow, TheSoundsALevelNamesAreDecodedWhenItLoads) {
     EXPECT_FALSE(decoded("stone_01"));
     ASSERT_TRUE(APP::reload_sg("ARIA.seria"));
     for (const char* name :
-         {"crowd_battle", "drum_01", "stone_01", "stone_03", "wood_01", "wood_03", "metall_01", "metall_05"})
+         {"crowd_arena", "drum_01", "stone_01", "stone_03", "wood_01", "wood_03", "metall_01", "metall_05"})
         EXPECT_TRUE(decoded(name)) << name;
     EXPECT_FALSE(decoded("glass_01")) << "no glass in the arena";
     const std::string errors = m_log.errors();
@@ -379,7 +379,7 @@ TEST_F(LevelFlow, ALevelLoadResetsInTheOrderThatMatters) {
     DBG_SOUND = true;
     SX sx;
     ASSERT_TRUE(APP::reload_sg("ARIA.seria"));
-    ASSERT_GE(sx.play_at(17, "crowd_battle", m_sg->world(), 100, 1, &CROWD_VOLUME, nullptr, &g_effect_volume,
+    ASSERT_GE(sx.play_at(17, "crowd_arena", m_sg->world(), 100, 1, &CROWD_VOLUME, nullptr, &g_effect_volume,
                          true, false),
               0.0f);
     g_mode_unlocks = 0x4000; // no profile has it
