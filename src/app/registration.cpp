@@ -12,6 +12,7 @@
 #include "editor/registration.h"
 #include "physics/body.h"
 #include "physics/registration.h"
+#include "scenario/hint_stand.h"
 #include "scenario/registration.h"
 #include "scene/ph_state.h"
 #include "scene/registration.h"
@@ -78,4 +79,5 @@ void register_game() {
         .close_pause = close_quit_menu,
         .save_machine = save_machine,
     };
+    g_stand_hooks.load_demo = load_scaled_assembly;
 }

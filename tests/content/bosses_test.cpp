@@ -426,6 +426,13 @@ TEST_F(BossesTest, ARimCarriesItsRingsOnAHubOf1632) {
             EXPECT_EQ(p->m_scale_y < 0, i < first) << i; // the back ring is mirrored
             EXPECT_EQ(p->m_spritename, bottom ? "bottom_side_01" : "low_side_01");
         }
+        // The rim stays where it was put and carries its plates there.
+        m_world.step(5);
+        EXPECT_NEAR(hub->position().x, 100, 1e-3f);
+        EXPECT_NEAR(hub->position().y, 50, 1e-3f);
+        Vec2 at = plates[0]->position();
+        plates[0]->m_master->local_to_world(at);
+        EXPECT_NEAR((at - Vec2(100, 50)).length(), back ? 605.5f : 771, 0.1f);
     }
 }
 
