@@ -496,6 +496,17 @@ TEST_F(BossesTest, PlatesTurnWithTheirWheel) {
         EXPECT_NEAR(std::cos(plate->angle()), std::cos(turned), 1e-3f) << i;
         EXPECT_NEAR(std::sin(plate->angle()), std::sin(turned), 1e-3f) << i;
     }
+    // They keep riding while the wheel turns.
+    Link kept[2] = {Link(plates[0]), Link(plates[1])};
+    wheel->old_angle() = wheel->angle() - 0.02f;
+    wheel->m_stuck = true; // on its axle
+    m_world.step(150);
+    for (const Link& l : kept) {
+        Body* plate = as_body(l.get());
+        ASSERT_TRUE(plate);
+        EXPECT_NEAR((plate->position() - wheel->position()).length(), plate->m_wheel_radius, 1.0f);
+    }
+    EXPECT_GT(wheel->angle(), 3.0f); // it went half round and more
 }
 
 TEST_F(BossesTest, ABossYardHoldsTogetherAndMovesWithoutNaN) {

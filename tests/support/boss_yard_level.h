@@ -40,6 +40,7 @@ inline bool write_boss_yard_level(const std::string& path) {
     make_wooden_worm_boss({-300, -120}, 1, 1, nullptr, nullptr, 0, 0, 0, 0, 67, 3, 1);
     make_armored_worm_boss({320, -120}, 1, 1, nullptr, nullptr, 0, 0, 0, 0, 0, 2, -1);
     g_last_worm_tail.set(nullptr);
+    AMBIENT_LIGHT = 0.6f;
     return save_fixture_level(sg, path, 95);
 }
 
@@ -47,12 +48,13 @@ inline bool write_wheels_level(const std::string& path) {
     sg_reset_level_defaults();
     SG sg;
     fixture_world(sg);
-    for (float x : {-200.0f, 200.0f}) {
-        attach_side_ring({x, 0}, 0.25f, x < 0, nullptr);
+    // The rim between the wheels, clear of the plates that ride on them.
+    attach_side_ring({0, 0}, 0.2f, true, nullptr);
+    for (float x : {-350.0f, 350.0f}) {
         Body* wheel = new Body();
-        wheel->set_shape(x, 0, 190, 190, 1, 0, 12);
+        wheel->set_shape(x, 0, 150, 150, 1, 0, 12);
         wheel->m_spritename = "copter_saw_blade";
-        wheel->m_scale_x = wheel->m_scale_y = 190.0f / 34;
+        wheel->m_scale_x = wheel->m_scale_y = 150.0f / 34;
         wheel->m_ambient = 0.6f;
         wheel->m_stuck = true; // turns on its axle
         wheel->m_layer = 4;
@@ -60,10 +62,11 @@ inline bool write_wheels_level(const std::string& path) {
         // A first turn, each wheel its own way.
         wheel->old_angle() = wheel->angle() + (x < 0 ? 0.02f : -0.02f);
         for (int i = 0; i < 5; ++i) {
-            attach_side_plate(wheel, float(i) * 1.256637f, 0, 0.25f, 1, nullptr);
-            attach_side_plate(wheel, float(i) * 1.256637f + 0.6f, 1, 0.4f, 2, nullptr);
+            attach_side_plate(wheel, float(i) * 1.256637f, 0, 0.2f, 1, nullptr);
+            attach_side_plate(wheel, float(i) * 1.256637f + 0.6f, 1, 0.3f, 2, nullptr);
         }
     }
+    AMBIENT_LIGHT = 0.6f;
     return save_fixture_level(sg, path, 96);
 }
 
