@@ -78,6 +78,7 @@ void register_game() {
         .open_pause = open_quit_menu,
         .close_pause = close_quit_menu,
         .save_machine = save_machine,
+        .exit_game = APP::exit_game,
     };
     g_stand_hooks.load_demo = load_scaled_assembly;
 }
