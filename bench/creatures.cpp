@@ -13,9 +13,11 @@
 // (the same end point expected), between the physics steps where thinking and the force law cast them.
 // Then the fight reactions: each pilot's blade reports a hit on the next pilot once a frame, timed with
 // the reactions on beside the hook left empty.
-// Last, the fighting pilots with the physics step and the damage popups: every blow's number is a label body
+// Then the fighting pilots with the physics step and the damage popups: every blow's number is a label body
 // that the physics step moves and that the frame's drawing counts down, with DBG_LABLES on and off, timing
 // the whole frame (thinking, forces, physics, the labels' frame) and counting the world's bodies at the end.
+// Last the bosses: a polyp boss on its spawn body, a machine boss and a pair of gear rims with their wheel
+// plates, timing the whole frame (thinking and the physics step) beside the same arena empty.
 // It never fails: it only prints. Arguments: bodies (6000), creatures (30), frames (300).
 #include "actors/ai_task.h"
 #include "actors/creature.h"
@@ -27,6 +29,7 @@
 #include "actors/weapon.h"
 #include "app/pre_task.h"
 #include "app/registration.h"
+#include "content/bosses.h"
 #include "core/config.h"
 #include "physics/hooks.h"
 #include "ui/lable.h"
@@ -553,6 +556,73 @@ PopupFigures run_popup_fight(int bodies, int pilots, int frames, bool labels_on)
 
 } // namespace
 
+struct BossFigures {
+    double frame_ms = 0; // mean of thinking plus the physics step per frame
+    double p95_ms = 0;
+    int bodies = 0; // bodies of the scene, rim plates (the hubs' children) included
+};
+
+// The arena: a floor and two walls; with bosses, the polyp on a spawn post, the machine boss and two rims
+// beside two wheels carrying ten plates each.
+BossFigures run_bosses(int frames, bool bosses) {
+    g_physics_world.clear();
+    auto sg = std::make_unique<SG>();
+    Node* world = new Node();
+    sg->add_to_root(world);
+    auto pre = std::make_unique<PreTask>();
+    auto physics = std::make_unique<PhysicTask>();
+    AITask ai;
+    auto fixed = [&](float x, float y, float w, float h) {
+        Body* b = new Body();
+        b->set_shape(x, y, w, h, 0, 0, -1);
+        sg->add(b, 0);
+        return b;
+    };
+    fixed(0, 600, 4000, 40);
+    fixed(-2000, 0, 40, 1200);
+    fixed(2000, 0, 40, 1200);
+    if (bosses) {
+        Body* spawn = fixed(-600, 560, 40, 40);
+        make_polyp_boss(spawn, 1, nullptr, 1, 1);
+        make_machine_boss(Vec2(300, 100), 1, 1, 1, 1);
+        for (float x : {-1200.0f, 1200.0f}) {
+            Body* wheel = new Body();
+            wheel->set_shape(x, -200, 300, 300, 1, 0, 12);
+            wheel->m_layer = 4;
+            sg->add(wheel, 0);
+            attach_side_ring(Vec2(x, -550), 1, true, nullptr);
+            for (int i = 0; i < 5; ++i) {
+                attach_side_plate(wheel, float(i) * 1.256637f, 0, 0.5f, 1, nullptr);
+                attach_side_plate(wheel, float(i) * 1.256637f, 0, 1.0f, 2, nullptr);
+            }
+        }
+    }
+    BossFigures out;
+    for (Node* n : world->m_children) {
+        ++out.bodies;
+        out.bodies += int(n->m_children.size());
+    }
+    std::vector<double> times;
+    g_game_dt = g_prev_game_dt = DT;
+    for (int f = 0; f < frames; ++f) {
+        g_game_clock += DT;
+        auto t0 = std::chrono::steady_clock::now();
+        pre->update();
+        ai.update();
+        physics->update();
+        auto t1 = std::chrono::steady_clock::now();
+        times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    for (double t : times) out.frame_ms += t;
+    out.frame_ms /= double(frames);
+    std::sort(times.begin(), times.end());
+    out.p95_ms = times[size_t(double(times.size()) * 0.95)];
+    physics.reset();
+    sg.reset();
+    g_physics_world.clear();
+    return out;
+}
+
 int main(int argc, char** argv) {
     register_game();
     int bodies = argc > 1 ? std::atoi(argv[1]) : PHYSICS_BUFFER_SIZE;
@@ -605,6 +675,12 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "popups: numbers asked for; labels, bodies: label bodies and all bodies of the world at the end.\n");
+    std::printf("\n%-14s %6s | %9s %9s\n", "scene", "bodies", "frame ms", "p95 ms");
+    for (bool bosses : {false, true}) {
+        BossFigures b = run_bosses(frames, bosses);
+        std::printf("%-14s %6d | %9.3f %9.3f\n", bosses ? "bosses+rims" : "empty arena", b.bodies, b.frame_ms,
+                    b.p95_ms);
+    }
     if (g_engine) g_engine->release();
     return 0;
 }

@@ -1653,6 +1653,7 @@ std::vector<Item> insignia_items() {
 
 #include "make_media_widgets.h"
 #include "make_media_overlays.h"
+#include "make_media_bosses.h"
 #include "make_media_menus.h"
 
 // Shelf packing from row `top` down, tallest first, with a 2-pixel gap so filtering never reaches
@@ -1839,6 +1840,8 @@ int main(int argc, char** argv) {
     for (Item& it : creature_items()) level.push_back(std::move(it));
     const size_t overlays_from = level.size();
     for (Item& it : overlays_items(data)) level.push_back(std::move(it));
+    const size_t bosses_from = level.size();
+    for (Item& it : bosses_items()) level.push_back(std::move(it));
     if (!write_atlas(data, "Media/Sprites/shared.png", shared, level)) return 1;
 
     std::string script = data + "/media.script";
@@ -1879,7 +1882,10 @@ int main(int argc, char** argv) {
     write_items(f, "shared",
                 std::vector<Item>(level.begin() + long(creatures_from), level.begin() + long(overlays_from)));
     std::fprintf(f, "\n; The screen furniture: panels, strips, booth, title card, rings; the big letters.\n");
-    write_items(f, "shared", std::vector<Item>(level.begin() + long(overlays_from), level.end()));
+    write_items(f, "shared",
+                std::vector<Item>(level.begin() + long(overlays_from), level.begin() + long(bosses_from)));
+    std::fprintf(f, "\n; Bosses, worm bosses, gear rims and wheel plates, the question sign.\n");
+    write_items(f, "shared", std::vector<Item>(level.begin() + long(bosses_from), level.end()));
     std::fprintf(
         f, "\n; The text boxes: portraits, their backgrounds and frame, box backgrounds, buttons, frame.\n");
     const std::vector<const char*>& panels = panel_meshes();

@@ -751,6 +751,23 @@ std::vector<Sound> sounds() {
                 normalize(w, 0.7f);
                 return w;
             });
+    // The worm bosses' voice: the worm's grunt an octave down, with a slow wet rattle under it.
+    for (const BarkKind& bk : bark_kinds)
+        numbered(s, std::string("worm_big") + bk.suffix, 3, [bk](Rng& r, int i) {
+            const float base = 38 * (1 + 0.06f * float(i - 2)) + r.range(-2, 2);
+            const float rise = bk.rise * 0.6f;
+            const float seconds = bk.seconds * 1.4f;
+            Wave w = voice(
+                r, seconds, [base, rise](float t) { return base * (1 + rise * t); }, 320 + 40 * float(i));
+            Wave h = hiss(r, seconds, 250, 1200);
+            shape(h, [](float t) { return 0.6f + 0.4f * std::sin(t * 2 * float(PI) * 9); });
+            mix(w, h, 0.35f);
+            shape(w, [seconds](float t) {
+                return std::min(1.0f, t / 0.04f) * std::min(1.0f, (seconds - t) / 0.12f);
+            });
+            normalize(w, 0.75f);
+            return w;
+        });
     s.push_back({"ghost_on", [](Rng&) {
                      Wave w = tone(
                          1.0f, [](float t) { return 500 * (1 + 0.5f * t) * (1 + 0.02f * std::sin(t * 40)); });

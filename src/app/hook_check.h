@@ -7,6 +7,7 @@
 #include "content/hooks.h"
 #include "core/hooks.h"
 #include "physics/hooks.h"
+#include "scenario/hint_stand.h"
 #include "scene/hooks.h"
 #include "ui/hooks.h"
 
@@ -37,7 +38,8 @@
     X(g_crowd_hooks, CROWD_HOOK_ENTRIES)                                                                     \
     X(g_placement_hooks, PLACEMENT_HOOK_ENTRIES)                                                             \
     X(g_menu_scene_hooks, MENU_SCENE_HOOK_ENTRIES)                                                           \
-    X(g_editor_panel_hooks, EDITOR_PANEL_HOOK_ENTRIES)
+    X(g_editor_panel_hooks, EDITOR_PANEL_HOOK_ENTRIES)                                                       \
+    X(g_stand_hooks, STAND_HOOK_ENTRIES)
 
 // One entry of a hook table, "g_table.entry", and whether it is set.
 struct HookEntry {

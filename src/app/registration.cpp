@@ -12,6 +12,7 @@
 #include "editor/registration.h"
 #include "physics/body.h"
 #include "physics/registration.h"
+#include "scenario/hint_stand.h"
 #include "scenario/registration.h"
 #include "scene/ph_state.h"
 #include "scene/registration.h"
@@ -79,4 +80,5 @@ void register_game() {
         .save_machine = save_machine,
         .exit_game = APP::exit_game,
     };
+    g_stand_hooks.load_demo = load_scaled_assembly;
 }

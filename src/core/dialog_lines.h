@@ -51,7 +51,10 @@ struct DialogLines {
     X(BARK_OH_FRIENDLY, 180, 0, 2, Speech)                                                                   \
     X(BARK_HA_FRIENDLY, 181, 0, 8, Speech)                                                                   \
     X(BARK_HEY_FRIENDLY, 182, 0, 8, Speech)                                                                  \
-    X(HELP_POPUP, 185, 0, 10, Text) /* title 0, left column 1..6, right column 7..9 */                       \
+    /* the booster demo stand */                                                                             \
+    X(STAND_HINT, 0, 17, 18, Text)    /* the hint box about the stand */                                     \
+    X(BOOSTER_DEMO, 51, 1, 5, Speech) /* a recording's two introducing lines: 1-2, 3-4 */                    \
+    X(HELP_POPUP, 185, 0, 10, Text)   /* title 0, left column 1..6, right column 7..9 */                     \
     X(SMALL_TALK, 186, 0, 9, Text)                                                                           \
     X(COMMENTATOR_HIT, 189, 0, 19, Speech) /* the commentator's phrase groups */                             \
     X(COMMENTATOR_BIG_HIT, 190, 0, 34, Speech)                                                               \

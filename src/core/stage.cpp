@@ -51,6 +51,7 @@ float& FLOAT8 = g_stage.floats[7];
 float& FLOAT9 = g_stage.floats[8];
 float& FLOAT10 = g_stage.floats[9];
 float& TIMER = g_stage.timer;
+float& HINT_TIMER = g_stage.timer;
 float& SCORE_TIMEOUT = g_stage.score_timeout;
 float& EXTRA_VOLUME = g_stage.extra_volume;
 
@@ -92,6 +93,8 @@ std::vector<Link>& STAGE_TEAM_B = g_stage.lists[0];
 std::vector<Link>& STAGE_SPOTS = g_stage.lists[2];
 Link& RALLY_TARGET = g_stage.rally_target;
 Link& HOVER_TARGET = g_stage.hover_target;
+Link& DEMO_MACHINE = g_stage.demo_machine;
+Link& SIGN_LINK = g_stage.sign_link;
 std::vector<Link>& FighterList = g_stage.fighters;
 std::list<Link>& g_burn_list = g_stage.burn_list;
 int& BURN = g_stage.burn;
@@ -186,6 +189,8 @@ void STAGE::clear() {
     s.object_c.set(nullptr);
     s.rally_target.set(nullptr);
     s.hover_target.set(nullptr);
+    s.demo_machine.set(nullptr);
+    s.sign_link.set(nullptr);
     free_list(s.fighters);
 
     s.stage_point = Vec2();

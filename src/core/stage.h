@@ -62,6 +62,8 @@ struct StageState {
     Link object_c;                        // the gun arm of the level's first red robot
     Link rally_target;
     Link hover_target;
+    Link demo_machine; // the booster stand's demo pilot while it plays
+    Link sign_link;    // the question sign over the stand's speaker
     std::vector<Link> fighters;
     std::list<Link> burn_list;
     int burn = 0;
@@ -167,6 +169,11 @@ extern Link& STAGE_OBJECT_C;
 extern Link& RALLY_TARGET;
 // The body that hovering creatures float at while it is set; the level script points it.
 extern Link& HOVER_TARGET;
+// The booster stand: the pilot of the recording it plays, and the sign its speaker shows; its pause
+// timer is the scenes' TIMER.
+extern Link& DEMO_MACHINE;
+extern Link& SIGN_LINK;
+extern float& HINT_TIMER;
 // The enemy fighters spawned for the level, whose weapons hovering creatures dodge.
 extern std::vector<Link>& FighterList;
 // The burning bodies that count against GFX_MAXBURN (a body may be listed twice), and the entry the game

@@ -4,6 +4,7 @@
 // Skipped where no offscreen OpenGL context can be made.
 #include "engine/engine_backend.h"
 #include "../support/read_png.h"
+#include "../support/boss_yard_level.h"
 #include "../support/holder_level.h"
 #include "../support/machine_level.h"
 #include "../support/parade_level.h"
@@ -215,4 +216,18 @@ TEST(Screenshot, APictureThatCannotBeWrittenFailsTheRun) {
         setenv("ZARVOLETH_BACKEND", backend->c_str(), 1);
     else
         unsetenv("ZARVOLETH_BACKEND");
+}
+
+// Every boss and both worm bosses with their pilots beside a machine, for 600 frames.
+TEST(Screenshot, TheBossYard) {
+    if (!offscreen_gl_available()) GTEST_SKIP() << "no offscreen OpenGL context here";
+    expect_level_drawn("BOSSYARD.seria", test_support::write_boss_yard_level, "600",
+                       "ZARVOLETH_BOSSYARD_SCREENSHOT");
+}
+
+// Two wheels turn with the plates riding on them before their gear rims.
+TEST(Screenshot, PlatesTurnWithTheirWheels) {
+    if (!offscreen_gl_available()) GTEST_SKIP() << "no offscreen OpenGL context here";
+    expect_level_drawn("WHEELS.seria", test_support::write_wheels_level, "30",
+                       "ZARVOLETH_WHEELS_SCREENSHOT");
 }
