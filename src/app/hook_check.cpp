@@ -29,7 +29,6 @@ const std::vector<AwaitedHook>& awaited_hooks() {
         {"g_arena_hooks.drop_coins", "the stage's coin drops"},
         {"g_fight_hooks.set_event_code", "the stage's event codes of the level script"},
         {"g_fight_hooks.crowd_reward", "the crowd's rewards and fines"},
-        {"g_placement_hooks.editor_master", "the level editor's placing of objects"},
         {"g_crowd_hooks.crowd_cheer", "the crowd's cheering"},
     };
     return list;

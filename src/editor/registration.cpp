@@ -1,12 +1,14 @@
 #include "editor/registration.h"
 
+#include "content/hooks.h"
 #include "core/hooks.h"
 #include "editor/editor.h"
+#include "physics/body.h"
+#include "physics/hooks.h"
 #include "scene/hooks.h"
 
 void register_editor_classes() {
-    // Stand-in: nothing of this folder is made by class code yet; the editor's classes join here as they are
-    // built.
+    // The editor makes no class of its own for files: it only installs its hooks.
     g_tool_layer_hooks = ToolLayerHooks{
         .active = [] { return g_editor_on; },
         .key =
@@ -25,6 +27,11 @@ void register_editor_classes() {
             [](int steps) {
                 if (Editor* e = Editor::instance()) e->on_wheel(steps);
             },
+        .mouse_move =
+            [] {
+                if (Editor* e = Editor::instance()) e->on_mouse_move();
+            },
+        .flip = [] { g_editor_on = !g_editor_on; },
     };
     g_tool_draw_hooks = ToolDrawHooks{
         .render_editor =
@@ -32,4 +39,9 @@ void register_editor_classes() {
                 if (Editor* editor = Editor::instance()) editor->render();
             },
     };
+    g_placement_hooks.editor_master = [] {
+        Editor* e = Editor::instance();
+        return e ? e->m_master.get() : nullptr;
+    };
+    g_builder_hooks.random_skin = [](Body* body) { Editor::random_skin(body); };
 }

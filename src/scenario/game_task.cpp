@@ -8,6 +8,7 @@
 #include "physics/body.h"
 #include "scenario/crowd.h"
 #include "scenario/scenario_script.h"
+#include "scene/render_state.h"
 #include "scene/sg.h"
 #include "ui/dm.h"
 
@@ -23,6 +24,8 @@ GameTask::~GameTask() = default;
 
 void GameTask::update() {
     TaskUpdateScope scope(this, m_channel);
+    // While the level is being edited its scripts and the game's phases stand still.
+    if (g_editor_on) return;
     // The queued dialogs; a phase of its own once the game task's phases are built.
     if (DM* dm = DM::instance()) dm->update();
     // The level's scripts, in the profile's order; the list is read again before every call.
