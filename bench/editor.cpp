@@ -5,12 +5,14 @@
 #include "app/registration.h"
 #include "core/config.h"
 #include "core/input_device.h"
+#include "core/kernel.h"
 #include "core/maths.h"
 #include "editor/editor.h"
 #include "engine/engine.h"
 #include "physics/body.h"
 #include "physics/frame.h"
 #include "physics/physic_task.h"
+#include "physics/physics_world.h"
 #include "scene/sg.h"
 
 #include <benchmark/benchmark.h>
@@ -29,6 +31,7 @@ struct Level {
         if (!g_engine) engine_create(ENGINE_VERSION);
         if (g_engine) g_engine->random_seed(1);
         DBG_LOG_DEPTH = -1;
+        g_physics_world.clear();
         sg = std::make_unique<SG>();
         Node* world = new Node();
         sg->add_to_root(world);
@@ -55,6 +58,7 @@ struct Level {
         physics.reset();
         editor.reset();
         sg.reset();
+        g_physics_world.clear();
     }
     std::unique_ptr<SG> sg;
     std::unique_ptr<Editor> editor;

@@ -4,6 +4,7 @@
 
 #include "actors/pc.h"
 #include "engine/engine.h"
+#include "physics/remains.h"
 #include "scene/camera.h"
 
 #include <set>
@@ -185,4 +186,18 @@ TEST_F(EditorTest, FollowSelectionWatchesTheLastSelectedOrEmptiesTheWatch) {
     ed().clear_selection();
     ed().follow_selection();
     for (const Link& l : g_camera_watch) EXPECT_TRUE(l.is_null());
+}
+
+TEST_F(EditorTest, FoodDebrisDrawsOneOfTheFourFoodVariantsEvenWithTheEditorOff) {
+    g_editor_on = false;
+    Body* source = box(0, 0, 20, 20, 1);
+    std::set<std::string> seen;
+    for (int i = 0; i < 24; ++i) {
+        Body* food = make_remains(source, 29, 100, 0, 3, false);
+        ASSERT_NE(food, nullptr);
+        seen.insert(food->m_spritename);
+    }
+    for (const std::string& s : seen)
+        EXPECT_TRUE(s == "food_01" || s == "food_02" || s == "food_03" || s == "food_04") << s;
+    EXPECT_GE(seen.size(), 2u);
 }
