@@ -53,7 +53,7 @@ class Editor : public Singleton<Editor> {
     Node* pallet_item();
 
     // ---- entry points (only while the editor is on) ----
-    // Key commands are not built yet: a released key does nothing.
+    // Stand-in until the editor's key commands are built: a released key does nothing.
     void on_key(int key) {}
     void on_mouse_down(int button);
     void on_mouse_up(int button);
