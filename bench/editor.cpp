@@ -1,6 +1,7 @@
 // The editor's work that grows with the level: the pick under the mouse, which the input task runs on
 // every motion while an object is carried; the box selection over every body; and the physics step of a
-// level holding a frame of 100 grouped bodies (one large hull) beside the same level without the frame.
+// level where a row of boxes rests on 100 pieces grouped into a frame (one large hull), beside the same
+// level without the frame.
 #include "app/pre_task.h"
 #include "app/registration.h"
 #include "core/config.h"
@@ -35,18 +36,20 @@ struct Level {
         sg = std::make_unique<SG>();
         Node* world = new Node();
         sg->add_to_root(world);
-        // A grid of small static pieces, 30 units apart, with a row of dynamic boxes falling on them.
+        // A grid of small static pieces, 30 units apart; rows 0 and 2 are dynamic boxes, so that whichever
+        // way they fall one of them comes to rest on row 1, the row that is grouped into a frame.
         const int columns = 100;
         for (int i = 0; i < bodies; ++i) {
             Body* b = new Body();
-            const bool floor = i < bodies - 200;
-            b->set_shape(float(i % columns) * 30, float(i / columns) * 30, 20, 20, floor ? 0 : 1, 0, -1);
+            const int row = i / columns;
+            const bool dynamic = row == 0 || row == 2;
+            b->set_shape(float(i % columns) * 30, float(row) * 30, 20, 20, dynamic ? 1 : 0, 0, -1);
             sg->add(b, 0);
             all.push_back(b);
         }
         if (grouped > 0) {
             editor = std::make_unique<Editor>();
-            for (int i = 0; i < grouped; ++i) editor->select(all[size_t(bodies - 1 - i)]);
+            for (int i = 0; i < grouped; ++i) editor->select(all[size_t(columns + i)]);
             editor->group_selection();
         }
         pre = std::make_unique<PreTask>();
