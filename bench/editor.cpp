@@ -95,16 +95,20 @@ void BM_BoxSelection(benchmark::State& state) {
 }
 BENCHMARK(BM_BoxSelection)->Arg(1000)->Arg(BODIES)->Unit(benchmark::kMicrosecond);
 
-// The physics step of the level, with (range 1 = 100) or without (0) a frame of grouped bodies.
+// The physics step of the level, with (range 0 = 100) or without (0) a frame of grouped bodies, and with
+// the frames' taking in of the static pieces around them on (range 1 = 1) or off.
 void BM_StepWithGroup(benchmark::State& state) {
+    DBG_FRAMING = state.range(1) != 0;
     Level level(2000, int(state.range(0)));
     for (auto _ : state) {
         level.pre->update();
         level.physics->update();
     }
     state.counters["grouped"] = double(state.range(0));
+    state.counters["framing"] = double(state.range(1));
+    DBG_FRAMING = true;
 }
-BENCHMARK(BM_StepWithGroup)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepWithGroup)->Args({0, 1})->Args({100, 1})->Args({100, 0})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
