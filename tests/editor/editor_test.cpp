@@ -161,4 +161,15 @@ TEST_F(EditorTest, TheInputRoutesReachTheEditorOnlyWhileItIsOn) {
     m_mouse.button_up(1);
     ASSERT_EQ(ed().selection().size(), 1u);
     EXPECT_EQ(ed().selection()[0], a);
+
+    // The arena holds the pointers only while the editor is off.
+    static const float bounds[4] = {100, 100, -100, -100};
+    g_stage_hooks.arena_bounds = [] { return bounds; };
+    m_mouse.m_pos = Vec2(500, 500);
+    m_mouse.move();
+    EXPECT_FLOAT_EQ(m_mouse.m_pos.x, 500);
+    g_editor_on = false;
+    m_mouse.move();
+    EXPECT_FLOAT_EQ(m_mouse.m_pos.x, 100);
+    EXPECT_FLOAT_EQ(m_mouse.m_pos.y, 100);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../physics/physics_world.h"
+#include "../support/hook_tables.h"
 #include "../support/temp_game_dir.h"
 
 #include "core/input_device.h"
@@ -86,6 +87,8 @@ class EditorTest : public ::testing::Test {
     // A frame: the dead are purged at its start.
     void frame() { m_world.step(); }
 
+    // Every hook table as the game installs it, put back when the test ends.
+    test_support::HookTablesScope m_hooks;
     test_support::TempGameDir m_dir;
     // An initiated headless engine, so that the overlay's lines are recorded.
     HeadlessEngineScope m_engine;
