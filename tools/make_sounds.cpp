@@ -962,6 +962,14 @@ std::vector<Sound> sounds() {
          }});
     // The arena's crowd music (the level's CROWD_MUSIC stem with the crowd's mood).
     numbered(s, "crowd_music", 2, [](Rng& r, int i) { return crowd_music(r, i); });
+    // The menus: the refusal of a key the name entry cannot take, a falling two-note blip.
+    s.push_back({"cancel_sound", [](Rng& r) {
+                     Wave w = tone(
+                         0.18f, [](float t) { return 660 - 900 * t; }, 0.5f);
+                     decay(w, 0.08f);
+                     mix(w, click(r, 0.03f, 3000), 0.4f);
+                     return w;
+                 }});
     return s;
 }
 

@@ -92,8 +92,6 @@ struct ClipRect {
 };
 
 extern ClipRect g_saved_clip; // the cursor clip in force when the program started
-extern int g_phrase_counter;
-extern const int g_phrase_wrap;
 extern int g_language;
 
 // Fills the square-root table; replaced in tests to make the allocation fail.

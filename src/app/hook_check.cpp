@@ -24,7 +24,6 @@ const std::vector<AwaitedHook>& awaited_hooks() {
         {"g_transition_hooks.overlay_fade_step", "the screen transition steps"},
         {"g_transition_hooks.overlay_text_step", "the screen transition steps"},
         {"g_stage_view_hooks.teleport_ring_timer", "the teleport ring of the cut-scenes"},
-        {"g_feedback_hooks.popup_number", "the fight popups"},
         {"g_feedback_hooks.pilot_health_bar", "the health gauge of the player's panel"},
         {"g_arena_hooks.drop_coins", "the stage's coin drops"},
         {"g_fight_hooks.set_event_code", "the stage's event codes of the level script"},

@@ -77,5 +77,6 @@ void register_game() {
         .open_pause = open_quit_menu,
         .close_pause = close_quit_menu,
         .save_machine = save_machine,
+        .exit_game = APP::exit_game,
     };
 }

@@ -63,7 +63,15 @@ struct DialogLines {
     X(COMMENTATOR_DISHONOUR, 196, 0, 19, Speech)                                                             \
     X(COMMENTATOR_PLATE, 197, 0, 29, Speech)                                                                 \
     X(COMMENTATOR_DISARM, 198, 0, 19, Speech)                                                                \
-    X(PRESCREEN, 201, 0, 1, Text)
+    X(PRESCREEN, 201, 0, 1, Text)                                                                            \
+    /* the menus: dialog 0's menu texts by line number, the history pages, the calibration page */           \
+    X(MENU_TEXTS, 0, 0, 110, Text)                                                                           \
+    X(HISTORY_PAGES, 0, 90, 94, Text)                                                                        \
+    X(CALIBRATION_PAGE, 2, 5, 7, Text)  /* the page's text, the calibration label while hovered */           \
+    X(LOTTERY_REWARD, 2, 66, 67, Text)  /* what the chest gave, before the reward's description */           \
+    X(SHOP_REFUSAL, 135, 4, 8, Speech)  /* the shopkeeper: not enough coins (4, 5; 6, 7) */                  \
+    X(LOTTERY_HOVER, 136, 0, 6, Speech) /* the chest's and the extra's hover lines */                        \
+    X(EXTRA_HOVER, 137, 0, 6, Speech)
 
 namespace dialog_lines {
 #define DIALOG_LINES_ENTRY(name, dialog, first, end, kind)                                                   \

@@ -6,6 +6,7 @@
 #include "physics/body.h"
 #include "physics/hooks.h"
 #include "scene/hooks.h"
+#include "ui/hooks.h"
 
 void register_editor_classes() {
     // The editor makes no class of its own for files: it only installs its hooks.
@@ -44,4 +45,29 @@ void register_editor_classes() {
         return e ? e->m_master.get() : nullptr;
     };
     g_builder_hooks.random_skin = [](Body* body) { Editor::random_skin(body); };
+    g_editor_panel_hooks = EditorPanelHooks{
+        .selection =
+            [](std::vector<Node*>& out) {
+                if (Editor* e = Editor::instance()) out = e->selection();
+            },
+        .master_id =
+            [] {
+                Editor* e = Editor::instance();
+                return e ? e->m_master.id() : int64_t(0);
+            },
+        .new_layer =
+            [] {
+                Editor* e = Editor::instance();
+                return e ? &e->m_new_layer : nullptr;
+            },
+        .toggle_layer_bits = [](Node* object, int bits) { toggle_layer_bits(object, unsigned(bits)); },
+        .set_pallet =
+            [](const char* name) {
+                if (Editor* e = Editor::instance()) e->set_pallet(name);
+            },
+        .set_master_cursor =
+            [] {
+                if (Editor* e = Editor::instance()) e->set_master_cursor();
+            },
+    };
 }

@@ -6,6 +6,8 @@
 #include "core/hooks.h"
 #include "editor/pallets.h"
 #include "engine/engine.h"
+#include "ui/button.h"
+#include "ui/menu_actions.h"
 
 using namespace editor_test;
 
@@ -172,4 +174,33 @@ TEST_F(EditorTest, TheInputRoutesReachTheEditorOnlyWhileItIsOn) {
     m_mouse.move();
     EXPECT_FLOAT_EQ(m_mouse.m_pos.x, 100);
     EXPECT_FLOAT_EQ(m_mouse.m_pos.y, 100);
+}
+
+TEST_F(EditorTest, TheMenusWidgetsReachThePaletteTheMasterPointerAndTheLayerBits) {
+    auto press = [&](const char* name) {
+        Button widget;
+        widget.m_name = name;
+        menu_click(&widget, &m_mouse);
+    };
+    // The palette switch works with the editor off too.
+    g_editor_on = false;
+    press("PALLET_BUILDS");
+    EXPECT_TRUE(ed().m_pallet.m_children.empty());
+    press("PALLET_LEVEL");
+    EXPECT_EQ(ed().m_pallet.m_children.size(), size_t(LEVEL_PALLET_SIZE));
+    // The master pointer only while the editor is on.
+    press("EDITOR_MASTER");
+    EXPECT_EQ(held(), nullptr);
+    g_editor_on = true;
+    press("EDITOR_MASTER");
+    EXPECT_EQ(tool(), MASTER_POINTER);
+    // Layer buttons: the selection's layers, or the bit of new objects while nothing is selected.
+    press("EDITOR_L_3");
+    EXPECT_EQ(ed().m_new_layer, 1 | 4);
+    Body* a = box(0, 0);
+    a->m_layer = 3;
+    ed().select(a);
+    press("EDITOR_L_5");
+    EXPECT_EQ(a->m_layer, 3 | 16);
+    EXPECT_EQ(ed().m_new_layer, 1 | 4);
 }
