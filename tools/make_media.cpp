@@ -1654,6 +1654,7 @@ std::vector<Item> insignia_items() {
 #include "make_media_widgets.h"
 #include "make_media_overlays.h"
 #include "make_media_bosses.h"
+#include "make_media_editor.h"
 #include "make_media_menus.h"
 
 // Shelf packing from row `top` down, tallest first, with a 2-pixel gap so filtering never reaches
@@ -1842,6 +1843,9 @@ int main(int argc, char** argv) {
     for (Item& it : overlays_items(data)) level.push_back(std::move(it));
     const size_t bosses_from = level.size();
     for (Item& it : bosses_items()) level.push_back(std::move(it));
+    const size_t editor_from = level.size();
+    for (Item& it : editor_items())
+        if (!item_named(shared, level, it.name)) level.push_back(std::move(it));
     if (!write_atlas(data, "Media/Sprites/shared.png", shared, level)) return 1;
 
     std::string script = data + "/media.script";
@@ -1885,7 +1889,11 @@ int main(int argc, char** argv) {
     write_items(f, "shared",
                 std::vector<Item>(level.begin() + long(overlays_from), level.begin() + long(bosses_from)));
     std::fprintf(f, "\n; Bosses, worm bosses, gear rims and wheel plates, the question sign.\n");
-    write_items(f, "shared", std::vector<Item>(level.begin() + long(bosses_from), level.end()));
+    write_items(f, "shared",
+                std::vector<Item>(level.begin() + long(bosses_from), level.begin() + long(editor_from)));
+    std::fprintf(f,
+                 "\n; The level editor: tool pointers, the LEVEL palette's pieces and the skin variants.\n");
+    write_items(f, "shared", std::vector<Item>(level.begin() + long(editor_from), level.end()));
     std::fprintf(
         f, "\n; The text boxes: portraits, their backgrounds and frame, box backgrounds, buttons, frame.\n");
     const std::vector<const char*>& panels = panel_meshes();

@@ -56,6 +56,7 @@
     X(Bool, DBG_RENDER_SG, false)                                                                            \
     X(Bool, DBG_RENDER_SG_GUI, false)                                                                        \
     X(Bool, DBG_RENDER_EDITOR, false)                                                                        \
+    X(Bool, DBG_EDITOR, false)                                                                               \
     X(Bool, DBG_RENDER_FX, false)                                                                            \
     X(Bool, DBG_RENDER_SKY, false)                                                                           \
     X(Bool, DBG_RENDER_SKY_UPDATE, false)                                                                    \

@@ -176,10 +176,14 @@ struct ToolLayerHooks {
     void (*mouse_down)(int button) = nullptr;
     void (*mouse_up)(int button) = nullptr;
     void (*wheel)(int steps) = nullptr;
+    // After each pointer motion of a device while the tool layer is on.
+    void (*mouse_move)() = nullptr;
+    // Switches the tool layer on or off (the debug key, while DBG_EDITOR is set).
+    void (*flip)() = nullptr;
 };
 // clang-format off
 #define TOOL_LAYER_HOOK_ENTRIES(X) \
-    X(active) X(key) X(mouse_down) X(mouse_up) X(wheel)
+    X(active) X(key) X(mouse_down) X(mouse_up) X(wheel) X(mouse_move) X(flip)
 // clang-format on
 HOOK_TABLE_LISTS_EVERY_ENTRY(ToolLayerHooks, TOOL_LAYER_HOOK_ENTRIES);
 extern ToolLayerHooks g_tool_layer_hooks;

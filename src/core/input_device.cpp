@@ -84,6 +84,7 @@ void InputDevice::move() {
             g_body_hooks.unfocus(before, this);
         }
     }
+    if (input_editor_on() && g_tool_layer_hooks.mouse_move) g_tool_layer_hooks.mouse_move();
     Node* hover = m_hover.get();
     if (m_left_down && is_a(hover, BUTTON_CODE) && g_widget_hooks.apply_value)
         g_widget_hooks.apply_value(hover, m_pos, this);

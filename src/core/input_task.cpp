@@ -37,7 +37,8 @@ enum : int {
     VK_CTRL = 0x11,
     VK_ALT = 0x12,
     VK_ESCAPE = 0x1B,
-    VK_SPACE = 0x20
+    VK_SPACE = 0x20,
+    VK_F9 = 0x78
 };
 enum : int { VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28 };
 
@@ -425,6 +426,11 @@ void InputTask::key_up(const InputEvent& e) {
         break;
     default:
         break;
+    }
+    // The editor's switch, for level building: only while the configuration allows it.
+    if (e.key == VK_F9 && DBG_EDITOR && g_tool_layer_hooks.flip) {
+        g_tool_layer_hooks.flip();
+        return;
     }
     if (input_editor_on()) {
         if (g_tool_layer_hooks.key) g_tool_layer_hooks.key(e.key);

@@ -47,10 +47,12 @@ struct BuilderHooks {
     // A small holder on the body, jointed at the anchor, carrying a feather (0), a chain of feathers (1)
     // or the flag item 173.
     void (*attach_crest)(Body* item, const Vec2& anchor, int type) = nullptr;
+    // A random variant of the body's sprite family (the level editor's skins; food debris uses it).
+    void (*random_skin)(Body* body) = nullptr;
 };
 // clang-format off
 #define BUILDER_HOOK_ENTRIES(X) \
-    X(make_rag_doll) X(attach_crest)
+    X(make_rag_doll) X(attach_crest) X(random_skin)
 // clang-format on
 HOOK_TABLE_LISTS_EVERY_ENTRY(BuilderHooks, BUILDER_HOOK_ENTRIES);
 extern BuilderHooks g_builder_hooks;

@@ -5,6 +5,7 @@
 #include "core/profiler.h"
 #include "physics/body.h"
 #include "physics/body_random.h"
+#include "physics/hooks.h"
 #include "scene/fx.h"
 #include "scene/sg.h"
 
@@ -186,6 +187,8 @@ Body* make_remains(Body* source, int kind, float area, float kick, int layer, bo
     b->m_spritename = look.sprite;
     if (look.glare) b->m_spritename_glare = look.sprite;
     if (look.glare_sprite) b->m_spritename_glare = look.glare_sprite;
+    // Food is named by its first variant; which of them falls is drawn here.
+    if (kind == 29 && g_builder_hooks.random_skin) g_builder_hooks.random_skin(b);
     dress(b, kind, source);
     world->add(b, 0);
 

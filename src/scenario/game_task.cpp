@@ -149,6 +149,7 @@ GameTask::~GameTask() = default;
 
 void GameTask::update() {
     TaskUpdateScope scope(this, m_channel);
+    // While the level is being edited its scripts and the game's phases stand still.
     if (g_editor_on) return;
 
     trace(phase_lines().dialogs.c_str());

@@ -26,21 +26,21 @@ struct Defaults {
 };
 } // namespace
 
-TEST(ConfigFile, DefaultsWrite96LinesInTableOrder) {
+TEST(ConfigFile, DefaultsWrite97LinesInTableOrder) {
     TempLog log;
     Defaults defaults;
     ConfigFile app;
     ASSERT_TRUE(config_write(app, "Config.ini"));
     const std::vector<std::string> lines = lines_of(TempLog::file_text("Config.ini"));
-    ASSERT_EQ(g_config_key_count, 92);
-    ASSERT_EQ(lines.size(), 96u);
+    ASSERT_EQ(g_config_key_count, 93);
+    ASSERT_EQ(lines.size(), 97u);
     EXPECT_EQ(lines[0], "{");
     EXPECT_EQ(lines[1], "m_classname=APP");
     EXPECT_EQ(lines[2], "m_code=3");
     for (int i = 0; i < g_config_key_count; ++i)
         EXPECT_EQ(lines[3 + i].substr(0, lines[3 + i].find('=') + 1),
                   std::string(g_config_keys[i].key) + "=");
-    EXPECT_EQ(lines[95], "}");
+    EXPECT_EQ(lines[96], "}");
     // A sample of values in the game's own forms.
     for (const char* line : {"CORE_LOAD_LEVEL=", "CORE_FX=1", "CORE_MOUSE_SPEED0=2.6", "PH_THRUST_NPC=5e+006",
                              "GFX_BLOOM_OPACITY=0.26", "DBG_RENDER_GRAPHICS=false", "DBG_SOUND=true"})
