@@ -121,9 +121,11 @@ TEST(BoosterStand, AShowingInTheShopCornerPlaysAShippedRecording) {
     EXPECT_FLOAT_EQ(box->m_opacity, 1.0f);
     // The test loads no pictures: only their lines may name an error.
     std::istringstream lines(dir.errors());
-    for (std::string line; std::getline(lines, line);)
-        if (line.find("ERROR") != std::string::npos)
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("ERROR") != std::string::npos) {
             EXPECT_NE(line.find("Graphics::load can't get"), std::string::npos) << line;
+        }
+    }
 
     sg_kill(box);
     g_hint_box.set(nullptr);
