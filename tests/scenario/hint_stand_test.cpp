@@ -158,7 +158,9 @@ TEST_F(HintStandTest, TheDistanceToTheStandPausesTheLoopAndFadesTheBox) {
         run(1);
         EXPECT_EQ(g_loaded.size(), c.far ? 1u : 0u);
         EXPECT_EQ(HINT_STEP, c.far ? 2 : 0);
-        if (!c.far) EXPECT_FLOAT_EQ(HINT_TIMER, 0);
+        if (!c.far) {
+            EXPECT_FLOAT_EQ(HINT_TIMER, 0);
+        }
         // The box, made away from the stand, fades out near it and in away from it.
         if (!box()) continue;
         box()->m_opacity = 0.5f;
