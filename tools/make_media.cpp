@@ -1646,6 +1646,7 @@ std::vector<Item> insignia_items() {
 }
 
 #include "make_media_widgets.h"
+#include "make_media_spawners.h"
 
 // Shelf packing from row `top` down, tallest first, with a 2-pixel gap so filtering never reaches
 // a neighbour; `bottom` is the first row left free.
@@ -1827,6 +1828,8 @@ int main(int argc, char** argv) {
     for (Item& it : insignia_items()) level.push_back(std::move(it));
     const size_t creatures_from = level.size();
     for (Item& it : creature_items()) level.push_back(std::move(it));
+    const size_t spawners_from = level.size();
+    for (Item& it : spawners_items()) level.push_back(std::move(it));
     if (!write_atlas(data, "Media/Sprites/shared.png", shared, level)) return 1;
 
     std::string script = data + "/media.script";
@@ -1864,7 +1867,9 @@ int main(int argc, char** argv) {
     write_items(f, "shared",
                 std::vector<Item>(level.begin() + long(insignia_from), level.begin() + long(creatures_from)));
     std::fprintf(f, "\n; Creatures, robots and plants of the prefab builders.\n");
-    write_items(f, "shared", std::vector<Item>(level.begin() + long(creatures_from), level.end()));
+    write_items(f, "shared", std::vector<Item>(level.begin() + long(creatures_from), level.begin() + long(spawners_from)));
+    std::fprintf(f, "\n; Enemy pilots' machines and their parts, the wheeled machines, the crossroad.\n");
+    write_items(f, "shared", std::vector<Item>(level.begin() + long(spawners_from), level.end()));
     std::fprintf(
         f, "\n; The text boxes: portraits, their backgrounds and frame, box backgrounds, buttons, frame.\n");
     const std::vector<const char*>& panels = panel_meshes();
