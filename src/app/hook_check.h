@@ -7,6 +7,7 @@
 #include "content/hooks.h"
 #include "core/hooks.h"
 #include "physics/hooks.h"
+#include "scenario/fighter_hooks.h"
 #include "scene/hooks.h"
 #include "ui/hooks.h"
 
@@ -35,7 +36,8 @@
     X(g_interface_hooks, INTERFACE_HOOK_ENTRIES)                                                             \
     X(g_fight_hooks, FIGHT_HOOK_ENTRIES)                                                                     \
     X(g_crowd_hooks, CROWD_HOOK_ENTRIES)                                                                     \
-    X(g_placement_hooks, PLACEMENT_HOOK_ENTRIES)
+    X(g_placement_hooks, PLACEMENT_HOOK_ENTRIES)                                                             \
+    X(g_fighter_hooks, FIGHTER_HOOK_ENTRIES)
 
 // One entry of a hook table, "g_table.entry", and whether it is set.
 struct HookEntry {

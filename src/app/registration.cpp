@@ -2,6 +2,7 @@
 
 #include "actors/registration.h"
 #include "app/app.h"
+#include "actors/pc.h"
 #include "app/assembly.h"
 #include "content/registration.h"
 #include "core/hooks.h"
@@ -12,6 +13,7 @@
 #include "editor/registration.h"
 #include "physics/body.h"
 #include "physics/registration.h"
+#include "scenario/fighter_hooks.h"
 #include "scenario/registration.h"
 #include "scene/ph_state.h"
 #include "scene/registration.h"
@@ -77,5 +79,11 @@ void register_game() {
         .open_pause = open_quit_menu,
         .close_pause = close_quit_menu,
         .save_machine = save_machine,
+    };
+    g_fighter_hooks = FighterHooks{
+        .load_player = [](const Vec2& at, Profile* profile, Node* sibling, bool insignia, bool stage_factor,
+                          int number) -> Node* {
+            return APP::load_player(at, profile, sibling, insignia, stage_factor, number);
+        },
     };
 }
