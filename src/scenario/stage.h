@@ -33,6 +33,8 @@ struct ScenarioLevel {
     Link settings_calibration_button, settings_calibration_count, settings_dpi;
     // The scene (by its generation) whose crowd the crowd's stand-in started last.
     uint32_t crowd_scene = 0;
+    // The fighters the fight-list steps have dropped from their lists (STAGE_DROPPED).
+    int dropped = 0;
 };
 extern ScenarioLevel g_scenario_level;
 
