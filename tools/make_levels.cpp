@@ -6,6 +6,7 @@
 //        tool_make_levels --weapons FOLDER  (the weapon files: data/Objects/Weapons)
 //        tool_make_levels --armoury FILE    (the armoury: tests/fixtures/ARMOURY.seria)
 //        tool_make_levels --menagerie FILE  (the menagerie: tests/fixtures/MENAGERIE.seria)
+//        tool_make_levels --line-up FILE    (the line-up arena: tests/fixtures/LINEUP.seria)
 
 #include "actors/pc.h"
 #include "actors/weapon.h"
@@ -390,6 +391,8 @@ bool write_menagerie(const std::filesystem::path& file) {
     return ok;
 }
 
+#include "levels_spawners.h"
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -397,6 +400,7 @@ int main(int argc, char** argv) {
     if (argc > 2 && std::strcmp(argv[1], "--weapons") == 0) return write_weapons(argv[2]) ? 0 : 1;
     if (argc > 2 && std::strcmp(argv[1], "--armoury") == 0) return write_armoury(argv[2]) ? 0 : 1;
     if (argc > 2 && std::strcmp(argv[1], "--menagerie") == 0) return write_menagerie(argv[2]) ? 0 : 1;
+    if (argc > 2 && std::strcmp(argv[1], "--line-up") == 0) return write_line_up_arena(argv[2]) ? 0 : 1;
     const std::filesystem::path folder = argc > 1 ? argv[1] : "data/Data/Levels";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);

@@ -112,7 +112,8 @@ std::vector<Item> spawners_items() {
     auto anim = [&](const std::string& name, int w, int h, Shape s, int frames, float fps) {
         v.push_back({name, w, h, std::move(s), 1, frames, fps});
     };
-    // The hulls of the machine kinds (the grunt's is a shared sprite), each with its overlays.
+    // The hull animations of the machine kinds (the grunt's also has a shared sprite of the same name), each
+    // with its overlays.
     struct Kind {
         const char* name;
         uint32_t color, rim, glass;
@@ -127,7 +128,7 @@ std::vector<Item> spawners_items() {
     };
     for (const Kind& k : kinds) {
         const std::string n = k.name;
-        if (n != "copter_grunt") anim(n, 48, 36, hull(k.color, k.rim, k.glass), 2, 12);
+        anim(n, 48, 36, hull(k.color, k.rim, k.glass), 2, 12);
         if (k.glare) add(n + "_gl", 48, 36, glare_of(hull(k.color, k.rim, k.glass)));
         add(n + "_over1", 48, 36, ring_glow(k.glass, 0.62f, 0.1f));
         add(n + "_over2", 48, 36, soft_disc(0xFFE0A0, k.glass, 3.0f));

@@ -6,6 +6,8 @@
 #include "scenario/scenario_input.h"
 #include "scenario/settings_page.h"
 #include "scenario/stage.h"
+#include "scenario/transition_steps.h"
+#include "scene/hooks.h"
 
 void register_scenario_classes() {
     // Stand-in: nothing of this folder is made by class code yet.
@@ -20,6 +22,11 @@ void register_scenario_classes() {
     };
     g_arena_hooks = ArenaHooks{
         .in_arena = is_in_arena,
+    };
+    g_transition_hooks = TransitionHooks{
+        .overlay_fade_step = [](float seconds, const char* sprite) { overlay_fade_step(seconds, sprite); },
+        .overlay_text_step = [](const char* text, float seconds,
+                                const char* sprite) { overlay_text_step(text, seconds, sprite, false); },
     };
     add_scenario_level_part();
 }
