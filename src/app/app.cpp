@@ -32,7 +32,6 @@
 ClipRect g_saved_clip;
 int g_phrase_counter = 0;
 const int g_phrase_wrap = 8;
-int g_language = 1;
 bool (*g_sqrt_cash_create)() = sqrt_cash_create;
 
 APP::APP() {
@@ -184,10 +183,6 @@ const char* build_title() {
     title += "v.";
     title += version;
     return title.c_str();
-}
-
-std::string localized_name(const std::string& name) {
-    return g_language == 2 ? name + "_eng" : name;
 }
 
 void set_level_to_load(const std::string& file_name) {

@@ -2,6 +2,7 @@
 // properties (so "Config.ini" is APP in .seria text), and runs start-up, the frame loop and shutdown.
 #pragma once
 
+#include "core/language.h"
 #include "core/managed.h"
 #include "core/singleton.h"
 #include "core/task.h"
@@ -80,8 +81,6 @@ void prune_links_nonzero(std::vector<Link>& links);
 
 // The window title and first log line: "ZARVOLETH v.1.004".
 const char* build_title();
-// The name with "_eng" appended when the language is 2 (English art).
-std::string localized_name(const std::string& name);
 // Sets the level PreTask switches to; in the campaign the current profile remembers it too.
 void set_level_to_load(const std::string& file_name);
 // One of the three arenas, the multi-player variant when more than one profile slot is active.
@@ -94,7 +93,6 @@ struct ClipRect {
 extern ClipRect g_saved_clip; // the cursor clip in force when the program started
 extern int g_phrase_counter;
 extern const int g_phrase_wrap;
-extern int g_language;
 
 // Fills the square-root table; replaced in tests to make the allocation fail.
 extern bool (*g_sqrt_cash_create)();

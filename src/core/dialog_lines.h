@@ -63,7 +63,9 @@ struct DialogLines {
     X(COMMENTATOR_DISHONOUR, 196, 0, 19, Speech)                                                             \
     X(COMMENTATOR_PLATE, 197, 0, 29, Speech)                                                                 \
     X(COMMENTATOR_DISARM, 198, 0, 19, Speech)                                                                \
-    X(PRESCREEN, 201, 0, 1, Text)
+    X(PRESCREEN, 201, 0, 1, Text)                                                                            \
+    /* the crossroad and the score screen */                                                                 \
+    X(CROSSROAD_CHOICES, 161, 0, 6, Text) /* the two choices' captions of set k: lines 2k and 2k + 1 */
 
 namespace dialog_lines {
 #define DIALOG_LINES_ENTRY(name, dialog, first, end, kind)                                                   \

@@ -35,6 +35,10 @@ struct ScenarioLevel {
     uint32_t crowd_scene = 0;
     // The fighters the fight-list steps have dropped from their lists (STAGE_DROPPED).
     int dropped = 0;
+    // The crossroad screen (scenario/crossroad.h): title, two buttons, two captions, and the hover flags
+    // of the buttons and captions (set while the pointer is away, so a note plays on arrival).
+    Link crossroad[5];
+    bool crossroad_hover[4] = {true, true, true, true};
 };
 extern ScenarioLevel g_scenario_level;
 
