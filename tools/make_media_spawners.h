@@ -186,5 +186,26 @@ std::vector<Item> spawners_items() {
             add("CROSS_" + std::to_string(c + 1) + std::to_string(k), 150, 170,
                 crossroad_art(skies[k][c], c ? 0x607030 : 0x706040, 120 + 2 * k + c, c == 1));
     add("what_next", 200, 34, frame_box(0xE0C060, 0.18f));
+    // The score board's icons: the kill tallies, fame, the three coins, the ratings, the rank splashes
+    // and the game modes.
+    add("icon_killed_human", 24, 24, face(0xE8B890, 3));
+    add("icon_killed_machine", 24, 24, wheel_art(0x9098A8, 0xC04020, 6, false, 0));
+    add("icon_killed_beast", 24, 24, sophit_shell(0x88983C, 0x3C4C16, 130));
+    add("icon_defeated", 24, 24, star(0xD02020, 4, 6));
+    add("fame", 20, 20, star(0xFFD040, 5, 5));
+    add("gold", 22, 22, coin(0xE8C040, 0x8C5C10, 0, 10));
+    add("silver", 22, 22, coin(0xD4D8E0, 0x687078, 0, 10));
+    add("copper", 22, 22, coin(0xC87840, 0x6C3418, 0, 9));
+    add("raiting_copper", 48, 48, ring_glow(0xC87840, 0.6f, 0.2f));
+    add("raiting_silver", 48, 48, ring_glow(0xD4D8E0, 0.6f, 0.2f));
+    add("raiting_gold", 48, 48, ring_glow(0xE8C040, 0.6f, 0.2f));
+    static const char* const splashes[] = {"splash_empty", "splash_hunter", "splash_nuker", "splash_gaush",
+                                           "splash_bek_gaush", "splash_ash_sharif", "splash_leit",
+                                           "splash_oberleit", "splash_noion", "splash_seneshal", "splash_immortal"};
+    for (int i = 0; i < 11; ++i)
+        add(splashes[i], 64, 64, i == 0 ? empty() : star(0xFFE080 - uint32_t(i) * 0x080800, 3 + i, 5));
+    static const char* const modes[] = {"ico_solo", "ico_hall", "ico_duel", "ico_grim", "ico_hammerball"};
+    static const uint32_t mode_colours[] = {0x60A0FF, 0xE0C060, 0xE04040, 0x808080, 0x60E060};
+    for (int i = 0; i < 5; ++i) add(modes[i], 32, 32, icon(i, mode_colours[i]));
     return v;
 }

@@ -13,7 +13,7 @@
 #include "physics/scene_access.h"
 #include "scenario/create_player.h"
 #include "scenario/fighter_hooks.h"
-#include "ui/dialog_panel.h"
+#include "ui/dialog_panel_standin.h"
 
 #include <cmath>
 
@@ -119,5 +119,5 @@ void line_up_fighters(Body* centre, float radius, Node* sibling, bool saved_play
         }
     }
     INT3 = 1;
-    show_dialog_panel(0.6f, 0, 0, "decor_strip_01", 0);
+    show_dialog_panel(0.6f, false, 0, "decor_strip_01", nullptr);
 }

@@ -5,6 +5,7 @@
 
 #include "core/level_state.h"
 #include "core/stage.h"
+#include "scenario/score_screen_state.h"
 #include "scene/sg.h"
 
 #include <cstdint>
@@ -39,6 +40,8 @@ struct ScenarioLevel {
     // of the buttons and captions (set while the pointer is away, so a note plays on arrival).
     Link crossroad[5];
     bool crossroad_hover[4] = {true, true, true, true};
+    // The score screen (scenario/score_screen.h).
+    ScoreScreen score;
 };
 extern ScenarioLevel g_scenario_level;
 
