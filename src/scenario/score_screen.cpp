@@ -233,7 +233,16 @@ void caption_step(Replica* b) {
     SCORE_TIMEOUT = 0.5f;
 }
 
-std::string entry_text(const Biography& e, bool& effect_volume, const char*& sound) {
+// A player's text as plain text inside the board's markup: its braces and tildes would open tags.
+std::string plain(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != '{' && c != '}' && c != '~') out += c;
+    return out;
+}
+
+std::string entry_text(const Biography& entry, bool& effect_volume, const char*& sound) {
+    Biography e(entry.m_type, entry.m_param1, plain(entry.m_param2).c_str(), plain(entry.m_text).c_str());
     static const char* const splashes[] = {"splash_empty",    "splash_hunter",    "splash_nuker",
                                            "splash_gaush",    "splash_bek_gaush", "splash_ash_sharif",
                                            "splash_leit",     "splash_oberleit",  "splash_noion",
@@ -278,7 +287,7 @@ std::string entry_text(const Biography& e, bool& effect_volume, const char*& sou
     case 6: {
         sound = nullptr;
         Profile* p = first_profile();
-        return history_text(65) + "{baget=main}" + (p ? p->m_name : std::string()) + " " + e.m_param2 +
+        return history_text(65) + "{baget=main}" + (p ? plain(p->m_name) : std::string()) + " " + e.m_param2 +
                "{time=10}@{color=0}{scale=1.2} @" + e.m_text + "@20{color=0}{scale=1} ";
     }
     case 7: {

@@ -11,6 +11,8 @@
 #include "core/stage.h"
 #include "physics/body_random.h"
 #include "scenario/stage.h"
+#include "core/character.h"
+#include "ui/dm.h"
 #include "ui/glass_overlay_standin.h"
 #include "ui/menus.h"
 #include "ui/replica.h"
@@ -156,4 +158,16 @@ TEST_F(ScoreScreenTest, ASupplyVisitFadesToBlackBeforeTheSupplyLevel) {
     m_profile->m_mode_lock = 2;
     score_it("NEXT.seria", 2.0f);
     EXPECT_FALSE(g_scenario_level.score.supply_visit);
+}
+
+TEST_F(ScoreScreenTest, ThePlayersTextsCannotOpenTagsOnTheBoard) {
+    m_profile->m_name = "Vo{scale=9}lk~";
+    STAGE_NEW_ENTRIES.push_back(new Biography(6, 0, "{x}day", "wo}n {big~"));
+    for (int frame = 0; frame < 600 && !g_scenario_level.score.speaker; ++frame) score_it(nullptr, 2.0f);
+    ASSERT_TRUE(g_scenario_level.score.speaker);
+    ASSERT_EQ(g_scenario_level.score.speaker->m_lines.size(), 1u);
+    const std::string& line = g_scenario_level.score.speaker->m_lines[0];
+    EXPECT_NE(line.find("Voscale=9lk xday"), std::string::npos) << line;
+    EXPECT_NE(line.find("won big"), std::string::npos) << line;
+    EXPECT_EQ(line.find("{scale=9}"), std::string::npos);
 }
