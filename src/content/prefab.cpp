@@ -107,6 +107,32 @@ float parent_angle(Body* parent, bool static_rule) {
     return static_rule && parent->is_static() ? -0.5f * a : a;
 }
 
+// A segment with its own spasm values, as all but the light variant make.
+Segment spasm_segment(Node* sibling, float scale_x, float scale_y, float width, float height, float density,
+                      float health, int meta, int spasm_type, float spasm_vitality, float spasm_dump,
+                      float spasm_shock, const char* sprite) {
+    return Segment{.sibling = sibling,
+                   .scale_x = scale_x,
+                   .scale_y = scale_y,
+                   .width = width,
+                   .height = height,
+                   .density = density,
+                   .health = health,
+                   .meta = meta,
+                   .spasm_type = spasm_type,
+                   .spasm_values = true,
+                   .spasm_vitality = spasm_vitality,
+                   .spasm_dump = spasm_dump,
+                   .spasm_shock = spasm_shock,
+                   .sprite = sprite};
+}
+
+// A point of the parent's frame in the world.
+Vec2 world_point(Body* parent, Vec2 local) {
+    parent->local_to_world(local);
+    return local;
+}
+
 // The variants' joints: the tether between the centres first, then the main joint at the anchor.
 void hold_variant(Body* parent, Body* part, float h, const Vec2& anchor, float tether, int joint_type,
                   float fake, int necess) {
@@ -127,25 +153,12 @@ Body* attach_segment(Body* parent, Node* sibling, float scale_x, float scale_y, 
                      float anchor_x, float anchor_y, float reach, int necess, float constrain, float strength,
                      float fake) {
     if (!parent) return nullptr;
-    const Segment s{.sibling = sibling,
-                    .scale_x = scale_x,
-                    .scale_y = scale_y,
-                    .width = width,
-                    .height = height,
-                    .density = density,
-                    .health = health,
-                    .squared_scale = true,
-                    .meta = meta,
-                    .spasm_type = spasm_type,
-                    .spasm_values = true,
-                    .spasm_vitality = spasm_vitality,
-                    .spasm_dump = spasm_dump,
-                    .spasm_shock = spasm_shock,
-                    .sprite = sprite,
-                    .animation = animation ? animation : ""};
+    Segment s = spasm_segment(sibling, scale_x, scale_y, width, height, density, health, meta, spasm_type,
+                              spasm_vitality, spasm_dump, spasm_shock, sprite);
+    s.squared_scale = true;
+    s.animation = animation ? animation : "";
     const Vec2 anchor = local_anchor(parent, anchor_x, anchor_y);
-    Vec2 at = anchor;
-    parent->local_to_world(at);
+    const Vec2 at = world_point(parent, anchor);
     const float h = width * scale_x * reach * 0.5f;
     Body* part = make_part(parent, s, Vec2(at.x + h, at.y), parent_angle(parent, true));
     if (!part || part->is_static()) return part;
@@ -177,8 +190,7 @@ Body* attach_segment_light(Body* parent, float scale_x, float scale_y, float wid
                     .spasm_type = spasm_type,
                     .sprite = sprite};
     const Vec2 anchor = local_anchor(parent, anchor_x, anchor_y);
-    Vec2 at = anchor;
-    parent->local_to_world(at);
+    const Vec2 at = world_point(parent, anchor);
     const float h = width * scale_x * 0.5f;
     Body* part = make_part(parent, s, Vec2(at.x + h, at.y), parent_angle(parent, true));
     if (part) hold_variant(parent, part, h, anchor, tether, joint_type, 0, necess);
@@ -191,23 +203,10 @@ Body* attach_segment_angled(Body* parent, Node* sibling, float scale_x, float sc
                             float anchor_x, float anchor_y, float relative_angle, int necess, float tether,
                             int joint_type, float joint_fake) {
     if (!parent) return nullptr;
-    const Segment s{.sibling = sibling,
-                    .scale_x = scale_x,
-                    .scale_y = scale_y,
-                    .width = width,
-                    .height = height,
-                    .density = density,
-                    .health = health,
-                    .meta = meta,
-                    .spasm_type = spasm_type,
-                    .spasm_values = true,
-                    .spasm_vitality = spasm_vitality,
-                    .spasm_dump = spasm_dump,
-                    .spasm_shock = spasm_shock,
-                    .sprite = sprite};
+    const Segment s = spasm_segment(sibling, scale_x, scale_y, width, height, density, health, meta,
+                                    spasm_type, spasm_vitality, spasm_dump, spasm_shock, sprite);
     const Vec2 anchor = local_anchor(parent, anchor_x, anchor_y);
-    Vec2 at = anchor;
-    parent->local_to_world(at);
+    const Vec2 at = world_point(parent, anchor);
     const float h = width * scale_x * 0.5f;
     const float phi = parent->angle() + relative_angle;
     Body* part = make_part(parent, s, Vec2(at.x + h * std::cos(phi), at.y - h * std::sin(phi)), phi);
@@ -220,23 +219,10 @@ Body* attach_segment_upright(Body* parent, Node* sibling, float scale_x, float s
                              float spasm_vitality, float spasm_dump, float spasm_shock, const char* sprite,
                              float anchor_x, float anchor_y, int necess, float tether, int joint_type) {
     if (!parent) return nullptr;
-    const Segment s{.sibling = sibling,
-                    .scale_x = scale_x,
-                    .scale_y = scale_y,
-                    .width = width,
-                    .height = height,
-                    .density = density,
-                    .health = health,
-                    .meta = meta,
-                    .spasm_type = spasm_type,
-                    .spasm_values = true,
-                    .spasm_vitality = spasm_vitality,
-                    .spasm_dump = spasm_dump,
-                    .spasm_shock = spasm_shock,
-                    .sprite = sprite};
+    const Segment s = spasm_segment(sibling, scale_x, scale_y, width, height, density, health, meta,
+                                    spasm_type, spasm_vitality, spasm_dump, spasm_shock, sprite);
     const Vec2 anchor = local_anchor(parent, anchor_x, anchor_y);
-    Vec2 at = anchor;
-    parent->local_to_world(at);
+    const Vec2 at = world_point(parent, anchor);
     const float h = width * scale_x * 0.5f;
     Body* part = make_part(parent, s, Vec2(at.x, at.y - h), parent->angle());
     if (part) hold_variant(parent, part, h, anchor, tether, joint_type, 0, necess);
