@@ -73,8 +73,9 @@ void tick(const char* name, float volume, bool effect_volume = false) {
                 false, false);
 }
 
-// A static text box of the board's kind at the point, in the world layer.
-Replica* text_box(int font, const std::string& text, const Vec2& at, bool gui = false) {
+// A static text box of the board's kind at the point, in the world layer. It draws in the interface's
+// pass, after the backdrop that darkens the scene (the renderer does not sort by m_z).
+Replica* text_box(int font, const std::string& text, const Vec2& at) {
     Replica* r = new Replica();
     r->attach(nullptr, font, text.c_str(), 9999);
     r->m_fDensity = r->m_fDensity2 = 0;
@@ -82,7 +83,7 @@ Replica* text_box(int font, const std::string& text, const Vec2& at, bool gui = 
     r->m_ambient = 1.0f;
     r->m_backname.clear();
     r->m_align = 2;
-    r->m_gui = gui;
+    r->m_gui = true;
     r->position() = r->old_position() = at;
     r->load();
     if (!sg_add(r, 0)) {
@@ -307,9 +308,9 @@ std::string entry_text(const Biography& entry, bool& effect_volume, const char*&
 void history_step() {
     if (g_speech_bubble.get()) return;
     if (STAGE_NEW_ENTRIES.empty()) {
-        if (Replica* r = text_box(0, board_text(4), Vec2(330, S.panel_height / 2 - 20), true))
+        if (Replica* r = text_box(0, board_text(4), Vec2(330, S.panel_height / 2 - 20)))
             S.continue_prompt.set(r);
-        if (Replica* r = text_box(0, board_text(6), Vec2(-295, S.panel_height / 2 - 20), true)) S.hint.set(r);
+        if (Replica* r = text_box(0, board_text(6), Vec2(-295, S.panel_height / 2 - 20))) S.hint.set(r);
         STATE = 5;
         SCORE_TIMEOUT = 0;
         return;

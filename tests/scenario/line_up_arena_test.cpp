@@ -1,10 +1,14 @@
 // The line-up arena: one player and two grunts lined up around the arena's centre on the fixture level,
 // run seeded and headless with the game's media; the script beats the grunts and the fight list drops
-// them one a frame. The line-up is drawn through the offscreen driver (kept at
-// $ZARVOLETH_LINEUP_SCREENSHOT when that is set).
+// them one a frame, then the score screen runs to its counter and a continue leads to the menu. The
+// line-up and the score screen are drawn through the offscreen driver (kept at
+// $ZARVOLETH_LINEUP_SCREENSHOT and $ZARVOLETH_BOARD_SCREENSHOT when those are set).
 #include "scenario/fight_steps.h"
 #include "scenario/fighter_hooks.h"
 #include "scenario/line_up.h"
+#include "scenario/score_screen.h"
+#include "scenario/stage.h"
+#include "ui/menus.h"
 
 #include "../physics/physics_world.h"
 #include "../support/hook_tables.h"
@@ -14,11 +18,14 @@
 #include "actors/npc.h"
 #include "actors/pc.h"
 #include "core/config.h"
+#include "core/kernel.h"
+#include "core/stage.h"
 #include "core/pm.h"
 #include "core/profile.h"
 #include "engine/engine_backend.h"
 #include "physics/body.h"
 #include "physics/scene_access.h"
+#include "scene/font_table.h"
 #include "scene/resource_manager.h"
 #include "scene/sg.h"
 #include "scene/sky.h"
@@ -62,8 +69,14 @@ class LineUpArena {
                                    "Data/Levels/LINEUP.seria");
         g_resources = new ResourceManager("media.script");
         precached = g_resources->precache(3) && g_resources->precache(1);
+        // The text boxes' fonts, as the video task names them.
+        m_fonts = CORE_FONTS;
+        CORE_FONTS.clear();
+        for (const char* name : {"font_text4", "font_text4_blur", "font_small4", "font_small4_blur"})
+            CORE_FONTS.push_back(g_resources->get_font(name));
     }
     ~LineUpArena() {
+        CORE_FONTS = m_fonts;
         for (const Link& l : LIST6)
             if (PC* pc = dynamic_cast<PC*>(l.get())) pc->m_profile = nullptr;
         delete g_resources;
@@ -88,6 +101,7 @@ class LineUpArena {
   private:
     test_support::HookTablesScope m_hooks;
     ResourceManager* m_saved;
+    std::vector<Font*> m_fonts;
     PM m_pm;
 };
 
@@ -127,6 +141,29 @@ TEST(LineUpArena, TheBeatenGruntsDropOffTheFightListOneAFrame) {
     EXPECT_EQ(LIST6[0].get(), player);
     EXPECT_EQ(STAGE_DROPPED, 2);
     EXPECT_TRUE(all_finite());
+
+    // The fight is won: the score screen runs to its counter, and a continue leads to the menu with the
+    // profile credited once.
+    STAGE_SCORE = 3;
+    STAGE_KILLS[1] = 12;
+    Profile* profile = PM::instance()->get_profile(0);
+    const int fame = profile->m_scores;
+    const float dt = g_real_dt;
+    g_real_dt = 0.05f;
+    int frame = 0;
+    for (; frame < 2000 && !(STATE == 9 && g_scenario_level.score.fame_gain == 0); ++frame) {
+        world.step();
+        g_sg->render();
+        ASSERT_FALSE(score_it(nullptr, 2.0f));
+    }
+    EXPECT_EQ(STATE, 9);
+    EXPECT_EQ(profile->m_scores, fame + 12 * 2 + 30) << "silver 12 rates 2, and 10 x the stage's fame";
+    STATE = 99;
+    EXPECT_TRUE(score_it(nullptr, 2.0f));
+    EXPECT_EQ(std::string(CORE_LOAD_LEVEL), "MENUE.seria");
+    EXPECT_EQ(profile->m_scores, fame + 54);
+    g_real_dt = dt;
+    leave_menu(nullptr);
     const std::string errors = dir.errors();
     EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;
 }
@@ -170,6 +207,55 @@ TEST(LineUpArena, TheLineUpIsDrawnThroughTheOffscreenDriver) {
             EXPECT_GT(lit, 40) << "a fighter at " << cx << ", " << cy;
         }
     }
+    g_view_center = view_center;
+    g_camera = camera;
+}
+
+TEST(LineUpArena, TheScoreScreensBackdropIsDrawnThroughTheOffscreenDriver) {
+    test_support::TempGameDir dir{test_support::TempGameDir::without_game_log};
+    test_support::OffscreenEngine offscreen;
+    ASSERT_TRUE(offscreen.created);
+    if (!offscreen.engine) GTEST_SKIP() << "no offscreen OpenGL context here";
+    Engine* e = offscreen.engine;
+    LineUpArena arena;
+    EXPECT_TRUE(arena.precached);
+    DBG_RENDER_BODY = DBG_RENDER_GRAPHICS = true;
+    const Vec2 camera = g_camera, view_center = g_view_center;
+    const float dt = g_real_dt;
+    {
+        physics_test::World world(7);
+        ASSERT_TRUE(arena.build());
+        g_camera = Vec2(0, 0);
+        g_view_center = Vec2(400, 300);
+        g_real_dt = 0.05f;
+        STAGE_SCORE = 5;
+        STAGE_KILLS[0] = 45;
+        STAGE_KILLS[1] = 9;
+        STAGE_KILLS[2] = 4;
+        STAGE_STATS[7] = 3;
+        STAGE_STATS[8] = 2;
+        for (int frame = 0; frame < 2000 && !(STATE == 9 && g_scenario_level.score.fame_gain == 0); ++frame) {
+            world.step();
+            score_it(nullptr, 2.0f);
+            ASSERT_TRUE(e->gfx_begin_scene(0));
+            e->gfx_clear(0xFF202830);
+            g_sg->render();
+            g_sg->render_gui();
+            e->gfx_end_scene();
+        }
+        EXPECT_EQ(STATE, 9);
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(engine_read_pixels(0, px, w, h));
+        if (const char* keep = std::getenv("ZARVOLETH_BOARD_SCREENSHOT")) engine_write_screenshot(keep);
+        // The backdrop darkens the scene and the board's text and icons light the middle of it.
+        int lit = 0;
+        for (int y = 100; y < 500; ++y)
+            for (int x = 100; x < 700; ++x) lit += (px[size_t(y * w + x)] & 0xffffff) > 0x303030;
+        EXPECT_GT(lit, 200);
+        leave_menu(nullptr);
+    }
+    g_real_dt = dt;
     g_view_center = view_center;
     g_camera = camera;
 }
