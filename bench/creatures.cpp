@@ -11,9 +11,12 @@
 // the way, walking the whole table with a sight ray per candidate beside rejecting by distance first;
 // and one look-ahead ray per pilot through the world's place index beside the same ray walking every body
 // (the same end point expected), between the physics steps where thinking and the force law cast them.
-// Last, the line-up of a fight: 4 players and 12 grunts of rank 10 spawned around an arena's centre (a
+// Then the line-up of a fight: 4 players and 12 grunts of rank 10 spawned around an arena's centre (a
 // spawned pilot is 100 to 250 bodies with its parts, gripper, banner, weapon and plates), timing the
 // line-up itself, then each frame's AI and physics step, with the bodies it made.
+// Last, the fighting pilots with the physics step and the damage popups: every blow's number is a label body
+// that the physics step moves and that the frame's drawing counts down, with DBG_LABLES on and off, timing
+// the whole frame (thinking, forces, physics, the labels' frame) and counting the world's bodies at the end.
 // It never fails: it only prints. Arguments: bodies (6000), creatures (30), frames (300).
 #include "actors/ai_task.h"
 #include "actors/creature.h"
@@ -30,6 +33,8 @@
 #include "core/profile.h"
 #include "scenario/line_up.h"
 #include "core/config.h"
+#include "physics/hooks.h"
+#include "ui/lable.h"
 #include "core/frame_buffers.h"
 #include "core/kernel.h"
 #include "core/link.h"
@@ -520,6 +525,88 @@ PilotFigures run_pilots(int bodies, int pilots, int frames, bool piloted) {
     return out;
 }
 
+struct PopupFigures {
+    double frame_ms = 0, p95_ms = 0;
+    int popups = 0, labels = 0, bodies = 0;
+};
+
+// The fighting pilots through whole frames with the physics step. Every 5th frame each pilot also takes a
+// blow's number (as a hit of 10 would show), so the labels' cost shows however the fight goes.
+PopupFigures run_popup_fight(int bodies, int pilots, int frames, bool labels_on) {
+    g_seed = 999;
+    DBG_LABLES = labels_on;
+    float table[8][8] = {};
+    table[0][1] = table[1][0] = -100;
+    g_faction_table = table;
+    g_physics_world.clear();
+    auto sg = std::make_unique<SG>();
+    Node* world = new Node();
+    sg->add_to_root(world);
+    auto pre = std::make_unique<PreTask>();
+    auto physics = std::make_unique<PhysicTask>();
+    AITask ai;
+    std::vector<NPC*> crowd;
+    for (int i = 0; i < pilots; ++i) {
+        NPC* n = new NPC();
+        n->set_shape(rnd(-CAMP, CAMP), rnd(-CAMP, CAMP), 30, 30, 1, 0, -1);
+        n->m_belongs = i % 2;
+        n->m_ai = true;
+        n->m_thrust = PH_THRUST_NPC;
+        sg->add(n, 0);
+        Weapon* w = new Weapon();
+        w->m_type = 0x40;
+        w->set_shape(n->position().x + 40, n->position().y, 40, 8, 1, 0, -1);
+        sg->add(w, 0);
+        w->m_joineer1.set(w);
+        arm_pilot(n, w);
+        crowd.push_back(n);
+    }
+    for (int i = 2 * pilots; i < bodies; ++i) {
+        const bool wall = i % 4 == 0;
+        Body* b = new Body();
+        b->set_shape(rnd(-FIELD, FIELD), rnd(-FIELD, FIELD), wall ? 60 : 12, wall ? 8 : 12, wall ? 0 : 1, 0,
+                     -1);
+        if (wall) b->m_layer = 11;
+        sg->add(b, 0);
+    }
+    PopupFigures out;
+    std::vector<double> times;
+    g_game_dt = g_prev_game_dt = g_real_dt = DT;
+    StepContext step(DT);
+    for (int f = 0; f < frames; ++f) {
+        auto t0 = std::chrono::steady_clock::now();
+        pre->update();
+        ai.update();
+        for (NPC* n : crowd) n->apply_forces(step);
+        physics->update();
+        if (f % 5 == 0 && g_feedback_hooks.popup_number)
+            for (NPC* n : crowd) {
+                g_feedback_hooks.popup_number(1, 10, n, Vec2(rnd(-3000, 3000), -20000));
+                ++out.popups;
+            }
+        // The labels' part of the frame's drawing: they count down and leave (the next frame's pre-physics
+        // sweep takes them out).
+        for (Node* child : world->m_children)
+            if (Lable* l = dynamic_cast<Lable*>(child); l && l->m_active != -1) l->render();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    for (double t : times) out.frame_ms += t;
+    out.frame_ms /= double(frames);
+    std::sort(times.begin(), times.end());
+    out.p95_ms = times[size_t(double(times.size()) * 0.95)];
+    for (Node* child : world->m_children) {
+        ++out.bodies;
+        out.labels += dynamic_cast<Lable*>(child) != nullptr;
+    }
+    physics.reset();
+    sg.reset();
+    g_physics_world.clear();
+    g_faction_table = nullptr;
+    DBG_LABLES = true;
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -564,6 +651,15 @@ int main(int argc, char** argv) {
     LineUpFigures l = run_line_up(4, 12, 10, frames);
     std::printf("%-14s %7d %6d | %11.3f %9.3f %9.3f | %6d %8d\n", "line-up r10", 4, l.fighters - 4,
                 l.line_up_ms, l.frame_ms, l.p95_ms, l.bodies, l.buffered);
+    std::printf("\n%-14s %6s %5s | %9s %9s | %7s %7s %7s\n", "scene", "bodies", "pilots", "frame ms",
+                "p95 ms", "popups", "labels", "bodies");
+    for (bool labels_on : {false, true}) {
+        PopupFigures f = run_popup_fight(bodies, creatures, frames, labels_on);
+        std::printf("%-14s %6d %5d | %9.3f %9.3f | %7d %7d %7d\n", labels_on ? "popups on" : "DBG_LABLES off",
+                    bodies, creatures, f.frame_ms, f.p95_ms, f.popups, f.labels, f.bodies);
+    }
+    std::printf(
+        "popups: numbers asked for; labels, bodies: label bodies and all bodies of the world at the end.\n");
     if (g_engine) g_engine->release();
     return 0;
 }

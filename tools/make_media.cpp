@@ -1647,6 +1647,7 @@ std::vector<Item> insignia_items() {
 
 #include "make_media_widgets.h"
 #include "make_media_spawners.h"
+#include "make_media_menus.h"
 
 // Shelf packing from row `top` down, tallest first, with a 2-pixel gap so filtering never reaches
 // a neighbour; `bottom` is the first row left free.
@@ -1816,6 +1817,8 @@ int main(int argc, char** argv) {
     std::string data = argc > 1 ? argv[1] : "data";
     std::vector<Item> shared = shared_items(), level = level_items();
     for (Item& it : equipment_items()) level.push_back(std::move(it));
+    // The menus: help cursors, the settings slider, the history button, the mouse status icons.
+    for (Item& it : menus_items()) shared.push_back(std::move(it));
     const size_t widgets_from = shared.size();
     for (Item& it : widget_items()) shared.push_back(std::move(it));
     const size_t level_sprites = level.size();

@@ -971,6 +971,14 @@ std::vector<Sound> sounds() {
                      return w;
                  }});
     s.push_back({"note_02", [](Rng& r) { return pluck(r, 1.0f, note_hz(7)); }});
+    // The menus: the refusal of a key the name entry cannot take, a falling two-note blip.
+    s.push_back({"cancel_sound", [](Rng& r) {
+                     Wave w = tone(
+                         0.18f, [](float t) { return 660 - 900 * t; }, 0.5f);
+                     decay(w, 0.08f);
+                     mix(w, click(r, 0.03f, 3000), 0.4f);
+                     return w;
+                 }});
     return s;
 }
 

@@ -25,13 +25,12 @@
 #include "scene/video_task.h"
 #include "ui/dm.h"
 #include "ui/menus.h"
+#include "ui/popups.h"
 
 #include <cstdio>
 #include <fstream>
 
 ClipRect g_saved_clip;
-int g_phrase_counter = 0;
-const int g_phrase_wrap = 8;
 bool (*g_sqrt_cash_create)() = sqrt_cash_create;
 
 APP::APP() {
@@ -93,7 +92,7 @@ void APP::run() {
                 make_task<SoundTask>(m_sound_task, 1000);
                 make_task<VideoTask>(m_video_task, 10000);
                 new Editor();
-                g_phrase_counter = g_engine->random_int(0, g_phrase_wrap);
+                g_phrase_counter = g_engine->random_int(0, PHRASE_WRAP);
                 Log::write(1, 2, "@");
                 Log::write(1, 2, "READY TO EXECUTE MAIN LOOP.");
                 Log::write(1, 2, "@");

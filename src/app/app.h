@@ -91,8 +91,6 @@ struct ClipRect {
 };
 
 extern ClipRect g_saved_clip; // the cursor clip in force when the program started
-extern int g_phrase_counter;
-extern const int g_phrase_wrap;
 
 // Fills the square-root table; replaced in tests to make the allocation fail.
 extern bool (*g_sqrt_cash_create)();

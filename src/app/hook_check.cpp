@@ -22,13 +22,18 @@ std::vector<HookEntry> hook_entries() {
 const std::vector<AwaitedHook>& awaited_hooks() {
     static const std::vector<AwaitedHook> list = {
         {"g_stage_view_hooks.teleport_ring_timer", "the teleport ring of the cut-scenes"},
-        {"g_feedback_hooks.popup_number", "the fight popups"},
         {"g_feedback_hooks.pilot_health_bar", "the health gauge of the player's panel"},
         {"g_arena_hooks.drop_coins", "the stage's coin drops"},
         {"g_fight_hooks.set_event_code", "the stage's event codes of the level script"},
         {"g_fight_hooks.crowd_reward", "the crowd's rewards and fines"},
         {"g_placement_hooks.editor_master", "the level editor's placing of objects"},
         {"g_crowd_hooks.crowd_cheer", "the crowd's cheering"},
+        {"g_editor_panel_hooks.selection", "the level editor"},
+        {"g_editor_panel_hooks.master_id", "the level editor"},
+        {"g_editor_panel_hooks.new_layer", "the level editor"},
+        {"g_editor_panel_hooks.toggle_layer_bits", "the level editor"},
+        {"g_editor_panel_hooks.set_pallet", "the level editor"},
+        {"g_editor_panel_hooks.set_master_cursor", "the level editor"},
     };
     return list;
 }

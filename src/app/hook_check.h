@@ -37,6 +37,8 @@
     X(g_fight_hooks, FIGHT_HOOK_ENTRIES)                                                                     \
     X(g_crowd_hooks, CROWD_HOOK_ENTRIES)                                                                     \
     X(g_placement_hooks, PLACEMENT_HOOK_ENTRIES)                                                             \
+    X(g_menu_scene_hooks, MENU_SCENE_HOOK_ENTRIES)                                                           \
+    X(g_editor_panel_hooks, EDITOR_PANEL_HOOK_ENTRIES)                                                       \
     X(g_fighter_hooks, FIGHTER_HOOK_ENTRIES)
 
 // One entry of a hook table, "g_table.entry", and whether it is set.

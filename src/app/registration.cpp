@@ -79,6 +79,7 @@ void register_game() {
         .open_pause = open_quit_menu,
         .close_pause = close_quit_menu,
         .save_machine = save_machine,
+        .exit_game = APP::exit_game,
     };
     g_fighter_hooks = FighterHooks{
         .load_player = [](const Vec2& at, Profile* profile, Node* sibling, bool insignia, bool stage_factor,

@@ -64,6 +64,14 @@ struct DialogLines {
     X(COMMENTATOR_PLATE, 197, 0, 29, Speech)                                                                 \
     X(COMMENTATOR_DISARM, 198, 0, 19, Speech)                                                                \
     X(PRESCREEN, 201, 0, 1, Text)                                                                            \
+    /* the menus: dialog 0's menu texts by line number, the history pages, the calibration page */           \
+    X(MENU_TEXTS, 0, 0, 110, Text)                                                                           \
+    X(HISTORY_PAGES, 0, 90, 94, Text)                                                                        \
+    X(CALIBRATION_PAGE, 2, 5, 7, Text)  /* the page's text, the calibration label while hovered */           \
+    X(LOTTERY_REWARD, 2, 66, 67, Text)  /* what the chest gave, before the reward's description */           \
+    X(SHOP_REFUSAL, 135, 4, 8, Speech)  /* the shopkeeper: not enough coins (4, 5; 6, 7) */                  \
+    X(LOTTERY_HOVER, 136, 0, 6, Speech) /* the chest's and the extra's hover lines */                        \
+    X(EXTRA_HOVER, 137, 0, 6, Speech)                                                                        \
     /* the crossroad and the score screen */                                                                 \
     X(CROSSROAD_CHOICES, 161, 0, 6, Text) /* the two choices' captions of set k: lines 2k and 2k + 1 */      \
     X(SCORE_BOARD, 0, 1, 7, Text)         /* caption, rating close, board head, continue, -, exit hint */    \

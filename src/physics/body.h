@@ -242,6 +242,8 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
     void set_max_health(float value);
     // The strength of the shadow the body casts, from its size: the mesh radius x 0.005, within 0..0.25.
     void auto_shadensity();
+    // The same strength as the shadow of the ambient light (m_shadensity_ambient).
+    void auto_shadensity_ambient();
     float health_fraction(float value) const;
     // Room for one more attacker when n may attack at once: (n - attackers this frame) / n in 0..1.
     float attack_room(float n) const;

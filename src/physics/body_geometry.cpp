@@ -206,6 +206,10 @@ void Body::auto_shadensity() {
     m_shadensity = std::clamp(mesh_radius() * 0.01f * 0.5f, 0.0f, 0.25f);
 }
 
+void Body::auto_shadensity_ambient() {
+    m_shadensity_ambient = std::clamp(mesh_radius() * 0.01f * 0.5f, 0.0f, 0.25f);
+}
+
 float Body::attack_room(float n) const {
     return n != 0 ? std::clamp((n - float(m_actor_counter)) / n, 0.0f, 1.0f) : 0.0f;
 }

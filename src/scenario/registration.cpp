@@ -2,7 +2,9 @@
 
 #include "core/hooks.h"
 #include "physics/hooks.h"
+#include "ui/hooks.h"
 #include "scenario/arena.h"
+#include "scenario/menu_scene_standins.h"
 #include "scenario/scenario_input.h"
 #include "scenario/settings_page.h"
 #include "scenario/stage.h"
@@ -27,6 +29,16 @@ void register_scenario_classes() {
         .overlay_fade_step = [](float seconds, const char* sprite) { overlay_fade_step(seconds, sprite); },
         .overlay_text_step = [](const char* text, float seconds,
                                 const char* sprite) { overlay_text_step(text, seconds, sprite, false); },
+    };
+    g_menu_scene_hooks = MenuSceneHooks{
+        .start_game = start_game,
+        .show_new_game_slot = show_new_game_slot,
+        .show_profile_slot = show_profile_slot,
+        .play_line_at = play_line_at,
+        .play_dialog_at = play_dialog_at,
+        .start_dialog_at = start_dialog_at,
+        .purse_value = purse_value,
+        .purse_pay = purse_pay,
     };
     add_scenario_level_part();
 }

@@ -9,9 +9,9 @@
 
 #include <string>
 
-Link& g_settings_calibration_button = g_scenario_level.settings_calibration_button;
-Link& g_settings_calibration_count = g_scenario_level.settings_calibration_count;
-Link& g_settings_dpi = g_scenario_level.settings_dpi;
+Link& g_settings_calibration_button = g_calibration_page[0];
+Link& g_settings_calibration_count = g_calibration_page[1];
+Link& g_settings_dpi = g_calibration_page[2];
 
 void close_calibration_page() {
     SG* sg = SG::instance();

@@ -1,5 +1,6 @@
 // The settings page the scenario builds: the calibration button, the sample-count slider and the dpi
-// slider that the mouse calibration shows, hides and sets.
+// slider that the mouse calibration shows, hides and sets. They are the interface's calibration page
+// (g_calibration_page, ui/menus.h), which the calibration page of a mouse that needs one also fills.
 #pragma once
 
 #include "core/link.h"

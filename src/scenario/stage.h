@@ -30,8 +30,6 @@ struct ScenarioLevel {
     Vec2 round_arena_centre;
     // The message, prompt and hint boxes and the screen-transition overlay (scenario/scenario_input.h).
     Link message_box, prompt_box, hint_box, screen_overlay;
-    // The settings page (scenario/settings_page.h).
-    Link settings_calibration_button, settings_calibration_count, settings_dpi;
     // The scene (by its generation) whose crowd the crowd's stand-in started last.
     uint32_t crowd_scene = 0;
     // The fighters the fight-list steps have dropped from their lists (STAGE_DROPPED).

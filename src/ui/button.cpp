@@ -1,6 +1,7 @@
 #include "ui/button.h"
 
 #include "core/dialog_lines.h"
+#include "core/input_device.h"
 #include "core/log.h"
 #include "core/property.h"
 #include "engine/engine.h"
@@ -12,6 +13,8 @@
 #include "scene/sx.h"
 #include "ui/menu_actions.h"
 #include "ui/ui_level.h"
+
+#include <cmath>
 
 Link& g_edit_focus = g_ui_level.edit_focus;
 
@@ -118,6 +121,20 @@ void Button::setup(float x, float y, float w, float h, const char* sprite, const
     m_layer = 0;
 }
 
+void Button::render_body() {
+    if (!m_pulse) {
+        Body::render();
+        return;
+    }
+    const float sx = m_scale_x, sy = m_scale_y;
+    const float k = 1 + 0.1f * std::sin(5 * input_time());
+    m_scale_x *= k;
+    m_scale_y *= k;
+    Body::render();
+    m_scale_x = sx;
+    m_scale_y = sy;
+}
+
 void Button::show_sprite(const std::string& name) {
     if (name.empty() || !g_resources) return;
     if (Sprite* s = g_resources->get_sprite(name.c_str())) m_sprite = s;
@@ -125,7 +142,7 @@ void Button::show_sprite(const std::string& name) {
 
 bool Button::render() {
     menu_show_value(this);
-    Body::render();
+    render_body();
     if (m_text.empty()) return true;
     Vec2 p = position();
     if (Node* master = m_master.get(); master && is_a(master, BODY_CODE)) master->local_to_world(p);

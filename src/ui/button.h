@@ -55,6 +55,8 @@ class Button : public Body {
     // A mouse button is held while the pointer moves over the widget.
     virtual void apply_value(const Vec2& point, InputDevice* device);
 
+    // The body's drawing, pulsing while m_pulse is set.
+    void render_body();
     // Sets the current sprite to the named one (nothing for an empty name or a missing sprite).
     void show_sprite(const std::string& name);
     // The text layout of the running compile or draw.
@@ -87,6 +89,8 @@ class Button : public Body {
     int m_maxlength = 0;
     int m_align = 0;
     int m_centered = 0;
+    // While set the widget is drawn pulsing (its scales x 1 + 0.1 sin(5 t), t the clock in seconds).
+    bool m_pulse = false;
 
   protected:
     TextLayout m_layout;

@@ -16,6 +16,9 @@ void menu_apply_value(Button* widget, InputDevice* device);
 void menu_show_value(Button* widget);
 // A dialog box was closed with a result.
 void menu_dialog_result(Button* box, int result);
+// The chest's grade for a uniform draw r in 0..1: 4 above 0.95, 3 above 0.85, 2 above 0.7, 0 below 0.5,
+// else 1.
+int lottery_grade_of(float r);
 // The name entry was accepted or cancelled.
 void name_entry_accept(Button* widget);
 void name_entry_cancel(Button* widget);

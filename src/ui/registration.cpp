@@ -17,9 +17,12 @@
 #include "ui/barometer.h"
 #include "ui/button.h"
 #include "ui/dm.h"
+#include "ui/lable.h"
 #include "ui/menus.h"
+#include "ui/popups.h"
 #include "ui/reactions.h"
 #include "ui/replica.h"
+#include "ui/slider.h"
 #include "ui/ui_level.h"
 
 namespace {
@@ -114,9 +117,10 @@ bool add_flying_coin(Body* pilot, Body* coin) {
 } // namespace
 
 void register_ui_classes() {
-    // Lable, Slider and Dialog join the factory as they are built.
     register_copyable_class<Button>(BUTTON_CODE);
     register_copyable_class<Replica>(REPLICA_CODE);
+    register_copyable_class<Slider>(SLIDER_CODE);
+    register_copyable_class<Lable>(LABLE_CODE);
     register_class<Dialog>(DIALOG_CODE);
     g_widget_hooks = WidgetHooks{
         .speech_bubble = [] { return g_speech_bubble.get(); },
@@ -135,7 +139,7 @@ void register_ui_classes() {
             },
         .set_cursor = set_cursor,
         .show_mouse_status = show_mouse_status,
-        .show_help_popup = show_help_popup,
+        .show_help_popup = [] { show_help_popup(); },
         .close_help = close_help,
         .close_replica =
             [](Node* box, bool result) {
@@ -187,6 +191,7 @@ void register_ui_classes() {
         .react = react,
         .new_speech_bubble = new_speech_bubble,
         .new_help_bubble = new_help_bubble,
+        .popup_number = popup_number,
         .bark_oh = [](Body* creature, float volume) { bark_creature(creature, BARK_OH, volume); },
     };
     g_interface_hooks = InterfaceHooks{

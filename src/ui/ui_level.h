@@ -21,6 +21,11 @@ struct UiLevel {
     // The commentator's face beside a mono dialog line.
     Link commentator_portrait;
     Link edit_focus;
+    // The help popup's text boxes.
+    std::vector<Link> help_items;
+    // The calibration page: the text (or the settings page's calibration button), the count slider and
+    // the dpi slider.
+    Link calibration_page[3];
 };
 
 extern UiLevel g_ui_level;
