@@ -86,9 +86,10 @@ TEST_F(CrossroadTest, TheHumidTrainingShowsSetOneAndAChoiceClosesTheScreen) {
     EXPECT_EQ(piece(1)->m_spritename, "CROSS_11");
     EXPECT_EQ(piece(3)->m_text, content_test::text_of(161, 2));
     EXPECT_EQ(piece(4)->m_text, content_test::text_of(161, 3));
-    // A click on a choice (the "CROSS" widgets' handler) names the level and moves the counter on.
-    NEXT_LEVEL = piece(2)->m_param3;
-    CROSSROAD_STEP = 99;
+    // A click on the second choice's caption names its level and moves the counter on; the next step
+    // closes the screen.
+    piece(4)->click(true, nullptr);
+    EXPECT_EQ(CROSSROAD_STEP, 99);
     EXPECT_TRUE(crossroad_step("A.seria", "B.seria"));
     for (const Link& l : g_scenario_level.crossroad) EXPECT_FALSE(l.get());
     EXPECT_EQ(NEXT_LEVEL, "B.seria");
