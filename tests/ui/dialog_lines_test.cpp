@@ -41,3 +41,40 @@ TEST(DialogLines, AnOffsetOutsideItsEntryReadsNothing) {
     EXPECT_EQ(e.line(22), -1);
     EXPECT_EQ(e.line(-1), -1);
 }
+
+// A scene waits until the last line of each range it plays has passed, so a dialog shorter than that end
+// stalls its scene for good. Each entry is a scene dialog and the number of lines its scene needs.
+TEST(DialogLines, EverySceneDialogReachesTheLastLineItsScenePlays) {
+    struct Need {
+        int dialog;
+        int lines;
+    };
+    static constexpr Need NEEDS[] = {
+        {7, 1},   {8, 1},   {9, 25},   {10, 31},  {11, 18},  {23, 1},   {25, 3},   {27, 9},   {28, 18},
+        {29, 8},  {30, 40}, {31, 8},   {32, 9},   {33, 19},  {34, 17},  {35, 29},  {36, 25},  {41, 9},
+        {42, 13}, {43, 14}, {44, 4},   {45, 4},   {46, 1},   {47, 1},   {48, 8},   {49, 1},   {50, 1},
+        {62, 5},  {63, 3},  {64, 3},   {65, 5},   {66, 8},   {67, 2},   {68, 3},   {69, 3},   {70, 2},
+        {71, 8},  {72, 24}, {73, 2},   {74, 6},   {75, 3},   {76, 2},   {77, 8},   {78, 62},  {79, 6},
+        {80, 7},  {82, 1},  {83, 5},   {84, 2},   {85, 1},   {86, 14},  {87, 12},  {88, 18},  {89, 3},
+        {90, 54}, {91, 1},  {94, 3},   {95, 54},  {96, 10},  {97, 19},  {98, 1},   {100, 17}, {101, 1},
+        {102, 1}, {103, 1}, {104, 1},  {105, 7},  {106, 1},  {107, 4},  {109, 13}, {110, 1},  {114, 10},
+        {117, 1}, {118, 1}, {119, 1},  {120, 7},  {121, 1},  {126, 16}, {127, 13}, {128, 1},  {133, 2},
+        {140, 2}, {141, 2}, {142, 1},  {143, 1},  {144, 1},  {145, 9},  {146, 4},  {149, 7},  {150, 2},
+        {151, 2}, {152, 1}, {162, 38}, {163, 12}, {164, 1},  {165, 6},  {166, 17}, {167, 13}, {168, 3},
+        {169, 9}, {170, 1}, {171, 1},  {172, 1},  {173, 1},  {174, 1},  {177, 1},  {178, 7},  {183, 5},
+        {184, 3}, {187, 7}, {188, 1},  {199, 9},  {200, 11},
+    };
+    test_support::TempGameDir dir;
+    ASSERT_TRUE(dir.copy_shipped({"Data/Dialogs/russian.seria"}));
+    DM dm;
+    ASSERT_TRUE(dm.load());
+    for (const Need& need : NEEDS) {
+        const Dialog* d = dm.get_dialog(need.dialog);
+        ASSERT_NE(d, nullptr) << "dialog " << need.dialog;
+        EXPECT_GE(int(d->m_lines.size()), need.lines)
+            << "dialog " << need.dialog << " is too short for its scene";
+        for (size_t line = 0; line < d->m_lines.size(); ++line)
+            EXPECT_FALSE(d->m_lines[line].empty())
+                << "dialog " << need.dialog << " line " << line << " says nothing";
+    }
+}
