@@ -13,6 +13,9 @@
 // (the same end point expected), between the physics steps where thinking and the force law cast them.
 // Then the fight reactions: each pilot's blade reports a hit on the next pilot once a frame, timed with
 // the reactions on beside the hook left empty.
+// Then the line-up of a fight: 4 players and 12 grunts of rank 10 spawned around an arena's centre (a
+// spawned pilot is 100 to 250 bodies with its parts, gripper, banner, weapon and plates), timing the
+// line-up itself, then each frame's AI and physics step, with the bodies it made.
 // Then the fighting pilots with the physics step and the damage popups: every blow's number is a label body
 // that the physics step moves and that the frame's drawing counts down, with DBG_LABLES on and off, timing
 // the whole frame (thinking, forces, physics, the labels' frame) and counting the world's bodies at the end.
@@ -30,6 +33,10 @@
 #include "app/pre_task.h"
 #include "app/registration.h"
 #include "content/bosses.h"
+#include "core/players.h"
+#include "core/pm.h"
+#include "core/profile.h"
+#include "scenario/line_up.h"
 #include "core/config.h"
 #include "physics/hooks.h"
 #include "ui/lable.h"
@@ -52,6 +59,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -285,6 +293,81 @@ CrowdFigures run_crowd(int bodies, int people, int machines, int frames) {
     out.table_ms = mean(table_times);
     for (Human* h : crowd) out.walking += h->m_pending_state == HUMAN_WALK || h->m_anim_state == HUMAN_WALK;
     sg.reset();
+    g_physics_world.clear();
+    g_faction_table = nullptr;
+    return out;
+}
+
+struct LineUpFigures {
+    double line_up_ms = 0; // building the whole line-up once
+    double frame_ms = 0;   // mean AI task plus physics step per frame
+    double p95_ms = 0;
+    int bodies = 0;   // bodies in the level after the line-up, parts included
+    int buffered = 0; // bodies in the physics step's buffer at the end
+    int fighters = 0;
+};
+
+int count_bodies(Node* node) {
+    int n = as_body(node) ? 1 : 0;
+    for (Node* child : node->m_children) n += count_bodies(child);
+    return n;
+}
+
+LineUpFigures run_line_up(int players, int grunts, int rank, int frames) {
+    float table[8][8] = {};
+    for (int a = 0; a < 8; ++a)
+        for (int b = 0; b < 8; ++b) table[a][b] = a == b ? 100.0f : -100.0f;
+    g_faction_table = table;
+    g_physics_world.clear();
+    auto sg = std::make_unique<SG>();
+    Node* world = new Node();
+    sg->add_to_root(world);
+    auto pre = std::make_unique<PreTask>();
+    AITask ai;
+    LineUpFigures out;
+    // The pilots' weapons are read from the game's weapon files: run where the data set is.
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::error_code ec;
+    if (std::filesystem::exists("data/Objects")) std::filesystem::current_path("data", ec);
+    {
+        PM pm;
+        for (int i = 0; i < players; ++i) {
+            pm.set_slot(i, new Profile());
+            pm.activate_slot(i, nullptr);
+        }
+        auto t0 = std::chrono::steady_clock::now();
+        line_up_fighters(nullptr, 400, nullptr, false, true, grunts, rank, 0, 3, 205, 190, 4, "copter_grunt",
+                         true);
+        auto t1 = std::chrono::steady_clock::now();
+        out.line_up_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        out.bodies = count_bodies(world);
+        out.fighters = int(stage_fighters().size());
+        StepContext step(DT);
+        std::vector<double> times;
+        for (int f = 0; f < frames; ++f) {
+            pre->update();
+            auto a = std::chrono::steady_clock::now();
+            ai.update();
+            g_physics_world.step(step);
+            auto b = std::chrono::steady_clock::now();
+            times.push_back(std::chrono::duration<double, std::milli>(b - a).count());
+        }
+        double sum = 0;
+        for (double t : times) sum += t;
+        out.frame_ms = sum / double(frames);
+        std::sort(times.begin(), times.end());
+        out.p95_ms = times[size_t(double(times.size() - 1) * 0.95)];
+        out.buffered = g_physics_body_count;
+        stage_fighters().clear();
+        stage_team_a().clear();
+        stage_team_b().clear();
+        stage_spots().clear();
+        g_players.clear();
+        for (int i = 0; i < players; ++i)
+            if (Profile* p = pm.get_profile(i)) p->m_pilot.set(nullptr);
+        sg.reset();
+    }
+    std::filesystem::current_path(here, ec);
     g_physics_world.clear();
     g_faction_table = nullptr;
     return out;
@@ -666,6 +749,11 @@ int main(int argc, char** argv) {
                     "  react on  %9.4f ms per frame\n  react off %9.4f ms per frame\n",
                     creatures, f.react_ms, f.react_off_ms);
     }
+    std::printf("\n%-14s %7s %6s | %11s %9s %9s | %6s %8s\n", "scene", "players", "grunts", "line-up ms",
+                "frame ms", "p95 ms", "bodies", "buffered");
+    LineUpFigures l = run_line_up(4, 12, 10, frames);
+    std::printf("%-14s %7d %6d | %11.3f %9.3f %9.3f | %6d %8d\n", "line-up r10", 4, l.fighters - 4,
+                l.line_up_ms, l.frame_ms, l.p95_ms, l.bodies, l.buffered);
     std::printf("\n%-14s %6s %5s | %9s %9s | %7s %7s %7s\n", "scene", "bodies", "pilots", "frame ms",
                 "p95 ms", "popups", "labels", "bodies");
     for (bool labels_on : {false, true}) {

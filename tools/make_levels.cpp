@@ -7,6 +7,7 @@
 //        tool_make_levels --armoury FILE    (the armoury: tests/fixtures/ARMOURY.seria)
 //        tool_make_levels --menagerie FILE  (the menagerie: tests/fixtures/MENAGERIE.seria)
 //        tool_make_levels --<option> FILE   (a fixture level of a tools/levels_<name>.cpp file)
+//        tool_make_levels --line-up FILE    (the line-up arena: tests/fixtures/LINEUP.seria)
 
 #include "level_generator.h"
 
@@ -185,6 +186,10 @@ bool write_menagerie(const std::filesystem::path& file) {
     if (ok) std::printf("%s\n", file.string().c_str());
     return ok;
 }
+
+#include "levels_spawners.h"
+
+const level_generator::FixtureWriter line_up_writer("--line-up", write_line_up_arena);
 
 } // namespace
 

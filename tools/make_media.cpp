@@ -1654,6 +1654,7 @@ std::vector<Item> insignia_items() {
 #include "make_media_widgets.h"
 #include "make_media_overlays.h"
 #include "make_media_bosses.h"
+#include "make_media_spawners.h"
 #include "make_media_editor.h"
 #include "make_media_menus.h"
 
@@ -1843,6 +1844,8 @@ int main(int argc, char** argv) {
     for (Item& it : overlays_items(data)) level.push_back(std::move(it));
     const size_t bosses_from = level.size();
     for (Item& it : bosses_items()) level.push_back(std::move(it));
+    const size_t spawners_from = level.size();
+    for (Item& it : spawners_items()) level.push_back(std::move(it));
     const size_t editor_from = level.size();
     for (Item& it : editor_items())
         if (!item_named(shared, level, it.name)) level.push_back(std::move(it));
@@ -1890,7 +1893,10 @@ int main(int argc, char** argv) {
                 std::vector<Item>(level.begin() + long(overlays_from), level.begin() + long(bosses_from)));
     std::fprintf(f, "\n; Bosses, worm bosses, gear rims and wheel plates, the question sign.\n");
     write_items(f, "shared",
-                std::vector<Item>(level.begin() + long(bosses_from), level.begin() + long(editor_from)));
+                std::vector<Item>(level.begin() + long(bosses_from), level.begin() + long(spawners_from)));
+    std::fprintf(f, "\n; Enemy pilots' machines and their parts, the wheeled machines, the crossroad.\n");
+    write_items(f, "shared",
+                std::vector<Item>(level.begin() + long(spawners_from), level.begin() + long(editor_from)));
     std::fprintf(f,
                  "\n; The level editor: tool pointers, the LEVEL palette's pieces and the skin variants.\n");
     write_items(f, "shared", std::vector<Item>(level.begin() + long(editor_from), level.end()));

@@ -722,7 +722,8 @@ std::vector<Sound> sounds() {
     static const CreatureVoice creature_voices[] = {{"robot", 90, 700, 0.5f, 0.1f},
                                                     {"bee", 260, 1800, 0.0f, 0.2f},
                                                     {"worm", 70, 450, 0.0f, 0.3f},
-                                                    {"saw", 160, 1400, 0.35f, 0.5f}};
+                                                    {"saw", 160, 1400, 0.35f, 0.5f},
+                                                    {"vorgal", 120, 900, 0.15f, 0.25f}};
     struct BarkKind {
         const char* suffix;
         float seconds;
@@ -980,6 +981,14 @@ std::vector<Sound> sounds() {
          }});
     // The arena's crowd music (the level's CROWD_MUSIC stem with the crowd's mood).
     numbered(s, "crowd_music", 2, [](Rng& r, int i) { return crowd_music(r, i); });
+    // The score screen's fanfare and the crossroad's second choice note.
+    s.push_back({"win_screen_01", [](Rng& r) {
+                     Wave w = melody(r, {3, 7, 10, 15, -100, 15, 19}, 0.16f, 1.2f);
+                     mix(w, chord_pad(2.2f, {note_hz(-9), note_hz(-5), note_hz(-2)}, 0.003f), 0.4f);
+                     normalize(w, 0.7f);
+                     return w;
+                 }});
+    s.push_back({"note_02", [](Rng& r) { return pluck(r, 1.0f, note_hz(7)); }});
     // The menus: the refusal of a key the name entry cannot take, a falling two-note blip.
     s.push_back({"cancel_sound", [](Rng& r) {
                      Wave w = tone(

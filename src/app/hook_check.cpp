@@ -21,8 +21,6 @@ std::vector<HookEntry> hook_entries() {
 // this list in the same change.
 const std::vector<AwaitedHook>& awaited_hooks() {
     static const std::vector<AwaitedHook> list = {
-        {"g_transition_hooks.overlay_fade_step", "the screen transition steps"},
-        {"g_transition_hooks.overlay_text_step", "the screen transition steps"},
         {"g_stage_view_hooks.teleport_ring_timer", "the teleport ring of the cut-scenes"},
         {"g_feedback_hooks.pilot_health_bar", "the health gauge of the player's panel"},
         {"g_arena_hooks.drop_coins", "the stage's coin drops"},

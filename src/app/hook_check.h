@@ -8,6 +8,7 @@
 #include "core/hooks.h"
 #include "physics/hooks.h"
 #include "scenario/hint_stand.h"
+#include "scenario/fighter_hooks.h"
 #include "scene/hooks.h"
 #include "ui/hooks.h"
 
@@ -39,7 +40,8 @@
     X(g_placement_hooks, PLACEMENT_HOOK_ENTRIES)                                                             \
     X(g_menu_scene_hooks, MENU_SCENE_HOOK_ENTRIES)                                                           \
     X(g_editor_panel_hooks, EDITOR_PANEL_HOOK_ENTRIES)                                                       \
-    X(g_stand_hooks, STAND_HOOK_ENTRIES)
+    X(g_stand_hooks, STAND_HOOK_ENTRIES)                                                                     \
+    X(g_fighter_hooks, FIGHTER_HOOK_ENTRIES)
 
 // One entry of a hook table, "g_table.entry", and whether it is set.
 struct HookEntry {

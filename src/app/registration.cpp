@@ -2,6 +2,7 @@
 
 #include "actors/registration.h"
 #include "app/app.h"
+#include "actors/pc.h"
 #include "app/assembly.h"
 #include "content/registration.h"
 #include "core/hooks.h"
@@ -13,6 +14,7 @@
 #include "physics/body.h"
 #include "physics/registration.h"
 #include "scenario/hint_stand.h"
+#include "scenario/fighter_hooks.h"
 #include "scenario/registration.h"
 #include "scene/ph_state.h"
 #include "scene/registration.h"
@@ -81,4 +83,10 @@ void register_game() {
         .exit_game = APP::exit_game,
     };
     g_stand_hooks.load_demo = load_scaled_assembly;
+    g_fighter_hooks = FighterHooks{
+        .load_player = [](const Vec2& at, Profile* profile, Node* sibling, bool insignia, bool stage_factor,
+                          int number) -> Node* {
+            return APP::load_player(at, profile, sibling, insignia, stage_factor, number);
+        },
+    };
 }

@@ -79,7 +79,12 @@ struct DialogLines {
     X(PURSE_HEAD, 1, 8, 9, Text)                                                                             \
     X(PURSE_TAIL, 1, 6, 7, Text)                                                                             \
     X(ARENA_TITLE, 0, 32, 33, Text)                                                                          \
-    X(VICTORY_LETTERS, 0, 33, 34, Text)
+    X(VICTORY_LETTERS, 0, 33, 34, Text)                                                                      \
+    /* the crossroad and the score screen */                                                                 \
+    X(CROSSROAD_CHOICES, 161, 0, 6, Text) /* the two choices' captions of set k: lines 2k and 2k + 1 */      \
+    X(SCORE_BOARD, 0, 1, 7, Text)         /* caption, rating close, board head, continue, -, exit hint */    \
+    X(SCORE_TALLIES, 0, 110, 114, Text)   /* fame, coins, rating heading, no rating */                       \
+    X(SCORE_BIOGRAPHY, 2, 58, 73, Text)   /* the heads of the stage's new history entries */
 
 namespace dialog_lines {
 #define DIALOG_LINES_ENTRY(name, dialog, first, end, kind)                                                   \

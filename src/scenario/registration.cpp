@@ -10,6 +10,8 @@
 #include "scenario/scenario_input.h"
 #include "scenario/settings_page.h"
 #include "scenario/stage.h"
+#include "scenario/transition_steps.h"
+#include "scene/hooks.h"
 
 void register_scenario_classes() {
     // Stand-in: nothing of this folder is made by class code yet.
@@ -26,6 +28,11 @@ void register_scenario_classes() {
         .in_arena = is_in_arena,
     };
     g_fight_hooks.crowd_reward = crowd_reward;
+    g_transition_hooks = TransitionHooks{
+        .overlay_fade_step = [](float seconds, const char* sprite) { overlay_fade_step(seconds, sprite); },
+        .overlay_text_step = [](const char* text, float seconds,
+                                const char* sprite) { overlay_text_step(text, seconds, sprite, false); },
+    };
     g_menu_scene_hooks = MenuSceneHooks{
         .start_game = start_game,
         .show_new_game_slot = show_new_game_slot,

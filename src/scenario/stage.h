@@ -5,6 +5,7 @@
 
 #include "core/level_state.h"
 #include "core/stage.h"
+#include "scenario/score_screen_state.h"
 #include "scene/sg.h"
 
 #include <cstdint>
@@ -35,6 +36,14 @@ struct ScenarioLevel {
     Link message_box, prompt_box, hint_box, screen_overlay;
     // The scene (by its generation) whose crowd the crowd's stand-in started last.
     uint32_t crowd_scene = 0;
+    // The fighters the fight-list steps have dropped from their lists (STAGE_DROPPED).
+    int dropped = 0;
+    // The crossroad screen (scenario/crossroad.h): title, two buttons, two captions, and the hover flags
+    // of the buttons and captions (set while the pointer is away, so a note plays on arrival).
+    Link crossroad[5];
+    bool crossroad_hover[4] = {true, true, true, true};
+    // The score screen (scenario/score_screen.h).
+    ScoreScreen score;
 };
 extern ScenarioLevel g_scenario_level;
 

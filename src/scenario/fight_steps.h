@@ -1,0 +1,28 @@
+// The steps the level script runs every frame on its fighter lists during a fight: dropping the beaten
+// and the fled, healing, keeping the fighters inside the arena and bringing strays back.
+#pragma once
+
+#include "core/link.h"
+
+#include <vector>
+
+// The fighters the steps have dropped from their lists in this level.
+extern int& STAGE_DROPPED;
+
+// Drops at most one fighter a call: one that is gone (silently), beaten (critically shocked or at zero
+// health: the 'p' reaction) or fled (attack phase 7 outside the arena with the pilot's margin: the 'o'
+// reaction, and it is killed with what it holds). With `kill_outside` a fighter outside the arena is
+// killed, to be dropped in a later call; with `confine` the others are kept inside. Machines with the
+// creature type bit 0x100 leave no reaction. False when the list has fewer than two fighters.
+bool drop_defeated(std::vector<Link>& fighters, bool confine, bool kill_outside);
+// Heals every fighter by 2 x the game frame time x rate x what it lacks of its full health.
+void regen_fighters(std::vector<Link>& fighters, float rate);
+// Keeps every fighter inside the arena (with the pilots' margin when asked).
+void confine_fighters(std::vector<Link>& fighters, bool margin);
+// Sends every fighter that left the arena back to the nearest anchor.
+void return_strays(std::vector<Link>& fighters, std::vector<Link>& anchors, int value);
+
+// Keeps a creature that has been inside the arena inside it; attack phase 7 is left alone.
+void confine_fighter(Node* creature, bool margin);
+// Moves a fighter that has left the arena to the nearest anchor, at most every 0.2 s.
+void return_stray(Node* creature, std::vector<Link>& anchors, int value);

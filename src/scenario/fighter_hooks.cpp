@@ -1,0 +1,3 @@
+#include "scenario/fighter_hooks.h"
+
+FighterHooks g_fighter_hooks;

@@ -1,0 +1,30 @@
+// The score screen's values: its boxes, the panel's height, the fame being counted, the rating, the
+// supply visit, and whether this stage has been credited to the profile yet.
+#pragma once
+
+#include "core/link.h"
+
+#include <memory>
+
+class Dialog;
+
+struct ScoreScreen {
+    ScoreScreen();
+    ScoreScreen(ScoreScreen&&) noexcept;
+    ScoreScreen& operator=(ScoreScreen&&) noexcept;
+    ~ScoreScreen();
+
+    Link backdrop, board, caption, counter, continue_prompt, hint;
+    float panel_height = 0;
+    int fame_gain = 0, fame_before = 0, fame_counted = 0;
+    int rating = 0;
+    int line_icons = 0;
+    bool supply_visit = false;
+    // Set once the stage's fame, coins and weapons went to the profile: a set-up run again (after the
+    // dialog panel was lost) only rebuilds the panel and the backdrop.
+    bool credited = false;
+    // How long the caption's flare has been waited for.
+    float caption_wait = 0;
+    // The bubble of the history entry being shown (the stage's speaker dialog while the screen runs).
+    std::unique_ptr<Dialog> speaker;
+};

@@ -1,0 +1,173 @@
+// The score screen: the board's height and the rating by the stage's coins, a whole run from the set-up
+// to the fame counter with its icon lines, the credit that goes to the profile once, the continue and the
+// supply draw.
+#include "scenario/score_screen.h"
+
+#include "../content/content_world.h"
+#include "../support/fresh_level.h"
+
+#include "core/config.h"
+#include "core/kernel.h"
+#include "core/stage.h"
+#include "physics/body_random.h"
+#include "scenario/stage.h"
+#include "core/character.h"
+#include "ui/dm.h"
+#include "ui/overlays.h"
+#include "ui/menus.h"
+#include "ui/replica.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Every draw gives the high end but the last: the supply draw wins.
+class HighDraws : public RandomScript {
+  public:
+    int next_int(int, int hi) override { return hi; }
+    float next_float(float, float hi) override { return hi * 0.99f; }
+};
+
+int count_of(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+} // namespace
+
+class ScoreScreenTest : public content_test::ContentTest {
+  protected:
+    ScoreScreenTest() {
+        g_real_dt = 0.05f;
+        player();
+        m_profile->m_scores = 100;
+    }
+    ~ScoreScreenTest() override {
+        g_random_script = nullptr;
+        g_real_dt = m_real_dt;
+        leave_menu(nullptr);
+        for (Link& l : g_glass_overlay) l.set(nullptr);
+    }
+    // Runs the screen until the state is reached and its work done (at most 60 s of frames).
+    bool run_to(int state) {
+        for (int frame = 0; frame < 1200; ++frame) {
+            if (STATE == state && SCORE_TIMEOUT <= 0 && g_scenario_level.score.fame_gain == 0) return true;
+            if (score_it(nullptr, 2.0f)) return false;
+        }
+        return false;
+    }
+    std::string all_board_text() {
+        std::string out;
+        for (Node* n : layer())
+            if (Replica* r = dynamic_cast<Replica*>(n)) out += r->m_text + "|";
+        return out;
+    }
+    float m_real_dt = g_real_dt;
+    test_support::FreshLevel m_fresh;
+};
+
+TEST_F(ScoreScreenTest, TheBoardsHeightAndTheRatingFollowTheStagesTallies) {
+    EXPECT_EQ(score_panel_height(0, 0, 0, 0, 0), 240);
+    EXPECT_EQ(score_panel_height(12, 13, 240, 0, 0), 240 + 26 + 22 + 14);
+    struct Case {
+        int gold, silver, copper, rating;
+    };
+    for (const Case& c : {Case{0, 6, 0, 2}, Case{0, 60, 0, 2}, Case{0, 0, 3, 1}, Case{5, 0, 0, 3},
+                          Case{0, 0, 0, 0}, Case{3, 2, 2, 0}, Case{30, 0, 0, 3}, Case{10, 6, 3, 2}})
+        EXPECT_EQ(score_rating(c.gold, c.silver, c.copper), c.rating)
+            << c.gold << " " << c.silver << " " << c.copper;
+}
+
+TEST_F(ScoreScreenTest, AStateThatIsNotTheScreensEndsItAtOnce) {
+    for (int state : {50, -1, 10, 100}) {
+        STATE = state;
+        EXPECT_TRUE(score_it(nullptr, 2.0f)) << state;
+        EXPECT_EQ(STATE, state);
+    }
+}
+
+TEST_F(ScoreScreenTest, ARunShowsTheTalliesAndCreditsTheProfileOnce) {
+    STAGE_SCORE = 13;
+    STAGE_KILLS[0] = 40; // gold: one icon (40 > 20, then 20 is not)
+    STAGE_STATS[7] = 13; // humans: a line of 12, then one
+    STAGE_COINS = "AB";
+    STAGE_WEAPON_BITS = 0x10;
+    // Fame: 40 coin value x rating 3 + 10 x 13.
+    const int gain = 40 * 3 + 130;
+    EXPECT_FALSE(score_it("NEXT.seria", 2.0f));
+    EXPECT_EQ(STATE, 1);
+    EXPECT_EQ(m_profile->m_scores, 100 + gain);
+    EXPECT_EQ(m_profile->m_coins, "AB");
+    EXPECT_EQ(m_profile->m_weapon_lock & 0x10, 0x10u);
+    EXPECT_EQ(m_profile->m_level_file, "NEXT.seria");
+    EXPECT_EQ(NEXT_LEVEL, "NEXT.seria");
+    EXPECT_EQ(STAGE_RESULT, 2);
+    // Losing the backdrop in state 1 sets the screen up again, without a second credit.
+    sg_kill(g_scenario_level.score.backdrop.get());
+    world()->purge_dead();
+    EXPECT_FALSE(score_it("NEXT.seria", 2.0f));
+    EXPECT_EQ(STATE, 0);
+    EXPECT_FALSE(score_it("NEXT.seria", 2.0f));
+    EXPECT_EQ(STATE, 1);
+    EXPECT_EQ(m_profile->m_scores, 100 + gain);
+    EXPECT_EQ(m_profile->m_coins, "AB");
+
+    ASSERT_TRUE(run_to(9));
+    const std::string text = all_board_text();
+    EXPECT_EQ(count_of(text, "{sprite=icon_killed_human}"), 13);
+    EXPECT_EQ(count_of(text, "{sprite=icon_killed_human}@{sprite=icon_killed_human}"), 1)
+        << "kill icons run 12 to a line";
+    EXPECT_EQ(count_of(text, "{sprite=fame}"), 13);
+    EXPECT_NE(text.find("{sprite=fame}@"), std::string::npos) << "the 13th fame icon ends its line";
+    EXPECT_EQ(count_of(text, "{sprite=fame}@"), 1);
+    EXPECT_EQ(count_of(text, "{sprite=gold}"), 1);
+    EXPECT_NE(text.find("{sprite=raiting_gold}"), std::string::npos);
+    EXPECT_NE(text.find("{scale=4}{color=4287761436}" + std::to_string(100 + gain)), std::string::npos)
+        << "the counter has counted the fame up";
+
+    STATE = 99;
+    EXPECT_TRUE(score_it("NEXT.seria", 2.0f));
+    EXPECT_EQ(std::string(CORE_LOAD_LEVEL), "NEXT.seria");
+    EXPECT_EQ(m_profile->m_scores, 100 + gain) << "credited once";
+    STATE = 99;
+    EXPECT_TRUE(score_it(nullptr, 2.0f));
+    EXPECT_EQ(std::string(CORE_LOAD_LEVEL), "MENUE.seria");
+}
+
+TEST_F(ScoreScreenTest, ASupplyVisitFadesToBlackBeforeTheSupplyLevel) {
+    HighDraws draws;
+    g_random_script = &draws;
+    SUPPLY_STAGE = true;
+    m_profile->m_mode_lock = 8;
+    m_profile->m_coins = std::string(12, 'A'); // worth 12
+    EXPECT_FALSE(score_it("NEXT.seria", 2.0f));
+    EXPECT_TRUE(g_scenario_level.score.supply_visit);
+    STATE = 99;
+    int frames = 0;
+    while (!score_it("NEXT.seria", 2.0f) && frames < 200) ++frames;
+    EXPECT_GE(frames, 40) << "two seconds of fade at 0.05 s a frame";
+    EXPECT_EQ(std::string(CORE_LOAD_LEVEL), "supply.seria");
+    EXPECT_EQ(m_profile->m_level_file, "NEXT.seria");
+
+    // Without the mode unlocked there is no visit.
+    test_support::FreshLevel::renew();
+    SUPPLY_STAGE = true;
+    m_profile->m_mode_lock = 2;
+    score_it("NEXT.seria", 2.0f);
+    EXPECT_FALSE(g_scenario_level.score.supply_visit);
+}
+
+TEST_F(ScoreScreenTest, ThePlayersTextsCannotOpenTagsOnTheBoard) {
+    m_profile->m_name = "Vo{scale=9}lk~";
+    STAGE_NEW_ENTRIES.push_back(new Biography(6, 0, "{x}day", "wo}n {big~"));
+    for (int frame = 0; frame < 600 && !g_scenario_level.score.speaker; ++frame) score_it(nullptr, 2.0f);
+    ASSERT_TRUE(g_scenario_level.score.speaker);
+    ASSERT_EQ(g_scenario_level.score.speaker->m_lines.size(), 1u);
+    const std::string& line = g_scenario_level.score.speaker->m_lines[0];
+    EXPECT_NE(line.find("Voscale=9lk xday"), std::string::npos) << line;
+    EXPECT_NE(line.find("won big"), std::string::npos) << line;
+    EXPECT_EQ(line.find("{scale=9}"), std::string::npos);
+}
