@@ -25,5 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int lines = dialog ? int(dialog->m_lines.size()) : 1;
         for (int l = -1; l <= lines; ++l) dm->get_text(text, l, d);
     }
+    // The dialogs live in a process-wide list whose storage goes before the leak check at exit: nothing
+    // read may outlive the input.
+    dm->clear();
     return 0;
 }
