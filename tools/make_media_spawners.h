@@ -13,10 +13,14 @@ Shape wheel_art(uint32_t rim, uint32_t hub, int spokes, bool wooden, int seed) {
         if (d > 1) return Rgba{};
         const float a = std::atan2(v, u);
         const float light = 1.0f + 0.25f * (-u * 0.5f - v * 0.7f);
-        auto material = [&](uint32_t c) { return wooden ? lit(c, light * (0.8f + 0.35f * fbm(u * 4, v * 4, seed))) : lit(c, light); };
+        auto material = [&](uint32_t c) {
+            return wooden ? lit(c, light * (0.8f + 0.35f * fbm(u * 4, v * 4, seed))) : lit(c, light);
+        };
         Rgba c{};
-        if (d > 0.72f) c = material(rim);
-        else if (d < 0.28f) c = lit(hub, light * (d < 0.12f ? 0.6f : 1.0f));
+        if (d > 0.72f)
+            c = material(rim);
+        else if (d < 0.28f)
+            c = lit(hub, light * (d < 0.12f ? 0.6f : 1.0f));
         else {
             const float k = std::fabs(std::sin(a * float(spokes) * 0.5f));
             if (k < 0.22f) c = material(rim);
@@ -89,7 +93,8 @@ Shape vorgal_plate(uint32_t color, int seed) {
         if (e > 1) return Rgba{};
         Rgba c = slab(color, 0x202018, seed, 1, 0.3f)(u, v, f);
         if (std::fabs(v) < 0.08f && std::fabs(u) < 0.6f) c = rgb(0x181410);
-        if (std::fabs(std::fabs(u) - 0.75f) < 0.07f && std::fabs(std::fabs(v) - 0.6f) < 0.1f) c = lit(0xD0D0C0, 1);
+        if (std::fabs(std::fabs(u) - 0.75f) < 0.07f && std::fabs(std::fabs(v) - 0.6f) < 0.1f)
+            c = lit(0xD0D0C0, 1);
         return with_alpha(c, smooth(1.0f, 0.93f, e));
     };
 }
@@ -108,7 +113,9 @@ Shape crossroad_art(uint32_t sky, uint32_t ground, int seed, bool right) {
 
 std::vector<Item> spawners_items() {
     std::vector<Item> v;
-    auto add = [&](const std::string& name, int w, int h, Shape s) { v.push_back({name, w, h, std::move(s), 1}); };
+    auto add = [&](const std::string& name, int w, int h, Shape s) {
+        v.push_back({name, w, h, std::move(s), 1});
+    };
     auto anim = [&](const std::string& name, int w, int h, Shape s, int frames, float fps) {
         v.push_back({name, w, h, std::move(s), 1, frames, fps});
     };
@@ -120,11 +127,16 @@ std::vector<Item> spawners_items() {
         bool glare;
     };
     static const Kind kinds[] = {
-        {"copter_scum", 0x8A6A40, 0x3A2810, 0xC0D080, false},  {"copter_grunt", 0x6878A0, 0x283040, 0x80C0E0, true},
-        {"copter_thug", 0x806850, 0x302418, 0xE0A060, false},  {"copter_knight", 0x9098A8, 0x303840, 0xA0E0FF, true},
-        {"copter_gunner", 0x707858, 0x282C18, 0xE0E080, false}, {"copter_iron", 0x70767E, 0x24282C, 0x90B0D0, false},
-        {"copter_gold", 0xD8B040, 0x6C5010, 0xFFF0B0, false},  {"copter_vorgal_01", 0x5A7040, 0x1C2810, 0xD0F080, false},
-        {"copter_vorgal_02", 0x647A48, 0x202C10, 0xE0FF90, false}, {"copter_vorgal_04", 0x6A6A44, 0x242410, 0xF0E080, false},
+        {"copter_scum", 0x8A6A40, 0x3A2810, 0xC0D080, false},
+        {"copter_grunt", 0x6878A0, 0x283040, 0x80C0E0, true},
+        {"copter_thug", 0x806850, 0x302418, 0xE0A060, false},
+        {"copter_knight", 0x9098A8, 0x303840, 0xA0E0FF, true},
+        {"copter_gunner", 0x707858, 0x282C18, 0xE0E080, false},
+        {"copter_iron", 0x70767E, 0x24282C, 0x90B0D0, false},
+        {"copter_gold", 0xD8B040, 0x6C5010, 0xFFF0B0, false},
+        {"copter_vorgal_01", 0x5A7040, 0x1C2810, 0xD0F080, false},
+        {"copter_vorgal_02", 0x647A48, 0x202C10, 0xE0FF90, false},
+        {"copter_vorgal_04", 0x6A6A44, 0x242410, 0xF0E080, false},
     };
     for (const Kind& k : kinds) {
         const std::string n = k.name;
@@ -199,9 +211,10 @@ std::vector<Item> spawners_items() {
     add("raiting_copper", 48, 48, ring_glow(0xC87840, 0.6f, 0.2f));
     add("raiting_silver", 48, 48, ring_glow(0xD4D8E0, 0.6f, 0.2f));
     add("raiting_gold", 48, 48, ring_glow(0xE8C040, 0.6f, 0.2f));
-    static const char* const splashes[] = {"splash_empty", "splash_hunter", "splash_nuker", "splash_gaush",
-                                           "splash_bek_gaush", "splash_ash_sharif", "splash_leit",
-                                           "splash_oberleit", "splash_noion", "splash_seneshal", "splash_immortal"};
+    static const char* const splashes[] = {"splash_empty",    "splash_hunter",    "splash_nuker",
+                                           "splash_gaush",    "splash_bek_gaush", "splash_ash_sharif",
+                                           "splash_leit",     "splash_oberleit",  "splash_noion",
+                                           "splash_seneshal", "splash_immortal"};
     for (int i = 0; i < 11; ++i)
         add(splashes[i], 64, 64, i == 0 ? empty() : star(0xFFE080 - uint32_t(i) * 0x080800, 3 + i, 5));
     static const char* const modes[] = {"ico_solo", "ico_hall", "ico_duel", "ico_grim", "ico_hammerball"};
