@@ -1845,7 +1845,9 @@ int main(int argc, char** argv) {
     const size_t bosses_from = level.size();
     for (Item& it : bosses_items()) level.push_back(std::move(it));
     const size_t spawners_from = level.size();
-    for (Item& it : spawners_items()) level.push_back(std::move(it));
+    // The bosses and the enemy pilots share some machine parts: the first drawing of a name stands.
+    for (Item& it : spawners_items())
+        if (!item_named(shared, level, it.name)) level.push_back(std::move(it));
     const size_t editor_from = level.size();
     for (Item& it : editor_items())
         if (!item_named(shared, level, it.name)) level.push_back(std::move(it));
