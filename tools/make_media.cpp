@@ -1845,9 +1845,15 @@ int main(int argc, char** argv) {
     const size_t bosses_from = level.size();
     for (Item& it : bosses_items()) level.push_back(std::move(it));
     const size_t spawners_from = level.size();
-    // The bosses and the enemy pilots share some machine parts: the first drawing of a name stands.
+    // The bosses and the enemy pilots share some machine parts: the first drawing of a sprite or an
+    // animation of a name stands (a sprite and an animation may share a name).
+    auto drawn = [&](const Item& it) {
+        return std::any_of(level.begin(), level.end(), [&](const Item& other) {
+            return other.name == it.name && (other.frames > 1) == (it.frames > 1);
+        });
+    };
     for (Item& it : spawners_items())
-        if (!item_named(shared, level, it.name)) level.push_back(std::move(it));
+        if (!drawn(it)) level.push_back(std::move(it));
     const size_t editor_from = level.size();
     for (Item& it : editor_items())
         if (!item_named(shared, level, it.name)) level.push_back(std::move(it));
