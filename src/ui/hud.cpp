@@ -277,7 +277,7 @@ bool show_counter_small(int goal, const std::string& label, int colour) {
 
 bool show_clock(float T, const std::string& label, int colour) {
     // A countdown of no time is over before it starts (and f below would divide by zero).
-    if (T <= 0) return counter_done();
+    if (T <= 0) return true;
     Replica* line = dynamic_cast<Replica*>(live(g_hud_counter));
     if (!line) {
         Node* anchor = g_hud_list.empty() ? nullptr : live(g_hud_list.front());
