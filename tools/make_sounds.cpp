@@ -1008,6 +1008,13 @@ std::vector<Sound> sounds() {
                      mix(w, metal_hit(r, 1500.0f, 0.2f), 0.4f);
                      return w;
                  }});
+    // The HUD: the countdown clock's looping tick and tock, one second to a pair.
+    s.push_back({"tic_tac", [](Rng& r) {
+                     Wave w = silence(1.0f);
+                     mix(w, wood_hit(r, 1500.0f), 0.5f, 0.0f);
+                     mix(w, wood_hit(r, 1200.0f), 0.5f, 0.5f);
+                     return w;
+                 }});
     return s;
 }
 

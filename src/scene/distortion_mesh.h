@@ -37,6 +37,8 @@ class DistortionMesh {
 
     int columns() const { return m_columns; }
     int rows() const { return m_rows; }
+    float width() const { return m_width; }
+    float height() const { return m_height; }
     HTEXTURE texture() const { return m_quad.tex; }
     int blend_mode() const { return m_quad.blend; }
     const Engine::Vertex& vertex(int column, int row) const { return m_vertices[row * m_columns + column]; }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/link.h"
+#include "ui/hud_state.h"
 #include "ui/overlay_state.h"
 
 #include <string>
@@ -17,6 +18,8 @@ struct UiLevel {
     std::string dialog_panel_text;
     // The dialog panel, the overlays, the title card and the commentator booth.
     OverlayState overlays;
+    // The HUD counters, gauges and clock.
+    HudState hud;
     std::vector<Link> health_panels;
     Link speech_bubble;
     // The commentator's face beside a mono dialog line.
