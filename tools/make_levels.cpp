@@ -15,7 +15,9 @@
 #include "app/registration.h"
 #include "core/factory.h"
 #include "core/node.h"
+#include "editor/pallets.h"
 #include "physics/body.h"
+#include "physics/frame.h"
 #include "scene/sg.h"
 
 #include <cstdio>
@@ -188,6 +190,7 @@ bool write_menagerie(const std::filesystem::path& file) {
 }
 
 #include "levels_spawners.h"
+#include "levels_palettes.h"
 
 const level_generator::FixtureWriter line_up_writer("--line-up", write_line_up_arena);
 

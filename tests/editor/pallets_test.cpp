@@ -47,6 +47,21 @@ TEST_F(EditorTest, EveryPaletteHasItsLengthWithOrWithoutTheObjectFiles) {
     EXPECT_EQ(ed().m_pallet.m_children.size(), 147u);
 }
 
+TEST_F(EditorTest, TheShippedObjectFilesFillTheRocksAndConstructions) {
+    ASSERT_TRUE(m_dir.copy_shipped({"Objects"}));
+    ed().set_pallet("ROCKS");
+    std::vector<Body*> rocks = entries(ed().m_pallet);
+    ASSERT_EQ(rocks.size(), 62u);
+    for (size_t i = 17; i < rocks.size(); ++i) EXPECT_FALSE(rocks[i]->m_spritename.empty()) << i;
+    ed().set_pallet("CONSTR");
+    ASSERT_EQ(ed().m_pallet.m_children.size(), 14u);
+    for (Node* n : ed().m_pallet.m_children) {
+        ASSERT_NE(dynamic_cast<Frame*>(n), nullptr);
+        EXPECT_FALSE(n->m_children.empty());
+    }
+    EXPECT_EQ(m_dir.read("error.log").find("object file"), std::string::npos);
+}
+
 TEST_F(EditorTest, AMissingRockFileKeepsItsEntryAndTheNextOneIsFilled) {
     std::filesystem::create_directories("Objects/Rocks");
     Body rock;
