@@ -109,3 +109,58 @@ bool write_editor_objects(const std::filesystem::path& folder) {
 }
 
 const level_generator::FixtureWriter editor_objects_writer("--editor-objects", write_editor_objects);
+
+// The editor's workbench: a floor to build on and the editor's panel down the left of the screen. The
+// panel's widgets exist only in level data, so without this level only the LEVEL palette is reachable.
+bool write_editor_workbench(const std::filesystem::path& file) {
+    sg_reset_level_defaults();
+    SG sg;
+    Node* world = new Node();
+    world->set_id(2);
+    sg.add_to_root(world);
+    Body* floor = new Body();
+    floor->set_shape(0, 300, 2000, 40, 0, 0, -1);
+    floor->m_spritename = "stone_white_01";
+    floor->m_scale_x = 2000 / STONE_SPRITE_W;
+    floor->m_scale_y = 40 / STONE_SPRITE_H;
+    floor->m_layer = 3;
+    floor->set_id(101);
+    sg.add(floor);
+    float y = 30;
+    auto widget = [&](const std::string& name, const std::string& text, float x, float w) {
+        Button* b = new Button();
+        b->setup(x, y, w, 26, "button1_free", "button1_focus", "button1_click", 0, 0.5f, name.c_str(),
+                 text.c_str());
+        b->m_gui = true;
+        b->m_ambient = 1;
+        sg.add(b);
+    };
+    for (const char* category : PALLET_CATEGORIES) {
+        widget(std::string("PALLET_") + category, category, 70, 120);
+        y += 30;
+    }
+    widget("EDITOR_MASTER", "MASTER", 70, 120);
+    y += 30;
+    for (int i = 1; i <= 5; ++i)
+        widget("EDITOR_L_" + std::to_string(i), std::to_string(i), 18 + 24.0f * float(i), 22);
+    y += 30;
+    widget("FILE_SAVEOBJECT", "SAVE", 70, 120);
+    LEVEL_ID = 93;
+    DAY_TIME = 15;
+    RENDER_SKY = true;
+    ENV_EXTERNAL = false;
+    LEVEL_HIGHT_X = 1000;
+    LEVEL_HIGHT_Y = 300;
+    LEVEL_LOW_X = -1000;
+    LEVEL_LOW_Y = -600;
+    AMBIENT_LIGHT = 0.8f;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const bool ok = save_object(&sg, file.string());
+    if (!ok) std::fprintf(stderr, "make_levels: can't write %s\n", file.string().c_str());
+    sg_reset_level_defaults();
+    if (ok) std::printf("%s\n", file.string().c_str());
+    return ok;
+}
+
+const level_generator::FixtureWriter editor_workbench_writer("--editor-workbench", write_editor_workbench);

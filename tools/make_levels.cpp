@@ -15,10 +15,12 @@
 #include "app/registration.h"
 #include "core/factory.h"
 #include "core/node.h"
+#include "editor/editor.h"
 #include "editor/pallets.h"
 #include "physics/body.h"
 #include "physics/frame.h"
 #include "scene/sg.h"
+#include "ui/button.h"
 
 #include <cstdio>
 #include <cstring>

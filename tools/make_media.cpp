@@ -1656,6 +1656,7 @@ std::vector<Item> insignia_items() {
 #include "make_media_bosses.h"
 #include "make_media_spawners.h"
 #include "make_media_editor.h"
+#include "make_media_palettes.h"
 #include "make_media_menus.h"
 
 // Shelf packing from row `top` down, tallest first, with a 2-pixel gap so filtering never reaches
@@ -1848,6 +1849,9 @@ int main(int argc, char** argv) {
     for (Item& it : spawners_items()) level.push_back(std::move(it));
     const size_t editor_from = level.size();
     for (Item& it : editor_items())
+        if (!item_named(shared, level, it.name)) level.push_back(std::move(it));
+    // The lamp prefab and the gems of the editor's palettes.
+    for (Item& it : palettes_items())
         if (!item_named(shared, level, it.name)) level.push_back(std::move(it));
     if (!write_atlas(data, "Media/Sprites/shared.png", shared, level)) return 1;
 
