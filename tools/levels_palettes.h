@@ -126,7 +126,8 @@ bool write_editor_workbench(const std::filesystem::path& file) {
     floor->m_layer = 3;
     floor->set_id(101);
     sg.add(floor);
-    float y = 30;
+    // Screen coordinates about the screen's centre: the panel runs down the left edge.
+    float y = -270;
     auto widget = [&](const std::string& name, const std::string& text, float x, float w) {
         Button* b = new Button();
         b->setup(x, y, w, 26, "button1_free", "button1_focus", "button1_click", 0, 0.5f, name.c_str(),
@@ -136,15 +137,16 @@ bool write_editor_workbench(const std::filesystem::path& file) {
         sg.add(b);
     };
     for (const char* category : PALLET_CATEGORIES) {
-        widget(std::string("PALLET_") + category, category, 70, 120);
+        widget(std::string("PALLET_") + category, category, -295, 120);
         y += 30;
     }
-    widget("EDITOR_MASTER", "MASTER", 70, 120);
+    widget("EDITOR_MASTER", "MASTER", -295, 120);
     y += 30;
-    for (int i = 1; i <= 5; ++i)
-        widget("EDITOR_L_" + std::to_string(i), std::to_string(i), 18 + 24.0f * float(i), 22);
-    y += 30;
-    widget("FILE_SAVEOBJECT", "SAVE", 70, 120);
+    widget("FILE_SAVEOBJECT", "SAVE", -295, 120);
+    // The layer bits in a second column beside the palettes.
+    y = -270;
+    for (int i = 1; i <= 5; ++i, y += 30)
+        widget("EDITOR_L_" + std::to_string(i), "LAYER " + std::to_string(i), -95, 120);
     LEVEL_ID = 93;
     DAY_TIME = 15;
     RENDER_SKY = true;

@@ -1,5 +1,6 @@
 // The editor's workbench level in a whole game run: the editor switched on with F9, a palette chosen on
 // the level's panel, a rock stamped twice, the stamps grouped, a lamp built and the frame saved.
+#include "../support/read_png.h"
 #include "../support/scene_harness.h"
 
 #include "core/factory.h"
@@ -14,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <regex>
+#include <set>
 
 using test_support::SceneHarness;
 
@@ -50,11 +54,10 @@ TEST(EditorWorkbench, BuildsAndSavesAFrameOfStampedRocksWithALamp) {
         switch (f) {
         case 5:
             // The player's mouse joined in the menu before the workbench was loaded.
+            // (Joined by hand: activate() would start a calibration of the unknown mouse.)
             if (g_active_devices.empty() && !g_input_devices.empty()) {
-                const bool lock = g_device_lock;
-                g_device_lock = false;
-                g_input_devices.front().activate();
-                g_device_lock = lock;
+                g_input_devices.front().m_is_active = true;
+                g_active_devices.push_back(&g_input_devices.front());
             }
             SceneHarness::key_up(0x78); // F9
             break;
@@ -106,10 +109,34 @@ TEST(EditorWorkbench, BuildsAndSavesAFrameOfStampedRocksWithALamp) {
             break;
         }
     });
+    // What the run switched on stays with the process: put it back for the next test.
+    g_editor_on = false;
+    g_active_devices.clear();
+    for (InputDevice& d : g_input_devices) d.m_is_active = false;
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(checked);
     Frame loaded;
     ASSERT_TRUE(load_object(&loaded, (h.dir().dir() / "Frame").string()));
     EXPECT_EQ(loaded.m_children.size(), 2u);
     EXPECT_EQ(h.error_log().find("ERROR"), std::string::npos) << h.error_log();
+}
+
+TEST(EditorWorkbench, DrawsItsFloorAndPanelThroughTheOffscreenDriver) {
+    SceneHarness h({.level = "EDITOR.seria", .seed = 7, .frames = 20, .screenshot = "workbench.png"});
+    ASSERT_EQ(h.run(), 0);
+    ASSERT_TRUE(h.screenshot_written());
+    int w = 0, ht = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(test_support::read_png((h.dir().dir() / "workbench.png").string(), w, ht, rgba));
+    if (const char* keep = std::getenv("ZARVOLETH_SCREENSHOT"))
+        std::filesystem::copy_file(h.dir().dir() / "workbench.png", keep,
+                                   std::filesystem::copy_options::overwrite_existing);
+    // The panel's buttons stand down the left of the screen: that strip is not one flat colour.
+    std::set<uint32_t> colours;
+    for (int y = 20; y < 300 && y < ht; ++y)
+        for (int x = 10; x < 130 && x < w; ++x) {
+            const uint8_t* p = &rgba[size_t(y * w + x) * 4];
+            colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+        }
+    EXPECT_GT(colours.size(), 5u);
 }
