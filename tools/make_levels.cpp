@@ -15,8 +15,12 @@
 #include "app/registration.h"
 #include "core/factory.h"
 #include "core/node.h"
+#include "editor/editor.h"
+#include "editor/pallets.h"
 #include "physics/body.h"
+#include "physics/frame.h"
 #include "scene/sg.h"
+#include "ui/button.h"
 
 #include <cstdio>
 #include <cstring>
@@ -188,6 +192,7 @@ bool write_menagerie(const std::filesystem::path& file) {
 }
 
 #include "levels_spawners.h"
+#include "levels_palettes.h"
 
 const level_generator::FixtureWriter line_up_writer("--line-up", write_line_up_arena);
 

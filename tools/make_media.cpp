@@ -1656,6 +1656,7 @@ std::vector<Item> insignia_items() {
 #include "make_media_bosses.h"
 #include "make_media_spawners.h"
 #include "make_media_editor.h"
+#include "make_media_palettes.h"
 #include "make_media_menus.h"
 #include "make_media_hud.h"
 
@@ -1857,6 +1858,9 @@ int main(int argc, char** argv) {
         if (!drawn(it)) level.push_back(std::move(it));
     const size_t editor_from = level.size();
     for (Item& it : editor_items())
+        if (!item_named(shared, level, it.name)) level.push_back(std::move(it));
+    // The lamp prefab and the gems of the editor's palettes.
+    for (Item& it : palettes_items())
         if (!item_named(shared, level, it.name)) level.push_back(std::move(it));
     // The HUD: digits, the fame meter and its liquid meshes, the clock, the boss's health bar.
     const size_t hud_from = level.size();

@@ -53,8 +53,8 @@ class Editor : public Singleton<Editor> {
     Node* pallet_item();
 
     // ---- entry points (only while the editor is on) ----
-    // Stand-in until the editor's key commands are built: a released key does nothing.
-    void on_key(int key) {}
+    // A released key's command (a Windows virtual-key number); keys without one do nothing.
+    void on_key(int key);
     void on_mouse_down(int button);
     void on_mouse_up(int button);
     void on_wheel(int delta);

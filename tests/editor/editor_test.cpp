@@ -69,9 +69,9 @@ TEST_F(EditorTest, PalletItemNamesTheEntryAtTheIndexOrNothing) {
 }
 
 TEST_F(EditorTest, ASwitchToAShorterPaletteKeepsTheIndexAndGivesNothingPastItsEnd) {
-    ed().m_pallet_index = 100;
-    ed().set_pallet("BUILDS"); // empty until that palette is built
-    EXPECT_EQ(ed().m_pallet_index, 100);
+    ed().m_pallet_index = 140;
+    ed().set_pallet("BUILDS");
+    EXPECT_EQ(ed().m_pallet_index, 140);
     EXPECT_EQ(ed().pallet_item(), nullptr);
     ed().set_pallet("LEVEL");
     EXPECT_EQ(ed().m_pallet.m_children.size(), size_t(LEVEL_PALLET_SIZE));
@@ -185,7 +185,7 @@ TEST_F(EditorTest, TheMenusWidgetsReachThePaletteTheMasterPointerAndTheLayerBits
     // The palette switch works with the editor off too.
     g_editor_on = false;
     press("PALLET_BUILDS");
-    EXPECT_TRUE(ed().m_pallet.m_children.empty());
+    EXPECT_EQ(ed().m_pallet.m_children.size(), size_t(BUILDS_PALLET_SIZE));
     press("PALLET_LEVEL");
     EXPECT_EQ(ed().m_pallet.m_children.size(), size_t(LEVEL_PALLET_SIZE));
     // The master pointer only while the editor is on.

@@ -1,0 +1,85 @@
+#include "editor_world.h"
+
+#include "editor/lamp.h"
+#include "physics/joint.h"
+
+#include <iterator>
+
+namespace editor_test {
+namespace {
+
+std::vector<Joint*> joints_of(Node* n) {
+    std::vector<Joint*> out;
+    for (Joint* j : n->m_joints) out.push_back(j);
+    return out;
+}
+
+} // namespace
+
+TEST_F(EditorTest, TheLampHangsFromItsPostInTheWorldLayerWithAFlame) {
+    Body* other = box(500, 500);
+    ed().m_master.set(other); // the lamp ignores the master
+    Body* post = make_lamp(Vec2(100, 200));
+    ASSERT_NE(post, nullptr);
+    std::vector<Node*> l = layer();
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[1], post);
+    auto* lamp = dynamic_cast<Body*>(l[2]);
+    ASSERT_NE(lamp, nullptr);
+
+    EXPECT_EQ(post->m_spritename, "whitestoik");
+    EXPECT_EQ(post->m_fDensity, 0);
+    EXPECT_EQ(post->m_fDensity2, 50);
+    EXPECT_EQ(post->m_meta, 0x4);
+    EXPECT_EQ(lamp->m_spritename, "whitelamp_02");
+    EXPECT_EQ(lamp->m_fDensity, 70);
+    EXPECT_EQ(lamp->m_meta, 0x4);
+    // The flame's light was made inside set_shape: the effect keys were in place before it.
+    EXPECT_EQ(lamp->m_lighttype, 1);
+    EXPECT_FLOAT_EQ(lamp->m_brightness, 9000);
+
+    std::vector<Joint*> pj = joints_of(post);
+    ASSERT_EQ(pj.size(), 2u);
+    const float rope_b_x[] = {9, -9};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        Joint* j = pj[i];
+        EXPECT_EQ(j->m_a.get(), post);
+        EXPECT_EQ(j->m_b.get(), lamp);
+        EXPECT_EQ(j->m_type, 1);
+        EXPECT_EQ(j->m_strength, 0);
+        EXPECT_EQ(j->m_fake, 1);
+        EXPECT_FLOAT_EQ(j->m_renderable, 0.3f);
+        EXPECT_EQ(j->m_necess, 1);
+        EXPECT_FALSE(j->m_isoverlay);
+        EXPECT_EQ(j->m_shift_a, Vec2(0, -27));
+        EXPECT_EQ(j->m_shift_b, Vec2(rope_b_x[i], -7));
+    }
+    std::vector<Joint*> lj = joints_of(lamp);
+    ASSERT_EQ(lj.size(), 1u);
+    EXPECT_EQ(lj[0]->m_a.get(), lamp);
+    EXPECT_EQ(lj[0]->m_b.get(), post);
+    EXPECT_EQ(lj[0]->m_type, 5);
+    EXPECT_EQ(lj[0]->m_radius, 30);
+    EXPECT_EQ(lj[0]->m_necess, 5);
+    EXPECT_TRUE(lj[0]->m_isoverlay);
+    EXPECT_EQ(lj[0]->m_overlay_sprite, "whitestoik_front");
+
+    // The lamp hangs within the hold's reach after a while.
+    for (int i = 0; i < 100; ++i) frame();
+    Vec2 top = post->position() + Vec2(0, -27);
+    Vec2 anchor = lamp->position() + Vec2(0, -6);
+    EXPECT_LT((anchor - top).length(), 40);
+}
+
+TEST_F(EditorTest, WithoutAWorldLayerTheLampBuildsNothing) {
+    SG* saved = g_sg;
+    {
+        SG empty; // a scene with no layer under its root
+        EXPECT_EQ(make_lamp(Vec2(0, 0)), nullptr);
+    }
+    g_sg = saved;
+    EXPECT_TRUE(layer().empty());
+}
+
+} // namespace editor_test
