@@ -4,8 +4,12 @@
 #include "../support/scene_harness.h"
 
 #include "core/factory.h"
+#include "core/config.h"
+#include "core/hooks.h"
 #include "core/input_device.h"
+#include "engine/engine.h"
 #include "scene/render_state.h"
+#include "scene/sky.h"
 #include "editor/editor.h"
 #include "editor/pallets.h"
 #include "physics/frame.h"
@@ -39,50 +43,106 @@ std::vector<Body*> rocks(const std::string& family) {
     return out;
 }
 
+// The player's mouse as the engine reports it: a position about the screen's centre that moves mouse 0
+// by (dx, dy) world units.
+void push_motion(InputDevice& d, Vec2 by) {
+    const float k = CORE_MOUSE_OVERALL * d.m_speed * (d.m_cursor.get() ? 0.3f : 1.0f);
+    InputEvent e;
+    e.type = INPUT_MOUSEMOVE;
+    const Vec2 c = input_screen_center();
+    e.x = c.x + by.x / k;
+    e.y = c.y + by.y / k;
+    engine_push_event(e);
+}
+
+void push_wheel(int steps) {
+    InputEvent e;
+    e.type = INPUT_MOUSEWHEEL;
+    e.wheel = steps;
+    engine_push_event(e);
+}
+
+// The world point where a panel widget is drawn: its place about the screen's centre, seen through the
+// camera.
+Vec2 drawn_at(Button* w) {
+    return w->position() + g_screen_center - g_view_center + g_camera;
+}
+
 } // namespace
 
+// The whole run by the player's hand: F9, the ROCKS widget clicked where it is drawn after the pointer
+// was pushed there, the wheel to rock1, two CTRL+Right stamps, F, N, D, and the wheel back to the first
+// rock; the picture at the end.
 TEST(EditorWorkbench, BuildsAndSavesAFrameOfStampedRocksWithALamp) {
-    SceneHarness h({.level = "EDITOR.seria", .seed = 7, .frames = 40});
+    SceneHarness h({.level = "EDITOR.seria", .seed = 7, .frames = 60, .screenshot = "done.png"});
     h.dir().write("Config.ini", std::regex_replace(h.dir().read("Config.ini"), std::regex("DBG_EDITOR=false"),
                                                    "DBG_EDITOR=true"));
     std::string sprite;
-    bool checked = false;
+    int stage = 0, clicked_at = 0;
     Frame* frame = nullptr;
     const int status = h.run([&](SceneHarness&, int f) {
         Editor* ed = Editor::instance();
-        if (!ed) return;
-        switch (f) {
-        case 5:
+        if (!ed || g_input_devices.empty()) return;
+        InputDevice& mouse = g_input_devices.front();
+        switch (stage) {
+        case 0:
+            if (f < 5) return;
             // The player's mouse joined in the menu before the workbench was loaded.
             // (Joined by hand: activate() would start a calibration of the unknown mouse.)
-            if (g_active_devices.empty() && !g_input_devices.empty()) {
-                g_input_devices.front().m_is_active = true;
-                g_active_devices.push_back(&g_input_devices.front());
+            if (g_active_devices.empty()) {
+                mouse.m_is_active = true;
+                g_active_devices.push_back(&mouse);
+                // The select pointer that joining gives.
+                if (g_widget_hooks.set_cursor)
+                    g_widget_hooks.set_cursor(1, 0.4f, true, "cursor_editor", nullptr);
             }
             SceneHarness::key_up(0x78); // F9
-            break;
-        case 7: {
+            ++stage;
+            return;
+        case 1: {
+            // The pointer pushed to the panel's ROCKS widget, then a click once it is over it.
             ASSERT_TRUE(g_editor_on);
-            // The panel's widget, clicked as the input task clicks it.
             Button* rocks_widget = widget("PALLET_ROCKS");
             ASSERT_NE(rocks_widget, nullptr);
-            menu_click(rocks_widget, editor_mouse());
+            ASSERT_LT(f, 30) << "the pointer never came over the widget";
+            // The view scrolled away from the origin: the widget is still hit where it is drawn.
+            if (clicked_at == 0) {
+                g_camera = g_camera + Vec2(150, 80);
+                clicked_at = -1;
+            }
+
+            if (mouse.m_hover.get() == rocks_widget) {
+                SceneHarness::click();
+                clicked_at = f;
+                ++stage;
+            } else {
+                push_motion(mouse, drawn_at(rocks_widget) - mouse.m_pos);
+            }
+            return;
+        }
+        case 2:
+            if (f == clicked_at + 1) return;
             ASSERT_EQ(ed->m_pallet.m_children.size(), size_t(ROCKS_PALLET_SIZE));
-            ed->m_pallet_index = 17; // rock1
-            ed->kill_held();
-            ed->put_on_cursor(ed->pallet_item());
+            g_camera = g_camera - Vec2(150, 80);
+            // Back into the room, then the wheel down to rock1.
+            push_motion(mouse, Vec2(0, 0) - mouse.m_pos);
+            push_wheel(-17);
+            ++stage;
+            return;
+        case 3:
+            ASSERT_EQ(ed->m_pallet_index, 17);
             // Copies take a random variant of the stone's sprite family.
-            sprite = editor_tool().substr(0, editor_tool().size() - 3);
-            ASSERT_FALSE(sprite.empty());
+            sprite = editor_tool();
+            ASSERT_EQ(sprite, "obj_rock1");
             SceneHarness::key_down(0x11); // CTRL
             for (int i = 0; i < 2; ++i) {
                 SceneHarness::key_down(0x27);
                 SceneHarness::key_up(0x27);
             }
             SceneHarness::key_up(0x11);
-            break;
-        }
-        case 10: {
+            ++stage;
+            return;
+        case 4: {
             std::vector<Body*> r = rocks(sprite);
             ASSERT_EQ(r.size(), 3u); // two stamped, one in hand
             ed->clear_selection();
@@ -90,9 +150,10 @@ TEST(EditorWorkbench, BuildsAndSavesAFrameOfStampedRocksWithALamp) {
                 if (b != editor_held()) ed->select(b);
             SceneHarness::key_up('F');
             SceneHarness::key_up('N');
-            break;
+            ++stage;
+            return;
         }
-        case 13: {
+        case 5: {
             for (Node* n : g_sg->world()->m_children)
                 if (auto* fr = dynamic_cast<Frame*>(n)) frame = fr;
             ASSERT_NE(frame, nullptr);
@@ -102,11 +163,21 @@ TEST(EditorWorkbench, BuildsAndSavesAFrameOfStampedRocksWithALamp) {
             EXPECT_EQ(post->m_spritename, "whitestoik");
             editor_mouse()->m_cursor.set(frame);
             SceneHarness::key_up('D');
-            break;
+            ++stage;
+            return;
         }
-        case 15:
-            checked = true;
-            break;
+        case 6:
+            // The frame put down where it is, the pointer to the right, and back up the wheel to the
+            // first rock, drawn from the editor's own sprite page.
+            editor_mouse()->m_cursor.set(nullptr);
+            push_motion(mouse, Vec2(260, -40) - mouse.m_pos);
+            push_wheel(17);
+            ++stage;
+            return;
+        case 7:
+            EXPECT_EQ(editor_tool(), "greyrock_01");
+            ++stage;
+            return;
         }
     });
     // What the run switched on stays with the process: put it back for the next test.
@@ -114,11 +185,15 @@ TEST(EditorWorkbench, BuildsAndSavesAFrameOfStampedRocksWithALamp) {
     g_active_devices.clear();
     for (InputDevice& d : g_input_devices) d.m_is_active = false;
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(checked);
+    EXPECT_EQ(stage, 8);
     Frame loaded;
     ASSERT_TRUE(load_object(&loaded, (h.dir().dir() / "Frame").string()));
     EXPECT_EQ(loaded.m_children.size(), 2u);
     EXPECT_EQ(h.error_log().find("ERROR"), std::string::npos) << h.error_log();
+    ASSERT_TRUE(h.screenshot_written());
+    if (const char* keep = std::getenv("ZARVOLETH_DONE_PICTURE"))
+        std::filesystem::copy_file(h.dir().dir() / "done.png", keep,
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST(EditorWorkbench, DrawsItsFloorAndPanelThroughTheOffscreenDriver) {
