@@ -83,11 +83,8 @@ const level_generator::FixtureWriter editor_objects_writer("--editor-objects", w
 // The editor's workbench: a floor to build on and the editor's panel down the left of the screen. The
 // panel's widgets exist only in level data, so without this level only the LEVEL palette is reachable.
 bool write_editor_workbench(const std::filesystem::path& file) {
-    sg_reset_level_defaults();
     SG sg;
-    Node* world = new Node();
-    world->set_id(2);
-    sg.add_to_root(world);
+    level_generator::start_fixture(sg);
     Body* floor = new Body();
     floor->set_shape(0, 300, 2000, 40, 0, 0, -1);
     floor->m_spritename = "stone_white_01";
@@ -167,13 +164,7 @@ bool write_editor_workbench(const std::filesystem::path& file) {
     LEVEL_LOW_X = -1000;
     LEVEL_LOW_Y = -600;
     AMBIENT_LIGHT = 0.8f;
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    const bool ok = save_object(&sg, file.string());
-    if (!ok) std::fprintf(stderr, "make_levels: can't write %s\n", file.string().c_str());
-    sg_reset_level_defaults();
-    if (ok) std::printf("%s\n", file.string().c_str());
-    return ok;
+    return level_generator::save_fixture(sg, file);
 }
 
 const level_generator::FixtureWriter editor_workbench_writer("--editor-workbench", write_editor_workbench);
