@@ -21,6 +21,7 @@
 #include "physics/frame.h"
 #include "scene/sg.h"
 #include "ui/button.h"
+#include "ui/slider.h"
 
 #include <cstdio>
 #include <cstring>
