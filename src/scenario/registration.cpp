@@ -7,6 +7,7 @@
 #include "scenario/arena.h"
 #include "scenario/crowd_reward.h"
 #include "scenario/menu_scene_standins.h"
+#include "scenario/profile_slots.h"
 #include "scenario/scenario_input.h"
 #include "scenario/settings_page.h"
 #include "scenario/stage.h"
