@@ -77,12 +77,12 @@ TEST_F(ProfileSlotsTest, TheCardWritesRankNameTitleEpisodeFameAndTheIconRows) {
     const std::string small = "{sprite=small_skull_0#}";
     std::string row1 = "{sprite=large_skull_0#}";
     for (int i = 0; i < 12; ++i) row1 += small;
-    const std::string expected = "{align=2}{auto=0.0}{sprite=prefix_nuker}@{color=2868900414}{scale=2}Ragnar Ho!" +
-                                 content_test::text_of(124, 31) + "Gaush" + content_test::text_of(124, 32) +
-                                 "@{color=2859859774}{scale=1.3}Melka" + content_test::text_of(124, 33) +
-                                 "@{color=2868897373}{scale=4}42" + content_test::text_of(124, 34) + "{scale=2}" +
-                                 row1 + "@" + small + small + small + "@" +
-                                 "{sprite=icon_defeated}{sprite=icon_defeated}{sprite=icon_defeated}@";
+    const std::string expected =
+        "{align=2}{auto=0.0}{sprite=prefix_nuker}@{color=2868900414}{scale=2}Ragnar Ho!" +
+        content_test::text_of(124, 31) + "Gaush" + content_test::text_of(124, 32) +
+        "@{color=2859859774}{scale=1.3}Melka" + content_test::text_of(124, 33) +
+        "@{color=2868897373}{scale=4}42" + content_test::text_of(124, 34) + "{scale=2}" + row1 + "@" + small +
+        small + small + "@" + "{sprite=icon_defeated}{sprite=icon_defeated}{sprite=icon_defeated}@";
     EXPECT_EQ(masked(card->m_text), expected);
     EXPECT_EQ(card->position().x, -400);
     EXPECT_EQ(card->m_backname, "");
@@ -256,7 +256,8 @@ TEST_F(ProfileSlotsTest, StartGameLoadsTheModesLevelAndTheMultiModesOnlyWhenEver
         int mode;
         const char* level;
     };
-    for (const Case& c : {Case{0, "CHAMPION.seria"}, Case{1, "HALL.seria"}, Case{2, ""}, Case{3, ""}, Case{4, ""}}) {
+    for (const Case& c :
+         {Case{0, "CHAMPION.seria"}, Case{1, "HALL.seria"}, Case{2, ""}, Case{3, ""}, Case{4, ""}}) {
         CORE_LOAD_LEVEL.clear();
         GAME_MODE = c.mode;
         start_game(0);
