@@ -1659,6 +1659,7 @@ std::vector<Item> insignia_items() {
 #include "make_media_palettes.h"
 #include "make_media_menus.h"
 #include "make_media_hud.h"
+#include "make_media_menu.h"
 
 // Shelf packing from row `top` down, tallest first, with a 2-pixel gap so filtering never reaches
 // a neighbour; `bottom` is the first row left free.
@@ -1830,6 +1831,8 @@ int main(int argc, char** argv) {
     for (Item& it : equipment_items()) level.push_back(std::move(it));
     // The menus: help cursors, the settings slider, the history button, the mouse status icons.
     for (Item& it : menus_items()) shared.push_back(std::move(it));
+    // The main menu and the start screens: logos, title pieces, slot buttons, rank marks, skulls, machines.
+    for (Item& it : menu_items()) shared.push_back(std::move(it));
     const size_t widgets_from = shared.size();
     for (Item& it : widget_items()) shared.push_back(std::move(it));
     const size_t level_sprites = level.size();

@@ -427,6 +427,7 @@ bool show_meter(float goal, const std::string& sprite) {
 void kill_extra_hp_bar() {
     for (int i = 1; i < 4; ++i) kill_piece(g_extra_hp_bar[i]);
     g_extra_hp_bar[0].set(nullptr);
+    for (float& v : g_extra_hp_shown) v = 0;
 }
 
 bool show_extra_hp_bar(Body* body) {
