@@ -4,10 +4,6 @@
 #include "scenario/stage.h"
 #include "ui/dm.h"
 
-void start_game(int) {}
-void show_new_game_slot(int) {}
-void show_profile_slot(int, const char*) {}
-
 bool play_line_at(Dialog* dialog, const Vec2& point, int first, int last, int, int portrait, int background,
                   int mono) {
     if (!dialog) return false;

@@ -1,4 +1,4 @@
-// The scenes' side of the menu actions until the profile slots, the script dialogs and the purse land:
+// The scenes' side of the menu actions until the script dialogs and the purse land:
 // the few operations the menus call, at their final names.
 #pragma once
 
@@ -7,10 +7,6 @@
 class Dialog;
 struct Vec2;
 
-// Stand-in until the profile slots and game start land: they do nothing.
-void start_game(int slot);
-void show_new_game_slot(int slot);
-void show_profile_slot(int slot, const char* name);
 // Stand-in until the script dialogs land: the least of them, a dialog at a point. True once its last
 // line has passed; a dialog not playing is started; false for a missing dialog.
 bool play_line_at(Dialog* dialog, const Vec2& point, int first, int last, int ignored, int portrait,

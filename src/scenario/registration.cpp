@@ -9,6 +9,7 @@
 #include "scenario/crowd.h"
 #include "scenario/crowd_reward.h"
 #include "scenario/menu_scene_standins.h"
+#include "scenario/profile_slots.h"
 #include "scenario/scenario_input.h"
 #include "scenario/settings_page.h"
 #include "scenario/stage.h"
