@@ -1,11 +1,15 @@
 #include "scenario/scenes.h"
 
+#include "scenario/hammerball.h"
+
 #include <iterator>
 
 namespace {
 // Ordered by ID; one line per scene.
 constexpr SceneEntry SCENES[] = {
     {4, 1, scene_to_prescreen},
+    {52, 1, scene_hammerball},
+    {53, 1, scene_hammerball_team},
     {900, 1, scene_fixture_machines},
 };
 } // namespace
