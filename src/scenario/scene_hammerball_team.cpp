@@ -16,17 +16,16 @@
 #include "scenario/digit_roll_stand_in.h"
 #include "scenario/fight_steps.h"
 #include "scenario/find_human_set_character_stand_in.h"
-#include "scenario/freeze_players.h"
 #include "scenario/game_task.h"
-#include "scenario/groups_pair_approach_stand_in.h"
+#include "scenario/orders.h"
 #include "scenario/hammerball.h"
 #include "scenario/hammerball_team.h"
 #include "scenario/line_up.h"
-#include "scenario/link_position_stand_in.h"
+#include "scenario/arena.h"
 #include "scenario/menu_scene_standins.h"
 #include "scenario/play_dialog_on_stand_in.h"
 #include "scenario/players.h"
-#include "scenario/release_players_stand_in.h"
+#include "scenario/cutscenes.h"
 #include "scenario/score_screen.h"
 #include "scenario/stage.h"
 #include "scenario/transition_steps.h"
@@ -75,7 +74,7 @@ bool say(int dialog, int first, int last, int camera) {
     return play_dialog_on(dialog, announcer(), first, last, camera, 0, 0, 0);
 }
 void freeze() {
-    freeze_players(0, 0.6f, true);
+    freeze_players(0.6f, true);
 }
 void release() {
     release_players(true);
@@ -118,7 +117,7 @@ void build() {
 
     // The golden hammer hangs over the field from its two hangers.
     if (Bonus* hammer = create_item(link_position(LIST9[3]), GOLDEN_HAMMER, anchor(4), 1.0f)) {
-        attach_to_object(hammer, int(ANCHORS[3]), -2.0f, 10.0f);
+        attach_to_object(hammer, ANCHORS[3], -2.0f, 10.0f);
         hammer->m_layer = 0;
         LINK7.set(hammer);
         hammer->create_joint(hammer, anchor(5), 1, 5.0f, 0, 1.0f, -15, 0, 0, 0, 0, 0, 0, 1, true, 1000000,
