@@ -1660,6 +1660,7 @@ std::vector<Item> insignia_items() {
 #include "make_media_menus.h"
 #include "make_media_hud.h"
 #include "make_media_menu.h"
+#include "make_media_hammer.h"
 
 // Shelf packing from row `top` down, tallest first, with a 2-pixel gap so filtering never reaches
 // a neighbour; `bottom` is the first row left free.
@@ -1865,6 +1866,10 @@ int main(int argc, char** argv) {
     // The lamp prefab and the gems of the editor's palettes.
     for (Item& it : palettes_items())
         if (!item_named(shared, level, it.name)) level.push_back(std::move(it));
+    // The hammer-ball balls.
+    const size_t hammer_from = level.size();
+    for (Item& it : hammer_items())
+        if (!item_named(shared, level, it.name)) level.push_back(std::move(it));
     // The HUD: digits, the fame meter and its liquid meshes, the clock, the boss's health bar.
     const size_t hud_from = level.size();
     for (Item& it : hud_items())
@@ -1925,7 +1930,10 @@ int main(int argc, char** argv) {
     std::fprintf(f,
                  "\n; The level editor: tool pointers, the LEVEL palette's pieces and the skin variants.\n");
     write_items(f, "shared",
-                std::vector<Item>(level.begin() + long(editor_from), level.begin() + long(hud_from)));
+                std::vector<Item>(level.begin() + long(editor_from), level.begin() + long(hammer_from)));
+    std::fprintf(f, "\n; The hammer-ball balls: the large stone, the hot pot, the gold ball, the glitch.\n");
+    write_items(f, "shared",
+                std::vector<Item>(level.begin() + long(hammer_from), level.begin() + long(hud_from)));
     std::fprintf(
         f, "\n; The HUD: digits, the fame meter and its liquid meshes, the clock, the boss's health bar.\n");
     write_hud_items(f, std::vector<Item>(level.begin() + long(hud_from), level.end()));

@@ -75,6 +75,26 @@ struct DialogLines {
     X(SHOP_REFUSAL, 135, 4, 8, Speech)  /* the shopkeeper: not enough coins (4, 5; 6, 7) */                  \
     X(LOTTERY_HOVER, 136, 0, 6, Speech) /* the chest's and the extra's hover lines */                        \
     X(EXTRA_HOVER, 137, 0, 6, Speech)                                                                        \
+    /* the hammer-ball games */                                                                              \
+    X(HAMMER_CAPTION, 0, 50, 51, Text)      /* the altitude game's caption in the campaign */                \
+    X(HAMMER_MODE_CAPTION, 0, 72, 73, Text) /* its caption in the hammer-ball mode */                        \
+    X(HAMMER_ROUNDS, 0, 130, 133, Text)     /* the team match's caption by round */                          \
+    X(HAMMER_CLOCK, 1, 18, 19, Text)        /* the match clock's label */                                    \
+    X(HAMMER_RECORD, 1, 56, 60, Text)       /* the record's history entries: good (56, 57), best (58, 59) */ \
+    X(HAMMER_GOLD_BALL, 2, 50, 51, Text)    /* the gong when the gold ball comes */                          \
+    X(HAMMER_RULES, 62, 0, 5, Speech)       /* rules 0-2, next-ball comments 3 and 4 */                      \
+    X(HAMMER_MISS, 63, 0, 3, Speech)        /* target missed, missed narrowly, the crowd's delight */        \
+    X(HAMMER_HIGH, 101, 0, 1, Speech)                                                                        \
+    X(HAMMER_MID, 102, 0, 1, Speech)                                                                         \
+    X(HAMMER_TARGET, 103, 0, 1, Speech)                                                                      \
+    X(HAMMER_MODE_END, 104, 0, 1, Speech)                                                                    \
+    X(TEAM_INTRO, 140, 0, 2, Speech)                                                                         \
+    X(TEAM_GOAL, 141, 0, 2, Speech)                                                                          \
+    X(TEAM_BALL, 142, 0, 1, Speech)                                                                          \
+    X(TEAM_HAMMER, 143, 0, 1, Speech)                                                                        \
+    X(TEAM_TAKE_HAMMER, 144, 0, 1, Speech)                                                                   \
+    X(TEAM_END, 145, 0, 9, Speech)   /* over, count, winner A or B, losers leave, draw 5-8 */                \
+    X(TEAM_WIPED, 146, 0, 4, Speech) /* a team without fighters; the winner A or B: 2, 3 */                  \
     /* screen furniture: the coin purse's two lines, the title card and the victory letters */               \
     X(PURSE_HEAD, 1, 8, 9, Text)                                                                             \
     X(PURSE_TAIL, 1, 6, 7, Text)                                                                             \

@@ -1,14 +1,14 @@
 #include "scenario/scenes.h"
 
+#include "scenario/hammerball.h"
+
 #include <iterator>
 
 namespace {
 // Ordered by ID; one line per scene.
 constexpr SceneEntry SCENES[] = {
-    {3, 1, scene_menu},
-    {4, 1, scene_to_prescreen},
-    {5, 1, scene_prescreen},
-    {900, 1, scene_fixture_machines},
+    {3, 1, scene_menu},        {4, 1, scene_to_prescreen},     {5, 1, scene_prescreen},
+    {52, 1, scene_hammerball}, {53, 1, scene_hammerball_team}, {900, 1, scene_fixture_machines},
 };
 } // namespace
 
