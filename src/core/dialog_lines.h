@@ -84,7 +84,12 @@ struct DialogLines {
     X(CROSSROAD_CHOICES, 161, 0, 6, Text) /* the two choices' captions of set k: lines 2k and 2k + 1 */      \
     X(SCORE_BOARD, 0, 1, 7, Text)         /* caption, rating close, board head, continue, -, exit hint */    \
     X(SCORE_TALLIES, 0, 110, 114, Text)   /* fame, coins, rating heading, no rating */                       \
-    X(SCORE_BIOGRAPHY, 2, 58, 73, Text)   /* the heads of the stage's new history entries */
+    X(SCORE_BIOGRAPHY, 2, 58, 73, Text)   /* the heads of the stage's new history entries */                 \
+    /* the shop: its slot pictures, item names (id - 24, 30 the chest) and plates (id - 184), the keeper */  \
+    X(SHOP_SLOT_SPRITES, 175, 0, 46, Text) /* the sprite of item id - 24 up to 53, id - 154 above */         \
+    X(SHOP_GREETING, 135, 0, 7, Speech)    /* the first visit 0..3, later ones 4..6 */                       \
+    X(SHOP_PURSE, 135, 9, 10, Text)        /* the purse line's head */                                       \
+    X(SHOP_EXIT, 0, 18, 19, Text)          /* the exit box */
 
 namespace dialog_lines {
 #define DIALOG_LINES_ENTRY(name, dialog, first, end, kind)                                                   \

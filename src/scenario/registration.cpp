@@ -9,6 +9,7 @@
 #include "scenario/menu_scene_standins.h"
 #include "scenario/scenario_input.h"
 #include "scenario/settings_page.h"
+#include "scenario/shop.h"
 #include "scenario/stage.h"
 #include "scenario/transition_steps.h"
 #include "scene/hooks.h"
@@ -42,6 +43,7 @@ void register_scenario_classes() {
         .start_dialog_at = start_dialog_at,
         .purse_value = purse_value,
         .purse_pay = purse_pay,
+        .shop_buy = shop_buy,
     };
     add_scenario_level_part();
 }

@@ -44,6 +44,8 @@ struct ScenarioLevel {
     bool crossroad_hover[4] = {true, true, true, true};
     // The score screen (scenario/score_screen.h).
     ScoreScreen score;
+    // The shop screen's four offers (scenario/shop.h).
+    int shop_offers[4] = {0, 0, 0, 0};
 };
 extern ScenarioLevel g_scenario_level;
 

@@ -93,7 +93,9 @@ Barometer::Barometer() {
 }
 
 Barometer::~Barometer() {
-    for (Link& p : m_parts) kill_node(p.get());
+    // Parts still in the level go with the panel; a level being torn down takes them itself.
+    for (Link& p : m_parts)
+        if (Node* n = p.get(); n && n->m_active >= 0 && !n->m_master.is_null()) kill_node(n);
 }
 
 void Barometer::declare_properties() {

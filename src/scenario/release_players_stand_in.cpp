@@ -1,0 +1,3 @@
+#include "scenario/release_players_stand_in.h"
+
+void release_players(int) {}
