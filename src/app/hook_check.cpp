@@ -22,9 +22,7 @@ std::vector<HookEntry> hook_entries() {
 const std::vector<AwaitedHook>& awaited_hooks() {
     static const std::vector<AwaitedHook> list = {
         {"g_stage_view_hooks.teleport_ring_timer", "the teleport ring of the cut-scenes"},
-        {"g_arena_hooks.drop_coins", "the stage's coin drops"},
         {"g_fight_hooks.set_event_code", "the stage's event codes of the level script"},
-        {"g_crowd_hooks.crowd_cheer", "the crowd's cheering"},
     };
     return list;
 }

@@ -18,11 +18,12 @@
 #include "core/stage.h"
 #include "physics/body.h"
 #include "physics/body_random.h"
-#include "scenario/attach_to_object_stand_in.h"
-#include "scenario/freeze_players.h"
+#include "scenario/cutscenes.h"
 #include "scenario/game_task.h"
 #include "scenario/menu_scene_standins.h"
-#include "scenario/release_players_stand_in.h"
+#include "scenario/arena.h"
+#include "scenario/coins.h"
+#include "scenario/orders.h"
 #include "scenario/stage.h"
 #include "scenario/transition_steps.h"
 #include "scenario/weapon_of_the_day_stand_in.h"
@@ -138,7 +139,7 @@ void hold_player(bool hold) {
 }
 
 void build_window() {
-    if (first_player()) freeze_players(0, 0, false);
+    if (first_player()) freeze_players(0.0f, false);
     hold_player(true);
     show_dialog_panel(400.0f / float(LOGICAL_HEIGHT), false, 0, "decor_strip_01", "decor_strip_06");
 
@@ -278,7 +279,7 @@ bool close_window(bool fade) {
     }
     kill_node(LINK9.get());
     LINK9.set(nullptr);
-    if (first_player()) release_players(0);
+    if (first_player()) release_players(false);
     hold_player(false);
     if (DM* dm = DM::instance())
         if (Dialog* d = dm->get_dialog(SHOP_DIALOG)) d->finish();
@@ -366,10 +367,7 @@ bool shop_buy(int i) {
     if ((bio ? bio->m_param1 : 0) < weapon_min_rank(i)) return false;
 
     // Built first and paid once made: a weapon the catalogue cannot build costs nothing.
-    Node* shelf = LIST9[size_t(i)].get();
-    const Body* anchor = shelf ? as_body(shelf) : nullptr;
-    const Vec2 at = anchor ? anchor->m_state->m_pos : Vec2();
-    Bonus* weapon = create_item(at, 199 + i, LINK11.get(), 1.0f);
+    Bonus* weapon = create_item(link_position(LIST9[size_t(i)]), 199 + i, LINK11.get(), 1.0f);
     if (!weapon) {
         Log::write(0, 3, "ERROR: shop_buy: weapon %i could not be built; nothing was paid.", 199 + i);
         return false;

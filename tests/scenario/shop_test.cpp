@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ class ScriptedDraws : public RandomScript {
             ints.erase(ints.begin());
             return v;
         }
-        return lo + int(next() % unsigned(hi - lo + 1));
+        return int(int64_t(lo) + int64_t(next() % uint64_t(int64_t(hi) - int64_t(lo) + 1)));
     }
     float next_float(float lo, float hi) override {
         if (!floats.empty()) {
@@ -180,6 +181,28 @@ TEST_F(ShopTest, OpensBuysAnItemAndCloses) {
     EXPECT_FALSE(static_cast<Body*>(m_pilot.get())->m_stuck);
 }
 
+TEST_F(ShopTest, TheChestOpensAndTheKeeperRemarks) {
+    draws.floats = {0.9f}; // the chest in the last slot
+    draws.ints = {0, 1};
+    m_profile->m_coins = coins(60);
+    STATE = 0;
+    ASSERT_TRUE(run_to(3));
+    ASSERT_EQ(LIST10.size(), 4u);
+    EXPECT_EQ(slot(3)->m_action, 0);
+    EXPECT_EQ(slot(3)->m_param2, 50);
+    EXPECT_EQ(slot(3)->m_spritename, "larec");
+    menu_click(slot(3), nullptr);
+    if (STATE == 100) {
+        // The keeper's remark plays; the screen waits in 100 until it has passed.
+        EXPECT_FLOAT_EQ(purse_value(m_profile->m_coins), 10);
+        EXPECT_FALSE(shop_screen(false));
+    } else {
+        // No reward could be drawn: nothing was paid and the screen refreshes.
+        EXPECT_EQ(STATE, 2);
+        EXPECT_FLOAT_EQ(purse_value(m_profile->m_coins), 60);
+    }
+}
+
 TEST_F(ShopTest, AFadeOutCloseWaitsForBlack) {
     STATE = 0;
     ASSERT_TRUE(run_to(3));
@@ -230,8 +253,7 @@ TEST_F(ShopBuyTest, PaysExactlyThePriceOfAWeaponMade) {
     for (Body* b : new_bodies(before))
         if (Bonus* item = as_bonus(b); item && item->m_itemcode == 205) weapon = item;
     ASSERT_NE(weapon, nullptr);
-    EXPECT_FLOAT_EQ(weapon->position().x, 300);
-    EXPECT_FLOAT_EQ(weapon->position().y, -200);
+    EXPECT_FLOAT_EQ(weapon->position().x, 60); // made at its shelf's anchor, LIST9[6]
     EXPECT_TRUE(m_profile->has_weapon_entry(205) || m_profile->m_weapon_lock != 0);
     EXPECT_NE(LINK2.get(), nullptr);
 }

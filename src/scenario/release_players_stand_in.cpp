@@ -1,3 +1,0 @@
-#include "scenario/release_players_stand_in.h"
-
-void release_players(int) {}
