@@ -222,6 +222,32 @@ void text_figures(Engine* engine, int frames) {
     std::printf("rich text: compile of %zu bytes with %zu sprites %.2f us; one line with 50 glare copies "
                 "%.3f ms/frame, %d quads\n",
                 markup.size(), box.m_text_sprites.size(), compile_us, glare_ms, calls.quads);
+
+    // The HUD's counter line kept as the counters keep it: compiled again only when the built text
+    // changed, against compiling it every frame.
+    const std::string line =
+        "@5{scale=1.0}{color=4294171009}{sprite=pic_melka_sprite} {sprite=pic_melka_sprite} "
+        "{color=-9122524}@5Gold: 1234567";
+    counter.m_text = line;
+    counter.load();
+    t0 = thread_ms();
+    for (int i = 0; i < runs; ++i) {
+        const std::string text = line;
+        if (counter.m_text != text) {
+            counter.m_text = text;
+            counter.load();
+        }
+    }
+    const double kept_us = (thread_ms() - t0) * 1000.0 / runs;
+    t0 = thread_ms();
+    for (int i = 0; i < runs; ++i) {
+        counter.m_text = line;
+        counter.load();
+    }
+    const double every_us = (thread_ms() - t0) * 1000.0 / runs;
+    std::printf("counter line: unchanged frame %.3f us (compiled only on a change), compiled every frame "
+                "%.2f us\n",
+                kept_us, every_us);
 }
 
 } // namespace

@@ -1659,6 +1659,7 @@ std::vector<Item> insignia_items() {
 #include "make_media_palettes.h"
 #include "make_media_menus.h"
 #include "make_media_hud.h"
+#include "make_media_panel.h"
 #include "make_media_menu.h"
 #include "make_media_hammer.h"
 
@@ -1874,6 +1875,10 @@ int main(int argc, char** argv) {
     const size_t hud_from = level.size();
     for (Item& it : hud_items())
         if (!item_named(shared, level, it.name)) level.push_back(std::move(it));
+    // The player's panel and the shop.
+    const size_t panel_from = level.size();
+    for (Item& it : panel_items())
+        if (!item_named(shared, level, it.name)) level.push_back(std::move(it));
     if (!write_atlas(data, "Media/Sprites/shared.png", shared, level)) return 1;
     // The editor's BUILDS and ROCKS palettes and object files: a page of their own.
     std::vector<Item> palette_page, none;
@@ -1936,7 +1941,9 @@ int main(int argc, char** argv) {
                 std::vector<Item>(level.begin() + long(hammer_from), level.begin() + long(hud_from)));
     std::fprintf(
         f, "\n; The HUD: digits, the fame meter and its liquid meshes, the clock, the boss's health bar.\n");
-    write_hud_items(f, std::vector<Item>(level.begin() + long(hud_from), level.end()));
+    write_hud_items(f, std::vector<Item>(level.begin() + long(hud_from), level.begin() + long(panel_from)));
+    std::fprintf(f, "\n; The player's panel and the shop.\n");
+    write_items(f, "shared", std::vector<Item>(level.begin() + long(panel_from), level.end()));
     std::fprintf(
         f, "\n; The text boxes: portraits, their backgrounds and frame, box backgrounds, buttons, frame.\n");
     const std::vector<const char*>& panels = panel_meshes();

@@ -22,7 +22,6 @@ std::vector<HookEntry> hook_entries() {
 const std::vector<AwaitedHook>& awaited_hooks() {
     static const std::vector<AwaitedHook> list = {
         {"g_stage_view_hooks.teleport_ring_timer", "the teleport ring of the cut-scenes"},
-        {"g_feedback_hooks.pilot_health_bar", "the health gauge of the player's panel"},
         {"g_fight_hooks.set_event_code", "the stage's event codes of the level script"},
     };
     return list;

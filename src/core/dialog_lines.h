@@ -110,7 +110,12 @@ struct DialogLines {
     X(MENU_SETTINGS, 2, 7, 13, Text)     /* volume, crowd, subtitles, the starting slot, -, effects */       \
     X(PROFILE_CARD, 124, 30, 35, Text)   /* no title, before the title, after it, after the episode... */    \
     X(TITLE_PROMPTS, 0, 137, 139, Text)  /* the click prompt with several mice, with one */                  \
-    X(INTRO_CAPTIONS, 0, 205, 207, Text) /* the falling machine's two captions */
+    X(INTRO_CAPTIONS, 0, 205, 207, Text) /* the falling machine's two captions */                            \
+    /* the shop: its slot pictures, item names (id - 24, 30 the chest) and plates (id - 184), the keeper */  \
+    X(SHOP_SLOT_SPRITES, 175, 0, 46, Text) /* the sprite of item id - 24 up to 53, id - 154 above */         \
+    X(SHOP_GREETING, 135, 0, 7, Speech)    /* the first visit 0..3, later ones 4..6 */                       \
+    X(SHOP_PURSE, 135, 9, 10, Text)        /* the purse line's head */                                       \
+    X(SHOP_EXIT, 0, 18, 19, Text)          /* the exit box */
 
 namespace dialog_lines {
 #define DIALOG_LINES_ENTRY(name, dialog, first, end, kind)                                                   \

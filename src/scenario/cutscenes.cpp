@@ -14,7 +14,7 @@
 #include "scene/sky.h"
 #include "scene/sound_levels.h"
 #include "scene/sx.h"
-#include "ui/add_barometer_stand_in.h"
+#include "ui/barometer.h"
 #include "ui/commentator.h"
 #include "ui/dialog_panel.h"
 #include "ui/hud.h"

@@ -12,6 +12,7 @@
 #include "scenario/profile_slots.h"
 #include "scenario/scenario_input.h"
 #include "scenario/settings_page.h"
+#include "scenario/shop.h"
 #include "scenario/stage.h"
 #include "scenario/transition_steps.h"
 #include "scene/hooks.h"
@@ -52,6 +53,7 @@ void register_scenario_classes() {
         .start_dialog_at = start_dialog_at,
         .purse_value = purse_value,
         .purse_pay = purse_pay,
+        .shop_buy = shop_buy,
     };
     add_scenario_level_part();
 }

@@ -52,6 +52,8 @@ struct ScenarioLevel {
     bool ring_busy = false;
     float ring_in_delay = 0;
     float ring_out_delay = 0;
+    // The shop screen's four offers (scenario/shop.h).
+    int shop_offers[4] = {0, 0, 0, 0};
 };
 extern ScenarioLevel g_scenario_level;
 

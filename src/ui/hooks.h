@@ -43,11 +43,13 @@ struct MenuSceneHooks {
     // The money value of a coin purse, and paying a price from it (false: not enough, nothing taken).
     float (*purse_value)(const std::string& coins) = nullptr;
     bool (*purse_pay)(std::string& coins, float price) = nullptr;
+    // Buys the merchant's weapon 199 + i (the BUY box's OK); true when bought.
+    bool (*shop_buy)(int i) = nullptr;
 };
 // clang-format off
 #define MENU_SCENE_HOOK_ENTRIES(X) \
     X(start_game) X(show_new_game_slot) X(show_profile_slot) X(play_line_at) X(play_dialog_at) \
-    X(start_dialog_at) X(purse_value) X(purse_pay)
+    X(start_dialog_at) X(purse_value) X(purse_pay) X(shop_buy)
 // clang-format on
 HOOK_TABLE_LISTS_EVERY_ENTRY(MenuSceneHooks, MENU_SCENE_HOOK_ENTRIES);
 extern MenuSceneHooks g_menu_scene_hooks;

@@ -721,7 +721,7 @@ void menu_dialog_result(Button* box, int result) {
         if (result != 0 && g_menu_scene_hooks.show_new_game_slot)
             g_menu_scene_hooks.show_new_game_slot(box->m_action);
     } else if (n == "MENUE_BUYWEAPON") {
-        if (result != 0) shop_buy(box->m_action);
+        if (result != 0 && g_menu_scene_hooks.shop_buy) g_menu_scene_hooks.shop_buy(box->m_action);
         leave_menu("BUY");
         clear_cursor("BUY");
         g_key_enter = false;

@@ -92,10 +92,6 @@ Body* new_floating_bubble(const std::string& text, float* height) {
     return box;
 }
 
-Barometer* panel_of(Profile* profile) {
-    return profile ? dynamic_cast<Barometer*>(profile->m_panel.get()) : nullptr;
-}
-
 // A profile's item panel behind the node (the core knows it as a node).
 Barometer* as_panel(Node* node) {
     return dynamic_cast<Barometer*>(node);
@@ -193,6 +189,12 @@ void register_ui_classes() {
         .new_help_bubble = new_help_bubble,
         .popup_number = popup_number,
         .bark_oh = [](Body* creature, float volume) { bark_creature(creature, BARK_OH, volume); },
+        .pilot_health_bar =
+            [](Body* pilot, float old_fraction, float new_fraction, bool red) {
+                if (!is_a(pilot, PC_CODE)) return;
+                if (Barometer* panel = panel_of(static_cast<PC*>(pilot)->m_profile))
+                    panel->set_bar(old_fraction, new_fraction, red);
+            },
     };
     g_interface_hooks = InterfaceHooks{
         .open_tooltip = open_tooltip,

@@ -1,5 +1,4 @@
-// What the menu actions reach in parts of the interface not built yet: the weapon shop's purchase and
-// the booster hint's dialog.
+// What the menu actions reach in parts of the interface not built yet: the booster hint's dialog.
 #pragma once
 
 #include "core/maths.h"
@@ -8,7 +7,5 @@
 
 class Body;
 
-// Stand-in until the shop lands: buys nothing.
-void shop_buy(int item);
 // The dialog of the booster stand's hints.
 constexpr int BOOSTER_HINT_DIALOG = 51;

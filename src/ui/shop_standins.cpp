@@ -1,3 +1,0 @@
-#include "ui/shop_standins.h"
-
-void shop_buy(int) {}
