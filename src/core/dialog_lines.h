@@ -84,7 +84,13 @@ struct DialogLines {
     X(CROSSROAD_CHOICES, 161, 0, 6, Text) /* the two choices' captions of set k: lines 2k and 2k + 1 */      \
     X(SCORE_BOARD, 0, 1, 7, Text)         /* caption, rating close, board head, continue, -, exit hint */    \
     X(SCORE_TALLIES, 0, 110, 114, Text)   /* fame, coins, rating heading, no rating */                       \
-    X(SCORE_BIOGRAPHY, 2, 58, 73, Text)   /* the heads of the stage's new history entries */
+    X(SCORE_BIOGRAPHY, 2, 58, 73, Text)   /* the heads of the stage's new history entries */                 \
+    /* the main menu's profile slots, options and title; the start screens; the intro cut-scenes */          \
+    X(MODE_CAPTIONS, 2, 0, 5, Text)      /* solo, duel, grim, hall, hammer-ball */                           \
+    X(MENU_SETTINGS, 2, 7, 13, Text)     /* volume, crowd, subtitles, the starting slot, -, effects */       \
+    X(PROFILE_CARD, 124, 30, 35, Text)   /* no title, before the title, after it, after the episode... */    \
+    X(TITLE_PROMPTS, 0, 137, 139, Text)  /* the click prompt with several mice, with one */                  \
+    X(INTRO_CAPTIONS, 0, 205, 207, Text) /* the falling machine's two captions */
 
 namespace dialog_lines {
 #define DIALOG_LINES_ENTRY(name, dialog, first, end, kind)                                                   \

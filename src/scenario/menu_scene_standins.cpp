@@ -4,10 +4,6 @@
 #include "scenario/stage.h"
 #include "ui/dm.h"
 
-void start_game(int) {}
-void show_new_game_slot(int) {}
-void show_profile_slot(int, const char*) {}
-
 bool play_line_at(Dialog* dialog, const Vec2& point, int first, int last, int, int portrait, int background,
                   int mono) {
     if (!dialog) return false;
@@ -27,16 +23,4 @@ void start_dialog_at(int index, const Vec2& point, int first, int last, int, int
     DM* dm = DM::instance();
     Dialog* dialog = dm ? dm->get_dialog(index) : nullptr;
     if (dialog && dialog->m_play_state == 0) dialog->play_at(point, first, last, portrait, background, false);
-}
-
-bool purse_pay(std::string& coins, float price) {
-    float sum = 0;
-    for (size_t i = 0; i < coins.size(); ++i) {
-        sum += purse_value(coins.substr(i, 1));
-        if (sum >= price) {
-            coins.erase(0, i + 1);
-            return true;
-        }
-    }
-    return false;
 }
