@@ -4,6 +4,7 @@
 // slows the game and the game comes back to full speed; the log stays free of errors. Drawn through the
 // offscreen driver too (the picture kept at $ZARVOLETH_ARIA_FIGHT_SCREENSHOT when that is set).
 #include "../support/no_errors.h"
+#include "../support/pushed_fight.h"
 #include "../support/read_png.h"
 #include "../support/scene_harness.h"
 
@@ -59,26 +60,6 @@ struct FightSeen {
     int player_down_at = 0;   // the first frame without the player's machine
 };
 
-bool world_finite() {
-    for (Node* n : g_sg->world()->m_children)
-        if (Body* b = as_body(n))
-            if (!std::isfinite(b->position().x) || !std::isfinite(b->position().y)) return false;
-    return true;
-}
-
-// The live grunt nearest to the player, or null.
-NPC* nearest_grunt(const PC* player) {
-    NPC* best = nullptr;
-    float best_d = 0;
-    for (const Link& l : stage_fighters()) {
-        NPC* npc = dynamic_cast<NPC*>(l.get());
-        if (!npc || npc->health <= 0) continue;
-        const float d = (npc->position() - player->position()).length();
-        if (!best || d < best_d) best = npc, best_d = d;
-    }
-    return best;
-}
-
 // The part of the grunt's machine that takes blows: its heaviest drawn body that counts hits.
 Body* struck_part(NPC* grunt) {
     Body* best = nullptr;
@@ -91,18 +72,6 @@ Body* struck_part(NPC* grunt) {
     return best;
 }
 
-// The engine mouse moved so that the game reads `counts` of motion along the direction.
-void push_motion(const Vec2& direction, float counts) {
-    if (g_input_devices.empty()) return;
-    const InputDevice& d = g_input_devices.front();
-    const float scale = CORE_MOUSE_OVERALL * d.m_speed;
-    InputEvent e;
-    e.type = INPUT_MOUSEMOVE;
-    e.x = 400 + direction.x * counts / scale;
-    e.y = 300 + direction.y * counts / scale;
-    engine_push_event(e);
-}
-
 // The test's script: at the first frame the line-up and the booth; then the hand pushes the mouse at the
 // nearest grunt with 30 to 50 counts a frame, and the frames are watched.
 SceneHarness::Frame fight(FightSeen& seen) {
@@ -111,11 +80,7 @@ SceneHarness::Frame fight(FightSeen& seen) {
         seen.clock += g_real_dt;
         clock_hold(100.0 + seen.clock);
         if (frame == 1) {
-            PM* pm = PM::instance();
-            ASSERT_NE(pm, nullptr);
-            // Every mouse drives the first profile, as a level's own machine is given to the player.
-            for (InputDevice& device : g_input_devices)
-                if (device.m_slot < 0) pm->activate_slot(0, &device.m_slot);
+            test_support::mice_drive_first_profile();
             // Around the left return anchor, away from the oil cans in the middle.
             line_up_fighters(as_body(g_sg->find(RETURN_ANCHOR)), 220, nullptr, false, false, 2, 2, 0, 3, 205,
                              190, 2, "copter_grunt", true);
@@ -130,19 +95,16 @@ SceneHarness::Frame fight(FightSeen& seen) {
             }
             if (PC* pc = dynamic_cast<PC*>(seen.player.get())) {
                 seen.had_player = true;
-                // The fresh machine is a bare hull: dressed as the grunts' machine, it is seen and struck.
-                pc->m_spritename = "copter_grunt";
-                pc->load();
+                test_support::dress_fresh_player(pc);
                 // The player's machine keeps its health (the debug switch of that name), so that the
                 // fight and its slow motion run their length.
                 DBG_DOGMODE = true;
-                pc->m_ai = false;
                 g_camera_watch[0].set(pc);
             }
             show_commentator_booth("korona_back_06", 11, 4);
             return;
         }
-        seen.finite = seen.finite && world_finite();
+        seen.finite = seen.finite && test_support::world_finite();
         if (CORE_TIMEWRAP < 1) {
             if (!seen.slowed_at) seen.slowed_at = frame;
             seen.lowest = std::min(seen.lowest, CORE_TIMEWRAP);
@@ -161,24 +123,15 @@ SceneHarness::Frame fight(FightSeen& seen) {
         }
         if (!pc->m_emoticons.empty()) ++(seen.blow_at ? seen.emoticons : seen.emoticons_pushed);
         seen.fastest = std::max(seen.fastest, pc->velocity().length());
-        NPC* target = nearest_grunt(pc);
+        NPC* target = test_support::nearest_grunt(pc);
         if (!target) return;
+        test_support::push_at_grunt(pc, target, frame, seen.flicked_at);
         const Vec2 to = target->position() - pc->position();
-        if (!(to.length() > 0)) return;
-        // The hand: runs of 40 frames at the grunt with 30 to 50 counts a frame, then 20 frames back.
-        const bool back = frame % 60 >= 40;
-        push_motion(back ? to.unit() * -1.0f : to.unit(), 30 + float(frame % 3) * 10);
-        // At the end of a run the hand flicks the mouse: the law's force cap makes of it one step's push
-        // of about the speed cap again, the hardest blow the machine's hull can deal. A flick a run.
-        if (!back && to.length() < 90 && frame - seen.flicked_at > 40) {
-            seen.flicked_at = frame;
-            push_motion(to.unit(), 3000);
-        }
         // The big blow. The pushed runs and flicks strike grunts of this weight with an impact value of
         // about 10 at most, and slow motion asks for more than 27; so once, from frame 150 on, the player's
         // hull deals a blow of power 130 through the game's damage road, as a collision would.
         if (frame >= BLOW_FRAME && !seen.blow_at && !seen.slowed_at) {
-            const Vec2 along = to.unit();
+            const Vec2 along = to.length() > 0 ? to.unit() : Vec2(1, 0);
             if (Body* hull = struck_part(target)) {
                 hull->on_hit(130, pc, &along, 1.0f);
                 seen.blow_at = frame;
