@@ -21,6 +21,7 @@
 #include "scenario/score_screen_state.h"
 #include "scenario/stage.h"
 #include "scene/sg.h"
+#include "ui/reactions.h"
 
 #include <gtest/gtest.h>
 
@@ -59,11 +60,15 @@ Profile* first_profile() {
 
 SceneHarness::Frame run(RunSeen& seen) {
     return [&seen](SceneHarness&, int frame) {
+        // From where the clock stands at the start: gates an earlier run left ahead of it stay behind.
+        if (frame == 1) seen.clock = clock_seconds() + 1;
         seen.clock += g_real_dt;
-        clock_hold(100.0 + seen.clock);
+        clock_hold(seen.clock);
         Profile* profile = first_profile();
         if (frame == 1) {
             ASSERT_NE(profile, nullptr);
+            // The reactions' gates start afresh with the held clock (another run may have left theirs).
+            reset_reaction_cooldowns();
             test_support::mice_drive_first_profile();
             line_up_fighters(as_body(g_sg->find(ARENA_CENTRE)), 220, nullptr, false, false, 2, 2, 0, 3, 205,
                              190, 2, "copter_grunt", true);
