@@ -1015,6 +1015,25 @@ std::vector<Sound> sounds() {
                      mix(w, wood_hit(r, 1200.0f), 0.5f, 0.5f);
                      return w;
                  }});
+    // The cut-scenes' teleport ring: a glassy sweep down as a ring closes in, and up as they open.
+    s.push_back({"telering_in", [](Rng& r) {
+                     Wave w = tone(
+                         0.7f, [](float t) { return 1800 - 1300 * t; }, 0.5f);
+                     mix(w, fm(0.7f, 440, 1.5f, 2, 0.3f), 0.4f);
+                     decay(w, 0.35f, 0.01f);
+                     mix(w, glass_hit(r, 2600, 0.5f), 0.5f);
+                     normalize(w, 0.8f);
+                     return w;
+                 }});
+    s.push_back({"telering_out", [](Rng& r) {
+                     Wave w = tone(
+                         0.9f, [](float t) { return 500 + 1400 * t; }, 0.5f);
+                     mix(w, fm(0.9f, 330, 1.5f, 2, 0.3f), 0.4f);
+                     decay(w, 0.5f, 0.05f);
+                     mix(w, glass_hit(r, 2200, 0.6f), 0.4f, 0.3f);
+                     normalize(w, 0.8f);
+                     return w;
+                 }});
     return s;
 }
 

@@ -176,9 +176,11 @@ bool booth_follow(const Vec2& point) {
     if (!booth || !anchor || !side || !doors) return false;
     const Vec2 target(point.x, point.y - 250);
     const Vec2 d = target - anchor->position();
-    const float distance = d.length();
+    // Exact lengths: the anchor starts with steps far below the length table's grain.
+    const float distance = std::hypot(d.x, d.y);
     if (distance > 1) {
-        const float last_step = (anchor->position() - anchor->old_position()).length();
+        const Vec2 last = anchor->position() - anchor->old_position();
+        const float last_step = std::hypot(last.x, last.y);
         const float step = std::min(last_step + 0.5f * g_real_dt, distance * g_real_dt);
         anchor->old_position() = anchor->position();
         anchor->position() = anchor->position() + d.scaled(step / distance);

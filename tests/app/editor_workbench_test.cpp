@@ -17,6 +17,7 @@
 #include "scene/sg.h"
 #include "ui/button.h"
 #include "ui/menu_actions.h"
+#include "ui/slider.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,8 @@ using Step = std::function<bool()>;
 
 // The whole run by the player's hand: F9; the pointer pushed to the ROCKS widget where it is drawn and a
 // click; the wheel to rock1; two CTRL+Right stamps; the hand emptied with the right button; the two
-// stamps selected with SHIFT+clicks and grouped with F; N builds a lamp, placed with a click; the frame
+// stamps selected with SHIFT+clicks, shown on the panel, given a depth with the Z slider and grouped
+// with F; N builds a lamp, placed with a click; the frame
 // picked up with a click and saved with D; put down, and the wheel back to the first rock. The picture
 // of the end is looked at.
 TEST(EditorWorkbench, BuildsAndSavesAFrameOfStampedRocksWithALamp) {
@@ -174,8 +176,37 @@ TEST(EditorWorkbench, BuildsAndSavesAFrameOfStampedRocksWithALamp) {
         }),
         go([&] { return at(stamps[1]); }),
         act(shift_click),
+        act([] {}), // a frame to draw the panel
+        act([&] {
+            // The panel shows the last selected stamp once drawn: its id, its layer bits (3: bits 1
+            // and 2), its depth on the Z slider.
+            ASSERT_EQ(ed()->selection().size(), 2u);
+            EXPECT_EQ(widget("EDITOR_ID")->m_text, std::to_string(ed()->selection().back()->m_iId));
+            EXPECT_EQ(widget("EDITOR_L_1")->m_text, "1");
+            EXPECT_EQ(widget("EDITOR_L_2")->m_text, "2");
+            EXPECT_EQ(widget("EDITOR_L_3")->m_text, "");
+            EXPECT_EQ(widget("EDITOR_CONTAINER")->m_text, "OFF");
+            EXPECT_EQ(dynamic_cast<Slider*>(widget("EDITOR_Z"))->m_value, stamps[1]->m_z);
+        }),
+        // The Z slider dragged to three quarters of its bar: both stamps take the value.
+        go([] { return drawn_at(widget("EDITOR_Z")) + Vec2(23, 0); }),
+        act([] {
+            InputEvent e;
+            e.type = INPUT_MBUTTONDOWN;
+            e.key = 1;
+            engine_push_event(e);
+        }),
+        go([] { return drawn_at(widget("EDITOR_Z")) + Vec2(24, 0); }),
+        act([] {
+            InputEvent e;
+            e.type = INPUT_MBUTTONUP;
+            e.key = 1;
+            engine_push_event(e);
+        }),
         act([&] {
             ASSERT_EQ(ed()->selection().size(), 2u);
+            for (Body* b : stamps) EXPECT_NEAR(b->m_z, 0.75f, 0.01f);
+            EXPECT_NEAR(dynamic_cast<Slider*>(widget("EDITOR_Z"))->m_value, 0.75f, 0.01f);
             SceneHarness::key_up('F');
         }),
         act([&] {

@@ -72,9 +72,9 @@ TEST(Program, SecondCopyWhileTheFirstRunsEndsAtOnce) {
     setenv("XDG_RUNTIME_DIR", first.dir().c_str(), 1);
     pid_t running = start_program(first.dir(), {"--headless"}); // no frame limit: runs until stopped
     ASSERT_GT(running, 0);
-    // Wait until the first copy is inside its loop.
+    // Wait until the first copy is inside its loop (a loaded machine under the sanitizers takes a while).
     for (int i = 0;
-         i < 500 && first.read("client.log").find("READY TO EXECUTE MAIN LOOP.") == std::string::npos; ++i)
+         i < 3000 && first.read("client.log").find("READY TO EXECUTE MAIN LOOP.") == std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_NE(first.read("client.log").find("READY TO EXECUTE MAIN LOOP."), std::string::npos);
 

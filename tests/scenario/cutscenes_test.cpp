@@ -10,12 +10,15 @@
 #include "core/kernel.h"
 #include "core/players.h"
 #include "scenario/arena.h"
+#include "scenario/sequences.h"
 #include "scenario/stage.h"
 #include "scene/camera.h"
 #include "scene/sg.h"
 #include "scene/sound_levels.h"
 #include "ui/dialog_panel.h"
+#include "ui/commentator.h"
 #include "ui/hud.h"
+#include "ui/overlays.h"
 
 #include <gtest/gtest.h>
 
@@ -133,4 +136,70 @@ TEST_F(CutscenesTest, TheBossBarGoesWithItsBody) {
     EXPECT_TRUE(update_extra_hp_bar());
     for (const Link& l : g_extra_hp_bar) EXPECT_TRUE(l.is_null());
     for (float v : g_extra_hp_shown) EXPECT_EQ(v, 0);
+}
+
+TEST_F(CutscenesTest, TheTeleportRingClosesInHoldsOpensAndFadesTheSoundBack) {
+    g_real_dt = 0.05f;
+    ASSERT_TRUE(show_glass_overlay("Far away", "glass_01", 0.5f, 3, true));
+    ASSERT_NE(g_glass_overlay[2].get(), nullptr);
+    EXPECT_EQ(g_effect_volume, 0) << "the overlay silences the game";
+    int frames = 0;
+    while (g_ring_state == 0 && frames++ < 500) teleport_ring_step();
+    ASSERT_EQ(g_ring_state, 1);
+    EXPECT_NEAR(as_body(g_glass_overlay[2].get())->m_scale_x, 1.0f, 1e-4f);
+    EXPECT_NEAR(as_body(g_glass_overlay[3].get())->m_scale_x, 0.75f, 1e-4f);
+    EXPECT_NEAR(as_body(g_glass_overlay[4].get())->m_scale_x, 0.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(as_body(g_glass_overlay[5].get())->m_opacity, 1) << "the cover has come in";
+    teleport_ring_step();
+    EXPECT_FALSE(g_scenario_level.ring_busy) << "speech may run while the ring holds";
+
+    for (int i = 0; i < 10; ++i) teleport_ring_step();
+    EXPECT_EQ(g_ring_state, 1) << "held while the text is shown";
+    sg_kill(g_glass_overlay[1].get()); // the text's lifetime has run out
+    frames = 0;
+    while (g_ring_state == 1 && frames++ < 500) teleport_ring_step();
+    ASSERT_EQ(g_ring_state, 2);
+    frames = 0;
+    while (g_ring_state == 2 && frames++ < 500) teleport_ring_step();
+    ASSERT_EQ(g_ring_state, 3);
+    EXPECT_TRUE(g_glass_overlay[2].is_null()) << "the rings have opened and gone";
+    frames = 0;
+    while (!teleport_ring_step() && frames++ < 500) {
+    }
+    EXPECT_GT(frames, 30) << "three seconds of fade";
+    EXPECT_EQ(g_effect_volume, SFX_VOLUME);
+    EXPECT_EQ(g_music_volume, SFX_VOLUME_MUSIC);
+    EXPECT_TRUE(g_glass_overlay[0].is_null());
+    EXPECT_TRUE(teleport_ring_step()) << "and stays over";
+}
+
+TEST_F(CutscenesTest, TheBoothFollowsThePointAndOpensWhileTheCommentatorSpeaks) {
+    Body* booth = body(0, 300, 40);
+    booth->m_mass = 1;
+    Body* anchor = body(0, 0);
+    Body* side = body(50, 50);
+    Body* doors = body(60, 60);
+    g_commentator_booth.set(booth);
+    g_booth_anchor.set(anchor);
+    g_booth_backdrop.set(side);
+    g_booth_doors.set(doors);
+    g_real_dt = 0.02f;
+    EXPECT_FALSE(booth_follow(Vec2(400, 250)));
+    EXPECT_EQ(side->position(), booth->position()) << "the side piece is pinned to the booth";
+    EXPECT_EQ(doors->position(), booth->position());
+    for (int i = 0; i < 3000; ++i) booth_follow(Vec2(400, 250));
+    EXPECT_NEAR(anchor->position().x, 400, 1.01f);
+    EXPECT_NEAR(anchor->position().y, 0, 1.01f) << "the anchor hangs 250 above the point";
+    EXPECT_GE(booth->position().y, anchor->position().y + 235) << "never above 235 under the anchor";
+
+    Body* bubble = body(0, 0);
+    g_commentator_line.set(bubble);
+    booth_follow(Vec2(400, 250));
+    EXPECT_TRUE(g_booth_doors_open);
+    EXPECT_EQ(doors->m_animation_speed, 15);
+    EXPECT_EQ(bubble->position(), booth->position()) << "the bubble rides with the booth";
+    sg_kill(bubble);
+    booth_follow(Vec2(400, 250));
+    EXPECT_FALSE(g_booth_doors_open);
+    EXPECT_EQ(doors->m_animation_speed, -15);
 }
