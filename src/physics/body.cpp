@@ -44,7 +44,9 @@ Body::~Body() {
         m_awake_counted = false;
     }
     release_effects();
-    if (Node* smile = m_smile.get()) sg_kill(smile);
+    // The emblem goes with its machine; when the level is unloaded whole its layer is already letting go
+    // of it (no master left) and deletes it anyway.
+    if (Node* smile = m_smile.get(); smile && !smile->m_master.is_null()) sg_kill(smile);
     delete m_mesh;
     m_mesh = nullptr;
     delete m_replayer;

@@ -30,6 +30,7 @@
 #include "scene/sx.h"
 #include "scene/video_task.h"
 #include "ui/overlays.h"
+#include "../support/no_errors.h"
 #include "../support/fresh_level.h"
 #include "../support/temp_game_dir.h"
 #include "ui/button.h"
@@ -139,7 +140,7 @@ TEST_F(LevelFlow, EachShippedLevelRunsTheRecordOfItsScene) {
         EXPECT_EQ(g_running_scripts[0]->ID, level.scene);
         EXPECT_EQ(g_running_scripts[0]->m_level_id, level.scene);
         const std::string errors = m_log.errors();
-        EXPECT_EQ(errors.find("ERROR: "), std::string::npos) << errors;
+        EXPECT_TRUE(test_support::no_error_line(errors));
     }
 }
 
@@ -149,7 +150,7 @@ TEST_F(LevelFlow, TheGameGoesThroughItsLevelsAndPlacesAPlayer) {
         ASSERT_TRUE(APP::reload_sg(name));
         EXPECT_EQ(g_current_level, name);
         std::string errors = m_log.errors();
-        EXPECT_EQ(errors.find("ERROR: "), std::string::npos) << errors;
+        EXPECT_TRUE(test_support::no_error_line(errors));
     }
     // The default profile's record of the arena runs in the arena.
     ASSERT_EQ(g_running_scripts.size(), 1u);
@@ -177,7 +178,7 @@ TEST_F(LevelFlow, TheGameGoesThroughItsLevelsAndPlacesAPlayer) {
     EXPECT_EQ(static_cast<Bonus*>(pilot->m_weapons[0].get())->m_itemcode, 205);
     EXPECT_EQ(pilot->m_armour.size(), 1u);
     std::string errors = m_log.errors();
-    EXPECT_EQ(errors.find("ERROR: "), std::string::npos) << errors;
+    EXPECT_TRUE(test_support::no_error_line(errors));
 
     // Escape in a fight, through the keyboard handler: four buttons, the game held; again: gone, the
     // game runs.
@@ -225,7 +226,7 @@ TEST_F(LevelFlow, TheSoundsALevelNamesAreDecodedWhenItLoads) {
         EXPECT_TRUE(decoded(name)) << name;
     EXPECT_FALSE(decoded("glass_01")) << "no glass in the arena";
     const std::string errors = m_log.errors();
-    EXPECT_EQ(errors.find("ERROR: "), std::string::npos) << errors;
+    EXPECT_TRUE(test_support::no_error_line(errors));
 }
 
 TEST_F(LevelFlow, AStageBegunAndNeverScoredCountsAsLostOnce) {

@@ -7,6 +7,7 @@
 #include "core/maths.h"
 #include "core/pm.h"
 #include "engine/engine_backend.h"
+#include "../support/no_errors.h"
 #include "../support/temp_game_dir.h"
 #include "platform/instance_lock.h"
 
@@ -113,7 +114,7 @@ TEST_F(EntryFixture, StartsRunsTheTasksInOrderAndShutsDown) {
                                "Have a good day!", "", "Clientlog finished."}));
     EXPECT_TRUE(in_order(
         errors(), {"ZARVOLETH v.1.004", "Errorlog initiated successful.", "", "", "Errorlog finished."}));
-    EXPECT_EQ(errors().find("ERROR"), std::string::npos) << errors();
+    EXPECT_TRUE(test_support::no_error_line(errors()));
     // Leaving wrote the configuration back and emptied the scene dump.
     EXPECT_TRUE(folder.exists("SG_out.txt"));
     EXPECT_EQ(folder.read("SG_out.txt"), "");

@@ -21,6 +21,7 @@
 #include "ui/dm.h"
 #include "ui/overlays.h"
 #include "ui/reactions.h"
+#include "../support/no_errors.h"
 #include "../support/fresh_level.h"
 #include "../support/offscreen_engine.h"
 #include "../support/temp_game_dir.h"
@@ -146,7 +147,7 @@ TEST(AriaCommentator, TheBoothHangsOnItsGarlandsInTheArena) {
     commentator_say(190);
     EXPECT_NE(g_commentator_line.get(), nullptr) << "the commentator speaks from it";
     const std::string errors = arena.dir.errors();
-    EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;
+    EXPECT_TRUE(test_support::no_error_line(errors));
 }
 
 TEST(AriaCommentator, TheBoothTheLetterboxTheTitleAndTheVictoryAreDrawn) {

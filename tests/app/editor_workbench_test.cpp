@@ -1,5 +1,6 @@
 // The editor's workbench level in a whole game run: the editor switched on with F9, a palette chosen on
 // the level's panel, a rock stamped twice, the stamps grouped, a lamp built and the frame saved.
+#include "../support/no_errors.h"
 #include "../support/read_png.h"
 #include "../support/scene_harness.h"
 
@@ -252,7 +253,7 @@ TEST(EditorWorkbench, BuildsAndSavesAFrameOfStampedRocksWithALamp) {
     Frame loaded;
     ASSERT_TRUE(load_object(&loaded, (h.dir().dir() / "Frame").string()));
     EXPECT_EQ(loaded.m_children.size(), 2u);
-    EXPECT_EQ(h.error_log().find("ERROR"), std::string::npos) << h.error_log();
+    EXPECT_TRUE(test_support::no_error_line(h.error_log()));
     ASSERT_TRUE(h.screenshot_written());
     if (const char* keep = std::getenv("ZARVOLETH_DONE_PICTURE"))
         std::filesystem::copy_file(h.dir().dir() / "done.png", keep,

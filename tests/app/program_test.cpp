@@ -1,3 +1,4 @@
+#include "../support/no_errors.h"
 #include "../support/temp_game_dir.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ TEST(Program, HeadlessRunWritesBothLogsAndEnds) {
     for (const char* line : {"Kernel created successful.", "VideoTask created successful.",
                              "READY TO EXECUTE MAIN LOOP.", "EXITING MAIN LOOP.", "Have a good day!"})
         EXPECT_NE(client.find(std::string(line) + "\n"), std::string::npos) << line;
-    EXPECT_EQ(error.find("ERROR"), std::string::npos) << error;
+    EXPECT_TRUE(test_support::no_error_line(error));
 }
 
 TEST(Program, SecondCopyWhileTheFirstRunsEndsAtOnce) {

@@ -2,6 +2,7 @@
 // screen to the splash, and a death in the duel arena (the death screen, the click back to the
 // profile's level), also drawn through the offscreen driver (the picture kept at
 // $ZARVOLETH_DEATH_SCREENSHOT when that is set).
+#include "../support/no_errors.h"
 #include "../support/read_png.h"
 #include "../support/scene_harness.h"
 
@@ -32,7 +33,7 @@ TEST(SceneRuns, TheLanguageScreenLoadsTheSplashInItsSecondFrame) {
     EXPECT_EQ(game.loads()[1], (LevelAt{2, "PRESCREEN.seria"}));
     EXPECT_EQ(game.requests().front(), (LevelAt{1, "PRESCREEN.seria"}));
     const std::string errors = game.error_log();
-    EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;
+    EXPECT_TRUE(test_support::no_error_line(errors));
 }
 
 // The harness's hand wins a fight: every computer pilot of the duel is destroyed, and none is left.
@@ -102,7 +103,7 @@ TEST(SceneRuns, ADeathInTheDuelShowsTheDeathTextAndAClickGoesBack) {
     EXPECT_EQ(game.requests().back(), (LevelAt{seen.clicked + 1, "ARIA.seria"}));
     EXPECT_EQ(game.loads().back(), (LevelAt{seen.clicked + 2, "ARIA.seria"}));
     const std::string errors = game.error_log();
-    EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;
+    EXPECT_TRUE(test_support::no_error_line(errors));
 }
 
 // The death screen drawn: the level slowed under the death text.

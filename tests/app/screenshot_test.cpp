@@ -3,6 +3,7 @@
 // stretched to every corner. The picture is kept at $ZARVOLETH_SCREENSHOT when that is set.
 // Skipped where no offscreen OpenGL context can be made.
 #include "engine/engine_backend.h"
+#include "../support/no_errors.h"
 #include "../support/read_png.h"
 #include "../support/boss_yard_level.h"
 #include "../support/holder_level.h"
@@ -144,7 +145,7 @@ TEST(Screenshot, ArenaThroughTheWholePipeline) {
         std::ifstream err(dir.dir() / "error.log");
         std::stringstream s;
         s << err.rdbuf();
-        EXPECT_EQ(s.str().find("ERROR"), std::string::npos) << s.str();
+        EXPECT_TRUE(test_support::no_error_line(s.str()));
     }
 }
 
@@ -168,7 +169,7 @@ static void expect_level_drawn(const char* level, bool (*write)(const std::strin
     std::ifstream err(dir.dir() / "error.log");
     std::stringstream s;
     s << err.rdbuf();
-    EXPECT_EQ(s.str().find("ERROR"), std::string::npos) << s.str();
+    EXPECT_TRUE(test_support::no_error_line(s.str()));
 }
 
 // The item fixture level in the whole game: the weapon swinging on its holder joint and the glowing

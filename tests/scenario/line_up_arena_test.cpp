@@ -11,6 +11,7 @@
 #include "ui/menus.h"
 
 #include "../physics/physics_world.h"
+#include "../support/no_errors.h"
 #include "../support/hook_tables.h"
 #include "../support/offscreen_engine.h"
 #include "../support/temp_game_dir.h"
@@ -165,7 +166,7 @@ TEST(LineUpArena, TheBeatenGruntsDropOffTheFightListOneAFrame) {
     g_real_dt = dt;
     leave_menu(nullptr);
     const std::string errors = dir.errors();
-    EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;
+    EXPECT_TRUE(test_support::no_error_line(errors));
 }
 
 TEST(LineUpArena, TheLineUpIsDrawnThroughTheOffscreenDriver) {
