@@ -5,10 +5,8 @@
 namespace {
 // Ordered by ID; one line per scene.
 constexpr SceneEntry SCENES[] = {
-    {3, 1, scene_menu},
-    {4, 1, scene_to_prescreen},
-    {5, 1, scene_prescreen},
-    {900, 1, scene_fixture_machines},
+    {3, 1, scene_menu},   {4, 1, scene_to_prescreen},       {5, 1, scene_prescreen},
+    {10, 1, scene_intro}, {900, 1, scene_fixture_machines},
 };
 } // namespace
 

@@ -218,7 +218,7 @@ TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
             }
             sg_reset_level_defaults();
         }
-    EXPECT_EQ(shipped, 5);
+    EXPECT_EQ(shipped, 6); // the start-up levels, the menu, the intro, ARIA and the duel fixture
     EXPECT_EQ(dir.errors(), "");
 }
 
