@@ -1870,6 +1870,11 @@ int main(int argc, char** argv) {
     for (Item& it : hud_items())
         if (!item_named(shared, level, it.name)) level.push_back(std::move(it));
     if (!write_atlas(data, "Media/Sprites/shared.png", shared, level)) return 1;
+    // The editor's BUILDS and ROCKS palettes and object files: a page of their own.
+    std::vector<Item> palette_page, none;
+    for (Item& it : palette_page_items())
+        if (!item_named(shared, level, it.name)) palette_page.push_back(std::move(it));
+    if (!write_atlas(data, "Media/Sprites/palettes.png", palette_page, none)) return 1;
 
     std::string script = data + "/media.script";
     FILE* f = std::fopen(script.c_str(), "wb");
@@ -1940,6 +1945,10 @@ int main(int argc, char** argv) {
                 f,
                 "Distortion \"%s\" { texture = \"shared\" rect = %d, %d, %d, %d mesh = 4, 4 resgroup = 3 }\n",
                 shared[i].name.c_str(), shared[i].x, shared[i].y, shared[i].w, shared[i].h);
+    std::fprintf(f,
+                 "\n; The editor's BUILDS and ROCKS palettes and object files, loaded when first drawn.\n");
+    std::fprintf(f, "Texture \"palettes\" { filename = \"Media/Sprites/palettes.png\" resgroup = 1 }\n");
+    write_items(f, "palettes", palette_page);
     std::fprintf(f, "\n; Sounds (tools/make_sounds.cpp).\nInclude \"Media/Sounds/sounds.script\"\n");
     std::fclose(f);
     std::printf("media.script: %zu sprites and animations, %zu cloth meshes, 4 fonts\n",

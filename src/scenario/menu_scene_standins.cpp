@@ -24,15 +24,3 @@ void start_dialog_at(int index, const Vec2& point, int first, int last, int, int
     Dialog* dialog = dm ? dm->get_dialog(index) : nullptr;
     if (dialog && dialog->m_play_state == 0) dialog->play_at(point, first, last, portrait, background, false);
 }
-
-bool purse_pay(std::string& coins, float price) {
-    float sum = 0;
-    for (size_t i = 0; i < coins.size(); ++i) {
-        sum += purse_value(coins.substr(i, 1));
-        if (sum >= price) {
-            coins.erase(0, i + 1);
-            return true;
-        }
-    }
-    return false;
-}

@@ -15,6 +15,3 @@ bool play_dialog_at(int dialog, const Vec2& point, int first, int last, int igno
                     int background, int mono);
 void start_dialog_at(int dialog, const Vec2& point, int first, int last, int ignored, int portrait,
                      int background);
-// Stand-in until the coins and loot land: pays the price from the front of the purse, the coin that
-// reaches it included; false (nothing taken) for an empty purse or one worth less.
-bool purse_pay(std::string& coins, float price);
