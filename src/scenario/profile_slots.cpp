@@ -19,7 +19,7 @@
 #include "scenario/create_player.h"
 #include "scenario/fighter_hooks.h"
 #include "scenario/game_task.h"
-#include "scenario/link_position_stand_in.h"
+#include "scenario/arena.h"
 #include "scene/sky.h"
 #include "scene/resource_manager.h"
 #include "scene/sprite.h"

@@ -14,7 +14,7 @@
 #include "physics/body.h"
 #include "physics/scene_access.h"
 #include "physics/spa_decor.h"
-#include "scenario/orders_stand_in.h"
+#include "scenario/orders.h"
 #include "scenario/profile_slots.h"
 #include "scenario/scenario_input.h"
 #include "scenario/scenes.h"
