@@ -86,6 +86,9 @@ inline const std::vector<LevelLayout>& layouts() {
     static const std::vector<LevelLayout> list = {
         {"LANGSELECT.seria", {}},
         {"PRESCREEN.seria", {}},
+        // The intro's sky falls to a ground slab whose top is just below the height where the machine
+        // explodes.
+        {"INTRO.seria", {slab(101, 0, 60, 3000, 40)}},
         {"MENUE.seria",
          {slab(105, 0, 290, 1100, 40), crate(106, -320, 120), crate(107, -290, 60), can(108, 310, 150)}},
         {"ARIA.seria",

@@ -1087,7 +1087,7 @@ const CampaignLevel LEVELS[] = {
     {.file = "CHAMPION.seria", .level_id = 113, .bounds = {700, 400, -700, -600}, .crowd_sound = ARENA,
      .objects = CHAMPION_OBJECTS},
     // GAIAR.
-    {.file = "INTRO.seria", .level_id = 10, .world_radius = 9000, .low_atitude = 1000},
+    {.file = "INTRO.seria", .level_id = 10, .shipped = true, .world_radius = 9000, .low_atitude = 1000},
     {.file = "GAIAR_burned.seria", .level_id = 11, .day_time = 21.0f, .objects = GAIAR_BURNED_OBJECTS},
     {.file = "GAIAR_training.seria", .level_id = 206, .bounds = {1150, 400, -1150, -600}, .crowd_sound = MEDIUM,
      .objects = GAIAR_TRAINING_OBJECTS},

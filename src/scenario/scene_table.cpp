@@ -7,8 +7,13 @@
 namespace {
 // Ordered by ID; one line per scene.
 constexpr SceneEntry SCENES[] = {
-    {3, 1, scene_menu},        {4, 1, scene_to_prescreen},     {5, 1, scene_prescreen},
-    {52, 1, scene_hammerball}, {53, 1, scene_hammerball_team}, {900, 1, scene_fixture_machines},
+    {3, 1, scene_menu},
+    {4, 1, scene_to_prescreen},
+    {5, 1, scene_prescreen},
+    {10, 1, scene_intro},
+    {52, 1, scene_hammerball},
+    {53, 1, scene_hammerball_team},
+    {900, 1, scene_fixture_machines},
 };
 } // namespace
 

@@ -21,5 +21,7 @@ void scene_menu(Script_ID& record);
 void scene_to_prescreen(Script_ID& record);
 // 5: the start-up splash: two logos and a caption on a white veil, then the main menu; opens joining.
 void scene_prescreen(Script_ID& record);
+// 10: the intro: the gold machine falls past two captions and explodes; then the training ground.
+void scene_intro(Script_ID& record);
 // 900: a test level played with the machines it brings (the duel fixture and the tests' levels).
 void scene_fixture_machines(Script_ID& record);

@@ -10,6 +10,7 @@
 #include <cmath>
 
 Link (&g_camera_watch)[CAMERA_WATCH_SIZE] = g_scene_level.camera_watch;
+float g_camera_follow = 0.05f;
 
 void camera_clear_watch() {
     for (Link& l : g_camera_watch) l.set(nullptr);
@@ -27,7 +28,7 @@ void camera_track() {
         sum += origin;
         ++n;
     }
-    if (n >= 1) g_camera += (sum * (1.0f / float(n)) - g_camera) * 0.05f;
+    if (n >= 1) g_camera += (sum * (1.0f / float(n)) - g_camera) * g_camera_follow;
     if (!g_editor_on) camera_clamp(g_camera, LEVEL_HIGHT_X, LEVEL_HIGHT_Y, LEVEL_LOW_X, LEVEL_LOW_Y);
     g_camera.x = std::trunc(g_camera.x);
     g_camera.y = std::trunc(g_camera.y);
