@@ -84,7 +84,18 @@ struct DialogLines {
     X(CROSSROAD_CHOICES, 161, 0, 6, Text) /* the two choices' captions of set k: lines 2k and 2k + 1 */      \
     X(SCORE_BOARD, 0, 1, 7, Text)         /* caption, rating close, board head, continue, -, exit hint */    \
     X(SCORE_TALLIES, 0, 110, 114, Text)   /* fame, coins, rating heading, no rating */                       \
-    X(SCORE_BIOGRAPHY, 2, 58, 73, Text)   /* the heads of the stage's new history entries */
+    X(SCORE_BIOGRAPHY, 2, 58, 73, Text)   /* the heads of the stage's new history entries */                 \
+    /* the script dialogs and the arena announcer */                                                         \
+    X(PAIN_REMARKS, 114, 0, 10, Speech)    /* a badly hurt pilot's remarks */                                \
+    X(ANNOUNCE_GREETING, 2, 20, 24, Text)  /* the announcer's first line */                                  \
+    X(ANNOUNCE_NAME_LEAD, 2, 24, 27, Text) /* before the pilot's name */                                     \
+    X(ANNOUNCE_NEXT, 2, 27, 31, Text)      /* another pilot follows */                                       \
+    X(ANNOUNCE_FIGHT, 2, 36, 40, Text)     /* the fight's first line */                                      \
+    X(ANNOUNCE_NO_DEEDS, 2, 40, 46, Text)  /* a pilot without deeds */                                       \
+    X(ANNOUNCE_NO_ORIGIN, 1, 44, 45, Text) /* a pilot without a home */                                      \
+    X(ANNOUNCE_ROUND, 1, 94, 97, Text)     /* "reached round", the upstart, the round's tail */              \
+    X(EXIT_CAPTION_TAIL, 46, 0, 1, Speech) /* under the caption of the way back to the menu */               \
+    X(EXIT_FAREWELL, 93, 0, 1, Speech)     /* the announcer sends the players back to the menu */
 
 namespace dialog_lines {
 #define DIALOG_LINES_ENTRY(name, dialog, first, end, kind)                                                   \

@@ -11,14 +11,6 @@ struct Vec2;
 void start_game(int slot);
 void show_new_game_slot(int slot);
 void show_profile_slot(int slot, const char* name);
-// Stand-in until the script dialogs land: the least of them, a dialog at a point. True once its last
-// line has passed; a dialog not playing is started; false for a missing dialog.
-bool play_line_at(Dialog* dialog, const Vec2& point, int first, int last, int ignored, int portrait,
-                  int background, int mono);
-bool play_dialog_at(int dialog, const Vec2& point, int first, int last, int ignored, int portrait,
-                    int background, int mono);
-void start_dialog_at(int dialog, const Vec2& point, int first, int last, int ignored, int portrait,
-                     int background);
 // Stand-in until the coins and loot land: pays the price from the front of the purse, the coin that
 // reaches it included; false (nothing taken) for an empty purse or one worth less.
 bool purse_pay(std::string& coins, float price);

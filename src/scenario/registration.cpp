@@ -8,6 +8,7 @@
 #include "scenario/crowd_reward.h"
 #include "scenario/menu_scene_standins.h"
 #include "scenario/scenario_input.h"
+#include "scenario/script_dialogs.h"
 #include "scenario/settings_page.h"
 #include "scenario/stage.h"
 #include "scenario/transition_steps.h"
