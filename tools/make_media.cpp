@@ -1659,6 +1659,7 @@ std::vector<Item> insignia_items() {
 #include "make_media_palettes.h"
 #include "make_media_menus.h"
 #include "make_media_hud.h"
+#include "make_media_scripts.h"
 
 // Shelf packing from row `top` down, tallest first, with a 2-pixel gap so filtering never reaches
 // a neighbour; `bottom` is the first row left free.
@@ -1866,6 +1867,10 @@ int main(int argc, char** argv) {
     const size_t hud_from = level.size();
     for (Item& it : hud_items())
         if (!item_named(shared, level, it.name)) level.push_back(std::move(it));
+    // The scenes' furniture: the odometer's digit wheels and the exit arrow.
+    const size_t scripts_from = level.size();
+    for (Item& it : scripts_items())
+        if (!item_named(shared, level, it.name)) level.push_back(std::move(it));
     if (!write_atlas(data, "Media/Sprites/shared.png", shared, level)) return 1;
 
     std::string script = data + "/media.script";
@@ -1920,7 +1925,9 @@ int main(int argc, char** argv) {
                 std::vector<Item>(level.begin() + long(editor_from), level.begin() + long(hud_from)));
     std::fprintf(
         f, "\n; The HUD: digits, the fame meter and its liquid meshes, the clock, the boss's health bar.\n");
-    write_hud_items(f, std::vector<Item>(level.begin() + long(hud_from), level.end()));
+    write_hud_items(f, std::vector<Item>(level.begin() + long(hud_from), level.begin() + long(scripts_from)));
+    std::fprintf(f, "\n; The scenes' furniture: the odometer's digit wheels, the exit arrow.\n");
+    write_items(f, "shared", std::vector<Item>(level.begin() + long(scripts_from), level.end()));
     std::fprintf(
         f, "\n; The text boxes: portraits, their backgrounds and frame, box backgrounds, buttons, frame.\n");
     const std::vector<const char*>& panels = panel_meshes();
