@@ -1,7 +1,9 @@
 // The editor's work that grows with the level: the pick under the mouse, which the input task runs on
-// every motion while an object is carried; the box selection over every body; and the physics step of a
+// every motion while an object is carried; the box selection over every body; the physics step of a
 // level where a row of boxes rests on 100 pieces grouped into a frame (one large hull), beside the same
-// level without the frame.
+// level without the frame; a palette switch of each category (ROCKS and CONSTR read their object
+// files from the shipped data); and a frame of a level of 5000 placed bodies with the editor on (a
+// carried prototype that picks again at every motion, a selection drawn in the overlay) beside off.
 #include "app/pre_task.h"
 #include "app/registration.h"
 #include "core/config.h"
@@ -14,9 +16,12 @@
 #include "physics/frame.h"
 #include "physics/physic_task.h"
 #include "physics/physics_world.h"
+#include "scene/render_state.h"
 #include "scene/sg.h"
 
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
 
 #include <memory>
 #include <vector>
@@ -109,6 +114,50 @@ void BM_StepWithGroup(benchmark::State& state) {
     DBG_FRAMING = true;
 }
 BENCHMARK(BM_StepWithGroup)->Args({0, 1})->Args({100, 1})->Args({100, 0})->Unit(benchmark::kMillisecond);
+
+// Each category's switch: the old prototypes freed, the new ones built (or read from their files).
+void BM_PaletteSwitch(benchmark::State& state) {
+    const char* category = PALLET_CATEGORIES[state.range(0)];
+    Level level(0);
+    Editor editor;
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(ZARVOLETH_DATA);
+    for (auto _ : state) editor.set_pallet(category);
+    std::filesystem::current_path(here);
+    state.SetLabel(category);
+    state.counters["prototypes"] = double(editor.m_pallet.m_children.size());
+}
+BENCHMARK(BM_PaletteSwitch)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+// A frame of the placed level: the world step, then with the editor on a motion of mouse 0 carrying a
+// prototype (the pick among every body, the editor's move) and the overlay with 50 selected bodies.
+void BM_FrameOfPlacedLevel(benchmark::State& state) {
+    const bool on = state.range(0) != 0;
+    Level level(5000);
+    level.editor = std::make_unique<Editor>();
+    InputDevice mouse;
+    const std::vector<InputDevice*> saved = g_active_devices;
+    g_active_devices = {&mouse};
+    g_editor_on = on;
+    if (on) {
+        level.editor->put_on_cursor(level.editor->pallet_item());
+        for (int i = 0; i < 50; ++i) level.editor->select(level.all[size_t(100 + i)]);
+    }
+    int i = 0;
+    for (auto _ : state) {
+        level.pre->update();
+        level.physics->update();
+        mouse.m_motion = Vec2(i++ % 2 ? 4.0f : -4.0f, 1.0f);
+        mouse.move();
+        level.editor->render();
+    }
+    level.editor->kill_held();
+    g_editor_on = false;
+    g_active_devices = saved;
+    state.SetLabel(on ? "editor on" : "editor off");
+    state.counters["bodies"] = 5000;
+}
+BENCHMARK(BM_FrameOfPlacedLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

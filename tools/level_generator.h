@@ -390,6 +390,44 @@ inline bool write_shipped_levels(const std::filesystem::path& folder, bool print
     return ok;
 }
 
+// A fixture level's scene starts as a shipped level's does: the level's values at their defaults, and a
+// root whose first child is the world layer (id 2).
+inline void start_fixture(SG& sg) {
+    sg_reset_level_defaults();
+    Node* world = new Node();
+    world->set_id(2);
+    sg.add_to_root(world);
+}
+
+// A fixed metal body of a fixture level, lit by itself, with `sprite` (of its own size sw x sh) stretched
+// over its w x h.
+inline Body* add_fixed(SG& sg, int64_t id, float x, float y, float w, float h, const char* sprite, float sw,
+                       float sh, int layer) {
+    Body* body = new Body();
+    body->set_shape(x, y, w, h, 0, 0, -1);
+    body->m_spritename = sprite;
+    body->m_scale_x = w / sw;
+    body->m_scale_y = h / sh;
+    body->m_ambient = 0.8f;
+    body->m_meta = META_METAL;
+    body->m_layer = layer;
+    body->set_id(id);
+    sg.add(body);
+    return body;
+}
+
+// Writes a fixture level's scene to `file`, making its folder, names the file on standard output, and
+// puts the level's values back to their defaults.
+inline bool save_fixture(SG& sg, const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const bool ok = save_object(&sg, file.string());
+    if (!ok) std::fprintf(stderr, "make_levels: can't write %s\n", file.string().c_str());
+    sg_reset_level_defaults();
+    if (ok) std::printf("%s\n", file.string().c_str());
+    return ok;
+}
+
 // A fixture level of the tests written by a file tools/levels_<name>.cpp, which the build links into the
 // level tool: `tool_make_levels --<option> FILE` writes it. Such a file registers its writer with one
 // line at namespace scope: `static const level_generator::FixtureWriter w("--option", write_function);`.

@@ -1,46 +1,18 @@
 // Part of tool_make_levels (included by make_levels.cpp): the editor's object files, one `Body` per rock
 // (Objects/Rocks/) and one `Frame` of planks per construction (Objects/Construction/), in the order and
-// under the names the ROCKS and CONSTR palettes read. Every piece is a convex polygon of a few corners.
+// under the names the ROCKS and CONSTR palettes read. Every piece is a convex polygon of a few corners
+// and draws a sprite of its own (tools/make_media_palettes.h).
 #pragma once
 
-// The stone sprites are 22 x 12, the plank sprites 14 x 42: pieces scale them to their own size.
-constexpr float STONE_SPRITE_W = 22, STONE_SPRITE_H = 12;
-constexpr float PLANK_SPRITE_W = 14, PLANK_SPRITE_H = 42;
-
-struct RockSpec {
-    float width;
-    float height;
-    int sides; // -1 a box
-    float density2;
-    const char* sprite;
-};
-
-// Rocks, urchin, floors, columns, tops and road stones stand still and collide; stones fall when woken.
-RockSpec rock_spec(const std::string& name, int index) {
-    static const char* const granit[] = {"stone_granit_01", "stone_granit_02", "stone_granit_03",
-                                         "stone_granit_04"};
-    static const char* const white[] = {"stone_white_01", "stone_white_02", "stone_white_03",
-                                        "stone_white_04"};
-    const char* g = granit[index % 4];
-    const char* w = white[index % 4];
-    const float k = float(index % 6);
-    if (name.rfind("rock", 0) == 0) return {70 + 8 * k, 50 + 6 * k, 5 + index % 4, 0, g};
-    if (name == "urchin1") return {48, 48, 8, 0, "stone_benedicti_03"};
-    if (name.rfind("floor", 0) == 0) return {180 + 20 * k, 28, -1, 0, w};
-    if (name.rfind("column", 0) == 0) return {36, 150 + 20 * k, -1, 0, w};
-    if (name.rfind("top", 0) == 0) return {110 + 10 * k, 36, 6, 0, g};
-    if (name.rfind("road_stone", 0) == 0) return {96, 22, -1, 0, "stone_benedicti_01"};
-    return {18 + 3 * k, 14 + 2 * k, 5 + index % 4, 50, g}; // stone1..17
-}
+#include "palette_objects.h"
 
 Body* make_plank(float x, float y, float w, float h, int variant) {
-    static const char* const planks[] = {"planc_old_01", "planc_old_02", "planc_old_03",
-                                         "planc_old_04", "planc_old_05", "planc_old_06"};
+    const bool board = w >= h;
     Body* b = new Body();
     b->set_shape(x, y, w, h, 0, 30, -1);
-    b->m_spritename = planks[variant % 6];
-    b->m_scale_x = w / PLANK_SPRITE_W;
-    b->m_scale_y = h / PLANK_SPRITE_H;
+    b->m_spritename = constr_plank_sprite(board, variant);
+    b->m_scale_x = w / (board ? CONSTR_BOARD_W : CONSTR_POST_W);
+    b->m_scale_y = h / (board ? CONSTR_BOARD_H : CONSTR_POST_H);
     b->m_meta = 0x2; // wood
     return b;
 }
@@ -89,9 +61,7 @@ bool write_editor_objects(const std::filesystem::path& folder) {
         const RockSpec s = rock_spec(name, index++);
         Body rock;
         rock.set_shape(0, 0, s.width, s.height, 0, s.density2, s.sides);
-        rock.m_spritename = s.sprite;
-        rock.m_scale_x = s.width / STONE_SPRITE_W;
-        rock.m_scale_y = s.height / STONE_SPRITE_H;
+        rock.m_spritename = rock_sprite(name);
         const std::string path = (rocks / (std::string(name) + ".seria")).string();
         if (!save_object(&rock, path)) ok = false;
     }
@@ -113,16 +83,13 @@ const level_generator::FixtureWriter editor_objects_writer("--editor-objects", w
 // The editor's workbench: a floor to build on and the editor's panel down the left of the screen. The
 // panel's widgets exist only in level data, so without this level only the LEVEL palette is reachable.
 bool write_editor_workbench(const std::filesystem::path& file) {
-    sg_reset_level_defaults();
     SG sg;
-    Node* world = new Node();
-    world->set_id(2);
-    sg.add_to_root(world);
+    level_generator::start_fixture(sg);
     Body* floor = new Body();
     floor->set_shape(0, 300, 2000, 40, 0, 0, -1);
     floor->m_spritename = "stone_white_01";
-    floor->m_scale_x = 2000 / STONE_SPRITE_W;
-    floor->m_scale_y = 40 / STONE_SPRITE_H;
+    floor->m_scale_x = 2000.0f / 22; // the stone sprite is 22 x 12
+    floor->m_scale_y = 40.0f / 12;
     floor->m_layer = 3;
     floor->set_id(101);
     sg.add(floor);
@@ -132,6 +99,9 @@ bool write_editor_workbench(const std::filesystem::path& file) {
         Button* b = new Button();
         b->setup(x, y, w, 26, "button1_free", "button1_focus", "button1_click", 0, 0.5f, name.c_str(),
                  text.c_str());
+        // The button sprite is 192 x 48: drawn at the widget's own size, so the rows do not overlap.
+        b->m_scale_x = w / 192;
+        b->m_scale_y = 26.0f / 48;
         b->m_gui = true;
         b->m_ambient = 1;
         sg.add(b);
@@ -147,6 +117,44 @@ bool write_editor_workbench(const std::filesystem::path& file) {
     y = -270;
     for (int i = 1; i <= 5; ++i, y += 30)
         widget("EDITOR_L_" + std::to_string(i), "LAYER " + std::to_string(i), -95, 120);
+    // Below the layers, the last selected object's id, container flag and shading states; each shows
+    // its own text once drawn.
+    for (const char* name : {"EDITOR_ID", "EDITOR_CX", "EDITOR_CONTAINER", "EDITOR_SHD", "EDITOR_SHDA",
+                             "EDITOR_SHD2", "EDITOR_APROX"}) {
+        widget(name, name + 7, -95, 120);
+        y += 30;
+    }
+    // The value widgets down the right edge, their labels to their left: a new value goes to every
+    // selected object, and each shows the last selected object's.
+    struct Value {
+        const char* name;
+        const char* label;
+        float min, max;
+    };
+    const Value values[] = {
+        {"EDITOR_AMBIENT", "AMBIENT", 0, 1},
+        {"EDITOR_SHADING", "SHADING", 0, 1},
+        {"EDITOR_FXWIDTH", "FX WIDTH", 0, 30},
+        {"EDITOR_FXALPHA", "FX ALPHA", 0, 1},
+        {"EDITOR_Z", "Z", 0, 1},
+        {"EDITOR_HEALTH", "HEALTH", 0, 1000},
+        {"EDITOR_IRATE", "IRATE", 0, 1},
+        {"EDITOR_PRIORITY", "PRIORITY", 0, 10},
+        {"EDITOR_BRIGHTNESS", "BRIGHTNESS", 0, 10000},
+    };
+    y = -270;
+    for (const Value& v : values) {
+        Slider* s = new Slider();
+        s->setup(300, y, 96, 15, "slider1_free", "slider1_focus", "slider1_click", 0, 0.5f, v.name, v.label);
+        s->m_spritename_slider = "slider1_slider";
+        s->m_min = v.min;
+        s->m_max = v.max;
+        s->m_overmax = v.max;
+        s->m_gui = true;
+        s->m_ambient = 1;
+        sg.add(s);
+        y += 30;
+    }
     LEVEL_ID = 93;
     DAY_TIME = 15;
     RENDER_SKY = true;
@@ -156,13 +164,7 @@ bool write_editor_workbench(const std::filesystem::path& file) {
     LEVEL_LOW_X = -1000;
     LEVEL_LOW_Y = -600;
     AMBIENT_LIGHT = 0.8f;
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    const bool ok = save_object(&sg, file.string());
-    if (!ok) std::fprintf(stderr, "make_levels: can't write %s\n", file.string().c_str());
-    sg_reset_level_defaults();
-    if (ok) std::printf("%s\n", file.string().c_str());
-    return ok;
+    return level_generator::save_fixture(sg, file);
 }
 
 const level_generator::FixtureWriter editor_workbench_writer("--editor-workbench", write_editor_workbench);

@@ -21,6 +21,7 @@
 #include "physics/frame.h"
 #include "scene/sg.h"
 #include "ui/button.h"
+#include "ui/slider.h"
 
 #include <cstdio>
 #include <cstring>
@@ -86,23 +87,11 @@ constexpr float ARMOURY_FIRST_ROW_Y = -260;
 constexpr float ARMOURY_ROW_SPACING = 190;
 
 bool write_armoury(const std::filesystem::path& file) {
-    sg_reset_level_defaults();
     SG sg;
-    Node* world = new Node();
-    world->set_id(2);
-    sg.add_to_root(world);
+    level_generator::start_fixture(sg);
     auto fixed = [&](int64_t id, float x, float y, float w, float h, const char* sprite, float sw, float sh,
                      int layer) {
-        Body* body = new Body();
-        body->set_shape(x, y, w, h, 0, 0, -1);
-        body->m_spritename = sprite;
-        body->m_scale_x = w / sw;
-        body->m_scale_y = h / sh;
-        body->m_ambient = 0.8f;
-        body->m_meta = META_METAL;
-        body->m_layer = layer;
-        body->set_id(id);
-        sg.add(body);
+        return level_generator::add_fixed(sg, id, x, y, w, h, sprite, sw, sh, layer);
     };
     const float half_width = ARMOURY_SLOTS * ARMOURY_SLOT_SPACING * 0.5f;
     const float floor_y = ARMOURY_FIRST_ROW_Y + ARMOURY_ROWS * ARMOURY_ROW_SPACING + 120;
@@ -127,13 +116,7 @@ bool write_armoury(const std::filesystem::path& file) {
     LEVEL_LOW_X = -half_width - 60;
     LEVEL_LOW_Y = ARMOURY_FIRST_ROW_Y - 300;
     AMBIENT_LIGHT = 0.6f;
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    const bool ok = save_object(&sg, file.string());
-    if (!ok) std::fprintf(stderr, "make_levels: can't write %s\n", file.string().c_str());
-    sg_reset_level_defaults();
-    if (ok) std::printf("%s\n", file.string().c_str());
-    return ok;
+    return level_generator::save_fixture(sg, file);
 }
 
 // ---- the menagerie ----
@@ -146,23 +129,11 @@ constexpr float MENAGERIE_FLOOR_Y = 200;
 constexpr float MENAGERIE_POST_Y = -120;
 
 bool write_menagerie(const std::filesystem::path& file) {
-    sg_reset_level_defaults();
     SG sg;
-    Node* world = new Node();
-    world->set_id(2);
-    sg.add_to_root(world);
+    level_generator::start_fixture(sg);
     auto fixed = [&](int64_t id, float x, float y, float w, float h, const char* sprite, float sw, float sh,
                      int layer) {
-        Body* body = new Body();
-        body->set_shape(x, y, w, h, 0, 0, -1);
-        body->m_spritename = sprite;
-        body->m_scale_x = w / sw;
-        body->m_scale_y = h / sh;
-        body->m_ambient = 0.8f;
-        body->m_meta = META_METAL;
-        body->m_layer = layer;
-        body->set_id(id);
-        sg.add(body);
+        return level_generator::add_fixed(sg, id, x, y, w, h, sprite, sw, sh, layer);
     };
     fixed(101, 0, MENAGERIE_FLOOR_Y, MENAGERIE_HALF_WIDTH * 2 + 200, 40, "rem_metall_03", 40, 18, 11);
     fixed(102, -MENAGERIE_HALF_WIDTH - 80, MENAGERIE_FLOOR_Y - 400, 40, 840, "rem_metall_03", 40, 18, 11);
@@ -182,19 +153,10 @@ bool write_menagerie(const std::filesystem::path& file) {
     LEVEL_LOW_X = -MENAGERIE_HALF_WIDTH - 60;
     LEVEL_LOW_Y = MENAGERIE_POST_Y - 500;
     AMBIENT_LIGHT = 0.6f;
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    const bool ok = save_object(&sg, file.string());
-    if (!ok) std::fprintf(stderr, "make_levels: can't write %s\n", file.string().c_str());
-    sg_reset_level_defaults();
-    if (ok) std::printf("%s\n", file.string().c_str());
-    return ok;
+    return level_generator::save_fixture(sg, file);
 }
 
-#include "levels_spawners.h"
 #include "levels_palettes.h"
-
-const level_generator::FixtureWriter line_up_writer("--line-up", write_line_up_arena);
 
 } // namespace
 

@@ -1659,6 +1659,7 @@ std::vector<Item> insignia_items() {
 #include "make_media_palettes.h"
 #include "make_media_menus.h"
 #include "make_media_hud.h"
+#include "make_media_menu.h"
 #include "make_media_scripts.h"
 
 // Shelf packing from row `top` down, tallest first, with a 2-pixel gap so filtering never reaches
@@ -1831,6 +1832,8 @@ int main(int argc, char** argv) {
     for (Item& it : equipment_items()) level.push_back(std::move(it));
     // The menus: help cursors, the settings slider, the history button, the mouse status icons.
     for (Item& it : menus_items()) shared.push_back(std::move(it));
+    // The main menu and the start screens: logos, title pieces, slot buttons, rank marks, skulls, machines.
+    for (Item& it : menu_items()) shared.push_back(std::move(it));
     const size_t widgets_from = shared.size();
     for (Item& it : widget_items()) shared.push_back(std::move(it));
     const size_t level_sprites = level.size();
@@ -1872,6 +1875,11 @@ int main(int argc, char** argv) {
     for (Item& it : scripts_items())
         if (!item_named(shared, level, it.name)) level.push_back(std::move(it));
     if (!write_atlas(data, "Media/Sprites/shared.png", shared, level)) return 1;
+    // The editor's BUILDS and ROCKS palettes and object files: a page of their own.
+    std::vector<Item> palette_page, none;
+    for (Item& it : palette_page_items())
+        if (!item_named(shared, level, it.name)) palette_page.push_back(std::move(it));
+    if (!write_atlas(data, "Media/Sprites/palettes.png", palette_page, none)) return 1;
 
     std::string script = data + "/media.script";
     FILE* f = std::fopen(script.c_str(), "wb");
@@ -1944,6 +1952,10 @@ int main(int argc, char** argv) {
                 f,
                 "Distortion \"%s\" { texture = \"shared\" rect = %d, %d, %d, %d mesh = 4, 4 resgroup = 3 }\n",
                 shared[i].name.c_str(), shared[i].x, shared[i].y, shared[i].w, shared[i].h);
+    std::fprintf(f,
+                 "\n; The editor's BUILDS and ROCKS palettes and object files, loaded when first drawn.\n");
+    std::fprintf(f, "Texture \"palettes\" { filename = \"Media/Sprites/palettes.png\" resgroup = 1 }\n");
+    write_items(f, "palettes", palette_page);
     std::fprintf(f, "\n; Sounds (tools/make_sounds.cpp).\nInclude \"Media/Sounds/sounds.script\"\n");
     std::fclose(f);
     std::printf("media.script: %zu sprites and animations, %zu cloth meshes, 4 fonts\n",

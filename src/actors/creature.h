@@ -138,6 +138,10 @@ class Creature : public Body {
     ShadowedFloat voice_level;
     float voice_level_extra = -1;
     float outside_time = 0;
+    // Set once the creature has entered the arena; from then on the arena keeps it in.
+    bool arena_flag = false;
+    // While set the creature takes no input from its player (a cut-scene holds it).
+    uint8_t input_lock = 0;
     std::vector<Order> orders;
     Order previous_order;
     Order current_order;

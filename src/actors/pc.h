@@ -38,6 +38,9 @@ class PC : public Floater {
     static Vec2 cap_force(const Vec2& force, float T, float dt);
     // The speed cap in units a second before the time factor: the mouse's or else the pad's.
     static float speed_clip(int device);
+    // The machine's drag: -resist x s^2 along the velocity, s its speed held to the cap, and never more
+    // than stops the motion s within a step of dt for a body of inverse mass inv_mass.
+    static Vec2 drag_force(const Vec2& velocity, float speed_cap, float resist, float inv_mass, float dt);
     // A quick sideways reversal of the mouse between two frames (the taunt gesture).
     static bool is_reversal(const Vec2& previous, const Vec2& current);
 

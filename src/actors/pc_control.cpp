@@ -42,6 +42,15 @@ float PC::speed_clip(int device) {
     return device == 1 ? GAME_SPEEDCLIP_MOUSE : GAME_SPEEDCLIP_PAD;
 }
 
+Vec2 PC::drag_force(const Vec2& velocity, float speed_cap, float resist, float inv_mass, float dt) {
+    const float speed = velocity.length();
+    if (!(speed > 0)) return Vec2();
+    const float carried = std::min(speed, speed_cap);
+    float drag = resist * carried * carried;
+    if (dt > 0 && inv_mass > 0) drag = std::min(drag, carried / (inv_mass * dt));
+    return velocity.scaled(-drag / speed);
+}
+
 bool PC::is_reversal(const Vec2& previous, const Vec2& current) {
     if (!(std::fabs(current.y) < 200)) return false;
     return (previous.x >= 10 && current.x < -10) || (previous.x <= -10 && current.x > 10);
@@ -93,10 +102,11 @@ void PC::apply_forces(const StepContext& step) {
                     old_angle() += d * w;
                 }
             }
-            // Drag.
-            const Vec2 v = velocity();
-            const float speed = v.length();
-            if (speed > 0) add_force(v.scaled(-PH_RESIST_PC * speed));
+            // Drag, quadratic in the speed the step will carry, that is the capped speed, and at most
+            // what stops that motion within the step. Taken from the uncapped speed, or left to exceed
+            // the motion, one strong push makes a drag that throws the machine backwards faster than it
+            // went, and each step's swing is wider than the last until the numbers give out.
+            add_force(drag_force(velocity(), speed_clip(m_device) * T, PH_RESIST_PC, m_inv_mass, dt));
         }
     }
 

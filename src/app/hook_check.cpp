@@ -23,9 +23,7 @@ const std::vector<AwaitedHook>& awaited_hooks() {
     static const std::vector<AwaitedHook> list = {
         {"g_stage_view_hooks.teleport_ring_timer", "the teleport ring of the cut-scenes"},
         {"g_feedback_hooks.pilot_health_bar", "the health gauge of the player's panel"},
-        {"g_arena_hooks.drop_coins", "the stage's coin drops"},
         {"g_fight_hooks.set_event_code", "the stage's event codes of the level script"},
-        {"g_crowd_hooks.crowd_cheer", "the crowd's cheering"},
     };
     return list;
 }

@@ -88,5 +88,6 @@ void register_game() {
                           int number) -> Node* {
             return APP::load_player(at, profile, sibling, insignia, stage_factor, number);
         },
+        .random_arena_name = random_arena_name,
     };
 }

@@ -41,8 +41,8 @@ Polypod* make_armored_worm_boss(const Vec2& position, int faction, float health,
 float worm_item_reach(float r);
 
 // The last tail segment of the worm boss built last, for the level script that builds it to hang more on
-// it right away. Not level state: it is read in the same frame, and a killed segment empties it.
-extern Link g_last_worm_tail;
+// it right away; a killed segment empties it, and a level load.
+extern Link& g_last_worm_tail;
 
 // A decorative rim: a static hub of diameter 1632 x scale carrying rings of 50 plates (front and bottom,
 // and with back_ring a mirrored back ring first). The hub goes before the sibling (appended for null).

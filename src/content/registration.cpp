@@ -1,5 +1,6 @@
 #include "content/registration.h"
 
+#include "content/content_level.h"
 #include "content/creatures.h"
 #include "content/rewards.h"
 #include "physics/hooks.h"
@@ -15,4 +16,5 @@ void leave_rag_doll(const Vec2& point, int colour, const Vec2& push, float scale
 void register_content_classes() {
     g_builder_hooks.attach_crest = attach_crest;
     g_builder_hooks.make_rag_doll = leave_rag_doll;
+    add_content_level_part();
 }

@@ -7,6 +7,7 @@
 #include "content/bosses.h"
 #include "content/creatures.h"
 #include "content/items.h"
+#include "content/content_level.h"
 #include "content/prefab.h"
 #include "physics/body.h"
 #include "physics/body_random.h"
@@ -15,7 +16,7 @@
 
 #include <algorithm>
 
-Link g_last_worm_tail;
+Link& g_last_worm_tail = g_content_level.last_worm_tail;
 
 float worm_item_reach(float r) {
     return std::clamp(1.7f * r, 15.0f, 999.0f);

@@ -85,6 +85,12 @@ struct DialogLines {
     X(SCORE_BOARD, 0, 1, 7, Text)         /* caption, rating close, board head, continue, -, exit hint */    \
     X(SCORE_TALLIES, 0, 110, 114, Text)   /* fame, coins, rating heading, no rating */                       \
     X(SCORE_BIOGRAPHY, 2, 58, 73, Text)   /* the heads of the stage's new history entries */                 \
+    /* the main menu's profile slots, options and title; the start screens; the intro cut-scenes */          \
+    X(MODE_CAPTIONS, 2, 0, 5, Text)      /* solo, duel, grim, hall, hammer-ball */                           \
+    X(MENU_SETTINGS, 2, 7, 13, Text)     /* volume, crowd, subtitles, the starting slot, -, effects */       \
+    X(PROFILE_CARD, 124, 30, 35, Text)   /* no title, before the title, after it, after the episode... */    \
+    X(TITLE_PROMPTS, 0, 137, 139, Text)  /* the click prompt with several mice, with one */                  \
+    X(INTRO_CAPTIONS, 0, 205, 207, Text) /* the falling machine's two captions */                            \
     /* the script dialogs and the arena announcer */                                                         \
     X(PAIN_REMARKS, 114, 0, 10, Speech)    /* a badly hurt pilot's remarks */                                \
     X(ANNOUNCE_GREETING, 2, 20, 24, Text)  /* the announcer's first line */                                  \

@@ -18,6 +18,7 @@
 std::deque<InputDevice> g_input_devices;
 std::vector<InputDevice*> g_active_devices;
 bool g_device_lock = true;
+bool& g_join_locked = g_device_lock;
 bool& g_cursor_scroll = g_core_level.cursor_scroll;
 int g_system_mouse_speed = 10;
 

@@ -1,5 +1,6 @@
 // The ROCKS, CONSTR, ITEMS and BONUSES palettes: rocks from sprites and object files, constructions
 // (frames) from object files, two hammers from the item catalogue, coin signs and gems.
+#include "editor/pallet_tables.h"
 #include "editor/pallets.h"
 
 #include "actors/bonus.h"
@@ -14,22 +15,6 @@
 #include <cstdint>
 
 namespace {
-
-struct SpriteRock {
-    const char* sprite;
-    int width;
-    int height;
-    int layer;
-};
-
-constexpr SpriteRock SPRITE_ROCKS[] = {
-    {"greyrock_01", 146, 261, 0}, {"greyrock_02", 170, 256, 0}, {"greyrock_03", 158, 273, 0},
-    {"greyrock_04", 161, 240, 0}, {"greyrock_05", 167, 239, 0}, {"greyrock_06", 160, 234, 0},
-    {"sand2_1", 510, 154, 0},     {"sand2_2", 510, 162, 0},     {"sand2_3", 510, 161, 0},
-    {"sand_1", 40, 28, 3},        {"sand_2", 40, 28, 3},        {"sand_3", 40, 28, 3},
-    {"sand_4", 40, 28, 3},        {"sand_5", 40, 28, 3},        {"sand_6", 40, 28, 3},
-    {"sand_7", 40, 28, 3},        {"sand_8", 40, 28, 3},
-};
 
 struct Gem {
     const char* sprite;

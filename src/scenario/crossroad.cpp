@@ -8,7 +8,7 @@
 #include "core/stage.h"
 #include "physics/body.h"
 #include "physics/scene_access.h"
-#include "scenario/freeze_players.h"
+#include "scenario/cutscenes.h"
 #include "scenario/stage.h"
 #include "scenario/transition_steps.h"
 #include "scene/sound_levels.h"
@@ -88,7 +88,7 @@ Replica* make_caption(int set, int choice, const std::string& level) {
 
 void set_up(const std::string& choice1, const std::string& choice2) {
     g_help_allowed = false;
-    freeze_players(0, 0, false);
+    freeze_players(0, false);
     set_cursor(1, 1.0f, true, "cursor_editor", "CROSSROAD");
     const char* level = g_application_hooks.current_level ? g_application_hooks.current_level() : "";
     const int set = crossroad_set(level ? level : "");

@@ -3,9 +3,13 @@
 #include "scene/sound_levels.h"
 #include "core/config.h"
 #include "core/kernel.h"
+#include "engine/engine.h"
+#include "physics/scene_access.h"
 #include "scene/sg.h"
 #include "scene/sx.h"
 #include "scenario/stage.h"
+#include "ui/hud.h"
+#include "ui/replica.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,8 +64,31 @@ void crowd_drum_cue() {
     sx->play_music(name.c_str(), 100, CROWD_MOOD);
 }
 
-// Stand-in until the crowd's highlighted bodies land: nothing is highlighted yet.
+void crowd_cheer(float amount) {
+    if (SX* sx = SX::instance()) {
+        const float pitch = g_engine ? g_engine->random_float(0.85f, 1.15f) : 1.0f;
+        sx->play_at(5, "crowd_arena_win_01", world_layer(), amount * 100, pitch, nullptr, nullptr,
+                    &g_effect_volume, false, false);
+    }
+    g_excitement_rise += amount;
+    REMARK_FACTOR = 1;
+}
+
+void calm_crowd(bool reset_mood) {
+    REMARK_FACTOR *= 0.99f;
+    if (reset_mood) CROWD_MOOD = 0;
+}
+
 bool update_hilable() {
+    Node* n = g_highlight_text.get();
+    Replica* text = n && n->m_active >= 0 ? dynamic_cast<Replica*>(n) : nullptr;
+    // The glare the gong text starts with is its delay: it fades once the renderer has run it out.
+    if (!text || text->m_glare != 0) return false;
+    text->m_opacity -= g_game_dt;
+    if (text->m_opacity > 0) return false;
+    text->m_opacity = 0;
+    sg_kill(text);
+    g_highlight_text.set(nullptr);
     return true;
 }
 

@@ -14,7 +14,12 @@ void crowd_rhythm(float excitement);
 void drum_beat();
 // The crowd music, once a bar, while none plays.
 void crowd_drum_cue();
-// The highlight of the bodies the crowd watches, once a frame; true.
+// The crowd cheers with the strength (1 a full cheer): the winning roar at a random pitch, and the
+// excitement rises by it.
+void crowd_cheer(float amount);
+// The crowd's remarks grow quieter by a hundredth; with the flag its mood falls to 0.
+void calm_crowd(bool reset_mood);
+// Once a frame: the highlight text fades out once its glare has run, and goes; true in that frame.
 bool update_hilable();
 // Forgets the crowd of the last stage.
 void clear_crowd();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/link.h"
+#include "scenario/arena.h"
 
 #include <vector>
 
@@ -21,8 +22,3 @@ void regen_fighters(std::vector<Link>& fighters, float rate);
 void confine_fighters(std::vector<Link>& fighters, bool margin);
 // Sends every fighter that left the arena back to the nearest anchor.
 void return_strays(std::vector<Link>& fighters, std::vector<Link>& anchors, int value);
-
-// Keeps a creature that has been inside the arena inside it; attack phase 7 is left alone.
-void confine_fighter(Node* creature, bool margin);
-// Moves a fighter that has left the arena to the nearest anchor, at most every 0.2 s.
-void return_stray(Node* creature, std::vector<Link>& anchors, int value);

@@ -12,6 +12,7 @@
 #include "physics/body.h"
 #include "physics/body_random.h"
 #include "physics/scene_access.h"
+#include "scenario/arena.h"
 #include "scenario/ask_sign.h"
 #include "scenario/scenario_input.h"
 #include "ui/dm.h"
@@ -45,14 +46,6 @@ constexpr float HINT_LIFETIME = 9999;
 // The dialog whose answer, once given, stops the hint box from coming back.
 constexpr int HINT_ANSWER_DIALOG = 18;
 constexpr float SIGN_RANGE = 80;
-
-// Between the two bodies plus one; far (999999) when either is missing.
-float creature_distance(Node* a, Node* b) {
-    Body* p = as_body(a);
-    Body* q = as_body(b);
-    if (!p || !q) return 999999.0f;
-    return (p->position() - q->position()).length() + 1.0f;
-}
 
 void fade_hint_box(float distance) {
     Replica* box = dynamic_cast<Replica*>(g_hint_box.get());

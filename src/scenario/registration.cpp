@@ -5,8 +5,10 @@
 #include "physics/hooks.h"
 #include "ui/hooks.h"
 #include "scenario/arena.h"
+#include "scenario/coins.h"
+#include "scenario/crowd.h"
 #include "scenario/crowd_reward.h"
-#include "scenario/menu_scene_standins.h"
+#include "scenario/profile_slots.h"
 #include "scenario/scenario_input.h"
 #include "scenario/script_dialogs.h"
 #include "scenario/settings_page.h"
@@ -27,7 +29,14 @@ void register_scenario_classes() {
     };
     g_arena_hooks = ArenaHooks{
         .in_arena = is_in_arena,
+        .drop_coins =
+            [](const Vec2& point, const Vec2& velocity, int amount, int spread, float angle_spread,
+               float speed_spread, int randomness, int pop, int mode) {
+                return drop_coins(point, velocity, float(amount), float(spread), angle_spread, speed_spread,
+                                  float(randomness), pop != 0, mode);
+            },
     };
+    g_crowd_hooks.crowd_cheer = crowd_cheer;
     g_fight_hooks.crowd_reward = crowd_reward;
     g_transition_hooks = TransitionHooks{
         .overlay_fade_step = [](float seconds, const char* sprite) { overlay_fade_step(seconds, sprite); },

@@ -3,13 +3,10 @@
 #pragma once
 
 #include "core/link.h"
+#include "scenario/profile_slots.h" // show_mode_menu, shown when a second device joins
 #include "scenario/stage.h"
 
 // The message box of the death sequence, the score display and the shop; the prompt box of the
 // death sequence and the shop; the hint box of the booster stand; the screen-transition overlay.
 extern Link &g_message_box, &g_prompt_box, &g_hint_box, &g_screen_overlay;
 // The input steps the stage variable STATE (core/stage.h) to 99 and 101.
-
-// Stand-in until the scenario is built: the game-mode menu shown when a second device joins does
-// nothing yet.
-void show_mode_menu(int mode);

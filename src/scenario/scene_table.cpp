@@ -5,7 +5,9 @@
 namespace {
 // Ordered by ID; one line per scene.
 constexpr SceneEntry SCENES[] = {
+    {3, 1, scene_menu},
     {4, 1, scene_to_prescreen},
+    {5, 1, scene_prescreen},
     {900, 1, scene_fixture_machines},
 };
 } // namespace

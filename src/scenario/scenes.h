@@ -15,7 +15,11 @@ struct SceneEntry {
 const SceneEntry* find_scene(int id);
 
 // ---- the scenes ----
+// 3: the main menu: its title pages, options, profile slots and mode selector.
+void scene_menu(Script_ID& record);
 // 4: sends the game on to the start-up splash ("PRESCREEN.seria").
 void scene_to_prescreen(Script_ID& record);
+// 5: the start-up splash: two logos and a caption on a white veil, then the main menu; opens joining.
+void scene_prescreen(Script_ID& record);
 // 900: a test level played with the machines it brings (the duel fixture and the tests' levels).
 void scene_fixture_machines(Script_ID& record);

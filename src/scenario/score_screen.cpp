@@ -13,7 +13,7 @@
 #include "physics/body.h"
 #include "physics/body_random.h"
 #include "physics/scene_access.h"
-#include "scenario/freeze_players.h"
+#include "scenario/cutscenes.h"
 #include "scenario/stage.h"
 #include "scenario/transition_steps.h"
 #include "scene/sound_levels.h"
@@ -125,7 +125,7 @@ void set_up(const char* level_file) {
     int kills = 0;
     for (int i = 0; i < 4; ++i) kills += tally(i);
     S.panel_height = score_panel_height(kills, STAGE_SCORE, gold(), silver(), copper());
-    freeze_players(0, 0.6f, true);
+    freeze_players(0.6f, true);
     kill_dialog_panel();
     show_dialog_panel((S.panel_height + 60) / H, false, 0, "decor_strip_01", nullptr);
     Body* back = new Body();

@@ -49,6 +49,14 @@ struct ScenarioLevel {
     bool crossroad_hover[4] = {true, true, true, true};
     // The score screen (scenario/score_screen.h).
     ScoreScreen score;
+    // The victory jingle (scenario/cutscenes.h): its step 0..3 and the harp's end slot (-1 once over).
+    int victory_state = 0;
+    float victory_slot = 0;
+    // The teleport ring (scenario/sequences.h): busy while the rings move (speech bubbles wait), and the
+    // delays an overlay's builder may set before the rings come in and go out.
+    bool ring_busy = false;
+    float ring_in_delay = 0;
+    float ring_out_delay = 0;
 };
 extern ScenarioLevel g_scenario_level;
 

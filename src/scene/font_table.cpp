@@ -1,6 +1,5 @@
 #include "scene/font_table.h"
 
-#include "core/log.h"
 #include "engine/engine.h"
 #include "scene/font.h"
 #include "scene/sprite.h"
@@ -10,14 +9,7 @@
 std::vector<Font*> CORE_FONTS;
 
 Font* get_font(int index, float size, int blend, uint32_t color) {
-    // Every text asks each frame: one line for a run of calls that find the table empty.
-    static bool reported = false;
-    if (CORE_FONTS.empty()) {
-        if (!reported) Log::write(0, 3, "ERROR: empty CORE_FONTS set.");
-        reported = true;
-        return nullptr;
-    }
-    reported = false;
+    if (CORE_FONTS.empty()) return nullptr;
     if (index < 0 || size_t(index) >= CORE_FONTS.size()) index = 0;
     Font* f = CORE_FONTS[size_t(index)];
     if (!f) return nullptr;

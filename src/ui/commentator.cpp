@@ -7,6 +7,7 @@
 #include "scene/sky_math.h"
 #include "ui/dm.h"
 #include "ui/replica.h"
+#include "ui/screen_pieces.h"
 #include "ui/ui_level.h"
 
 Link& g_commentator_booth = g_ui_level.overlays.booth;
@@ -19,11 +20,6 @@ bool& g_booth_doors_open = g_ui_level.overlays.booth_doors_open;
 Link& g_commentator_line = g_ui_level.overlays.commentator_line;
 
 namespace {
-
-Body* live(const Link& link) {
-    Node* n = link.get();
-    return n && n->m_active >= 0 ? as_body(n) : nullptr;
-}
 
 Body* booth_piece(float y, float size, float density, const char* sprite, float ambient) {
     Body* b = new Body();
@@ -55,7 +51,7 @@ void show_commentator_booth(const std::string& backdrop, int portrait, int backg
     if (!sg) return;
     const float yb = -(float(LOGICAL_HEIGHT) / 2 + 200);
 
-    Body* booth = live(g_commentator_booth);
+    Body* booth = live_piece(g_commentator_booth);
     if (!booth) {
         booth = booth_piece(yb, 115, 10, "korona", 0.2f);
         booth->m_dump = booth->m_mass / 2;
@@ -66,7 +62,7 @@ void show_commentator_booth(const std::string& backdrop, int portrait, int backg
         }
         g_commentator_booth.set(booth);
     }
-    if (!live(g_booth_anchor)) {
+    if (!live_piece(g_booth_anchor)) {
         Body* anchor = booth_piece(yb - 250, 10, 0, "empty", 0.2f);
         anchor->load();
         if (sg->add(anchor)) {
@@ -79,7 +75,7 @@ void show_commentator_booth(const std::string& backdrop, int portrait, int backg
             delete anchor;
         }
     }
-    if (Body* picture = live(g_booth_backdrop)) {
+    if (Body* picture = live_piece(g_booth_backdrop)) {
         picture->m_spritename = backdrop;
         picture->load();
     } else {
@@ -91,7 +87,7 @@ void show_commentator_booth(const std::string& backdrop, int portrait, int backg
         else
             delete picture;
     }
-    if (!live(g_booth_doors)) {
+    if (!live_piece(g_booth_doors)) {
         Body* doors = booth_piece(yb, 115, 0, "", 0.2f);
         doors->m_animationname = "korona_doors";
         doors->m_dump = doors->m_mass;
@@ -104,8 +100,8 @@ void show_commentator_booth(const std::string& backdrop, int portrait, int backg
 }
 
 void commentator_say(int group) {
-    Body* booth = live(g_commentator_booth);
-    if (!booth || live(g_commentator_line) || group == 0) return;
+    Body* booth = live_piece(g_commentator_booth);
+    if (!booth || live_piece(g_commentator_line) || group == 0) return;
     const Vec2 p = booth->position();
     const int i = random_int(0, commentator_last_line(group));
     // A group shorter than the table's range shows nothing for a line past its end.
@@ -132,7 +128,7 @@ void commentator_say(int group) {
     face->m_savable = false;
     face->load();
     face->position() = face->old_position() = p;
-    if (!sg->insert(face, live(g_booth_doors), false)) {
+    if (!sg->insert(face, live_piece(g_booth_doors), false)) {
         delete face;
         return;
     }

@@ -7,6 +7,7 @@
 #include "scene/sg.h"
 #include "scene/sky_math.h"
 #include "ui/replica.h"
+#include "ui/screen_pieces.h"
 #include "ui/ui_level.h"
 
 #include <algorithm>
@@ -25,18 +26,6 @@ namespace {
 constexpr float W = float(LOGICAL_WIDTH);
 constexpr float H = float(LOGICAL_HEIGHT);
 constexpr int TOP_BAR = 5, BOTTOM_BAR = 6, TOP_STRIP = 7, BOTTOM_STRIP = 10;
-
-// A piece is gone once it is killed, even before the purge deletes it.
-Body* live(const Link& link) {
-    Node* n = link.get();
-    return n && n->m_active >= 0 ? as_body(n) : nullptr;
-}
-
-void kill_piece(Link& link) {
-    if (Node* n = link.get())
-        if (SG* sg = SG::instance()) sg->kill(n);
-    link.set(nullptr);
-}
 
 // A plain screen piece: no mass, no collisions, lit by itself, drawn in screen coordinates.
 Body* make_piece(const char* sprite, float x, float y, float w, float h, float sx = 1, float sy = 1) {
@@ -83,7 +72,7 @@ bool show_dialog_panel(float t, bool side, float s, const std::string& strip, co
     g_dialog_panel_strip = strip;
     const float c = s != 0 ? s : t;
     g_dialog_panel_value = c;
-    if (live(g_dialog_panel[TOP_BAR]) && s == t) return true;
+    if (live_piece(g_dialog_panel[TOP_BAR]) && s == t) return true;
 
     const float A = (1 - c) * H / 2;
     const float B = H - A;
@@ -91,20 +80,20 @@ bool show_dialog_panel(float t, bool side, float s, const std::string& strip, co
 
     if (side) {
         const float curtain_x = (W / 2 - 185) / 2 + 185;
-        if (!live(g_dialog_panel[0]))
+        if (!live_piece(g_dialog_panel[0]))
             insert_piece(g_dialog_panel[0],
                          make_piece("brown", curtain_x, 0, (W - 360) / 2, B, 6.875f, (B + 0.1f) / 32));
-        if (!live(g_dialog_panel[1]))
+        if (!live_piece(g_dialog_panel[1]))
             insert_piece(g_dialog_panel[1],
                          make_piece("brown", -curtain_x, 0, (W - 360) / 2, B, 6.875f, (B + 0.1f) / 32));
         for (int i = 2; i <= 3; ++i) {
-            if (live(g_dialog_panel[i])) continue;
+            if (live_piece(g_dialog_panel[i])) continue;
             const float y = (i == 2 ? 1 : -1) * (f / 2 + 185);
             Body* fill = make_piece("brown", 0, y, W, f + 10, float(int(W / 32)), (f + 10) / 32);
             fill->m_opacity = f == 0 ? 0.0f : 1.0f;
             insert_piece(g_dialog_panel[i], fill);
         }
-        if (!live(g_dialog_panel[4])) {
+        if (!live_piece(g_dialog_panel[4])) {
             Body* decor = make_piece("dialog_decor", 0, 0, 370, 370);
             for (int k = 0; k < 2; ++k) {
                 Body* stucco = make_piece("dialog_stucco", 0, 0, 394, 423, k == 0 ? 1.0f : -1.0f);
@@ -121,7 +110,7 @@ bool show_dialog_panel(float t, bool side, float s, const std::string& strip, co
     const float bar_y[2] = {A / 2 - H / 2, H / 2 - A / 2};
     for (int k = 0; k < 2; ++k) {
         Link& slot = g_dialog_panel[TOP_BAR + k];
-        if (Body* bar = live(slot)) {
+        if (Body* bar = live_piece(slot)) {
             move_piece(bar, 0, bar_y[k]);
             bar->m_scale_y = bar_scale_y;
         } else {
@@ -134,7 +123,7 @@ bool show_dialog_panel(float t, bool side, float s, const std::string& strip, co
         for (int bottom = 0; bottom < 2; ++bottom) {
             Link& slot = g_dialog_panel[(bottom ? BOTTOM_STRIP : TOP_STRIP) + k];
             const float y = bottom ? H / 2 - A : A - H / 2;
-            if (Body* piece = live(slot)) {
+            if (Body* piece = live_piece(slot)) {
                 move_piece(piece, x, y);
                 continue;
             }
@@ -155,7 +144,7 @@ bool show_dialog_panel(float t, bool side, float s, const std::string& strip, co
 
     // The pieces take part in this frame already.
     for (Link& slot : g_dialog_panel) {
-        Body* piece = live(slot);
+        Body* piece = live_piece(slot);
         if (!piece || piece->is_active()) continue;
         piece->set_active(1);
         physics_buffer_append(piece);
@@ -176,7 +165,7 @@ void update_dialog_panel() {
     const float d = t > c ? 1.0f : -1.0f;
     float next = c + g_game_dt * d * 0.3f;
     if ((next - t) * d > 0) next = t;
-    show_dialog_panel(t, live(g_dialog_panel[0]) != nullptr, next, g_dialog_panel_strip, nullptr);
+    show_dialog_panel(t, live_piece(g_dialog_panel[0]) != nullptr, next, g_dialog_panel_strip, nullptr);
 }
 
 std::string coin_sprite(char coin) {
@@ -227,7 +216,7 @@ Replica* show_coin_purse(const Vec2& position, float, const std::string& coins, 
 }
 
 Replica* show_framed_panel(const Vec2& a, const Vec2& b, const char* text, bool strips, bool superlay) {
-    if (live(g_framed_panel[0])) kill_framed_panel();
+    if (live_piece(g_framed_panel[0])) kill_framed_panel();
     const float w = b.x - a.x, h = b.y - a.y;
     const Vec2 centre((a.x + b.x) / 2, (a.y + b.y) / 2);
     SG* sg = SG::instance();
@@ -267,7 +256,7 @@ Replica* show_framed_panel(const Vec2& a, const Vec2& b, const char* text, bool 
     finish(make_piece("main_corner", a.x, b.y, 48, 48, 1, -1), &g_framed_panel[8]);
     finish(make_piece("main_corner", b.x, b.y, 48, 48, -1, -1), &g_framed_panel[9]);
     if (strips) {
-        Node* top_bar = live(g_dialog_panel[TOP_BAR]);
+        Node* top_bar = live_piece(g_dialog_panel[TOP_BAR]);
         const float xs[2] = {a.x - 20, b.x + 20};
         for (int k = 0; k < 2; ++k) {
             Body* strip = make_piece("decor_strip_01", xs[k], centre.y, 385, 30);

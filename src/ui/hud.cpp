@@ -15,6 +15,7 @@
 #include "scene/sprite.h"
 #include "scene/sx.h"
 #include "ui/replica.h"
+#include "ui/screen_pieces.h"
 #include "ui/ui_level.h"
 
 #include <algorithm>
@@ -46,17 +47,6 @@ constexpr float SLIDE = 90;
 const std::string ICON_COLOUR = "{color=4294171009}";
 
 enum Gauge { METER = 0, DECOR = 1, MINUTE_RING = 2, SECOND_RING = 3, MINUTE_HAND = 4, SECOND_HAND = 5 };
-
-Body* live(const Link& link) {
-    Node* n = link.get();
-    return n && n->m_active >= 0 ? as_body(n) : nullptr;
-}
-
-void kill_piece(Link& link) {
-    if (Node* n = link.get())
-        if (SG* sg = SG::instance()) sg->kill(n);
-    link.set(nullptr);
-}
 
 Node* first_object() {
     SG* sg = SG::instance();
@@ -112,7 +102,7 @@ Replica* make_counter_line(const std::string& text, const Vec2& at, float opacit
 
 // Shows the text on the counter line, making it when missing; compiles only a text that changed.
 void counter_text(const std::string& text, const Vec2& at) {
-    if (Replica* box = dynamic_cast<Replica*>(live(g_hud_counter))) {
+    if (Replica* box = dynamic_cast<Replica*>(live_piece(g_hud_counter))) {
         if (box->m_text == text) return;
         box->m_text = text;
         box->load();
@@ -211,7 +201,7 @@ void digits_markup(std::string& text, int n) {
 bool show_opponent_coins(int goal, const std::string& label) {
     const int r = goal - STAGE_DEFEATED;
     if (r <= 0) return counter_done();
-    Body* box = live(g_hud_counter);
+    Body* box = live_piece(g_hud_counter);
     if (!box) {
         box = make_counter_line("@5{scale=1.0}" + ICON_COLOUR + "@10" + label, Vec2(0, H / 2 - 70), 1.0f);
         if (!box) return false;
@@ -278,9 +268,9 @@ bool show_counter_small(int goal, const std::string& label, int colour) {
 bool show_clock(float T, const std::string& label, int colour) {
     // A countdown of no time is over before it starts (and f below would divide by zero).
     if (T <= 0) return true;
-    Replica* line = dynamic_cast<Replica*>(live(g_hud_counter));
+    Replica* line = dynamic_cast<Replica*>(live_piece(g_hud_counter));
     if (!line) {
-        Node* anchor = g_hud_list.empty() ? nullptr : live(g_hud_list.front());
+        Node* anchor = g_hud_list.empty() ? nullptr : live_piece(g_hud_list.front());
         Body* decor = gauge_piece(DECOR, "monometer_decor", Vec2(0, -350), 280, 40, anchor);
         Body* minute = gauge_piece(MINUTE_RING, "ring_min", Vec2(0, -385), 158, 158, decor);
         Body* second = gauge_piece(SECOND_RING, "ring_sec", Vec2(0, -385), 255, 255, minute);
@@ -296,15 +286,15 @@ bool show_clock(float T, const std::string& label, int colour) {
         return false;
     }
     // A clock shown after another counter form finds some pieces missing and runs without them.
-    slide_to(live(g_hud_gauge[DECOR]), -300);
-    slide_to(live(g_hud_gauge[MINUTE_RING]), -315);
-    slide_to(live(g_hud_gauge[SECOND_RING]), -315);
+    slide_to(live_piece(g_hud_gauge[DECOR]), -300);
+    slide_to(live_piece(g_hud_gauge[MINUTE_RING]), -315);
+    slide_to(live_piece(g_hud_gauge[SECOND_RING]), -315);
     const float f = TIMER / T;
-    if (Body* hand = live(g_hud_gauge[MINUTE_HAND])) {
+    if (Body* hand = live_piece(g_hud_gauge[MINUTE_HAND])) {
         const float a = -f * PI / 2;
         hand->add_force(Vec2(-std::sin(a), std::cos(a)) * (500 * hand->m_mass));
     }
-    if (Body* hand = live(g_hud_gauge[SECOND_HAND])) {
+    if (Body* hand = live_piece(g_hud_gauge[SECOND_HAND])) {
         const float b = f * PI / 2;
         hand->add_force(Vec2(-std::sin(b), std::cos(b)) * (500 * hand->m_mass));
     }
@@ -314,8 +304,8 @@ bool show_clock(float T, const std::string& label, int colour) {
         TIMER = 0;
         return counter_done();
     }
-    if (Body* ring = live(g_hud_gauge[MINUTE_RING])) ring->angle() = TIMER / 60 * PI / 6 - PI / 2;
-    if (Body* ring = live(g_hud_gauge[SECOND_RING]))
+    if (Body* ring = live_piece(g_hud_gauge[MINUTE_RING])) ring->angle() = TIMER / 60 * PI / 6 - PI / 2;
+    if (Body* ring = live_piece(g_hud_gauge[SECOND_RING]))
         ring->angle() = (TIMER - 60 * std::floor(TIMER / 60)) * PI / 30 - PI / 2;
     if (TIMER < 10) {
         const float t = seconds();
@@ -364,7 +354,7 @@ bool show_gong_text(const std::string& text, int colour, float scale) {
 }
 
 bool show_meter(float goal, const std::string& sprite) {
-    Body* body = live(g_hud_gauge[METER]);
+    Body* body = live_piece(g_hud_gauge[METER]);
     if (!body) {
         kill_piece(g_hud_gauge[METER]);
         body = gui_piece(sprite.c_str(), Vec2(0, -290), 129, 135);
@@ -384,10 +374,10 @@ bool show_meter(float goal, const std::string& sprite) {
         return true;
     }
     slide_to(body, -220);
-    slide_to(live(g_hud_gauge[DECOR]), -300);
-    slide_to(live(g_hud_gauge[MINUTE_RING]), -315);
-    slide_to(live(g_hud_gauge[SECOND_RING]), -315);
-    if (Body* ring = live(g_hud_gauge[MINUTE_RING])) ring->angle() -= 0.1f * g_game_dt;
+    slide_to(live_piece(g_hud_gauge[DECOR]), -300);
+    slide_to(live_piece(g_hud_gauge[MINUTE_RING]), -315);
+    slide_to(live_piece(g_hud_gauge[SECOND_RING]), -315);
+    if (Body* ring = live_piece(g_hud_gauge[MINUTE_RING])) ring->angle() -= 0.1f * g_game_dt;
     if (g_fame_glow > 0) g_fame_glow = std::max(0.0f, g_fame_glow - g_game_dt);
     DistortionMesh* mesh =
         g_resources ? g_resources->get_distortion_mesh((sprite + "_red").c_str()) : nullptr;
@@ -437,11 +427,13 @@ bool show_meter(float goal, const std::string& sprite) {
 void kill_extra_hp_bar() {
     for (int i = 1; i < 4; ++i) kill_piece(g_extra_hp_bar[i]);
     g_extra_hp_bar[0].set(nullptr);
+    for (float& v : g_extra_hp_shown) v = 0;
 }
 
 bool show_extra_hp_bar(Body* body) {
     if (!body) return false;
-    if (live(g_extra_hp_bar[1]) || live(g_extra_hp_bar[2]) || live(g_extra_hp_bar[3])) kill_extra_hp_bar();
+    if (live_piece(g_extra_hp_bar[1]) || live_piece(g_extra_hp_bar[2]) || live_piece(g_extra_hp_bar[3]))
+        kill_extra_hp_bar();
     g_extra_hp_bar[0].set(body);
     const float y0 = 50 - H / 2 - 174;
     auto piece = [](const char* sprite, const Vec2& at, float w, float h) {

@@ -662,11 +662,11 @@ void menu_show_value(Button* w) {
         return;
     }
     if (n == "EDITOR_MASTER") {
+        // The scene's first object is the world layer: "ROOT" while new objects go straight into it.
         SG* sg = SG::instance();
         Node* world = sg ? sg->world() : nullptr;
-        Node* first = world && !world->m_children.empty() ? world->m_children.front() : nullptr;
         const int64_t master = g_editor_panel_hooks.master_id ? g_editor_panel_hooks.master_id() : 0;
-        w->m_text = first && master == first->m_iId ? "ROOT" : "BODY";
+        w->m_text = world && master == world->m_iId ? "ROOT" : "BODY";
         return;
     }
     const std::vector<Body*> s = selection();

@@ -35,9 +35,9 @@ extern Link g_menu_links[MENU_LINK_COUNT];
 // The page the next build of the main menu starts at.
 extern int g_menu_return_page;
 // The five profile slots' widgets: continue 0, clear 1, card 2, new game 3, start-up text 4, machine
-// 5, the "new_game" picture 6. Kept across level loads like g_menu_links.
+// 5, the "new_game" picture 6, the coin purse 7. Kept across level loads like g_menu_links.
 constexpr int SLOT_LINK_ROWS = 5;
-constexpr int SLOT_LINK_COUNT = 7;
+constexpr int SLOT_LINK_COUNT = 8;
 extern Link g_slot_links[SLOT_LINK_ROWS][SLOT_LINK_COUNT];
 
 // Enters the menu mode: physics and AI suspended (the game step is then 0); the first name given

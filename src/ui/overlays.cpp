@@ -15,6 +15,7 @@
 #include "scene/sx.h"
 #include "ui/menus.h"
 #include "ui/replica.h"
+#include "ui/screen_pieces.h"
 #include "ui/ui_level.h"
 
 #include <algorithm>
@@ -40,17 +41,6 @@ constexpr float H = float(LOGICAL_HEIGHT);
 constexpr float PI = std::numbers::pi_v<float>;
 // The share of the duration in which the letters line up.
 constexpr float LINE_UP = 0.7777778f;
-
-Body* live(const Link& link) {
-    Node* n = link.get();
-    return n && n->m_active >= 0 ? as_body(n) : nullptr;
-}
-
-void kill_piece(Link& link) {
-    if (Node* n = link.get())
-        if (SG* sg = SG::instance()) sg->kill(n);
-    link.set(nullptr);
-}
 
 // The first player's machine, which the effects are drawn just behind.
 Node* first_player() {
@@ -110,7 +100,7 @@ void build_letters(Link (&letters)[30], const std::string& text, const Vec2& p, 
 
 bool any_letter(const Link (&letters)[30]) {
     for (const Link& l : letters)
-        if (live(l)) return true;
+        if (live_piece(l)) return true;
     return false;
 }
 
@@ -118,12 +108,12 @@ bool any_letter(const Link (&letters)[30]) {
 void line_up(Link (&letters)[30], float f_of_sum(float), float T, float fade_in) {
     float S = 0;
     for (const Link& l : letters)
-        if (Body* b = live(l)) S += b->m_mesh ? b->m_mesh->m_width : 0;
+        if (Body* b = live_piece(l)) S += b->m_mesh ? b->m_mesh->m_width : 0;
     const float f = f_of_sum(S);
     float x = -S * f / 2;
     const float pull = 2 * g_real_dt * (4.5f / T);
     for (const Link& l : letters) {
-        Body* b = live(l);
+        Body* b = live_piece(l);
         if (!b) continue;
         const float w = b->m_mesh ? b->m_mesh->m_width : 0;
         const float target = x + f * w / 2;
@@ -138,7 +128,7 @@ void line_up(Link (&letters)[30], float f_of_sum(float), float T, float fade_in)
 
 void flicker(const Link (&letters)[30]) {
     for (const Link& l : letters) {
-        Body* b = live(l);
+        Body* b = live_piece(l);
         if (!b) continue;
         if (b->m_opacity < 1)
             b->m_opacity = std::min(1.0f, b->m_opacity + random_float(0, 0.3f));
@@ -172,12 +162,12 @@ constexpr int SLIDING = 17, SWINGING = 19, TITLE_PIECES_USED = 27;
 
 // Makes the piece when it is missing, just before the crown (at the end of the world without one).
 Body* title_piece(int slot, const char* sprite, float w, float h, const Vec2& at) {
-    if (Body* b = live(g_title_pieces[slot])) return b;
+    if (Body* b = live_piece(g_title_pieces[slot])) return b;
     Body* b = make_body(sprite, at, w, h);
     b->m_opacity = 0;
     b->load();
     SG* sg = SG::instance();
-    Node* crown = live(g_title_pieces[CROWN]);
+    Node* crown = live_piece(g_title_pieces[CROWN]);
     if (!sg || !sg->insert(b, crown, false)) {
         delete b;
         return nullptr;
@@ -196,7 +186,7 @@ void place(Body* b, const Vec2& p, float angle, float opacity) {
 
 // The pieces of the card follow the scroll with the opacity `fade` (1 while running).
 void title_pieces_step(float u, float fade) {
-    Body* scroll = live(g_title_pieces[SCROLL]);
+    Body* scroll = live_piece(g_title_pieces[SCROLL]);
     if (!scroll) return;
     const Vec2 s = scroll->position();
     auto progress = [&](float start) { return std::clamp((u - start) * 10, 0.0f, 1.0f); };
@@ -221,7 +211,7 @@ void title_pieces_step(float u, float fade) {
         const float v = progress(upright_start[g]);
         for (int i = 0; i < 4; ++i) {
             const int slot = BLADES + 4 * g + i;
-            const bool fresh = !live(g_title_pieces[slot]);
+            const bool fresh = !live_piece(g_title_pieces[slot]);
             const float side = i % 2 ? 1.0f : -1.0f, up = i < 2 ? -1.0f : 1.0f;
             Body* b = title_piece(slot, "imperia_blade", 105, 20, s + Vec2(side * upright_dx[g], 0));
             if (!b) continue;
@@ -251,7 +241,7 @@ void title_pieces_step(float u, float fade) {
         const float v = progress(start);
         for (int i = 0; i < 2; ++i) {
             const int slot = SWINGING + 2 * p + i;
-            const bool fresh = !live(g_title_pieces[slot]);
+            const bool fresh = !live_piece(g_title_pieces[slot]);
             const float side = i ? 1.0f : -1.0f;
             Body* b = title_piece(slot, "imperia_blade", 105, 20, s + Vec2(side * 220, 10));
             if (!b) continue;
@@ -269,12 +259,12 @@ void title_pieces_step(float u, float fade) {
 
 // The scroll opens to `open` (0 rolled up .. 1) with the rolls at its ends.
 void scroll_rolls(float open) {
-    Body* scroll = live(g_title_pieces[SCROLL]);
+    Body* scroll = live_piece(g_title_pieces[SCROLL]);
     if (!scroll) return;
     scroll->m_scale_x = open;
     const float ends[2] = {-190 * open, 190 * open};
     for (int i = 0; i < 2; ++i)
-        if (Body* roll = live(g_title_pieces[ROLL_LEFT + i])) {
+        if (Body* roll = live_piece(g_title_pieces[ROLL_LEFT + i])) {
             roll->position().x = roll->old_position().x = scroll->position().x + ends[i];
             roll->position().y = roll->old_position().y = scroll->position().y;
         }
@@ -330,19 +320,19 @@ bool show_big_letters(const std::string& text, const Vec2& point, float T, bool 
     if (g_big_letters_state == 1) {
         g_big_letters_time += g_real_dt;
         for (Link& l : g_big_letters)
-            if (Body* b = live(l)) follow_camera(b);
+            if (Body* b = live_piece(l)) follow_camera(b);
         for (Link& l : g_victory_rays)
-            if (Body* b = live(l)) follow_camera(b);
+            if (Body* b = live_piece(l)) follow_camera(b);
         if (!any_letter(g_big_letters)) g_big_letters_state = 2;
         if (g_big_letters_time < LINE_UP * T) {
             line_up(g_big_letters, big_scale, T, 0.25f);
             for (Link& l : g_victory_rays)
-                if (Body* b = live(l)) b->m_opacity = std::min(0.15f, b->m_opacity + 0.2f * g_real_dt);
+                if (Body* b = live_piece(l)) b->m_opacity = std::min(0.15f, b->m_opacity + 0.2f * g_real_dt);
         }
         flicker(g_big_letters);
         const float breath = std::sin(2 * float(clock_seconds()));
         for (Link& l : g_victory_rays) {
-            Body* b = live(l);
+            Body* b = live_piece(l);
             if (!b) continue;
             b->set_angle(b->angle() + g_real_dt * b->m_scale_x * 0.1f);
             b->m_scale_y = b->health + breath;
@@ -383,9 +373,9 @@ bool show_title_card(const std::string& text, const Vec2& point, float T) {
     case 1: {
         g_title_time += g_real_dt;
         for (Link& l : g_title_letters)
-            if (Body* b = live(l)) follow_camera(b);
+            if (Body* b = live_piece(l)) follow_camera(b);
         for (Link& l : g_title_pieces)
-            if (Body* b = live(l)) follow_camera(b);
+            if (Body* b = live_piece(l)) follow_camera(b);
         if (!any_letter(g_title_letters)) {
             g_title_state = 2;
             g_title_time = 0;
@@ -394,7 +384,7 @@ bool show_title_card(const std::string& text, const Vec2& point, float T) {
         }
         if (u < LINE_UP) {
             line_up(g_title_letters, title_scale, T, 1.0f);
-            if (Body* scroll = live(g_title_pieces[SCROLL]))
+            if (Body* scroll = live_piece(g_title_pieces[SCROLL]))
                 scroll_rolls(
                     std::min(1.0f, scroll->m_scale_x + 2 * g_real_dt * (4.5f / T) * (1 - scroll->m_scale_x)));
         }
@@ -407,12 +397,12 @@ bool show_title_card(const std::string& text, const Vec2& point, float T) {
         const float g = std::clamp(1 - g_title_time / (0.5f * T), 0.0f, 1.0f);
         if (g == 0) g_title_state = 3;
         for (Link& l : g_title_pieces)
-            if (Body* b = live(l)) follow_camera(b);
-        if (Body* scroll = live(g_title_pieces[SCROLL])) {
+            if (Body* b = live_piece(l)) follow_camera(b);
+        if (Body* scroll = live_piece(g_title_pieces[SCROLL])) {
             scroll_rolls(std::min(scroll->m_scale_x, g));
             scroll->m_opacity = g;
             for (int i = 0; i < 2; ++i)
-                if (Body* roll = live(g_title_pieces[ROLL_LEFT + i])) roll->m_opacity = g;
+                if (Body* roll = live_piece(g_title_pieces[ROLL_LEFT + i])) roll->m_opacity = g;
         }
         title_pieces_step(1, g);
         return false;
@@ -430,7 +420,7 @@ void close_title_card() {
 }
 
 bool camera_iris(const Vec2& centre, float opacity) {
-    if (live(g_ui_level.overlays.round_arena)) return true;
+    if (live_piece(g_ui_level.overlays.round_arena)) return true;
     SG* sg = SG::instance();
     if (!sg) return true;
     Body* core = make_body("", centre, W, H);
@@ -473,7 +463,7 @@ bool show_glass_overlay(const std::string& text, const std::string& sprite, floa
     if (!sg) return true;
     Body* made_veil = nullptr;
     Body* made_text = nullptr;
-    if (!live(g_glass_overlay[0])) {
+    if (!live_piece(g_glass_overlay[0])) {
         Body* veil = gui_body(sprite.c_str(), Vec2(0, 0), W, H);
         veil->m_opacity = opacity;
         veil->m_help_index = 1;
@@ -509,19 +499,19 @@ bool show_glass_overlay(const std::string& text, const std::string& sprite, floa
         }
     }
     if (ring) {
-        if (!live(g_glass_overlay[5])) {
+        if (!live_piece(g_glass_overlay[5])) {
             Body* back = gui_body("brown_li2", Vec2(0, 0), 1, 1);
             back->m_opacity = 0;
             back->load();
             back->m_scale_x = back->m_scale_y = 15;
-            if (sg->insert(back, live(g_glass_overlay[1]), false))
+            if (sg->insert(back, live_piece(g_glass_overlay[1]), false))
                 g_glass_overlay[5].set(back);
             else
                 delete back;
         }
         const float s = 1.3f;
         for (int g = 0; g < 3; ++g) {
-            if (live(g_glass_overlay[2 + g])) continue;
+            if (live_piece(g_glass_overlay[2 + g])) continue;
             Body* centre = gui_body("empty", Vec2(0, 0), 1, 1);
             centre->m_superlay = true;
             centre->m_scale_x = centre->m_scale_y = s;
@@ -553,7 +543,7 @@ bool show_glass_overlay(const std::string& text, const std::string& sprite, floa
         }
     }
     if (opacity != 0) {
-        if (Body* veil = live(g_glass_overlay[0])) veil->m_opacity = opacity;
+        if (Body* veil = live_piece(g_glass_overlay[0])) veil->m_opacity = opacity;
         enter_menu(nullptr);
         g_effect_volume = 0;
         g_music_volume = 0;

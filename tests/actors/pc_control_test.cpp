@@ -255,4 +255,77 @@ TEST_F(PilotControl, DeathTakesThePotionTheWreckOrTheGame) {
     }
 }
 
+TEST_F(PilotControl, AnOrdinaryPushReachesTheSpeedsOfTheQuadraticDrag) {
+    // Frame by frame the machine keeps to v' = v + dt (F - k v^2) / m, the law's explicit step, up to
+    // the terminal speed sqrt(F / k): the mending of the drag leaves ordinary flying as it was.
+    for (float counts : {2.0f, 5.0f, 10.0f, 20.0f}) {
+        PC* pc = machine(0, counts * 200);
+        pc->m_device = 1;
+        const float force = counts * pc->m_thrust * 1.2f;
+        float expected = 0;
+        for (int f = 0; f < 150; ++f) {
+            pc->m_mouse_delta = Vec2(counts, 0);
+            world.step();
+            expected += 0.02f * (force - PH_RESIST_PC * expected * expected) / pc->m_mass;
+            ASSERT_NEAR(pc->velocity().x, expected, expected * 0.002f + 1e-3f) << counts << " frame " << f;
+        }
+        EXPECT_NEAR(pc->velocity().x, std::sqrt(force / PH_RESIST_PC), 0.1f) << counts;
+        EXPECT_NEAR(pc->velocity().y, 0, 1e-3f);
+    }
+}
+
+TEST_F(PilotControl, AStrongPushStaysFiniteCappedAndForward) {
+    // A machine of mass 1200 under a steady push of 30 to 50 counts a frame, at full speed and in the
+    // slow motion of a big hit (T = 1 / 0.3): the drag of an uncapped speed threw it back and forth
+    // ever wider until it was NaN. Now it flies on along the push at a steady speed: the motion it
+    // carries into a step is capped, and the step's push comes on top of it.
+    const struct { float counts, timewrap; } cases[] = {{30, 1}, {40, 1}, {50, 1}, {50, 0.3f}, {200, 0.3f}};
+    int row = 0;
+    for (const auto& c : cases) {
+        CORE_TIMEWRAP = c.timewrap;
+        const float dt = 0.02f * c.timewrap;
+        const float T = PC::time_factor(c.timewrap);
+        const float cap = PC::speed_clip(1) * T;
+        PC* pc = machine(0, 400.0f * row++);
+        pc->m_device = 1;
+        ASSERT_NEAR(pc->m_mass, 1200, 1);
+        const float push = c.counts * pc->m_thrust * 1.2f * T * dt / pc->m_mass;
+        float slowest = 1e9f, fastest = 0;
+        for (int f = 0; f < 300; ++f) {
+            pc->m_mouse_delta = Vec2(c.counts, 0);
+            world.step(1, dt);
+            const Vec2 v = pc->velocity();
+            ASSERT_TRUE(std::isfinite(pc->position().x) && std::isfinite(v.x)) << c.counts << " frame " << f;
+            ASSERT_LE(v.length(), (cap + push) * 1.001f) << c.counts << " frame " << f;
+            if (f >= 200) {
+                slowest = std::min(slowest, v.x);
+                fastest = std::max(fastest, v.x);
+            }
+        }
+        EXPECT_GT(slowest, 200) << c.counts << " " << c.timewrap << ": no swing back";
+        EXPECT_LT(fastest - slowest, slowest * 0.01f) << c.counts << " " << c.timewrap << ": steady";
+    }
+}
+
+TEST_F(PilotControl, TheDragIsHeldToTheCapAndAtMostStopsTheMotion) {
+    const float inv_mass = 1.0f / 1200;
+    const struct {
+        Vec2 v;
+        float cap, dt;
+        Vec2 drag;
+    } cases[] = {
+        {{0, 100}, 350, 0.02f, {0, -300 * 100 * 100}},        // ordinary: k v^2
+        {{0, 0}, 350, 0.02f, {0, 0}},                         // at rest
+        {{300, 0}, 350, 0.02f, {-300 * 1200 / 0.02f, 0}},     // stops 300 in one step, no more
+        {{0, -5000}, 350, 0.02f, {0, 350 * 1200 / 0.02f}},    // the capped motion, not the raw speed
+        {{0, -5000}, 100, 0.001f, {0, 300 * 100 * 100}},      // a small step: k cap^2
+        {{30, 40}, 350, 0, {-300 * 50 * 30, -300 * 50 * 40}}, // no step: nothing to bound by
+    };
+    for (const auto& c : cases) {
+        const Vec2 d = PC::drag_force(c.v, c.cap, 300, inv_mass, c.dt);
+        EXPECT_NEAR(d.x, c.drag.x, std::fabs(c.drag.x) * 1e-5f + 1e-3f) << c.v.x << " " << c.v.y;
+        EXPECT_NEAR(d.y, c.drag.y, std::fabs(c.drag.y) * 1e-5f + 1e-3f) << c.v.x << " " << c.v.y;
+    }
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "scene/sky.h"
 #include "../support/temp_game_dir.h"
 #include "../support/offscreen_engine.h"
+#include "../support/shipped_media_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -39,16 +40,8 @@ TEST(SayBubble, ShowsAboveTheCreatureThroughTheOffscreenDriver) {
     ASSERT_TRUE(offscreen.created);
     if (!offscreen.engine) GTEST_SKIP() << "no offscreen OpenGL context here";
     Engine* e = offscreen.engine;
-    const auto old_dir = std::filesystem::current_path();
-    ResourceManager* old_resources = g_resources;
-    std::filesystem::current_path(ZARVOLETH_DATA);
-    g_resources = new ResourceManager("media.script");
-    EXPECT_TRUE(g_resources->precache(3)); // the fonts
-    const std::vector<Font*> old_fonts = CORE_FONTS;
-    CORE_FONTS.clear();
-    for (const char* name : {"font_text4", "font_text4_blur", "font_small4", "font_small4_blur"})
-        CORE_FONTS.push_back(g_resources->get_font(name));
-    std::filesystem::current_path(out.dir());
+    test_support::ShippedMediaScreen media;
+    EXPECT_TRUE(media.precached); // the fonts
     {
         actors_test::CreatureWorld world;
         g_camera = Vec2(400, 400); // the creature at the middle of the screen
@@ -74,8 +67,4 @@ TEST(SayBubble, ShowsAboveTheCreatureThroughTheOffscreenDriver) {
         // Nothing below the creature.
         EXPECT_EQ(lit(after, w, h, 250, 320, 550, 600), 0);
     }
-    CORE_FONTS = old_fonts;
-    delete g_resources;
-    g_resources = old_resources;
-    std::filesystem::current_path(old_dir);
 }

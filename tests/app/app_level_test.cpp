@@ -424,8 +424,9 @@ TEST(LevelStateOrder, PartsResetLowestFolderFirst) {
     // The game's own: every folder with per-level state, in the folders' order.
     std::vector<LevelFolder> folders;
     for (int i = 0; i < g_level.size(); ++i) folders.push_back(g_level.part(i).folder);
-    EXPECT_EQ(folders, (std::vector<LevelFolder>{LevelFolder::core, LevelFolder::scene, LevelFolder::actors,
-                                                 LevelFolder::ui, LevelFolder::scenario}));
+    EXPECT_EQ(folders,
+              (std::vector<LevelFolder>{LevelFolder::core, LevelFolder::scene, LevelFolder::actors,
+                                        LevelFolder::content, LevelFolder::ui, LevelFolder::scenario}));
 }
 
 TEST_F(LevelFlow, ALevelThatCannotBeReadEndsTheGame) {

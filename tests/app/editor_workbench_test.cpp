@@ -4,8 +4,12 @@
 #include "../support/scene_harness.h"
 
 #include "core/factory.h"
+#include "core/config.h"
+#include "core/hooks.h"
 #include "core/input_device.h"
+#include "engine/engine.h"
 #include "scene/render_state.h"
+#include "scene/sky.h"
 #include "editor/editor.h"
 #include "editor/pallets.h"
 #include "physics/frame.h"
@@ -16,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -39,86 +44,188 @@ std::vector<Body*> rocks(const std::string& family) {
     return out;
 }
 
+// The player's mouse as the engine reports it: a position about the screen's centre that moves mouse 0
+// by (dx, dy) world units.
+void push_motion(InputDevice& d, Vec2 by) {
+    const float k = CORE_MOUSE_OVERALL * d.m_speed * (d.m_cursor.get() ? 0.3f : 1.0f);
+    InputEvent e;
+    e.type = INPUT_MOUSEMOVE;
+    const Vec2 c = input_screen_center();
+    e.x = c.x + by.x / k;
+    e.y = c.y + by.y / k;
+    engine_push_event(e);
+}
+
+void push_wheel(int steps) {
+    InputEvent e;
+    e.type = INPUT_MOUSEWHEEL;
+    e.wheel = steps;
+    engine_push_event(e);
+}
+
+// The world point where a panel widget is drawn: its place about the screen's centre, seen through the
+// camera.
+Vec2 drawn_at(Button* w) {
+    return w->position() + g_screen_center - g_view_center + g_camera;
+}
+
+void push_click(int button) {
+    InputEvent e;
+    e.type = INPUT_MBUTTONDOWN;
+    e.key = button;
+    engine_push_event(e);
+    e.type = INPUT_MBUTTONUP;
+    engine_push_event(e);
+}
+
+Vec2 at(Node* n) {
+    auto* g = dynamic_cast<Graphics*>(n);
+    return g && g->m_state ? g->m_state->m_pos : Vec2();
+}
+
+// The run as a list of steps, one taken per frame; a step that is not done yet is tried again on the
+// next frame.
+using Step = std::function<bool()>;
+
 } // namespace
 
+// The whole run by the player's hand: F9; the pointer pushed to the ROCKS widget where it is drawn and a
+// click; the wheel to rock1; two CTRL+Right stamps; the hand emptied with the right button; the two
+// stamps selected with SHIFT+clicks and grouped with F; N builds a lamp, placed with a click; the frame
+// picked up with a click and saved with D; put down, and the wheel back to the first rock. The picture
+// of the end is looked at.
 TEST(EditorWorkbench, BuildsAndSavesAFrameOfStampedRocksWithALamp) {
-    SceneHarness h({.level = "EDITOR.seria", .seed = 7, .frames = 40});
+    SceneHarness h({.level = "EDITOR.seria", .seed = 7, .frames = 90, .screenshot = "done.png"});
     h.dir().write("Config.ini", std::regex_replace(h.dir().read("Config.ini"), std::regex("DBG_EDITOR=false"),
                                                    "DBG_EDITOR=true"));
-    std::string sprite;
-    bool checked = false;
+    auto mouse = [] { return &g_input_devices.front(); };
+    auto ed = [] { return Editor::instance(); };
+    // Pushes the pointer toward the point until it is there.
+    auto go = [&](std::function<Vec2()> target) -> Step {
+        return [=] {
+            const Vec2 d = target() - mouse()->m_pos;
+            if (std::abs(d.x) < 0.5f && std::abs(d.y) < 0.5f) return true;
+            push_motion(*mouse(), d);
+            return false;
+        };
+    };
+    auto act = [](std::function<void()> f) -> Step {
+        return [=] {
+            f();
+            return true;
+        };
+    };
+    auto shift_click = [] {
+        SceneHarness::key_down(0x10);
+        push_click(1);
+        SceneHarness::key_up(0x10);
+    };
+    std::vector<Body*> stamps;
     Frame* frame = nullptr;
-    const int status = h.run([&](SceneHarness&, int f) {
-        Editor* ed = Editor::instance();
-        if (!ed) return;
-        switch (f) {
-        case 5:
-            // The player's mouse joined in the menu before the workbench was loaded.
-            // (Joined by hand: activate() would start a calibration of the unknown mouse.)
-            if (g_active_devices.empty() && !g_input_devices.empty()) {
-                g_input_devices.front().m_is_active = true;
-                g_active_devices.push_back(&g_input_devices.front());
-            }
+    Body* post = nullptr;
+    const std::vector<Step> steps = {
+        act([&] {
+            // The player's mouse joined in the menu before the workbench was loaded, with the select
+            // pointer that joining gives. (Joined by hand: activate() would start a calibration of the
+            // unknown mouse.)
+            mouse()->m_is_active = true;
+            g_active_devices.push_back(mouse());
+            if (g_widget_hooks.set_cursor) g_widget_hooks.set_cursor(1, 0.4f, true, "cursor_editor", nullptr);
             SceneHarness::key_up(0x78); // F9
-            break;
-        case 7: {
+        }),
+        act([&] {
             ASSERT_TRUE(g_editor_on);
-            // The panel's widget, clicked as the input task clicks it.
-            Button* rocks_widget = widget("PALLET_ROCKS");
-            ASSERT_NE(rocks_widget, nullptr);
-            menu_click(rocks_widget, editor_mouse());
-            ASSERT_EQ(ed->m_pallet.m_children.size(), size_t(ROCKS_PALLET_SIZE));
-            ed->m_pallet_index = 17; // rock1
-            ed->kill_held();
-            ed->put_on_cursor(ed->pallet_item());
-            // Copies take a random variant of the stone's sprite family.
-            sprite = editor_tool().substr(0, editor_tool().size() - 3);
-            ASSERT_FALSE(sprite.empty());
+            // The view scrolled away from the origin: the widget is still hit where it is drawn.
+            g_camera = g_camera + Vec2(150, 80);
+        }),
+        go([] { return drawn_at(widget("PALLET_ROCKS")); }),
+        act([&] {
+            ASSERT_EQ(mouse()->m_hover.get(), widget("PALLET_ROCKS"));
+            push_click(1);
+        }),
+        act([&] {
+            ASSERT_EQ(ed()->m_pallet.m_children.size(), size_t(ROCKS_PALLET_SIZE));
+            g_camera = g_camera - Vec2(150, 80);
+        }),
+        go([] { return Vec2(0, 0); }),
+        act([] { push_wheel(-17); }),
+        act([&] {
+            ASSERT_EQ(ed()->m_pallet_index, 17);
+            ASSERT_EQ(editor_tool(), "obj_rock1");
             SceneHarness::key_down(0x11); // CTRL
             for (int i = 0; i < 2; ++i) {
                 SceneHarness::key_down(0x27);
                 SceneHarness::key_up(0x27);
             }
             SceneHarness::key_up(0x11);
-            break;
-        }
-        case 10: {
-            std::vector<Body*> r = rocks(sprite);
+        }),
+        act([&] {
+            std::vector<Body*> r = rocks("obj_rock1");
             ASSERT_EQ(r.size(), 3u); // two stamped, one in hand
-            ed->clear_selection();
             for (Body* b : r)
-                if (b != editor_held()) ed->select(b);
+                if (b != editor_held()) stamps.push_back(b);
+            push_click(2); // the rock in hand goes, the select pointer comes
+        }),
+        go([&] { return at(stamps[0]); }),
+        act([&] {
+            ASSERT_EQ(editor_tool(), SELECT_POINTER);
+            shift_click();
+        }),
+        go([&] { return at(stamps[1]); }),
+        act(shift_click),
+        act([&] {
+            ASSERT_EQ(ed()->selection().size(), 2u);
             SceneHarness::key_up('F');
-            SceneHarness::key_up('N');
-            break;
-        }
-        case 13: {
+        }),
+        act([&] {
             for (Node* n : g_sg->world()->m_children)
                 if (auto* fr = dynamic_cast<Frame*>(n)) frame = fr;
             ASSERT_NE(frame, nullptr);
             EXPECT_EQ(frame->m_children.size(), 2u);
-            auto* post = dynamic_cast<Body*>(editor_held());
+        }),
+        go([] { return Vec2(0, -150); }),
+        act([] { SceneHarness::key_up('N'); }),
+        act([&] {
+            post = dynamic_cast<Body*>(editor_held());
             ASSERT_NE(post, nullptr);
             EXPECT_EQ(post->m_spritename, "whitestoik");
-            editor_mouse()->m_cursor.set(frame);
+            push_click(1); // the lamp stays, a copy of its post comes to the hand
+        }),
+        act([] { push_click(2); }),
+        go([&] { return at(frame); }),
+        act([&] {
+            ASSERT_EQ(mouse()->m_hover.get(), frame);
+            push_click(1);
+        }),
+        act([&] {
+            ASSERT_EQ(editor_held(), frame);
             SceneHarness::key_up('D');
-            break;
-        }
-        case 15:
-            checked = true;
-            break;
-        }
+        }),
+        go([] { return Vec2(-60, 20); }),
+        act([] { push_click(1); }), // put down: the frame stays, a copy comes to the hand
+        go([] { return Vec2(260, -40); }),
+        act([] { push_wheel(17); }),
+        act([&] { EXPECT_EQ(editor_tool(), "greyrock_01"); }),
+    };
+    size_t next = 0;
+    const int status = h.run([&](SceneHarness&, int f) {
+        if (f < 5 || next >= steps.size() || !Editor::instance() || g_input_devices.empty()) return;
+        if (steps[next]()) ++next;
     });
     // What the run switched on stays with the process: put it back for the next test.
     g_editor_on = false;
     g_active_devices.clear();
     for (InputDevice& d : g_input_devices) d.m_is_active = false;
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(checked);
+    EXPECT_EQ(next, steps.size()) << "stopped at step " << next;
     Frame loaded;
     ASSERT_TRUE(load_object(&loaded, (h.dir().dir() / "Frame").string()));
     EXPECT_EQ(loaded.m_children.size(), 2u);
     EXPECT_EQ(h.error_log().find("ERROR"), std::string::npos) << h.error_log();
+    ASSERT_TRUE(h.screenshot_written());
+    if (const char* keep = std::getenv("ZARVOLETH_DONE_PICTURE"))
+        std::filesystem::copy_file(h.dir().dir() / "done.png", keep,
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST(EditorWorkbench, DrawsItsFloorAndPanelThroughTheOffscreenDriver) {

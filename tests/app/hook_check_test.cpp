@@ -44,14 +44,12 @@ TEST(HookCheck, NamesANullEntryAnAwaitedEntryThatIsSetAndAnUnknownName) {
     register_game();
     g_arena_hooks.in_arena = nullptr;
     g_body_hooks.new_joint = nullptr;
-    g_arena_hooks.drop_coins = [](const Vec2&, const Vec2&, int, int, float, float, int, int, int) {
-        return 0;
-    };
+    g_fight_hooks.set_event_code = [](int) {};
     const std::vector<std::string> problems = hook_problems();
     EXPECT_EQ(problems.size(), 3u) << joined(problems);
     EXPECT_TRUE(mentions(problems, "g_arena_hooks.in_arena is null")) << joined(problems);
     EXPECT_TRUE(mentions(problems, "g_body_hooks.new_joint is null")) << joined(problems);
-    EXPECT_TRUE(mentions(problems, "g_arena_hooks.drop_coins is set")) << joined(problems);
+    EXPECT_TRUE(mentions(problems, "g_fight_hooks.set_event_code is set")) << joined(problems);
     // The walk sees every table: as many entries as the tables hold pointers.
     size_t pointers = 0;
 #define HOOK_TEST_COUNT(global, ENTRIES) pointers += sizeof(global) / sizeof(void (*)());

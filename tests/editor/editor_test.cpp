@@ -204,3 +204,31 @@ TEST_F(EditorTest, TheMenusWidgetsReachThePaletteTheMasterPointerAndTheLayerBits
     EXPECT_EQ(a->m_layer, 3 | 16);
     EXPECT_EQ(ed().m_new_layer, 1 | 4);
 }
+
+// The panel's shown texts: MASTER reads "ROOT" while new objects go to the world layer itself and
+// "BODY" while they go under an object or the master is empty; a layer button shows its digit when
+// that bit is set.
+TEST_F(EditorTest, ThePanelShowsTheMasterAndTheLayerBits) {
+    Body* first = box(0, 0); // the world layer's first child: not the world layer
+    Button master;
+    master.m_name = "EDITOR_MASTER";
+    ed().m_master.set(world());
+    menu_show_value(&master);
+    EXPECT_EQ(master.m_text, "ROOT");
+    ed().m_master.set(first);
+    menu_show_value(&master);
+    EXPECT_EQ(master.m_text, "BODY");
+    ed().m_master.set(nullptr);
+    menu_show_value(&master);
+    EXPECT_EQ(master.m_text, "BODY");
+
+    Button layer2;
+    layer2.m_name = "EDITOR_L_2";
+    ed().m_new_layer = 2;
+    menu_show_value(&layer2);
+    EXPECT_EQ(layer2.m_text, "2");
+    first->m_layer = 1;
+    ed().select(first);
+    menu_show_value(&layer2);
+    EXPECT_EQ(layer2.m_text, "");
+}

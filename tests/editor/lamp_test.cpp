@@ -1,5 +1,7 @@
 #include "editor_world.h"
 
+#include "app/app.h"
+#include "app/assembly.h"
 #include "editor/lamp.h"
 #include "physics/joint.h"
 
@@ -70,6 +72,58 @@ TEST_F(EditorTest, TheLampHangsFromItsPostInTheWorldLayerWithAFlame) {
     Vec2 top = post->position() + Vec2(0, -27);
     Vec2 anchor = lamp->position() + Vec2(0, -6);
     EXPECT_LT((anchor - top).length(), 40);
+}
+
+// An assembly file holds what its first object owns. The lamp leaves ownership alone, so a level
+// designer who keeps a lamp as a file first gives both bodies to the post; then the pair, with the
+// joints that name each other, goes out and comes back as one.
+TEST_F(EditorTest, TheLampSavedAsAnAssemblyReloadsWithItsThreeJoints) {
+    Body* post = make_lamp(Vec2(100, 200));
+    ASSERT_NE(post, nullptr);
+    auto* lamp = dynamic_cast<Body*>(layer().back());
+    ASSERT_NE(lamp, nullptr);
+    post->m_owner.set(post);
+    lamp->m_owner.set(post);
+    const std::string path = (m_dir.dir() / "lamp.seria").string();
+    ASSERT_TRUE(save_assembly(post, path, true));
+    world()->purge_dead();
+    EXPECT_TRUE(layer().empty());
+
+    std::vector<Node*> parts;
+    APP::load_creature(path, &parts, nullptr);
+    ASSERT_EQ(parts.size(), 2u);
+    auto* post2 = dynamic_cast<Body*>(parts[0]);
+    auto* lamp2 = dynamic_cast<Body*>(parts[1]);
+    ASSERT_NE(post2, nullptr);
+    ASSERT_NE(lamp2, nullptr);
+    EXPECT_EQ(post2->m_spritename, "whitestoik");
+    EXPECT_EQ(lamp2->m_spritename, "whitelamp_02");
+    // Saved about the post: the pair comes back at the origin, the lamp on the post.
+    EXPECT_EQ(post2->position(), Vec2(0, 0));
+    EXPECT_EQ(lamp2->position(), Vec2(0, 0));
+    // The flame is built again by the lamp's load from the saved keys.
+    EXPECT_EQ(lamp2->m_effect_type, 3);
+    EXPECT_FLOAT_EQ(lamp2->m_brightness, 9000);
+
+    std::vector<Joint*> pj = joints_of(post2);
+    ASSERT_EQ(pj.size(), 2u);
+    for (Joint* j : pj) {
+        EXPECT_EQ(j->m_a.get(), post2);
+        EXPECT_EQ(j->m_b.get(), lamp2);
+        EXPECT_EQ(j->m_type, 1);
+    }
+    EXPECT_EQ(pj[0]->m_shift_b, Vec2(9, -7));
+    EXPECT_EQ(pj[1]->m_shift_b, Vec2(-9, -7));
+    std::vector<Joint*> lj = joints_of(lamp2);
+    ASSERT_EQ(lj.size(), 1u);
+    EXPECT_EQ(lj[0]->m_a.get(), lamp2);
+    EXPECT_EQ(lj[0]->m_b.get(), post2);
+    EXPECT_EQ(lj[0]->m_type, 5);
+    EXPECT_EQ(lj[0]->m_overlay_sprite, "whitestoik_front");
+
+    // It hangs from its post as before.
+    for (int i = 0; i < 100; ++i) frame();
+    EXPECT_LT((lamp2->position() + Vec2(0, -6) - (post2->position() + Vec2(0, -27))).length(), 40);
 }
 
 TEST_F(EditorTest, WithoutAWorldLayerTheLampBuildsNothing) {

@@ -3,6 +3,7 @@
 #include "core/factory.h"
 #include "core/mesh.h"
 #include "editor/editor.h"
+#include "editor/pallet_tables.h"
 #include "editor/pallets.h"
 #include "physics/frame.h"
 
@@ -12,6 +13,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -69,4 +72,35 @@ TEST(ObjectFiles, EveryRockAndConstructionLoadsAsItsClassWithASpriteAndConvexPie
             expect_piece(*b, script);
         }
     }
+}
+
+// The BUILDS and ROCKS palettes draw sprites of the resource script; those on the editor's own page are
+// drawn at the size of their entry's shape, so a prototype shows exactly what it collides with.
+TEST(ObjectFiles, EverySpriteOfTheBuildsAndRocksPalettesIsDeclaredAtItsShapesSize) {
+    const std::string script = media_script();
+    ASSERT_FALSE(script.empty());
+    auto expect_sprite = [&](const char* name, int width, int height) {
+        SCOPED_TRACE(name);
+        const size_t at = script.find(std::string("Sprite \"") + name + "\" {");
+        ASSERT_NE(at, std::string::npos);
+        char texture[32] = {};
+        int x = 0, y = 0, w = 0, h = 0;
+        ASSERT_EQ(std::sscanf(script.c_str() + at + std::strlen(name) + 11,
+                              " texture = \"%31[a-z]\" rect = %d, %d, %d, %d", texture, &x, &y, &w, &h),
+                  5);
+        if (std::string(texture) == "palettes") {
+            EXPECT_EQ(w, width);
+            EXPECT_EQ(h, height);
+        }
+    };
+    int on_own_page = 0;
+    for (const BuildsEntry& e : BUILDS_ENTRIES)
+        if (e.sprite) expect_sprite(e.sprite, e.width, e.height);
+    for (const SpriteRock& r : SPRITE_ROCKS) expect_sprite(r.sprite, r.width, r.height);
+    for (size_t at = 0; (at = script.find("texture = \"palettes\"", at)) != std::string::npos; ++at)
+        ++on_own_page;
+    // The page holds the palettes' sprites, not a handful.
+    EXPECT_GT(on_own_page, 150);
+    EXPECT_NE(script.find("Texture \"palettes\" { filename = \"Media/Sprites/palettes.png\""),
+              std::string::npos);
 }

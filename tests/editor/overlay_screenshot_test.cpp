@@ -15,6 +15,7 @@
 #include "scene/sg.h"
 #include "scene/sky.h"
 #include "../support/offscreen_engine.h"
+#include "../support/shipped_media_screen.h"
 #include "../support/temp_game_dir.h"
 
 #include <gtest/gtest.h>
@@ -29,18 +30,9 @@ TEST(EditorOverlayScreenshot, FramesJoinLineMasterAndBoxOverStampedPieces) {
     ASSERT_TRUE(offscreen.created);
     if (!offscreen.engine) GTEST_SKIP() << "no offscreen OpenGL context here";
     Engine* e = offscreen.engine;
-    ResourceManager* old_resources = g_resources;
-    const Vec2 old_camera = g_camera, old_centre = g_screen_center, old_view = g_view_center;
-    const Vec2 old_translation = g_camera_translation;
-    const bool old_graphics = DBG_RENDER_GRAPHICS, old_body = DBG_RENDER_BODY;
+    test_support::ShippedMediaScreen media;
+    EXPECT_TRUE(media.precached);
     const std::vector<InputDevice*> old_devices = g_active_devices;
-    DBG_RENDER_GRAPHICS = DBG_RENDER_BODY = true;
-    std::filesystem::current_path(ZARVOLETH_DATA);
-    g_resources = new ResourceManager("media.script");
-    EXPECT_TRUE(g_resources->precache(3));
-    std::filesystem::current_path(out.dir());
-    g_camera = Vec2(0, 0);
-    g_screen_center = g_view_center = Vec2(400, 300);
     g_camera_translation = g_view_center - g_camera;
     InputDevice mouse;
     g_active_devices = {&mouse};
@@ -110,13 +102,5 @@ TEST(EditorOverlayScreenshot, FramesJoinLineMasterAndBoxOverStampedPieces) {
         g_physics_body_count = 0;
         g_editor_on = false;
     }
-    delete g_resources;
-    g_resources = old_resources;
     g_active_devices = old_devices;
-    g_camera = old_camera;
-    g_screen_center = old_centre;
-    g_view_center = old_view;
-    g_camera_translation = old_translation;
-    DBG_RENDER_GRAPHICS = old_graphics;
-    DBG_RENDER_BODY = old_body;
 }

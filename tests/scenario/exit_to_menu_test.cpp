@@ -7,6 +7,7 @@
 
 #include "core/config.h"
 #include "core/kernel.h"
+#include "core/level_state.h"
 #include "core/script_id.h"
 #include "core/stage.h"
 #include "scenario/players.h"
@@ -31,6 +32,8 @@ class ExitToMenuTest : public content_test::ContentTest {
     }
     ~ExitToMenuTest() override {
         g_real_dt = m_real_dt;
+        g_excitement_rise = m_rise; // the crowd's cheer raises it, and no level load puts it back
+        g_game_dt = m_game_dt;
         leave_menu(nullptr);
         for (Link& l : g_glass_overlay) l.set(nullptr);
     }
@@ -48,6 +51,8 @@ class ExitToMenuTest : public content_test::ContentTest {
     test_support::FreshLevel m_fresh;
     DM m_dm;
     float m_real_dt = g_real_dt;
+    float m_rise = g_excitement_rise;
+    float m_game_dt = g_game_dt;
 };
 
 } // namespace

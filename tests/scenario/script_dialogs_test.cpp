@@ -41,6 +41,7 @@ class ScriptDialogsTest : public content_test::ContentTest {
         g_game_dt = 1.0f / 64;
     }
     ~ScriptDialogsTest() override {
+        g_game_dt = m_game_dt;
         g_speech_bubble.set(nullptr);
         g_given_answer = 0;
     }
@@ -50,6 +51,7 @@ class ScriptDialogsTest : public content_test::ContentTest {
         for (int guard = 0; d->m_play_state == 1 && guard < 20; ++guard) d->next(true);
     }
 
+    float m_game_dt = g_game_dt;
     test_support::FreshLevel m_fresh;
     DM m_dm;
     PC* m_pc = nullptr;

@@ -2,7 +2,8 @@
 // and prunes the wave every frame until the player's scripted blows have beaten both, then runs the
 // victory sequence; seeded and headless with the game's media, and drawn through the offscreen driver
 // (the picture kept at $ZARVOLETH_SCRIPTS_SCREENSHOT when that is set).
-#include "scenario/arena_calls_stand_in.h"
+#include "scenario/cutscenes.h"
+#include "scenario/orders.h"
 #include "scenario/enemy_spawners.h"
 #include "scenario/fighter_hooks.h"
 #include "scenario/stage.h"

@@ -56,31 +56,38 @@ TEST(ShippedMedia, ParsesAndEveryEntryLoads) {
 }
 
 // The sprites and animations of the start-up and level groups sit on one atlas page, so a level
-// frame draws them without changing texture; every rectangle keeps a transparent ring of a pixel
-// and no two rings overlap, so filtering at an edge never reaches a neighbour.
+// frame draws them without changing texture; only the editor's palettes have a page of their own. On
+// each page every rectangle keeps a transparent ring of a pixel and no two rings overlap, so filtering
+// at an edge never reaches a neighbour.
 TEST(ShippedMedia, SpritesShareOnePageWithClearGaps) {
     HeadlessEngineScope engine;
     TempGameDir logs{TempGameDir::without_game_log};
     std::filesystem::current_path(ZARVOLETH_DATA);
-    int w = 0, h = 0;
-    std::vector<uint8_t> page;
-    ASSERT_TRUE(test_support::read_png("Media/Sprites/shared.png", w, h, page));
+    struct Page {
+        const char* texture;
+        const char* file;
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+    };
+    Page pages[] = {{"shared", "Media/Sprites/shared.png"}, {"palettes", "Media/Sprites/palettes.png"}};
+    for (Page& p : pages) ASSERT_TRUE(test_support::read_png(p.file, p.w, p.h, p.rgba)) << p.file;
     {
         ResourceManager rm("media.script");
         ASSERT_TRUE(rm.precache(0));
-        std::set<HTEXTURE> textures;
         struct Box {
             int x0, y0, x1, y1; // the rectangle with its ring, ends excluded
             std::string name;
         };
-        std::vector<Box> boxes;
+        std::vector<Box> boxes[2];
+        const HTEXTURE handles[2] = {rm.get_texture("shared"), rm.get_texture("palettes")};
         auto take = [&](const std::string& name, const Sprite* s, int frames) {
-            textures.insert(s->texture());
-            EXPECT_EQ(s->texture_width(), float(w)) << name;
-            EXPECT_EQ(s->texture_height(), float(h)) << name;
+            const int page = s->texture() == handles[1] ? 1 : 0;
+            EXPECT_EQ(s->texture(), handles[page]) << name;
+            EXPECT_EQ(s->texture_width(), float(pages[page].w)) << name;
+            EXPECT_EQ(s->texture_height(), float(pages[page].h)) << name;
             const int x = int(std::lround(s->x())), y = int(std::lround(s->y()));
             const int rw = int(std::lround(s->width())) * frames, rh = int(std::lround(s->height()));
-            boxes.push_back({x - 1, y - 1, x + rw + 1, y + rh + 1, name});
+            boxes[page].push_back({x - 1, y - 1, x + rw + 1, y + rh + 1, name});
         };
         for (ResourceEntry* e = rm.first(RES_SPRITE); e; e = e->next)
             take(e->name, rm.get_sprite(e->name.c_str()), 1);
@@ -89,20 +96,23 @@ TEST(ShippedMedia, SpritesShareOnePageWithClearGaps) {
             a->set_frame(0);
             take(e->name, a, a->frames());
         }
-        EXPECT_EQ(textures.size(), 1u);
-        for (const Box& b : boxes) {
-            for (int y = b.y0; y < b.y1; ++y)
-                for (int x = b.x0; x < b.x1; ++x) {
-                    const bool ring = x == b.x0 || y == b.y0 || x == b.x1 - 1 || y == b.y1 - 1;
-                    if (!ring || x < 0 || y < 0 || x >= w || y >= h) continue;
-                    ASSERT_EQ(page[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3], 0)
-                        << b.name << " at " << x << "," << y;
+        for (int page = 0; page < 2; ++page) {
+            const Page& p = pages[page];
+            EXPECT_FALSE(boxes[page].empty()) << p.file;
+            for (const Box& b : boxes[page]) {
+                for (int y = b.y0; y < b.y1; ++y)
+                    for (int x = b.x0; x < b.x1; ++x) {
+                        const bool ring = x == b.x0 || y == b.y0 || x == b.x1 - 1 || y == b.y1 - 1;
+                        if (!ring || x < 0 || y < 0 || x >= p.w || y >= p.h) continue;
+                        ASSERT_EQ(p.rgba[(size_t(y) * size_t(p.w) + size_t(x)) * 4 + 3], 0)
+                            << b.name << " at " << x << "," << y;
+                    }
+                for (const Box& o : boxes[page]) {
+                    if (&o == &b) continue;
+                    EXPECT_FALSE(b.x0 + 1 < o.x1 - 1 && o.x0 + 1 < b.x1 - 1 && b.y0 + 1 < o.y1 - 1 &&
+                                 o.y0 + 1 < b.y1 - 1)
+                        << b.name << " overlaps " << o.name;
                 }
-            for (const Box& o : boxes) {
-                if (&o == &b) continue;
-                EXPECT_FALSE(b.x0 + 1 < o.x1 - 1 && o.x0 + 1 < b.x1 - 1 && b.y0 + 1 < o.y1 - 1 &&
-                             o.y0 + 1 < b.y1 - 1)
-                    << b.name << " overlaps " << o.name;
             }
         }
     }

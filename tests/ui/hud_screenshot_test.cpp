@@ -17,6 +17,7 @@
 #include "ui/replica.h"
 #include "../support/fresh_level.h"
 #include "../support/offscreen_engine.h"
+#include "../support/shipped_media_screen.h"
 #include "../support/temp_game_dir.h"
 
 #include <gtest/gtest.h>
@@ -47,22 +48,8 @@ TEST(HudScreenshot, ClockCounterMeterAndGong) {
     ASSERT_TRUE(offscreen.created);
     if (!offscreen.engine) GTEST_SKIP() << "no offscreen OpenGL context here";
     Engine* e = offscreen.engine;
-    ResourceManager* old_resources = g_resources;
-    const std::vector<Font*> old_fonts = CORE_FONTS;
-    const Vec2 old_camera = g_camera, old_centre = g_screen_center, old_view = g_view_center;
-    const float old_dt = g_real_dt, old_game_dt = g_game_dt;
-    const bool old_graphics = DBG_RENDER_GRAPHICS, old_body = DBG_RENDER_BODY;
-    DBG_RENDER_GRAPHICS = DBG_RENDER_BODY = true;
-    std::filesystem::current_path(ZARVOLETH_DATA);
-    g_resources = new ResourceManager("media.script");
-    EXPECT_TRUE(g_resources->precache(3));
-    CORE_FONTS.clear();
-    for (const char* name : {"font_text4", "font_text4_blur", "font_small4", "font_small4_blur"})
-        CORE_FONTS.push_back(g_resources->get_font(name));
-    std::filesystem::current_path(out.dir());
-    g_camera = Vec2(0, 0);
-    g_screen_center = g_view_center = Vec2(400, 300);
-    g_real_dt = g_game_dt = 1.0f / 60;
+    test_support::ShippedMediaScreen media;
+    EXPECT_TRUE(media.precached);
     {
         test_support::FreshLevel level;
         SG sg;
@@ -101,7 +88,9 @@ TEST(HudScreenshot, ClockCounterMeterAndGong) {
         for (int f = 0; f < 240; ++f) {
             EXPECT_FALSE(show_counter(3, "{sprite=pic_melka_sprite}", "", -9122524));
             EXPECT_FALSE(show_meter(30, "monometer_solo"));
-            if (f == 200) EXPECT_TRUE(show_gong_text("Fame!", int(0xFFAC1227u), 2));
+            if (f == 200) {
+                EXPECT_TRUE(show_gong_text("Fame!", int(0xFFAC1227u), 2));
+            }
             draw();
         }
         EXPECT_NEAR(g_meter_level, 11.95f, 1e-2f) << "rising by a tenth of the goal a second";
@@ -115,14 +104,4 @@ TEST(HudScreenshot, ClockCounterMeterAndGong) {
         g_meter_target.set(nullptr);
         STAGE_REWARD = 0;
     }
-    delete g_resources;
-    g_resources = old_resources;
-    CORE_FONTS = old_fonts;
-    g_camera = old_camera;
-    g_screen_center = old_centre;
-    g_view_center = old_view;
-    g_real_dt = old_dt;
-    g_game_dt = old_game_dt;
-    DBG_RENDER_GRAPHICS = old_graphics;
-    DBG_RENDER_BODY = old_body;
 }

@@ -14,6 +14,7 @@
 #include "scene/sky.h"
 #include "ui/replica.h"
 #include "../support/offscreen_engine.h"
+#include "../support/shipped_media_screen.h"
 #include "../support/temp_game_dir.h"
 
 #include <gtest/gtest.h>
@@ -46,22 +47,8 @@ TEST(WidgetScreenshot, ButtonsBoxAndBubbleWithPortrait) {
     ASSERT_TRUE(offscreen.created);
     if (!offscreen.engine) GTEST_SKIP() << "no offscreen OpenGL context here";
     Engine* e = offscreen.engine;
-    ResourceManager* old_resources = g_resources;
-    const std::vector<Font*> old_fonts = CORE_FONTS;
-    const Vec2 old_camera = g_camera, old_centre = g_screen_center, old_view = g_view_center;
-    const float old_dt = g_real_dt;
-    const bool old_graphics = DBG_RENDER_GRAPHICS, old_body = DBG_RENDER_BODY;
-    DBG_RENDER_GRAPHICS = DBG_RENDER_BODY = true;
-    std::filesystem::current_path(ZARVOLETH_DATA);
-    g_resources = new ResourceManager("media.script");
-    EXPECT_TRUE(g_resources->precache(3));
-    CORE_FONTS.clear();
-    for (const char* name : {"font_text4", "font_text4_blur", "font_small4", "font_small4_blur"})
-        CORE_FONTS.push_back(g_resources->get_font(name));
-    std::filesystem::current_path(out.dir());
-    g_camera = Vec2(0, 0);
-    g_screen_center = g_view_center = Vec2(400, 300);
-    g_real_dt = 1.0f / 60;
+    test_support::ShippedMediaScreen media;
+    EXPECT_TRUE(media.precached);
     {
         SG sg;
         sg.add_to_root(new Node());
@@ -126,13 +113,4 @@ TEST(WidgetScreenshot, ButtonsBoxAndBubbleWithPortrait) {
             engine_write_screenshot(keep);
         g_physics_body_count = 0;
     }
-    delete g_resources;
-    g_resources = old_resources;
-    CORE_FONTS = old_fonts;
-    g_camera = old_camera;
-    g_screen_center = old_centre;
-    g_view_center = old_view;
-    g_real_dt = old_dt;
-    DBG_RENDER_GRAPHICS = old_graphics;
-    DBG_RENDER_BODY = old_body;
 }

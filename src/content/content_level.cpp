@@ -1,0 +1,10 @@
+#include "content/content_level.h"
+
+#include "core/level_state.h"
+
+ContentLevel g_content_level;
+
+void add_content_level_part() {
+    g_level.add(
+        LevelPart{LevelFolder::content, [](LevelReset) { g_content_level = ContentLevel{}; }, nullptr});
+}

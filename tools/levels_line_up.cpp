@@ -1,0 +1,37 @@
+// The line-up arena, a fixture level written by the level tool (`tool_make_levels --line-up FILE`) on which
+// the tests line the players and enemy pilots up around the centre marker (id 3001) and let them fight,
+// between two walls above a slab.
+#include "level_generator.h"
+
+#include "scene/sg.h"
+
+namespace {
+
+constexpr float LINE_UP_HALF_WIDTH = 600;
+constexpr float LINE_UP_FLOOR_Y = 260;
+
+bool write_line_up_arena(const std::filesystem::path& file) {
+    SG sg;
+    level_generator::start_fixture(sg);
+    auto fixed = [&](int64_t id, float x, float y, float w, float h, const char* sprite, float sw, float sh,
+                     int layer) { level_generator::add_fixed(sg, id, x, y, w, h, sprite, sw, sh, layer); };
+    fixed(101, 0, LINE_UP_FLOOR_Y, LINE_UP_HALF_WIDTH * 2 + 200, 40, "rem_metall_03", 40, 18, 11);
+    fixed(102, -LINE_UP_HALF_WIDTH - 80, LINE_UP_FLOOR_Y - 500, 40, 1040, "rem_metall_03", 40, 18, 11);
+    fixed(103, LINE_UP_HALF_WIDTH + 80, LINE_UP_FLOOR_Y - 500, 40, 1040, "rem_metall_03", 40, 18, 11);
+    // The centre marker the fighters stand around: small, static and not drawn over them.
+    fixed(3001, 0, 0, 6, 6, "empty", 2, 2, 0);
+    LEVEL_ID = 92;
+    DAY_TIME = 15;
+    RENDER_SKY = true;
+    ENV_EXTERNAL = false;
+    LEVEL_HIGHT_X = LINE_UP_HALF_WIDTH;
+    LEVEL_HIGHT_Y = LINE_UP_FLOOR_Y;
+    LEVEL_LOW_X = -LINE_UP_HALF_WIDTH;
+    LEVEL_LOW_Y = -LINE_UP_FLOOR_Y - 200;
+    AMBIENT_LIGHT = 0.6f;
+    return level_generator::save_fixture(sg, file);
+}
+
+const level_generator::FixtureWriter line_up_writer("--line-up", write_line_up_arena);
+
+} // namespace
