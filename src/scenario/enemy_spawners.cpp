@@ -2,6 +2,7 @@
 
 #include "actors/floater.h"
 #include "actors/npc.h"
+#include "actors/polypod.h"
 #include "actors/weapon.h"
 #include "content/items.h"
 #include "content/prefab.h"
@@ -12,6 +13,8 @@
 #include "core/profile.h"
 #include "core/character.h"
 #include "physics/body_random.h"
+#include "physics/joint.h"
+#include "physics/scene_access.h"
 
 #include <algorithm>
 #include <cmath>
@@ -323,6 +326,131 @@ NPC* spawn_vorgal_booster(const Vec2& point, int level, int faction, Node* neigh
     m->m_voice = "vorgal";
     m->m_volume = 0.75f;
     return m;
+}
+
+namespace {
+
+// A joint that holds for good, in front of the others.
+void hold(Body* a, Body* b, int type, float radius, Vec2 shift_a, Vec2 shift_b, int necess) {
+    a->create_joint(a, b, type, radius, 0, 1, shift_a.x, shift_a.y, shift_b.x, shift_b.y, 0, 0, 0, necess,
+                    true, Joint::FOREVER, false, "", false);
+}
+
+} // namespace
+
+Polypod* spawn_vorgal_firecan(const Vec2& point, int level, Node* neighbour) {
+    Polypod* m = new Polypod();
+    m->set_shape(point.x, point.y, 37, 46, 40, 40, -1);
+    m->m_meta = 0x44;
+    m->m_type = 0x120;
+    m->m_tactics = 0x11A;
+    m->m_spasmtype = 0x42A;
+    m->m_belongs = 1;
+    m->m_animationname = "copter_vorgal_04";
+    m->set_max_health(30);
+    m->load();
+    m->m_voice = "vorgal";
+    m->m_volume = 0.75f;
+    m->m_tembr = 1 + random_float(-0.1f, 0.1f);
+    m->m_level = float(level); // as asked, not clamped
+    add_part(m, -19, 7, 12, 12, 1, "wheel_steel_03", "wheel_steel_03", 0, -15, 1, 1);
+    add_part(m, 19, 7, 12, 12, 1, "wheel_steel_03", "wheel_steel_03", 0, 15, 1, 1);
+    add_part(m, 0, 2, 30, 15, 1, "hitrapec_steel_02", "", 0, 0, 1, 1);
+    add_part(m, 0, 7, 12, 12, 1, "wheel_steel_03", "wheel_steel_03", 0, 8, 1, 1);
+    m->m_arm = 106;
+    m->m_arm_axis = 3;
+    m->m_ammoclip_size = 8;
+    m->m_recoil_time = 5;
+    m->m_spasm_dump = 3;
+    m->m_shock_value = 0.02f;
+    if (!sg_add(m, 0)) {
+        delete m;
+        return nullptr;
+    }
+
+    Body* can = new Body();
+    can->set_shape(point.x, point.y + 10, 29, 27, 50, 0, -1);
+    if (!sg_add(can, 0)) {
+        delete can;
+        return m;
+    }
+    can->m_owner.set(m);
+    can->m_meta = 4;
+    can->m_spritename = "firecan";
+    can->set_max_health(25);
+    can->m_explosive = 3000;
+    can->m_explosive_timer = 9999;
+    can->m_explosive_type = 113;
+    can->m_spasm_vitality = 0.5f;
+    can->load();
+
+    // The chain: five links of two alternating sprites hanging below the machine.
+    Body* previous = m;
+    bool previous_small = false;
+    for (int i = 0; i < 5; ++i) {
+        Body* link = new Body();
+        link->set_shape(previous->position().x, previous->position().y + 10, 10, 6, 20, 20, -1);
+        link->m_meta = 0x80004;
+        const char* sprite = previous_small ? "chain_small2" : "chain_small";
+        link->m_spritename = sprite;
+        link->m_spritename_glare = sprite;
+        if (!sg_insert(link, previous_small ? neighbour : previous, false)) {
+            delete link;
+            break;
+        }
+        link->load();
+        link->m_layer = 0;
+        link->m_owner.set(m);
+        hold(previous, link, 3, 7, Vec2(0, 0), Vec2(0, 0), 999);
+        previous_small = !previous_small;
+        previous = link;
+    }
+    if (previous != m) hold(previous, can, 5, 3, Vec2(8, 0), Vec2(-14, 0), 999);
+    return m;
+}
+
+Polypod* build_canon_creature(const Vec2& point, int level, Node* neighbour_cannon, Node* neighbour_wheel) {
+    Polypod* c = new Polypod();
+    c->set_shape(point.x - 25, point.y, 51, 20, 60, 60, -1);
+    if (!sg_insert(c, neighbour_cannon, false)) {
+        delete c;
+        return nullptr;
+    }
+    c->m_meta = 0x44;
+    c->m_type = 0x200;
+    c->m_tactics = 0x892;
+    c->m_spasmtype = 0x400;
+    c->m_belongs = 1;
+    c->m_spritename = "can_canon";
+    c->set_max_health(30);
+    c->load();
+    c->m_voice = "vorgal";
+    c->m_volume = 0.75f;
+    c->m_tembr = 1 + random_float(-0.1f, 0.1f);
+    c->m_layer = 1;
+    c->m_arm = 105;
+    c->m_level = float(level);
+    c->m_ammoclip_size = 1;
+    c->m_shots_left = 0;
+    c->m_shot_timer = 10; // the clip fills after 10 s
+    c->m_recoil_time = 16;
+    c->m_spasm_vitality = 0.5f;
+
+    Body* wheel = new Body();
+    wheel->set_shape(point.x, point.y, 16, 16, 60, 0, 10);
+    if (!sg_insert(wheel, neighbour_wheel, false)) {
+        delete wheel;
+        return c;
+    }
+    wheel->m_meta = 4;
+    wheel->m_spasmtype = 0x10;
+    wheel->m_owner.set(c);
+    wheel->m_spritename = "can_roll";
+    wheel->load();
+    wheel->m_layer = 6;
+    hold(c, wheel, 4, 5, Vec2(-22, 0), Vec2(0, 0), 30);
+    hold(c, wheel, 0, 27, Vec2(0, 0), Vec2(0, 0), 30);
+    return c;
 }
 
 OpponentChoice arena_opponent_choice(int r, float x) {

@@ -10,6 +10,7 @@
 
 class Node;
 class NPC;
+class Polypod;
 
 // One spawner's loadout tables: per tier (1..3) the draw ranges of the weapon index, the plate count and
 // the armour index, and the lists the indexes pick from.
@@ -54,6 +55,11 @@ NPC* spawn_thug(const Vec2& point, int level, int faction, Node* neighbour, bool
 NPC* spawn_vorgal_machine(const Vec2& point, int level, int faction, Node* neighbour, float health_factor);
 // A vorgal on a booster with wheels.
 NPC* spawn_vorgal_booster(const Vec2& point, int level, int faction, Node* neighbour);
+
+// A vorgal wheel-copter with a fire can on a chain of five links; the level is kept as given.
+Polypod* spawn_vorgal_firecan(const Vec2& point, int level, Node* neighbour);
+// A wheeled cannon creature: the cannon before the first neighbour, its wheel before the second.
+Polypod* build_canon_creature(const Vec2& point, int level, Node* neighbour_cannon, Node* neighbour_wheel);
 
 // The arena booth's opponent: kind and tier by the arena round the first profile reached and a draw.
 NPC* spawn_arena_opponent(const Vec2& point, int ignored, Node* neighbour, int faction);

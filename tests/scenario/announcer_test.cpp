@@ -12,6 +12,8 @@
 #include "scene/screen_effects.h"
 #include "ui/dm.h"
 #include "ui/markup_escape.h"
+#include "ui/replica.h"
+#include "scenario/profile_slots.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +218,15 @@ TEST_F(AnnouncerTest, SmallPieces) {
     EXPECT_EQ(vortex.radius, 60);
 
     EXPECT_EQ(escape_markup("a{b}~c"), "a(b)-c");
+    // The profile card shows a typed tag as text too.
+    m_profile->m_name = "Ka{sound=boom}";
+    m_profile->m_taunt = "{scale=40}";
+    m_profile->m_taunt_type = 1;
+    Replica* card = profile_card_text(m_profile, Vec2(0, 0));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->m_text.find("{sound=boom}"), std::string::npos);
+    EXPECT_EQ(card->m_text.find("{scale=40}"), std::string::npos);
+    EXPECT_NE(card->m_text.find("Ka(sound=boom)"), std::string::npos);
     EXPECT_EQ(escape_markup("plain @ text"), "plain @ text");
 
     // A figure dressed as a character: only a human figure.

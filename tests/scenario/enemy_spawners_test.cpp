@@ -7,6 +7,7 @@
 
 #include "actors/engine_services.h"
 #include "actors/npc.h"
+#include "actors/polypod.h"
 #include "core/config.h"
 
 #include <gtest/gtest.h>
@@ -132,4 +133,31 @@ TEST_F(SpawnersTest, TheArenaOpponentWithoutARoundIsAScumOfFactionThree) {
     NPC* m = spawn_arena_opponent(Vec2(200, 0), 0, nullptr, 0);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->m_belongs, 3);
+}
+
+TEST_F(SpawnersTest, TheWheeledMachinesKeepTheirLevelAndHangTogether) {
+    const std::vector<Node*> before = layer();
+    Polypod* copter = spawn_vorgal_firecan(Vec2(0, 0), 7, nullptr);
+    ASSERT_NE(copter, nullptr);
+    EXPECT_EQ(copter->m_level, 7) << "not clamped";
+    EXPECT_EQ(copter->m_arm, 106);
+    std::vector<Body*> made = new_bodies(before);
+    int links = 0, cans = 0;
+    for (Body* b : made) {
+        links += b->m_spritename == "chain_small" || b->m_spritename == "chain_small2";
+        cans += b->m_spritename == "firecan";
+    }
+    EXPECT_EQ(links, 5);
+    EXPECT_EQ(cans, 1);
+    std::set<Body*> chain = joined(copter, made);
+    EXPECT_EQ(chain.size(), 7u) << "the machine, five links and the can";
+
+    const std::vector<Node*> before_cannon = layer();
+    Polypod* cannon = build_canon_creature(Vec2(300, 0), 0, nullptr, nullptr);
+    ASSERT_NE(cannon, nullptr);
+    EXPECT_EQ(cannon->m_level, 0);
+    EXPECT_EQ(cannon->m_arm, 105);
+    std::vector<Body*> parts = new_bodies(before_cannon);
+    EXPECT_EQ(parts.size(), 2u);
+    EXPECT_EQ(cannon->m_joints.size(), 2u) << "two joints to the wheel";
 }
