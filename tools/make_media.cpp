@@ -1662,6 +1662,7 @@ std::vector<Item> insignia_items() {
 #include "make_media_panel.h"
 #include "make_media_menu.h"
 #include "make_media_hammer.h"
+#include "make_media_scripts.h"
 
 // Shelf packing from row `top` down, tallest first, with a 2-pixel gap so filtering never reaches
 // a neighbour; `bottom` is the first row left free.
@@ -1879,6 +1880,10 @@ int main(int argc, char** argv) {
     const size_t panel_from = level.size();
     for (Item& it : panel_items())
         if (!item_named(shared, level, it.name)) level.push_back(std::move(it));
+    // The scenes' furniture: the odometer's digit wheels and the exit arrow.
+    const size_t scripts_from = level.size();
+    for (Item& it : scripts_items())
+        if (!item_named(shared, level, it.name)) level.push_back(std::move(it));
     if (!write_atlas(data, "Media/Sprites/shared.png", shared, level)) return 1;
     // The editor's BUILDS and ROCKS palettes and object files: a page of their own.
     std::vector<Item> palette_page, none;
@@ -1943,7 +1948,10 @@ int main(int argc, char** argv) {
         f, "\n; The HUD: digits, the fame meter and its liquid meshes, the clock, the boss's health bar.\n");
     write_hud_items(f, std::vector<Item>(level.begin() + long(hud_from), level.begin() + long(panel_from)));
     std::fprintf(f, "\n; The player's panel and the shop.\n");
-    write_items(f, "shared", std::vector<Item>(level.begin() + long(panel_from), level.end()));
+    write_items(f, "shared",
+                std::vector<Item>(level.begin() + long(panel_from), level.begin() + long(scripts_from)));
+    std::fprintf(f, "\n; The scenes' furniture: the odometer's digit wheels, the exit arrow.\n");
+    write_items(f, "shared", std::vector<Item>(level.begin() + long(scripts_from), level.end()));
     std::fprintf(
         f, "\n; The text boxes: portraits, their backgrounds and frame, box backgrounds, buttons, frame.\n");
     const std::vector<const char*>& panels = panel_meshes();

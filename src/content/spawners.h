@@ -21,7 +21,7 @@ int spawn_scores(float level);
 // takes the record's weapons and plates, and with throwables as well 1 to 3 random throwing weapons; the
 // record's flags it takes always. Null, with nothing made, for a null record.
 NPC* spawn_character(const Vec2& position, Character* record, bool equip, Node* sibling,
-                     bool throwables = false);
+                     bool throwables = true);
 // An anonymous pilot of the kind, faction and level with the weapon and `plates` plates of the plate id
 // (its armour room grows to hold them all); with throwables it draws some for its kind.
 NPC* spawn_npc(const Vec2& position, int faction, int weapon_id, int plates, int plate_id, int level,

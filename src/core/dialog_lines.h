@@ -115,7 +115,18 @@ struct DialogLines {
     X(SHOP_SLOT_SPRITES, 175, 0, 46, Text) /* the sprite of item id - 24 up to 53, id - 154 above */         \
     X(SHOP_GREETING, 135, 0, 7, Speech)    /* the first visit 0..3, later ones 4..6 */                       \
     X(SHOP_PURSE, 135, 9, 10, Text)        /* the purse line's head */                                       \
-    X(SHOP_EXIT, 0, 18, 19, Text)          /* the exit box */
+    X(SHOP_EXIT, 0, 18, 19, Text)          /* the exit box */                                                \
+    /* the script dialogs and the arena announcer */                                                         \
+    X(PAIN_REMARKS, 114, 0, 10, Speech)    /* a badly hurt pilot's remarks */                                \
+    X(ANNOUNCE_GREETING, 2, 20, 24, Text)  /* the announcer's first line */                                  \
+    X(ANNOUNCE_NAME_LEAD, 2, 24, 27, Text) /* before the pilot's name */                                     \
+    X(ANNOUNCE_NEXT, 2, 27, 31, Text)      /* another pilot follows */                                       \
+    X(ANNOUNCE_FIGHT, 2, 36, 40, Text)     /* the fight's first line */                                      \
+    X(ANNOUNCE_NO_DEEDS, 2, 40, 46, Text)  /* a pilot without deeds */                                       \
+    X(ANNOUNCE_NO_ORIGIN, 1, 44, 45, Text) /* a pilot without a home */                                      \
+    X(ANNOUNCE_ROUND, 1, 94, 97, Text)     /* "reached round", the upstart, the round's tail */              \
+    X(EXIT_CAPTION_TAIL, 46, 0, 1, Speech) /* under the caption of the way back to the menu */               \
+    X(EXIT_FAREWELL, 93, 0, 1, Speech)     /* the announcer sends the players back to the menu */
 
 namespace dialog_lines {
 #define DIALOG_LINES_ENTRY(name, dialog, first, end, kind)                                                   \

@@ -23,6 +23,7 @@
 #include "scene/sky.h"
 #include "scene/resource_manager.h"
 #include "scene/sprite.h"
+#include "ui/markup_escape.h"
 #include "ui/button.h"
 #include "ui/menus.h"
 #include "ui/replica.h"
@@ -232,8 +233,9 @@ Replica* profile_card_text(Profile* profile, const Vec2& point) {
 
     std::string text = "{align=2}{auto=0.0}";
     if (n >= 0 && n <= 10) text += std::string("{sprite=") + RANKS[n] + "}";
-    text += "@{color=2868900414}{scale=2}" + profile->m_name;
-    if (profile->m_taunt_type != 0) text += (profile->m_name.size() > 9 ? "@" : " ") + profile->m_taunt;
+    text += "@{color=2868900414}{scale=2}" + escape_markup(profile->m_name);
+    if (profile->m_taunt_type != 0)
+        text += (profile->m_name.size() > 9 ? "@" : " ") + escape_markup(profile->m_taunt);
     text += dialog_text(PROFILE_CARD, 1) + title + dialog_text(PROFILE_CARD, 2);
     text += "@{color=2859859774}{scale=1.3}" + profile->m_episode + dialog_text(PROFILE_CARD, 3);
     text += "@{color=2868897373}{scale=4}" + std::to_string(profile->m_scores);

@@ -9,6 +9,7 @@
 #include "scene/sg.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 // The arena bounds g_arena_bounds live with the level scene graph that copies them from the level.
@@ -38,6 +39,10 @@ struct ScenarioLevel {
     uint32_t crowd_scene = 0;
     // The fighters the fight-list steps have dropped from their lists (STAGE_DROPPED).
     int dropped = 0;
+    // The script dialogs: the dialog indexes a scene asked for in vain (reported once each) and the
+    // seconds the question sign stays hidden after its lines were played (g_sign_fade).
+    std::set<int> bad_dialogs;
+    float sign_fade = 0;
     // The crossroad screen (scenario/crossroad.h): title, two buttons, two captions, and the hover flags
     // of the buttons and captions (set while the pointer is away, so a note plays on arrival).
     Link crossroad[5];

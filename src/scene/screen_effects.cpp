@@ -16,6 +16,9 @@ std::vector<EffectRecord>& g_screen_effects = g_scene_level.screen_effects;
 EffectRecord::EffectRecord(Node* b, int k, float* lvl, float rem, float sp, float r)
     : kind(k), body(b), level(lvl), remaining(rem), spare(sp), radius(r) {}
 
+EffectRecord::EffectRecord(const Vec2& point, int k, float, float b, float c, float d)
+    : kind(k), position(point), remaining(b), spare(c), radius(d) {}
+
 bool in_menu_mode() {
     return g_menu_hooks.menu_mode && g_menu_hooks.menu_mode();
 }

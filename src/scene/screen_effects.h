@@ -15,6 +15,10 @@ struct EffectRecord {
     EffectRecord() = default;
     // An effect that follows a body; position and age start at 0.
     EffectRecord(Node* body, int kind, float* level, float remaining, float spare, float radius);
+    // An effect standing at a world point: the scenes' vortices. The values fill the level, remaining,
+    // age, spare and radius slots with a, b, 0, c and d; a level value can name no body's slot, so it
+    // leaves the effect without one.
+    EffectRecord(const Vec2& point, int kind, float a, float b, float c, float d);
 
     int kind = 0;
     Vec2 position;          // world point when there is no body
