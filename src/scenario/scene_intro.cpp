@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "physics/body.h"
 #include "physics/scene_access.h"
-#include "scenario/menu_scene_standins.h"
+#include "scenario/script_dialogs.h"
 #include "scenario/scenes.h"
 #include "scenario/transition_steps.h"
 #include "scene/camera.h"

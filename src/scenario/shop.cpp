@@ -1,3 +1,4 @@
+#include "scenario/script_dialogs.h"
 #include "scenario/shop.h"
 
 #include "actors/bonus.h"
@@ -20,7 +21,6 @@
 #include "physics/body_random.h"
 #include "scenario/cutscenes.h"
 #include "scenario/game_task.h"
-#include "scenario/menu_scene_standins.h"
 #include "scenario/arena.h"
 #include "scenario/coins.h"
 #include "scenario/orders.h"
