@@ -177,7 +177,9 @@ TEST_F(ScriptDialogsTest, TheSignSpeaksNearTheSpeakerThenFadesBackInDuringTheTwe
         EXPECT_FALSE(ask_sign_step(post, 2, 2, 3, marker, 200));
         ++frames;
         if (frames == 64 * 19) seen_at_19 = sign->m_opacity;
-        if (frames < 64 * 19) ASSERT_EQ(sign->m_opacity, 0) << frames;
+        if (frames < 64 * 19) {
+            ASSERT_EQ(sign->m_opacity, 0) << frames;
+        }
     }
     EXPECT_EQ(seen_at_19, 0);
     EXPECT_EQ(frames, 64 * 20);
