@@ -86,7 +86,9 @@ TEST_F(EditorTest, TheLampSavedAsAnAssemblyReloadsWithItsThreeJoints) {
     lamp->m_owner.set(post);
     const std::string path = (m_dir.dir() / "lamp.seria").string();
     ASSERT_TRUE(save_assembly(post, path, true));
-    world()->purge_dead();
+    // The saved parts leave with the assembly that carried them to the file: purged from the root, so
+    // the reload cannot link to them.
+    g_sg->root()->purge_dead();
     EXPECT_TRUE(layer().empty());
 
     std::vector<Node*> parts;
