@@ -98,9 +98,11 @@ inline const std::vector<LevelLayout>& layouts() {
           plank(111, -420, 80), box(112, -300, 190)}},
         // The hammer-ball stadium: a wide floor the stones fall onto (a ball lying on it is lost) between
         // two high walls beyond the field's width.
-        {"HAMMERBALL.seria", {slab(101, 0, 840, 1700, 40), slab(102, -780, -100, 40, 1900), slab(103, 780, -100, 40, 1900)}},
+        {"HAMMERBALL.seria",
+         {slab(101, 0, 840, 1700, 40), slab(102, -780, -100, 40, 1900), slab(103, 780, -100, 40, 1900)}},
         // The team field: a floor under the line-up circle, with the goal lines short of the two walls.
-        {"HAMMERBALL_MULTY.seria", {slab(101, 0, 620, 1800, 40), slab(102, -840, 0, 40, 1300), slab(103, 840, 0, 40, 1300)}},
+        {"HAMMERBALL_MULTY.seria",
+         {slab(101, 0, 620, 1800, 40), slab(102, -840, 0, 40, 1300), slab(103, 840, 0, 40, 1300)}},
         // The player's machine (id 200, its blade 201) meets the computer pilots (ids from 300 on, their
         // blades id + 1) in a closed room.
         {"DUEL.seria",
