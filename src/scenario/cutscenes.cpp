@@ -20,6 +20,7 @@
 #include "ui/hud.h"
 #include "ui/menus.h"
 #include "ui/replica.h"
+#include "ui/screen_pieces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,12 +32,6 @@ constexpr float VICTORY_FADE = 2.0f;  // per second of real time
 constexpr float HP_BAR_SLIDE = 50.0f; // units a second of real time
 constexpr float HP_BAR_FOLLOW = 0.5f; // of the bar a second of real time
 constexpr float SCREEN_H = 600.0f;
-
-// A piece that is there and not on its way out.
-Body* live(const Link& link) {
-    Node* n = link.get();
-    return n && n->m_active >= 0 ? as_body(n) : nullptr;
-}
 
 Creature* player_machine(const PlayerRow& row) {
     return as_creature(row.m_creature.get());
@@ -135,10 +130,10 @@ bool victory_step() {
 }
 
 bool update_extra_hp_bar() {
-    Body* watched = live(g_extra_hp_bar[0]);
-    Body* first = live(g_extra_hp_bar[1]);
-    Body* second = live(g_extra_hp_bar[2]);
-    Body* third = live(g_extra_hp_bar[3]);
+    Body* watched = live_piece(g_extra_hp_bar[0]);
+    Body* first = live_piece(g_extra_hp_bar[1]);
+    Body* second = live_piece(g_extra_hp_bar[2]);
+    Body* third = live_piece(g_extra_hp_bar[3]);
     if (!watched || !first || !second || !third) {
         kill_extra_hp_bar();
         return true;
@@ -169,10 +164,10 @@ bool update_extra_hp_bar() {
 }
 
 bool booth_follow(const Vec2& point) {
-    Body* booth = live(g_commentator_booth);
-    Body* anchor = live(g_booth_anchor);
-    Body* side = live(g_booth_backdrop);
-    Body* doors = live(g_booth_doors);
+    Body* booth = live_piece(g_commentator_booth);
+    Body* anchor = live_piece(g_booth_anchor);
+    Body* side = live_piece(g_booth_backdrop);
+    Body* doors = live_piece(g_booth_doors);
     if (!booth || !anchor || !side || !doors) return false;
     const Vec2 target(point.x, point.y - 250);
     const Vec2 d = target - anchor->position();
@@ -187,7 +182,7 @@ bool booth_follow(const Vec2& point) {
     } else {
         anchor->old_position() = anchor->position();
     }
-    Body* bubble = live(g_commentator_line);
+    Body* bubble = live_piece(g_commentator_line);
     if (g_booth_doors_open && !bubble) {
         doors->m_animation_speed = -15;
         g_booth_doors_open = false;

@@ -21,6 +21,7 @@
 #include "ui/hud.h"
 #include "ui/overlays.h"
 #include "ui/replica.h"
+#include "ui/screen_pieces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,11 +33,6 @@ namespace {
 constexpr float PI = std::numbers::pi_v<float>;
 // The cycle the wheels roll along, one step per animation.
 const char* const WHEEL_CYCLE[10] = {"z90", "z01", "z12", "z23", "z34", "z45", "z56", "z67", "z78", "z89"};
-
-Body* live(const Link& link) {
-    Node* n = link.get();
-    return n && n->m_active >= 0 ? as_body(n) : nullptr;
-}
 
 Bonus* live_item(const Link& link) {
     Node* n = link.get();
@@ -58,19 +54,6 @@ float wrap_pi(float a) {
     a = std::fmod(a + PI, 2 * PI);
     if (a < 0) a += 2 * PI;
     return a - PI;
-}
-
-// A plain panel piece: layer 0, depth 0, drawn in screen space.
-Body* piece(const char* sprite, const Vec2& p, float w, float h, int n = -1) {
-    Body* b = new Body();
-    b->set_shape(p.x, p.y, w, h, 0, 0, n);
-    b->old_position() = b->position();
-    b->m_spritename = sprite;
-    b->m_layer = 0;
-    b->m_z = 0;
-    b->m_gui = true;
-    b->m_savable = false;
-    return b;
 }
 
 void set_sprite(Body* b, const std::string& name) {
@@ -103,13 +86,11 @@ void Barometer::declare_properties() {
 }
 
 Body* Barometer::part(int i) const {
-    return i >= 0 && i < PART_COUNT ? live(m_parts[i]) : nullptr;
+    return i >= 0 && i < PART_COUNT ? live_piece(m_parts[i]) : nullptr;
 }
 
 Body* Barometer::creature() const {
-    if (!m_profile) return nullptr;
-    Node* n = m_profile->m_pilot.get();
-    return n && n->m_active >= 0 ? as_body(n) : nullptr;
+    return m_profile ? live_piece(m_profile->m_pilot) : nullptr;
 }
 
 const char* Barometer::wheel_animation(int digit) {
@@ -192,17 +173,17 @@ void Barometer::build() {
         p.set(nullptr);
     }
 
-    Body* frame = piece("barometer_ramka", at(0, -89 * K), 50 * K, 45 * K);
+    Body* frame = gui_piece("barometer_ramka", at(0, -89 * K), 50 * K, 45 * K);
     frame->angle() = frame->old_angle() = a;
     frame->m_fxwidth = 5 * K;
     frame->m_fxwidth_opacity = 0.9f;
     frame = place(FRAME, frame, true, 5);
 
-    Body* scale = piece("scala", c, 126 * K, 66 * K);
+    Body* scale = gui_piece("scala", c, 126 * K, 66 * K);
     scale->angle() = scale->old_angle() = turn;
     place(SCALE, scale, true, 0);
 
-    Body* dial = piece("barometer", c, 145 * K, 145 * K, 8);
+    Body* dial = gui_piece("barometer", c, 145 * K, 145 * K, 8);
     dial->angle() = dial->old_angle() = turn;
     dial->m_scale_x = -V * H * K;
     dial->m_scale_y = K;
@@ -215,7 +196,7 @@ void Barometer::build() {
         dial = nullptr;
     }
 
-    Body* needle = piece("barometer_arrow", Vec2(c.x, c.y - 40 * V * K), 14 * K, 6 * K);
+    Body* needle = gui_piece("barometer_arrow", Vec2(c.x, c.y - 40 * V * K), 14 * K, 6 * K);
     needle->set_shape(c.x, c.y - 40 * V * K, 14 * K, 6 * K, 10, 10, -1);
     needle->old_position() = needle->position();
     needle->m_spritename = "barometer_arrow";
@@ -226,31 +207,32 @@ void Barometer::build() {
             world->create_joint(dial, needle, 2, 39 * K, 1.0f, 1.0f, 0, 0, 0, 0, 0, 0, 0, 1, false, 1e6f,
                                 false, nullptr, false);
 
-    place(PIN, piece("barometer_pin_off", Vec2(c.x - 44 * H * K, c.y + 15 * V * K), 12 * K, 12 * K), true, 3);
+    place(PIN, gui_piece("barometer_pin_off", Vec2(c.x - 44 * H * K, c.y + 15 * V * K), 12 * K, 12 * K), true,
+          3);
 
     for (int i = 0; i < 5; ++i) {
-        Body* wheel = piece("", Vec2(c.x - 20 * K + 10 * K * float(i), c.y + 43 * V * K), 7 * K, 14 * K);
+        Body* wheel = gui_piece("", Vec2(c.x - 20 * K + 10 * K * float(i), c.y + 43 * V * K), 7 * K, 14 * K);
         wheel->m_animationname = "z90";
         wheel->m_animation_speed = 25;
         place(WHEEL0 + i, wheel, true, 4);
     }
 
-    Body* label = piece("lable_empty", Vec2(c.x + H * K, c.y - V * K), 45 * K, 45 * K, 8);
+    Body* label = gui_piece("lable_empty", Vec2(c.x + H * K, c.y - V * K), 45 * K, 45 * K, 8);
     label->m_animationname = "lable_swap";
     label->m_animation_speed = 25;
     place(LABEL, label, true, 1);
 
-    Body* back = piece("bar_back", Vec2(0, -250), 146, 14);
+    Body* back = gui_piece("bar_back", Vec2(0, -250), 146, 14);
     back->m_opacity = 0;
     back->m_ambient = 1;
     place(BAR_BACK, back, false, 1);
-    Body* front = piece("bar_front", Vec2(-66, -250), 131, 3);
+    Body* front = gui_piece("bar_front", Vec2(-66, -250), 131, 3);
     front->m_opacity = 0;
     front->m_ambient = 1;
     place(BAR_FRONT, front, false, 1);
 
     const Vec2 fp = frame ? frame->position() : at(0, -89 * K);
-    Body* hotkey = piece(localized_name("hotkey").c_str(), Vec2(fp.x, fp.y - 50 * V), 158, 26);
+    Body* hotkey = gui_piece(localized_name("hotkey").c_str(), Vec2(fp.x, fp.y - 50 * V), 158, 26);
     hotkey->m_opacity = 0;
     hotkey->m_ambient = 1;
     place(HOTKEY, hotkey, false, 0);
@@ -285,10 +267,10 @@ void Barometer::apply_forces(const StepContext&) {
     position() = old_position();
 
     // Coins fly into the middle wheel.
-    std::erase_if(m_incoming_coins, [](const Link& l) { return !live(l); });
+    std::erase_if(m_incoming_coins, [](const Link& l) { return !live_piece(l); });
     if (Body* wheel = part(WHEEL0 + 2)) {
         for (size_t i = 0; i < m_incoming_coins.size();) {
-            Body* coin = live(m_incoming_coins[i]);
+            Body* coin = live_piece(m_incoming_coins[i]);
             const Vec2 d = wheel->position() - coin->position();
             const float len2 = std::max(d.x * d.x + d.y * d.y, 0.0001f);
             if (len2 < 30 * 30) {
@@ -442,7 +424,7 @@ void Barometer::set_held(Node* object) {
     const bool blade = item && is_a(item, WEAPON_CODE) && (item->m_type & ITEM_WEAPON);
     int weapons = 0;
     for (const Link& l : pc->m_weapons)
-        if (live(l)) ++weapons;
+        if (live_piece(l)) ++weapons;
     if (m_items.empty() || (blade && weapons == 1)) {
         m_selected.set(object);
         pc->m_repel = 0;
@@ -452,7 +434,7 @@ void Barometer::set_held(Node* object) {
 // ---- buttons and keys ----
 
 void Barometer::activate(int kind) {
-    if (kind != 1 || live(m_held_stone)) return;
+    if (kind != 1 || live_piece(m_held_stone)) return;
     Bonus* item = live_item(m_selected);
     Floater* machine = as_floater(creature());
     if (!item || !machine) return;
@@ -587,7 +569,7 @@ Body* Barometer::show_item_tip(int flag) {
                 kill_node(item->m_help_bubble.get());
                 item->m_help_bubble.set(nullptr);
             }
-    Body* tip = live(selected->m_help_bubble);
+    Body* tip = live_piece(selected->m_help_bubble);
     if (!tip) {
         Node* made = selected->show_help(flag, true);
         Replica* box = dynamic_cast<Replica*>(made);
@@ -625,7 +607,7 @@ bool Barometer::render() {
         for (Body* b : {back, front})
             if (b) b->m_opacity = std::max(0.0f, b->m_opacity - g_real_dt * 0.25f);
     } else {
-        const float y = live(g_commentator_booth) ? 280.0f : -260.0f;
+        const float y = live_piece(g_commentator_booth) ? 280.0f : -260.0f;
         for (Body* b : {back, front})
             if (b) b->position().y = b->old_position().y = y;
         if (front) front->m_scale_x = m_bar_display;
@@ -687,7 +669,7 @@ bool Barometer::render() {
     // The action label names what the buttons will do.
     if (Body* label = part(LABEL); label && label->m_animation_speed == 0) {
         std::string want = "lable_empty";
-        if (live(m_held_stone)) {
+        if (live_piece(m_held_stone)) {
             want = localized_name("lable_insert_into");
         } else if (Bonus* item = live_item(m_selected)) {
             static const char* const NAMES[10] = {

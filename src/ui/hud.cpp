@@ -58,19 +58,6 @@ float seconds() {
     return float(clock_seconds());
 }
 
-// A plain HUD body: layer 0, depth 0, drawn in screen space.
-Body* gui_piece(const char* sprite, const Vec2& p, float w, float h) {
-    Body* b = new Body();
-    b->set_shape(p.x, p.y, w, h, 0, 0, -1);
-    b->old_position() = b->position();
-    b->m_spritename = sprite;
-    b->m_layer = 0;
-    b->m_z = 0;
-    b->m_gui = true;
-    b->m_savable = false;
-    return b;
-}
-
 bool add_or_drop(Body* b, Node* before) {
     SG* sg = SG::instance();
     const bool ok = sg && (before ? sg->insert(b, before, false) : sg->add(b));
