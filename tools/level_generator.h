@@ -426,6 +426,14 @@ inline Body* add_fixed(SG& sg, int64_t id, float x, float y, float w, float h, c
     return body;
 }
 
+// The slab of a fixture arena: a metal floor (id 101) 200 wider than the field at floor_y, and a wall on
+// each side of it (ids 102, 103) centred at wall_y.
+inline void add_walled_slab(SG& sg, float half_width, float floor_y, float wall_y, float wall_height) {
+    add_fixed(sg, 101, 0, floor_y, half_width * 2 + 200, 40, "rem_metall_03", 40, 18, 11);
+    add_fixed(sg, 102, -half_width - 80, wall_y, 40, wall_height, "rem_metall_03", 40, 18, 11);
+    add_fixed(sg, 103, half_width + 80, wall_y, 40, wall_height, "rem_metall_03", 40, 18, 11);
+}
+
 // Writes a fixture level's scene to `file`, making its folder, names the file on standard output, and
 // puts the level's values back to their defaults.
 inline bool save_fixture(SG& sg, const std::filesystem::path& file) {

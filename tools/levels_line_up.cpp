@@ -15,9 +15,7 @@ bool write_line_up_arena(const std::filesystem::path& file) {
     level_generator::start_fixture(sg);
     auto fixed = [&](int64_t id, float x, float y, float w, float h, const char* sprite, float sw, float sh,
                      int layer) { level_generator::add_fixed(sg, id, x, y, w, h, sprite, sw, sh, layer); };
-    fixed(101, 0, LINE_UP_FLOOR_Y, LINE_UP_HALF_WIDTH * 2 + 200, 40, "rem_metall_03", 40, 18, 11);
-    fixed(102, -LINE_UP_HALF_WIDTH - 80, LINE_UP_FLOOR_Y - 500, 40, 1040, "rem_metall_03", 40, 18, 11);
-    fixed(103, LINE_UP_HALF_WIDTH + 80, LINE_UP_FLOOR_Y - 500, 40, 1040, "rem_metall_03", 40, 18, 11);
+    level_generator::add_walled_slab(sg, LINE_UP_HALF_WIDTH, LINE_UP_FLOOR_Y, LINE_UP_FLOOR_Y - 500, 1040);
     // The centre marker the fighters stand around: small, static and not drawn over them.
     fixed(3001, 0, 0, 6, 6, "empty", 2, 2, 0);
     LEVEL_ID = 92;

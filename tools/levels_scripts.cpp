@@ -17,9 +17,7 @@ bool write_scripts_arena(const std::filesystem::path& file) {
     auto fixed = [&](int64_t id, float x, float y, float w, float h, const char* sprite, float sw, float sh,
                      int layer) { level_generator::add_fixed(sg, id, x, y, w, h, sprite, sw, sh, layer); };
     const float w = SCRIPTS_ARENA_HALF_WIDTH, floor = SCRIPTS_ARENA_FLOOR_Y;
-    fixed(101, 0, floor, w * 2 + 200, 40, "rem_metall_03", 40, 18, 11);
-    fixed(102, -w - 80, floor - 500, 40, 1040, "rem_metall_03", 40, 18, 11);
-    fixed(103, w + 80, floor - 500, 40, 1040, "rem_metall_03", 40, 18, 11);
+    level_generator::add_walled_slab(sg, w, floor, floor - 500, 1040);
     // Where the player and the two grunts start: small, static and in no collision layer.
     fixed(3101, -250, 0, 6, 6, "empty", 2, 2, 0);
     fixed(3102, 200, -40, 6, 6, "empty", 2, 2, 0);

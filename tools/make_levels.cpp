@@ -95,9 +95,7 @@ bool write_armoury(const std::filesystem::path& file) {
     };
     const float half_width = ARMOURY_SLOTS * ARMOURY_SLOT_SPACING * 0.5f;
     const float floor_y = ARMOURY_FIRST_ROW_Y + ARMOURY_ROWS * ARMOURY_ROW_SPACING + 120;
-    fixed(101, 0, floor_y, half_width * 2 + 200, 40, "rem_metall_03", 40, 18, 11);
-    fixed(102, -half_width - 80, floor_y / 2 - 200, 40, floor_y + 600, "rem_metall_03", 40, 18, 11);
-    fixed(103, half_width + 80, floor_y / 2 - 200, 40, floor_y + 600, "rem_metall_03", 40, 18, 11);
+    level_generator::add_walled_slab(sg, half_width, floor_y, floor_y / 2 - 200, floor_y + 600);
     for (int row = 0; row < ARMOURY_ROWS; ++row) {
         const float y = ARMOURY_FIRST_ROW_Y + float(row) * ARMOURY_ROW_SPACING;
         // The beam is drawn only: nothing that hangs on the rack strikes it.
@@ -135,9 +133,8 @@ bool write_menagerie(const std::filesystem::path& file) {
                      int layer) {
         return level_generator::add_fixed(sg, id, x, y, w, h, sprite, sw, sh, layer);
     };
-    fixed(101, 0, MENAGERIE_FLOOR_Y, MENAGERIE_HALF_WIDTH * 2 + 200, 40, "rem_metall_03", 40, 18, 11);
-    fixed(102, -MENAGERIE_HALF_WIDTH - 80, MENAGERIE_FLOOR_Y - 400, 40, 840, "rem_metall_03", 40, 18, 11);
-    fixed(103, MENAGERIE_HALF_WIDTH + 80, MENAGERIE_FLOOR_Y - 400, 40, 840, "rem_metall_03", 40, 18, 11);
+    level_generator::add_walled_slab(sg, MENAGERIE_HALF_WIDTH, MENAGERIE_FLOOR_Y, MENAGERIE_FLOOR_Y - 400,
+                                     840);
     // The posts stand in a row above the slab, a pair for each garland kind, 80 apart within a pair.
     for (int kind = 0; kind < 7; ++kind) {
         const float x = -MENAGERIE_HALF_WIDTH + 60 + float(kind) * 200;
