@@ -2,7 +2,7 @@
 // regen_fighters.
 #include "scenario/fight_steps.h"
 
-#include "../content/content_world.h"
+#include "arena_fighters.h"
 #include "../support/fresh_level.h"
 
 #include "actors/npc.h"
@@ -15,36 +15,13 @@
 #include <string>
 #include <vector>
 
-class FightStepsTest : public content_test::ContentTest {
+class FightStepsTest : public ArenaFightersTest {
   protected:
-    FightStepsTest() { arena(); }
-    // An arena of 1000 x 1000 around the origin.
-    static void arena() {
-        g_arena_bounds[0] = 500;
-        g_arena_bounds[1] = 500;
-        g_arena_bounds[2] = -500;
-        g_arena_bounds[3] = -500;
-    }
-    NPC* fighter(float x, float y) {
-        NPC* n = new NPC();
-        n->set_shape(x, y, 20, 25, 70, 70, 6);
-        sg_add(n, 0);
-        n->m_owner.set(n);
-        n->set_max_health(100);
-        n->set_health(100);
-        return n;
-    }
     bool still_in_level(int64_t id) {
         for (Node* n : layer())
             if (n->m_iId == id) return true;
         return false;
     }
-    static Link link_to(Node* n) {
-        Link l;
-        l.set(n);
-        return l;
-    }
-    test_support::FreshLevel m_fresh;
 };
 
 TEST_F(FightStepsTest, DropDefeatedTakesOffOneBeatenOrFledFighterACall) {

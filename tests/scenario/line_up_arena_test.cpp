@@ -12,6 +12,7 @@
 
 #include "../physics/physics_world.h"
 #include "../support/no_errors.h"
+#include "../support/fixture_arena_media.h"
 #include "../support/hook_tables.h"
 #include "../support/offscreen_engine.h"
 #include "../support/temp_game_dir.h"
@@ -60,30 +61,10 @@ Node* load_test_player(const Vec2& at, Profile* profile, Node* sibling, bool, bo
 
 class LineUpArena {
   public:
-    LineUpArena() : m_saved(g_resources) {
-        const std::filesystem::path data(ZARVOLETH_DATA);
-        std::filesystem::copy_file(data / "media.script", "media.script");
-        std::filesystem::copy(data / "Media", "Media", std::filesystem::copy_options::recursive);
-        std::filesystem::copy(data / "Objects", "Objects", std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories("Data/Levels");
-        std::filesystem::copy_file(std::filesystem::path(ZARVOLETH_FIXTURES) / "LINEUP.seria",
-                                   "Data/Levels/LINEUP.seria");
-        g_resources = new ResourceManager("media.script");
-        precached = g_resources->precache(3) && g_resources->precache(1);
-        // The text boxes' fonts, as the video task names them.
-        m_fonts = CORE_FONTS;
-        CORE_FONTS.clear();
-        for (const char* name : {"font_text4", "font_text4_blur", "font_small4", "font_small4_blur"})
-            CORE_FONTS.push_back(g_resources->get_font(name));
-    }
+    LineUpArena() { precached = m_media.precached; }
     ~LineUpArena() {
-        CORE_FONTS = m_fonts;
         for (const Link& l : LIST6)
             if (PC* pc = dynamic_cast<PC*>(l.get())) pc->m_profile = nullptr;
-        delete g_resources;
-        g_resources = m_saved;
-        config_reset_defaults();
-        sg_reset_level_defaults();
     }
 
     // Reads the level and lines up one player and two grunts of rank 2 with a sword and two plates.
@@ -101,9 +82,8 @@ class LineUpArena {
 
   private:
     test_support::HookTablesScope m_hooks;
-    ResourceManager* m_saved;
-    std::vector<Font*> m_fonts;
     PM m_pm;
+    test_support::FixtureArenaMedia m_media{"LINEUP.seria"};
 };
 
 bool all_finite() {

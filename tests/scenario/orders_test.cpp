@@ -3,7 +3,7 @@
 // duel to the end.
 #include "scenario/orders.h"
 
-#include "../content/content_world.h"
+#include "arena_fighters.h"
 #include "../support/fresh_level.h"
 
 #include "actors/npc.h"
@@ -18,44 +18,22 @@
 
 namespace {
 
-class OrdersTest : public content_test::ContentTest {
+class OrdersTest : public ArenaFightersTest {
   protected:
-    OrdersTest() { arena(); }
-    static void arena() {
-        g_arena_bounds[0] = 500;
-        g_arena_bounds[1] = 500;
-        g_arena_bounds[2] = -500;
-        g_arena_bounds[3] = -500;
-    }
-    NPC* npc(float x, float y) {
-        NPC* n = new NPC();
-        n->set_shape(x, y, 20, 25, 70, 70, 6);
-        sg_add(n, 0);
-        n->m_owner.set(n);
-        n->set_max_health(100);
-        n->set_health(100);
-        return n;
-    }
-    static Link link_to(Node* n) {
-        Link l;
-        l.set(n);
-        return l;
-    }
     // The target of the creature's order of the type, or null without one.
     static Node* order_target(Creature* c, int type) {
         for (const Order& o : c->orders)
             if (o.type == type) return o.target.get();
         return nullptr;
     }
-    test_support::FreshLevel m_fresh;
 };
 
 } // namespace
 
 TEST_F(OrdersTest, GoForAndApproachOrdersFollowTheDistance) {
-    NPC* c = npc(0, 0);
-    NPC* near = npc(50, 0);
-    NPC* far = npc(300, 0);
+    NPC* c = fighter(0, 0);
+    NPC* near = fighter(50, 0);
+    NPC* far = fighter(300, 0);
     EXPECT_TRUE(order_go_for(link_to(c), link_to(near), 5, 1));
     EXPECT_TRUE(c->orders.empty()) << "within 80: no order, still true";
     EXPECT_TRUE(order_go_for(link_to(c), link_to(far), 5, 1));
@@ -80,8 +58,8 @@ TEST_F(OrdersTest, GoForAndApproachOrdersFollowTheDistance) {
 }
 
 TEST_F(OrdersTest, PairedGroupsWrapRoundTheSecondGroup) {
-    std::vector<NPC*> attackers = {npc(-400, 0), npc(-400, 100), npc(-400, 200)};
-    std::vector<NPC*> targets = {npc(400, 0), npc(400, 100)};
+    std::vector<NPC*> attackers = {fighter(-400, 0), fighter(-400, 100), fighter(-400, 200)};
+    std::vector<NPC*> targets = {fighter(400, 0), fighter(400, 100)};
     std::vector<Link> a, b;
     for (NPC* n : attackers) a.push_back(link_to(n));
     for (NPC* n : targets) b.push_back(link_to(n));
@@ -118,8 +96,8 @@ TEST_F(OrdersTest, PruneWaveTakesOffOneMemberACall) {
         SCOPED_TRACE(c.what);
         test_support::FreshLevel::renew();
         arena();
-        NPC* opponent = npc(0, 0);
-        std::vector<NPC*> members = {npc(-100, 0), npc(100, 0), npc(0, 100)};
+        NPC* opponent = fighter(0, 0);
+        std::vector<NPC*> members = {fighter(-100, 0), fighter(100, 0), fighter(0, 100)};
         std::vector<Link> wave;
         for (NPC* m : members) wave.push_back(link_to(m));
         c.make(members[1]);
@@ -137,11 +115,11 @@ TEST_F(OrdersTest, PruneWaveTakesOffOneMemberACall) {
 }
 
 TEST_F(OrdersTest, PruneWaveResultRule) {
-    NPC* opponent = npc(0, 0);
-    std::vector<Link> wave = {link_to(npc(100, 0))};
+    NPC* opponent = fighter(0, 0);
+    std::vector<Link> wave = {link_to(fighter(100, 0))};
     EXPECT_TRUE(prune_wave(wave, link_to(opponent), false, 10, false)) << "one member against an opponent";
     EXPECT_FALSE(prune_wave(wave, Link(), false, 10, false)) << "no opponent and fewer than two";
-    wave.push_back(link_to(npc(-100, 0)));
+    wave.push_back(link_to(fighter(-100, 0)));
     EXPECT_TRUE(prune_wave(wave, Link(), false, 10, false));
     std::vector<Link> empty;
     EXPECT_FALSE(prune_wave(empty, link_to(opponent), false, 10, false)) << "an empty wave";
@@ -164,8 +142,8 @@ TEST_F(OrdersTest, PruneWaveResultRule) {
 }
 
 TEST_F(OrdersTest, PruneWaveAllRunsAgainstEveryStandingOpponent) {
-    std::vector<Link> opponents = {link_to(npc(0, 0)), link_to(npc(0, 200))};
-    std::vector<Link> wave = {link_to(npc(100, 0)), link_to(npc(-100, 0))};
+    std::vector<Link> opponents = {link_to(fighter(0, 0)), link_to(fighter(0, 200))};
+    std::vector<Link> wave = {link_to(fighter(100, 0)), link_to(fighter(-100, 0))};
     EXPECT_TRUE(prune_wave_all(wave, opponents, false, 10, false));
     as_body(opponents[0].get())->health = 0;
     as_body(opponents[1].get())->health = 0;
@@ -174,8 +152,8 @@ TEST_F(OrdersTest, PruneWaveAllRunsAgainstEveryStandingOpponent) {
 }
 
 TEST_F(OrdersTest, PruneWaveTwoAnswersBeatenEmptyOrFighting) {
-    NPC* opponent = npc(0, 0);
-    std::vector<Link> wave = {link_to(npc(100, 0))};
+    NPC* opponent = fighter(0, 0);
+    std::vector<Link> wave = {link_to(fighter(100, 0))};
     EXPECT_EQ(prune_wave_2(wave, Link(), 50, false), 1) << "no opponent";
     EXPECT_EQ(prune_wave_2(wave, link_to(opponent), 50, false), 1) << "a machine without weapons is beaten";
     // A plain creature (no machine) is beaten only by health and shock.
@@ -201,8 +179,8 @@ TEST_F(OrdersTest, PruneWaveTwoAnswersBeatenEmptyOrFighting) {
 }
 
 TEST_F(OrdersTest, DuelStepOrdersBothAndLetsTheBeatenGo) {
-    NPC* opponent = npc(0, 0);
-    NPC* f = npc(100, 0);
+    NPC* opponent = fighter(0, 0);
+    NPC* f = fighter(100, 0);
     Link fighter = link_to(f);
     EXPECT_FALSE(duel_step(fighter, Link(), false, 10, false));
     opponent->m_ai = true;
@@ -218,7 +196,7 @@ TEST_F(OrdersTest, AttachAndAddPart) {
     Body* post = new Body();
     post->set_shape(200, 100, 20, 20, 0, 0, -1);
     sg_add(post, 0);
-    NPC* c = npc(0, 0);
+    NPC* c = fighter(0, 0);
     EXPECT_FALSE(attach_to_object(c, 0, 0, 0));
     EXPECT_FALSE(attach_to_object(c, 987654, 0, 0));
     ASSERT_NE(sg_find(post->m_iId), nullptr) << post->m_iId;

@@ -10,6 +10,7 @@
 #include "ui/menus.h"
 
 #include "../physics/physics_world.h"
+#include "../support/fixture_arena_media.h"
 #include "../support/hook_tables.h"
 #include "../support/offscreen_engine.h"
 #include "../support/temp_game_dir.h"
@@ -46,29 +47,10 @@ constexpr int BLOWS[2] = {90, 160};
 
 class ScriptsArena {
   public:
-    ScriptsArena() : m_saved(g_resources) {
-        const std::filesystem::path data(ZARVOLETH_DATA);
-        std::filesystem::copy_file(data / "media.script", "media.script");
-        std::filesystem::copy(data / "Media", "Media", std::filesystem::copy_options::recursive);
-        std::filesystem::copy(data / "Objects", "Objects", std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories("Data/Levels");
-        std::filesystem::copy_file(std::filesystem::path(ZARVOLETH_FIXTURES) / "SCRIPTS_ARENA.seria",
-                                   "Data/Levels/SCRIPTS_ARENA.seria");
-        g_resources = new ResourceManager("media.script");
-        precached = g_resources->precache(3) && g_resources->precache(1);
-        m_fonts = CORE_FONTS;
-        CORE_FONTS.clear();
-        for (const char* name : {"font_text4", "font_text4_blur", "font_small4", "font_small4_blur"})
-            CORE_FONTS.push_back(g_resources->get_font(name));
-    }
+    ScriptsArena() { precached = m_media.precached; }
     ~ScriptsArena() {
-        CORE_FONTS = m_fonts;
         if (PC* pc = dynamic_cast<PC*>(m_player.get())) pc->m_profile = nullptr;
         g_players.clear();
-        delete g_resources;
-        g_resources = m_saved;
-        config_reset_defaults();
-        sg_reset_level_defaults();
     }
 
     // Reads the level and puts the player's machine on its spot.
@@ -135,9 +117,8 @@ class ScriptsArena {
 
   private:
     test_support::HookTablesScope m_hooks;
-    ResourceManager* m_saved;
-    std::vector<Font*> m_fonts;
     PM m_pm;
+    test_support::FixtureArenaMedia m_media{"SCRIPTS_ARENA.seria"};
     Link m_player;
     int m_state = 0;
     std::vector<Link> m_grunts_seen;
