@@ -319,7 +319,8 @@ int prune_wave_2(std::vector<Link>& wave, const Link& opponent, float threshold,
 }
 
 bool attach_to_object(Node* creature, int64_t object_id, float dx, float dy) {
-    Creature* c = as_creature(creature);
+    // Any body hangs this way, not only a creature: the shop's shelves and the hammer hold weapons.
+    Body* c = as_body(creature);
     if (object_id == 0 || !c) return false;
     Body* object = as_body(sg_find(object_id));
     if (!object) return false;

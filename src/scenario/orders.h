@@ -58,8 +58,8 @@ bool prune_wave_all(std::vector<Link>& wave, std::vector<Link>& opponents, bool 
 // 0 while the fight goes on. Beaten: health below the threshold, shock above 150, or a machine without a
 // weapon.
 int prune_wave_2(std::vector<Link>& wave, const Link& opponent, float threshold, bool confine);
-// Fastens the creature upright onto the object of the id at the offset (turned with the object) with a
-// joint to its core. False for id 0, no creature or no such object.
+// Fastens the creature (or any body, such as a weapon on its shelf) upright onto the object of the id at the
+// offset (turned with the object) with a joint to it. False for id 0, no body or no such object.
 bool attach_to_object(Node* creature, int64_t object_id, float dx, float dy);
 // A decorative part of the parent, owned by it; null without a parent.
 Body* add_part(Node* parent, float dx, float dy, float width, float height, float scale,

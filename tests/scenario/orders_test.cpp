@@ -205,6 +205,14 @@ TEST_F(OrdersTest, AttachAndAddPart) {
     EXPECT_NEAR(c->position().y, 100 + c->mesh_radius() + 2, 0.01f);
     EXPECT_EQ(c->position(), c->old_position());
     EXPECT_TRUE(post->has_joint_to(c->m_iId));
+    // A body that is no creature (a weapon on its shelf) hangs the same way.
+    Body* item = new Body();
+    item->set_shape(0, 0, 8, 8, 1, 0, -1);
+    sg_add(item, 0);
+    ASSERT_TRUE(attach_to_object(item, post->m_iId, 0, 0));
+    EXPECT_NEAR(item->position().x, 200, 0.01f);
+    EXPECT_NEAR(item->position().y, 100 + item->mesh_radius() + 2, 0.01f);
+    EXPECT_TRUE(post->has_joint_to(item->m_iId));
 
     EXPECT_EQ(add_part(nullptr, 0, 0, 1, 1, 1, "", "", 0, 0, 0, 0), nullptr);
     c->m_ambient = 0.25f;

@@ -11,6 +11,7 @@
 #include "physics/body_random.h"
 #include "scenario/stage.h"
 #include "ui/button.h"
+#include "ui/dm.h"
 #include "ui/menu_actions.h"
 #include "ui/menus.h"
 #include "ui/overlays.h"
@@ -182,7 +183,7 @@ TEST_F(ShopTest, OpensBuysAnItemAndCloses) {
 }
 
 TEST_F(ShopTest, TheChestOpensAndTheKeeperRemarks) {
-    draws.floats = {0.9f}; // the chest in the last slot
+    draws.floats = {0.9f, 0.6f}; // the chest in the last slot; it gives a consumable (grade 1)
     draws.ints = {0, 1};
     m_profile->m_coins = coins(60);
     STATE = 0;
@@ -191,16 +192,34 @@ TEST_F(ShopTest, TheChestOpensAndTheKeeperRemarks) {
     EXPECT_EQ(slot(3)->m_action, 0);
     EXPECT_EQ(slot(3)->m_param2, 50);
     EXPECT_EQ(slot(3)->m_spritename, "larec");
-    menu_click(slot(3), nullptr);
-    if (STATE == 100) {
-        // The keeper's remark plays; the screen waits in 100 until it has passed.
-        EXPECT_FLOAT_EQ(purse_value(m_profile->m_coins), 10);
+    Button* const chest = slot(3);
+    menu_click(chest, nullptr);
+    // The chest is paid and opened; the keeper's remark plays while the screen waits in 100.
+    ASSERT_EQ(STATE, 100);
+    EXPECT_FLOAT_EQ(purse_value(m_profile->m_coins), 10);
+    EXPECT_EQ(chest->m_action, -1);
+    EXPECT_EQ(chest->m_param2, 0);
+    // Frame by frame: the screen, then the playing dialog's update (the dialog store's part of a frame),
+    // which shows the line and times it.
+    int frames = 0;
+    while (STATE == 100 && frames < 2000) {
         EXPECT_FALSE(shop_screen(false));
-    } else {
-        // No reward could be drawn: nothing was paid and the screen refreshes.
-        EXPECT_EQ(STATE, 2);
-        EXPECT_FLOAT_EQ(purse_value(m_profile->m_coins), 60);
+        if (Dialog* d = stage_dialog()) d->update();
+        ++frames;
     }
+    EXPECT_GT(frames, 20) << "the remark is shown for a while";
+    // Once it has passed the screen refreshes and waits for the next choice, the slots left as they were.
+    ASSERT_EQ(STATE, 2);
+    EXPECT_FALSE(shop_screen(false));
+    EXPECT_EQ(STATE, 3);
+    ASSERT_EQ(LIST10.size(), 4u);
+    EXPECT_EQ(slot(3), chest);
+    auto* purse = dynamic_cast<Replica*>(LINK9.get());
+    ASSERT_NE(purse, nullptr);
+    EXPECT_NE(purse->m_text.find("10{obj_scale=0.5}"), std::string::npos);
+    // An opened chest sells nothing more.
+    menu_click(chest, nullptr);
+    EXPECT_FLOAT_EQ(purse_value(m_profile->m_coins), 10);
 }
 
 TEST_F(ShopTest, AFadeOutCloseWaitsForBlack) {
@@ -253,7 +272,11 @@ TEST_F(ShopBuyTest, PaysExactlyThePriceOfAWeaponMade) {
     for (Body* b : new_bodies(before))
         if (Bonus* item = as_bonus(b); item && item->m_itemcode == 205) weapon = item;
     ASSERT_NE(weapon, nullptr);
-    EXPECT_FLOAT_EQ(weapon->position().x, 60); // made at its shelf's anchor, LIST9[6]
+    // Made at LIST9[6] (x 60), then hung on shelf 1006: upright, just above it, and held by a joint.
+    EXPECT_NEAR(weapon->position().x, 300, 0.01f);
+    EXPECT_NEAR(weapon->position().y, -200 + weapon->mesh_radius() + 2, 0.01f);
+    EXPECT_EQ(weapon->position(), weapon->old_position());
+    EXPECT_TRUE(m_shelf->has_joint_to(weapon->m_iId));
     EXPECT_TRUE(m_profile->has_weapon_entry(205) || m_profile->m_weapon_lock != 0);
     EXPECT_NE(LINK2.get(), nullptr);
 }
