@@ -13,6 +13,7 @@ constexpr SceneEntry SCENES[] = {
     {10, 1, scene_intro},
     {52, 1, scene_hammerball},
     {53, 1, scene_hammerball_team},
+    {113, 2, scene_champion}, // 0: the line-up only, 1: the fight
     {900, 1, scene_fixture_machines},
 };
 } // namespace
