@@ -1088,7 +1088,7 @@ const CampaignLevel LEVELS[] = {
      .objects = CHAMPION_OBJECTS},
     // GAIAR.
     {.file = "INTRO.seria", .level_id = 10, .shipped = true, .world_radius = 9000, .low_atitude = 1000},
-    {.file = "GAIAR_burned.seria", .level_id = 11, .day_time = 21.0f, .objects = GAIAR_BURNED_OBJECTS},
+    {.file = "GAIAR_burned.seria", .level_id = 11, .shipped = true, .day_time = 21.0f, .objects = GAIAR_BURNED_OBJECTS},
     {.file = "GAIAR_training.seria", .level_id = 206, .bounds = {1150, 400, -1150, -600}, .crowd_sound = MEDIUM,
      .objects = GAIAR_TRAINING_OBJECTS},
     {.file = "GAIAR_post.seria", .level_id = 203, .world_radius = 3000, .low_atitude = 2500, .crowd_sound = MEDIUM},

@@ -219,8 +219,8 @@ TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
             sg_reset_level_defaults();
         }
     EXPECT_EQ(shipped,
-              9); // the start-up levels, the menu, the intro, ARIA, the two hammer-ball fields, the
-                  // champion's ground, the duel fixture
+              10); // the start-up levels, the menu, the intro, the burned town, ARIA, the two hammer-ball
+                   // fields, the champion's ground, the duel fixture
     EXPECT_EQ(dir.errors(), "");
 }
 
