@@ -111,6 +111,10 @@ struct DialogLines {
     X(PROFILE_CARD, 124, 30, 35, Text)   /* no title, before the title, after it, after the episode... */    \
     X(TITLE_PROMPTS, 0, 137, 139, Text)  /* the click prompt with several mice, with one */                  \
     X(INTRO_CAPTIONS, 0, 205, 207, Text) /* the falling machine's two captions */                            \
+    /* the champion's fight */                                                                               \
+    X(CHAMPION_CLOCK, 100, 16, 17, Text)   /* the clock's label after the champion falls */                  \
+    X(CHAMPION_BIOGRAPHY, 1, 62, 64, Text) /* the history entry of the first win: head, text */              \
+    X(BURNED_TITLE, 0, 186, 187, Text)     /* the burned town's title screen */                              \
     /* the shop: its slot pictures, item names (id - 24, 30 the chest) and plates (id - 184), the keeper */  \
     X(SHOP_SLOT_SPRITES, 175, 0, 46, Text) /* the sprite of item id - 24 up to 53, id - 154 above */         \
     X(SHOP_GREETING, 135, 0, 7, Speech)    /* the first visit 0..3, later ones 4..6 */                       \

@@ -1084,11 +1084,11 @@ const CampaignLevel LEVELS[] = {
     {.file = "HAMMERBALL_MULTY.seria", .level_id = 53, .shipped = true, .bounds = {700, 0, -700, 0}, .crowd_sound = ARENA,
      .std_background = 1, .objects = HAMMERBALL_TEAM_OBJECTS},
     {.file = "supply.seria", .level_id = 400, .objects = SUPPLY_OBJECTS},
-    {.file = "CHAMPION.seria", .level_id = 113, .bounds = {700, 400, -700, -600}, .crowd_sound = ARENA,
+    {.file = "CHAMPION.seria", .level_id = 113, .shipped = true, .bounds = {700, 400, -700, -600}, .crowd_sound = ARENA,
      .objects = CHAMPION_OBJECTS},
     // GAIAR.
     {.file = "INTRO.seria", .level_id = 10, .shipped = true, .world_radius = 9000, .low_atitude = 1000},
-    {.file = "GAIAR_burned.seria", .level_id = 11, .day_time = 21.0f, .objects = GAIAR_BURNED_OBJECTS},
+    {.file = "GAIAR_burned.seria", .level_id = 11, .shipped = true, .day_time = 21.0f, .objects = GAIAR_BURNED_OBJECTS},
     {.file = "GAIAR_training.seria", .level_id = 206, .bounds = {1150, 400, -1150, -600}, .crowd_sound = MEDIUM,
      .objects = GAIAR_TRAINING_OBJECTS},
     {.file = "GAIAR_post.seria", .level_id = 203, .world_radius = 3000, .low_atitude = 2500, .crowd_sound = MEDIUM},

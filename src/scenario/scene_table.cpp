@@ -11,8 +11,10 @@ constexpr SceneEntry SCENES[] = {
     {4, 1, scene_to_prescreen},
     {5, 1, scene_prescreen},
     {10, 1, scene_intro},
+    {11, 1, scene_burned},
     {52, 1, scene_hammerball},
     {53, 1, scene_hammerball_team},
+    {113, 2, scene_champion}, // 0: the line-up only, 1: the fight
     {900, 1, scene_fixture_machines},
 };
 } // namespace

@@ -23,5 +23,9 @@ void scene_to_prescreen(Script_ID& record);
 void scene_prescreen(Script_ID& record);
 // 10: the intro: the gold machine falls past two captions and explodes; then the training ground.
 void scene_intro(Script_ID& record);
+// 11: the burned town: a talk in front of the burning town, then the bazaar.
+void scene_burned(Script_ID& record);
+// 113: the main road's first fight: two grunts, then the champion, then the clock and the score screen.
+void scene_champion(Script_ID& record);
 // 900: a test level played with the machines it brings (the duel fixture and the tests' levels).
 void scene_fixture_machines(Script_ID& record);

@@ -24,7 +24,8 @@ std::vector<int> g_numbers;
 
 Node* load_saved(const Vec2& at, Profile* profile, Node* sibling, bool, bool, int number) {
     g_numbers.push_back(number);
-    return Create_player(at, profile, 200, 0, 0, sibling, 1, 0, number);
+    // No lamp of its own: the tests look at the team lamps.
+    return Create_player(at, profile, 200, 0, 0, sibling, 1, 0, 0);
 }
 
 bool holds(const std::vector<Link>& list, Node* node) {

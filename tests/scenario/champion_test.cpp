@@ -1,0 +1,90 @@
+// The main road's first fight: the build puts the player on the start spot, and the clock's end pays the
+// gold blade the first time and a grade-3 reward after that.
+#include "scenario/scenes.h"
+
+#include "../content/content_world.h"
+#include "../support/fresh_level.h"
+
+#include "core/config.h"
+#include "core/kernel.h"
+#include "core/script_id.h"
+#include "core/stage.h"
+#include "scenario/create_player.h"
+#include "scenario/fighter_hooks.h"
+#include "ui/menus.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+Node* fresh_machine(const Vec2& at, Profile* profile, Node* sibling, bool, bool, int number) {
+    return Create_player(at, profile, 199, 0, 0, sibling, 0, 0, number);
+}
+constexpr uint64_t GOLD_BLADE_BIT = uint64_t(1) << 40;
+} // namespace
+
+class ChampionTest : public content_test::ContentTest {
+  protected:
+    ChampionTest() {
+        g_real_dt = g_game_dt = 1.0f / 16;
+        g_fighter_hooks.load_player = fresh_machine;
+        m_profile = new Profile();
+        m_profile->m_name = "Ragnar";
+        m_pm.set_slot(0, m_profile);
+        m_pm.activate_slot(0, nullptr);
+        m_record.ID = 113;
+        m_record.m_state = 1;
+    }
+    ~ChampionTest() override {
+        g_real_dt = m_real_dt;
+        g_game_dt = m_game_dt;
+        leave_menu(nullptr);
+    }
+    // Runs the clock step until the stage is scored; false when it never ends.
+    bool run_clock() {
+        m_record.m_step = 3;
+        for (int frame = 0; frame < 16 * 30; ++frame) {
+            m_scene->run(m_record);
+            if (m_record.m_step == 4) return true;
+        }
+        return false;
+    }
+    float m_real_dt = g_real_dt, m_game_dt = g_game_dt;
+    Script_ID m_record;
+    const SceneEntry* m_scene = find_scene(113);
+    test_support::FreshLevel m_fresh;
+};
+
+TEST_F(ChampionTest, TheFirstWinUnlocksTheGoldBladeAndLaterWinsPayAGradeThreeReward) {
+    ASSERT_TRUE(m_scene);
+    m_scene->run(m_record);
+    ASSERT_TRUE(LEVEL_INIT);
+    ASSERT_EQ(g_players.size(), 1u);
+    PC* pc = dynamic_cast<PC*>(g_players[0].m_creature.get());
+    ASSERT_TRUE(pc);
+    EXPECT_EQ(m_profile->m_pilot.get(), pc);
+
+    m_profile->m_stage_count = 5;
+    const size_t entries = m_profile->m_biography.size();
+    ASSERT_TRUE(run_clock());
+    EXPECT_TRUE(m_profile->m_weapon_lock & GOLD_BLADE_BIT);
+    EXPECT_EQ(m_profile->m_biography.size(), entries + 1);
+    EXPECT_EQ(m_profile->m_stage_count, 23);
+
+    // A later win: no new entry, a gem for the machine.
+    const std::vector<Node*> before = layer();
+    const size_t items = pc->m_items.size();
+    m_profile->m_stage_count = 40;
+    ASSERT_TRUE(run_clock());
+    EXPECT_EQ(m_profile->m_biography.size(), entries + 1);
+    EXPECT_EQ(m_profile->m_stage_count, 40);
+    EXPECT_TRUE(pc->m_items.size() > items || !new_bodies(before).empty()) << "a grade-3 reward is paid";
+}
+
+TEST_F(ChampionTest, StateZeroWithOnePlayerOnlyLinesUp) {
+    ASSERT_TRUE(m_scene);
+    m_record.m_state = 0;
+    for (int frame = 0; frame < 32; ++frame) m_scene->run(m_record);
+    EXPECT_EQ(m_record.m_step, 0);
+    EXPECT_EQ(g_players.size(), 1u);
+    EXPECT_TRUE(CORE_LOAD_LEVEL.empty());
+}
