@@ -22,6 +22,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 using test_support::SceneHarness;
@@ -134,6 +135,29 @@ TEST(HammerballRuns, TheStadiumIsDrawn) {
     ASSERT_EQ(status, 0);
     const std::string picture = game.dir().file("hammerball.png");
     if (const char* keep = std::getenv("ZARVOLETH_HAMMERBALL_SCREENSHOT"))
+        std::filesystem::copy_file(picture, keep, std::filesystem::copy_options::overwrite_existing);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(test_support::read_png(picture, w, h, rgba));
+    EXPECT_GT(w, 0);
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
+// The team field of the hammer-ball mode drawn ten seconds in, with clicks pushed: the line-up waits for
+// the players to join ("click to start") over the field.
+TEST(HammerballRuns, TheTeamFieldsLineUpIsDrawn) {
+    SceneHarness game(
+        {.level = "HAMMERBALL_MULTY.seria", .seed = 9, .frames = 600, .screenshot = "team.png"});
+    const std::string config = game.dir().read("Config.ini");
+    game.dir().write("Config.ini", std::regex_replace(config, std::regex("GAME_MODE=[0-9]+"), "GAME_MODE=4"));
+    const int status = game.run([](SceneHarness& h, int frame) {
+        if (frame % 25 == 0) h.click();
+    });
+    if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
+    ASSERT_EQ(status, 0);
+    const std::string picture = game.dir().file("team.png");
+    if (const char* keep = std::getenv("ZARVOLETH_HAMMERBALL_TEAM_SCREENSHOT"))
         std::filesystem::copy_file(picture, keep, std::filesystem::copy_options::overwrite_existing);
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
