@@ -168,6 +168,11 @@ inline bool add_object(SG& sg, const CampaignObject& o) {
         body->m_scale_x = o.width / size.w;
         body->m_scale_y = o.height / size.h;
     }
+    // An animated piece (a digit wheel) stands half-way in front, as the editor's palette piece does.
+    if (o.animation[0]) {
+        body->m_animationname = o.animation;
+        body->m_z = 0.5f;
+    }
     body->m_opacity = o.opacity;
     body->m_ambient = 0.8f;
     body->m_layer = o.layer;

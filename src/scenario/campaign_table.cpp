@@ -432,41 +432,38 @@ constexpr CampaignObject TITRI2_OBJECTS[] = {
      .role = "machines' start"},
 };
 
-// The hammer-ball stadium: the scoreboard's digit places high over the field (balls left, four of the
+// A digit wheel of a scoreboard: a box the size of the editor's wheel piece, showing "s90" (a 0) until
+// the scene rolls it. Entry 0 of a counter is its units, so a counter's places run right to left.
+constexpr CampaignObject digit_wheel(int64_t id, float x, float y, const char* role) {
+    return {.id = id,
+            .class_code = B,
+            .x = x,
+            .y = y,
+            .width = 24,
+            .height = 32,
+            .animation = "s90",
+            .role = role};
+}
+
+// The hammer-ball stadium: the scoreboard's digit wheels high over the field (balls left, four of the
 // score, four of the target), the players' start and the ball's spawn spot.
 constexpr CampaignObject HAMMERBALL_OBJECTS[] = {
-    {.id = level_object_id(0xFFFFFFFFB726218F),
-     .class_code = B,
-     .x = -500,
-     .y = -400,
-     .role = "balls-left digit"},
+    digit_wheel(level_object_id(0xFFFFFFFFB726218F), -400, -400, "balls-left digit"),
     {.id = level_object_id(0xFFFFFFFF890A713B), .class_code = B, .x = 0, .y = 700, .role = "players' start"},
-    {.id = 0x3D2E3A34, .class_code = B, .x = -180, .y = -400, .role = "score digit 0"},
-    {.id = level_object_id(0xFFFFFFFF8EB8B198),
-     .class_code = B,
-     .x = -140,
-     .y = -400,
-     .role = "score digit 1"},
-    {.id = level_object_id(0xFFFFFFFFB076E395),
-     .class_code = B,
-     .x = -100,
-     .y = -400,
-     .role = "score digit 2"},
-    {.id = 0x09BC0ACC, .class_code = B, .x = -60, .y = -400, .role = "score digit 3"},
-    {.id = 0x472AE946, .class_code = B, .x = 60, .y = -400, .role = "target digit 0"},
-    {.id = 0x16C21DDA, .class_code = B, .x = 100, .y = -400, .role = "target digit 1"},
-    {.id = 0x62E9F422, .class_code = B, .x = 140, .y = -400, .role = "target digit 2"},
-    {.id = level_object_id(0xFFFFFFFFB6E82A52),
-     .class_code = B,
-     .x = 180,
-     .y = -400,
-     .role = "target digit 3"},
+    digit_wheel(0x3D2E3A34, -60, -400, "score digit 0"),
+    digit_wheel(level_object_id(0xFFFFFFFF8EB8B198), -90, -400, "score digit 1"),
+    digit_wheel(level_object_id(0xFFFFFFFFB076E395), -120, -400, "score digit 2"),
+    digit_wheel(0x09BC0ACC, -150, -400, "score digit 3"),
+    digit_wheel(0x472AE946, 150, -400, "target digit 0"),
+    digit_wheel(0x16C21DDA, 120, -400, "target digit 1"),
+    digit_wheel(0x62E9F422, 90, -400, "target digit 2"),
+    digit_wheel(level_object_id(0xFFFFFFFFB6E82A52), 60, -400, "target digit 3"),
     {.id = level_object_id(0xFFFFFFFFB11FAAAD), .class_code = B, .x = 0, .y = 300, .role = "ball spawn spot"},
 };
 
 // The hammer-ball team field (the match of several players and KADISH's series): the line-up circle,
 // the ball's spawn, the announcer (a figure dressed as the host, 16), the golden hammer's place and
-// its two hangers, the layer mark, the rally target and the two teams' score digits.
+// its two hangers, the layer mark, the rally target and the two teams' score wheels.
 constexpr CampaignObject HAMMERBALL_TEAM_OBJECTS[] = {
     {.id = 0x38155711, .class_code = B, .x = 0, .y = 300, .role = "line-up circle"},
     {.id = level_object_id(0xFFFFFFFF93D7F172),
@@ -488,18 +485,10 @@ constexpr CampaignObject HAMMERBALL_TEAM_OBJECTS[] = {
     {.id = level_object_id(0xFFFFFFFFE58388D3), .class_code = B, .x = 60, .y = -500, .role = "right hanger"},
     {.id = level_object_id(0xFFFFFFFF94DCEEC9), .class_code = B, .x = 0, .y = 380, .role = "unused mark"},
     {.id = level_object_id(0xFFFFFFFFC2E1A295), .class_code = B, .x = -500, .y = 200, .role = "rally target"},
-    {.id = 0x1253E7D4, .class_code = B, .x = -440, .y = -400, .role = "team A digit 0"},
-    {.id = 0x1E62A012, .class_code = B, .x = -400, .y = -400, .role = "team A digit 1"},
-    {.id = level_object_id(0xFFFFFFFFD969BEBB),
-     .class_code = B,
-     .x = 400,
-     .y = -400,
-     .role = "team B digit 0"},
-    {.id = level_object_id(0xFFFFFFFFA653227E),
-     .class_code = B,
-     .x = 440,
-     .y = -400,
-     .role = "team B digit 1"},
+    digit_wheel(0x1253E7D4, -400, -400, "team A digit 0"),
+    digit_wheel(0x1E62A012, -430, -400, "team A digit 1"),
+    digit_wheel(level_object_id(0xFFFFFFFFD969BEBB), 430, -400, "team B digit 0"),
+    digit_wheel(level_object_id(0xFFFFFFFFA653227E), 400, -400, "team B digit 1"),
 };
 
 // The GAIAR meadow: the player's place at the centre, the companion's two starts beside it, the point it

@@ -3,7 +3,8 @@
 // from a named level and profile (the shipped game's files, the default profile a test's own or the
 // shipped one with its records pointed at the scenes a test names). A callback runs once a frame after the
 // game task: it pushes input, answers the questions, wins the fights and looks at the game. The harness
-// records the levels the scenes request and the levels loaded.
+// records the levels the scenes request and the levels loaded, and can end the run before a requested
+// level loads.
 #pragma once
 
 #include "actors/npc.h"
@@ -135,6 +136,13 @@ class SceneHarness {
             if (NPC* npc = dynamic_cast<NPC*>(node); npc && npc->health > 0) fighters.push_back(npc);
         for (NPC* npc : fighters) npc->destroy();
         return int(fighters.size());
+    }
+
+    // Ends the run with this frame, before a level the scenes asked for is loaded (one the game does not
+    // ship yet, say): every task is stopped, those after the harness's skip the rest of the frame, and the
+    // loop ends as when the frame limit is reached. Nothing is saved.
+    static void stop() {
+        if (Kernel* kernel = Kernel::instance()) kernel->kill_all_tasks();
     }
 
     // ---- what the run showed ----
