@@ -1,11 +1,13 @@
 #include "scenario/scenes.h"
 
 #include "scenario/hammerball.h"
+#include "scenario/hunt.h"
 
 #include <iterator>
 
 namespace {
 // Ordered by ID; one line per scene.
+// clang-format off
 constexpr SceneEntry SCENES[] = {
     {3, 1, scene_menu},
     {4, 1, scene_to_prescreen},
@@ -13,8 +15,11 @@ constexpr SceneEntry SCENES[] = {
     {10, 1, scene_intro},
     {52, 1, scene_hammerball},
     {53, 1, scene_hammerball_team},
+    {112, 1, scene_hunt},
+    {114, 1, scene_hunt_keep},
     {900, 1, scene_fixture_machines},
 };
+// clang-format on
 } // namespace
 
 const SceneEntry* find_scene(int id) {

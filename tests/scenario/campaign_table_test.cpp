@@ -218,9 +218,9 @@ TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
             }
             sg_reset_level_defaults();
         }
-    EXPECT_EQ(
-        shipped,
-        8); // the start-up levels, the menu, the intro, ARIA, the two hammer-ball fields, the duel fixture
+    // The start-up levels, the menu, the intro, ARIA, the two hammer-ball fields, the hunting ground and
+    // its keep, the duel fixture.
+    EXPECT_EQ(shipped, 10);
     EXPECT_EQ(dir.errors(), "");
 }
 
