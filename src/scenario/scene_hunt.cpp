@@ -1,5 +1,6 @@
 #include "actors/creature.h"
 #include "actors/npc.h"
+#include "actors/pc.h"
 #include "actors/polypod.h"
 #include "content/bosses.h"
 #include "content/creatures.h"
@@ -16,6 +17,7 @@
 #include "physics/body_random.h"
 #include "physics/scene_access.h"
 #include "scenario/arena.h"
+#include "scenario/create_player.h"
 #include "scenario/crowd.h"
 #include "scenario/cutscenes.h"
 #include "scenario/enemy_spawners.h"
@@ -97,6 +99,9 @@ void line_up() {
                              ? g_fighter_hooks.load_player(p, profile, LINK11.get(), true, false,
                                                            int(g_players.size()) + 1)
                              : nullptr;
+            // A profile without a saved machine flies a fresh one.
+            if (!made && profile)
+                made = Create_player(p, profile, 200, 0, 0, LINK11.get(), 1, 0, int(g_players.size()) + 1);
             if (!made) continue;
             LIST6.emplace_back(made);
             if (is_a(made, PC_CODE))
