@@ -55,6 +55,7 @@ TEST(HuntRun, ThreeRoundsTheKeepAndTheBossRaiseTheHuntDay) {
         if (day_after > day_before && STATE == 9) STATE = 99;
     }),
               0);
+    GAME_MODE = 0;
     std::vector<std::string> levels;
     for (const auto& l : game.loads()) levels.push_back(l.level);
     EXPECT_EQ(levels,
