@@ -103,6 +103,14 @@ inline const std::vector<LevelLayout>& layouts() {
         // The team field: a floor under the line-up circle, with the goal lines short of the two walls.
         {"HAMMERBALL_MULTY.seria",
          {slab(101, 0, 620, 1800, 40), slab(102, -840, 0, 40, 1300), slab(103, 840, 0, 40, 1300)}},
+        // The hunting ground: a shaft closed by a floor just below the hunt's arena (y 1637) and two walls
+        // beyond its sides (x 60 and 1750); the start ring and the spawn spots hang in the open shaft.
+        {"GRIM.seria",
+         {slab(101, 905, 1680, 1820, 40), slab(102, 20, 900, 40, 1600), slab(103, 1790, 900, 40, 1600),
+          slab(104, 900, 1200, 300, 30)}},
+        // The keep: a hall with a floor under the start ring and the boss spot, walls at the bounds.
+        {"GRIM_keep.seria",
+         {slab(101, 0, 520, 2300, 40), slab(102, -1130, -200, 40, 1400), slab(103, 1130, -200, 40, 1400)}},
         // The player's machine (id 200, its blade 201) meets the computer pilots (ids from 300 on, their
         // blades id + 1) in a closed room.
         {"DUEL.seria",

@@ -1034,6 +1034,8 @@ std::vector<Sound> sounds() {
                      normalize(w, 0.8f);
                      return w;
                  }});
+    // The hunt: the crowd loop of the smaller arenas, thinner than the big arena's.
+    s.push_back({"crowd_medium", [](Rng& r) { return seamless(crowd(r, 4.5f, 0, 4), 4.0f, 0.5f); }});
     return s;
 }
 

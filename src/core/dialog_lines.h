@@ -95,6 +95,12 @@ struct DialogLines {
     X(TEAM_TAKE_HAMMER, 144, 0, 1, Speech)                                                                   \
     X(TEAM_END, 145, 0, 9, Speech)   /* over, count, winner A or B, losers leave, draw 5-8 */                \
     X(TEAM_WIPED, 146, 0, 4, Speech) /* a team without fighters; the winner A or B: 2, 3 */                  \
+    /* the hunt */                                                                                           \
+    X(HUNT_CAPTION, 0, 73, 74, Text)        /* the hunting ground's caption before the day */                \
+    X(HUNT_BIOGRAPHY, 1, 60, 62, Text)      /* the reward weapon's biography entry */                        \
+    X(HUNT_HALL_BIOGRAPHY, 1, 80, 84, Text) /* the hall mode opened: text 80, entry 83 */                    \
+    X(HUNT_QUESTION, 151, 0, 2, Speech)     /* the round is over; hunt on? */                                \
+    X(HUNT_ALLY, 152, 0, 1, Speech)         /* the second fighter after the boss */                          \
     /* screen furniture: the coin purse's two lines, the title card and the victory letters */               \
     X(PURSE_HEAD, 1, 8, 9, Text)                                                                             \
     X(PURSE_TAIL, 1, 6, 7, Text)                                                                             \

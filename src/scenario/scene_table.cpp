@@ -1,11 +1,13 @@
 #include "scenario/scenes.h"
 
 #include "scenario/hammerball.h"
+#include "scenario/hunt.h"
 
 #include <iterator>
 
 namespace {
 // Ordered by ID; one line per scene.
+// clang-format off
 constexpr SceneEntry SCENES[] = {
     {3, 1, scene_menu},
     {4, 1, scene_to_prescreen},
@@ -14,9 +16,12 @@ constexpr SceneEntry SCENES[] = {
     {11, 1, scene_burned},
     {52, 1, scene_hammerball},
     {53, 1, scene_hammerball_team},
+    {112, 1, scene_hunt},
     {113, 2, scene_champion}, // 0: the line-up only, 1: the fight
+    {114, 1, scene_hunt_keep},
     {900, 1, scene_fixture_machines},
 };
+// clang-format on
 } // namespace
 
 const SceneEntry* find_scene(int id) {

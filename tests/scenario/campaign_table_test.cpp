@@ -218,9 +218,9 @@ TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
             }
             sg_reset_level_defaults();
         }
-    EXPECT_EQ(shipped,
-              10); // the start-up levels, the menu, the intro, the burned town, ARIA, the two hammer-ball
-                   // fields, the champion's ground, the duel fixture
+    // The start-up levels, the menu, the intro, the burned town, ARIA, the two hammer-ball fields, the
+    // champion's ground, the hunting ground and its keep, the duel fixture.
+    EXPECT_EQ(shipped, 12);
     EXPECT_EQ(dir.errors(), "");
 }
 
