@@ -6,6 +6,7 @@
 
 namespace {
 // Ordered by ID; one line per scene.
+// clang-format off
 constexpr SceneEntry SCENES[] = {
     {3, 1, scene_menu},
     {4, 1, scene_to_prescreen},
@@ -13,8 +14,12 @@ constexpr SceneEntry SCENES[] = {
     {10, 1, scene_intro},
     {52, 1, scene_hammerball},
     {53, 1, scene_hammerball_team},
+    {170, 1, scene_booth_host},
+    {172, 1, scene_booth_garden},
+    {174, 1, scene_booth_sun},
     {900, 1, scene_fixture_machines},
 };
+// clang-format on
 } // namespace
 
 const SceneEntry* find_scene(int id) {

@@ -23,5 +23,10 @@ void scene_to_prescreen(Script_ID& record);
 void scene_prescreen(Script_ID& record);
 // 10: the intro: the gold machine falls past two captions and explodes; then the training ground.
 void scene_intro(Script_ID& record);
+// 170, 172, 174: the arena booth fights of one player: the host's arena, the garden arena and the sun
+// arena; waves of opponents until the round's quota is beaten, then the round goes into the profile.
+void scene_booth_host(Script_ID& record);
+void scene_booth_garden(Script_ID& record);
+void scene_booth_sun(Script_ID& record);
 // 900: a test level played with the machines it brings (the duel fixture and the tests' levels).
 void scene_fixture_machines(Script_ID& record);
