@@ -24,6 +24,7 @@
 #include "scenario/enemy_spawners.h"
 #include "scenario/fight_steps.h"
 #include "scenario/fighter_hooks.h"
+#include "scenario/game_task.h"
 #include "scenario/orders.h"
 #include "scenario/players.h"
 #include "scenario/scenes.h"
@@ -32,12 +33,14 @@
 #include "scenario/transition_steps.h"
 #include "scene/camera.h"
 #include "scene/sky.h"
+#include "ui/barometer.h"
 #include "ui/commentator.h"
 #include "ui/dialog_panel.h"
 #include "ui/dm.h"
 #include "ui/hud.h"
 #include "ui/overlays.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -306,7 +309,185 @@ void run(int scene, Script_ID& record) {
     step(l, record);
 }
 
+// ---- the free-for-all of several players (scenes 171, 173, 175) ----
+
+constexpr int FFA_TARGET_WEIGHT = 5;
+constexpr float FFA_HEALTH = 200;
+
+// The number of players entered so far. A machine that failed to load leaves an empty row that the
+// game task prunes, so the size of the players' list cannot tell which player comes next.
+int& entered_players() {
+    return INT1;
+}
+
+void build_free_for_all(int scene) {
+    const Layout& l = layout(scene - 1);
+    switch (l.arena) {
+    case Arena::Host: {
+        Node* figure = find_human_set_character(0x4207A9D1, 16);
+        LIST9.emplace_back(figure);
+        LIST9.emplace_back(figure);
+        for (int64_t id : {int64_t(0xFFFFFFFFB3EC24A0), int64_t(0x76FEE9AB), int64_t(0x4D7814A9),
+                           int64_t(0xFFFFFFFFF82982DB)})
+            LIST9.emplace_back(sg_find(id));
+        for (int64_t id : {int64_t(0xFFFFFFFFB3EC24A0), int64_t(0xFFFFFFFFAA02F69A),
+                           int64_t(0xFFFFFFFFFDE522C2), int64_t(0xBDC9CFDB68B94254)})
+            LIST8.emplace_back(sg_find(id));
+        LINK11.set(sg_find(l.host));
+        break;
+    }
+    case Arena::Garden:
+        LIST9.emplace_back(find_human_set_character(int64_t(0xFFFFFFFFE8F2EEDD), 19));
+        LIST9.emplace_back(find_human_set_character(int64_t(0xFFFFFFFFC74D05C7), 14));
+        LIST9.emplace_back(sg_find(0x41F90009));
+        for (int64_t id : {int64_t(0x8A42599C244AB972), int64_t(0xBFB8D28CB05FB4FB),
+                           int64_t(0x0068CB994866EB8F), int64_t(0x49352B448A186D27)})
+            LIST8.emplace_back(sg_find(id));
+        LINK11.set(sg_find(l.parent));
+        break;
+    case Arena::Sun:
+        LIST9.emplace_back(sg_find(0x0F56D106));
+        for (int64_t id : l.targets) LIST8.emplace_back(sg_find(id));
+        LINK7.set(sg_find(l.host));
+        break;
+    }
+    LINK3.set(sg_find(l.camera));
+    g_camera = link_position(LINK3);
+    auto intro = std::make_unique<Dialog>();
+    if (DM* dm = DM::instance())
+        if (Dialog* lines = dm->get_dialog(INTRO))
+            for (size_t i = 0; i < lines->m_lines.size() && i < 5; ++i)
+                intro->m_lines.push_back(lines->m_lines[i]);
+    STAGE_DIALOG = std::move(intro);
+    show_dialog_panel(0.6f, false, 1.0f, "decor_strip_01", nullptr);
+    start_crowd(0);
+    LEVEL_INIT = true;
+}
+
+// Player n enters: its machine, its announcement and its stage record.
+void enter_player(const Layout& l) {
+    const int n = entered_players();
+    Vec2 point;
+    Node* parent = LINK11.get();
+    switch (l.arena) {
+    case Arena::Host: {
+        point = link_position(LIST9[size_t(booth_next_place(INT7))]);
+        Node* last = g_players.empty() ? nullptr : g_players.back().m_creature.get();
+        if (in_host(last)) parent = last;
+        break;
+    }
+    case Arena::Garden:
+        point = link_position(LIST9[2]) + Vec2(draw(-200, 200), 300);
+        break;
+    case Arena::Sun:
+        point = link_position(LIST9[0]) + Vec2(draw(-100, 100), -100);
+        break;
+    }
+    Profile* profile = PM::instance() ? PM::instance()->get_profile(n) : nullptr;
+    Node* machine = profile && g_fighter_hooks.load_player
+                        ? g_fighter_hooks.load_player(point, profile, parent, true, false, n + 1)
+                        : nullptr;
+    if (Body* b = as_body(machine)) b->set_max_health(FFA_HEALTH);
+    if (l.arena == Arena::Sun)
+        camera_watch(machine);
+    else
+        g_camera_watch[0].set(machine);
+    PlayerRow row;
+    row.m_creature.set(machine);
+    g_players.push_back(row);
+    LIST6.push_back(row.m_creature);
+    if (l.arena == Arena::Host)
+        if (Floater* f = as_floater(machine); f && LINK11.get()) f->enter_host(as_body(LINK11.get()));
+    announce_player(n, true);
+    if (profile) profile->start_stage();
+    entered_players() = n + 1;
+}
+
+void step_free_for_all(const Layout& l, Script_ID& record) {
+    switch (record.m_step) {
+    case 0:
+        if (overlay_text_step(dialog_text(dialog_lines::MENU_TEXTS, 71).c_str(), 3.0f, "black", true)) {
+            show_commentator_booth(l.backdrop, l.portrait, 4);
+            STAGE_POINT = BOOTH_HIGH;
+            record.m_step = 1;
+        }
+        play_dialog_at(CAPTION_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
+        break;
+    case 1:
+        if (!booth_play_line(stage_dialog(), 0, -1)) break;
+        enter_player(l);
+        record.m_step = entered_players() >= active_player_count() ? 2 : 1;
+        break;
+    case 2:
+        if (booth_play_line(stage_dialog(), 0, -1) && booth_play_dialog(INTRO, 6, -1)) record.m_step = 3;
+        break;
+    case 3:
+        if (l.arena == Arena::Host)
+            for (const PlayerRow& row : g_players)
+                if (in_host(row.m_creature.get())) return;
+        STAGE_POINT = BOOTH_MIDDLE;
+        release_players(true);
+        record.m_step = 4;
+        break;
+    case 4:
+        if (l.arena == Arena::Sun)
+            for (Link& link : LIST6)
+                if (Body* b = as_body(link.get()); b && link_position(link).y > VOID_Y) b->destroy();
+        if (drop_defeated(LIST6, true, false)) break;
+        clear_hud();
+        show_dialog_panel(0.7f, false, 1.0f, "decor_strip_01", nullptr);
+        if (!LIST6.empty()) {
+            add_barometer(as_body(LIST6.back().get()), 1.0f);
+            g_camera_watch[0] = LIST6.back();
+        }
+        STAGE_POINT = BOOTH_HIGH;
+        record.m_step = 5;
+        break;
+    case 5:
+        announce_fight(LIST6.empty() ? nullptr : LIST6.front().get(), false);
+        record.m_step = 6;
+        break;
+    case 6:
+        if (booth_play_dialog(CLOSE, 0, 1) && booth_play_line(stage_dialog(), 0, -1) &&
+            booth_play_dialog(CLOSE, 1, -1)) {
+            STAGE_POINT = BOOTH_AWAY;
+            record.m_step = 7;
+        }
+        break;
+    case 7:
+        show_big_letters(dialog_text(dialog_lines::VICTORY_LETTERS, 0), Vec2(0, 0), 4.5f, true);
+        if (victory_step() && overlay_fade_step(3.0f, "black")) CORE_LOAD_LEVEL = "MENUE.seria";
+        break;
+    default:
+        break;
+    }
+}
+
+void run_free_for_all(int scene, Script_ID& record) {
+    const Layout& l = layout(scene - 1);
+    if (!LEVEL_INIT) build_free_for_all(scene);
+    if (l.arena == Arena::Sun) {
+        groups_pair_approach(LIST6, LIST8, 30, 5, nullptr);
+        crowd_rhythm(g_excitement);
+    } else {
+        groups_pair_go_for(LIST6, LIST8, FFA_TARGET_WEIGHT, 2);
+        crowd_rhythm(g_excitement);
+    }
+    booth_follow(STAGE_POINT);
+    step_free_for_all(l, record);
+}
+
 } // namespace
+
+void scene_booth_host_multy(Script_ID& record) {
+    run_free_for_all(171, record);
+}
+void scene_booth_garden_multy(Script_ID& record) {
+    run_free_for_all(173, record);
+}
+void scene_booth_sun_multy(Script_ID& record) {
+    run_free_for_all(175, record);
+}
 
 void scene_booth_host(Script_ID& record) {
     run(170, record);

@@ -15,8 +15,11 @@ constexpr SceneEntry SCENES[] = {
     {52, 1, scene_hammerball},
     {53, 1, scene_hammerball_team},
     {170, 1, scene_booth_host},
+    {171, 1, scene_booth_host_multy},
     {172, 1, scene_booth_garden},
+    {173, 1, scene_booth_garden_multy},
     {174, 1, scene_booth_sun},
+    {175, 1, scene_booth_sun_multy},
     {900, 1, scene_fixture_machines},
 };
 // clang-format on

@@ -28,5 +28,10 @@ void scene_intro(Script_ID& record);
 void scene_booth_host(Script_ID& record);
 void scene_booth_garden(Script_ID& record);
 void scene_booth_sun(Script_ID& record);
+// 171, 173, 175: the same arenas' free-for-all: one machine for every active slot, the last one standing
+// wins, and the game returns to the menu.
+void scene_booth_host_multy(Script_ID& record);
+void scene_booth_garden_multy(Script_ID& record);
+void scene_booth_sun_multy(Script_ID& record);
 // 900: a test level played with the machines it brings (the duel fixture and the tests' levels).
 void scene_fixture_machines(Script_ID& record);

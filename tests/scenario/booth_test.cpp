@@ -7,10 +7,12 @@
 #include "../support/fresh_level.h"
 
 #include "core/character.h"
+#include "core/players.h"
 #include "core/pm.h"
 #include "core/profile.h"
 #include "core/script_id.h"
 #include "core/stage.h"
+#include "scenario/fighter_hooks.h"
 #include "scenario/scenes.h"
 
 #include <gtest/gtest.h>
@@ -163,4 +165,40 @@ TEST_F(BoothSceneTest, ALeagueOfFiveWinsRoundNineAndWritesRoundTen) {
     EXPECT_EQ(profile().last_biography(4, 0)->m_param1, 10);
     EXPECT_EQ(profile().last_biography(3, 0)->m_param1, 5);
     EXPECT_EQ(STAGE_POINT, Vec2(0, -500));
+}
+
+namespace {
+std::vector<Profile*> g_loaded;
+// A player file that cannot be loaded: the profile is noted and no machine comes back.
+Node* failing_load(const Vec2&, Profile* profile, Node*, bool, bool, int) {
+    g_loaded.push_back(profile);
+    return nullptr;
+}
+} // namespace
+
+// The free-for-all on a level without its objects (no booth: its speeches pass at once).
+TEST_F(BoothSceneTest, PlayersEnterInTurnEvenWhenTheirMachinesFailToLoad) {
+    m_pm.set_slot(1, new Profile());
+    m_pm.activate_slot(1, nullptr);
+    g_loaded.clear();
+    g_fighter_hooks.load_player = failing_load;
+
+    scene_booth_host_multy(m_record); // the build
+    m_record.m_step = 1;
+    scene_booth_host_multy(m_record);
+    EXPECT_EQ(m_record.m_step, 1);
+    // The game task prunes the empty row before the next frame.
+    g_players.clear();
+    scene_booth_host_multy(m_record);
+    EXPECT_EQ(m_record.m_step, 2);
+    EXPECT_EQ(g_loaded, (std::vector<Profile*>{m_pm.get_profile(0), m_pm.get_profile(1)}));
+
+    // No fighter is left: the fight ends at once with no winner.
+    m_record.m_step = 4;
+    LIST6.clear();
+    scene_booth_host_multy(m_record);
+    EXPECT_EQ(m_record.m_step, 5);
+    scene_booth_host_multy(m_record);
+    EXPECT_EQ(m_record.m_step, 6);
+    g_loaded.clear();
 }
