@@ -136,7 +136,14 @@ struct DialogLines {
     X(ANNOUNCE_NO_ORIGIN, 1, 44, 45, Text) /* a pilot without a home */                                      \
     X(ANNOUNCE_ROUND, 1, 94, 97, Text)     /* "reached round", the upstart, the round's tail */              \
     X(EXIT_CAPTION_TAIL, 46, 0, 1, Speech) /* under the caption of the way back to the menu */               \
-    X(EXIT_FAREWELL, 93, 0, 1, Speech)     /* the announcer sends the players back to the menu */
+    X(EXIT_FAREWELL, 93, 0, 1, Speech)     /* the announcer sends the players back to the menu */            \
+    /* the arena booth fights */                                                                             \
+    X(BOOTH_LEFT, 1, 17, 18, Text)         /* "opponents left" over the coins */                             \
+    X(BOOTH_PRIZE, 1, 62, 64, Text)        /* the first round prize's history entry */                       \
+    X(BOOTH_ROUNDS_HEAD, 1, 89, 90, Text)  /* the round entry's head */                                      \
+    X(BOOTH_ROUND_LINES, 1, 97, 121, Text) /* round won, then up to round 20: 98, 100 + round, 99 */         \
+    X(BOOTH_INTRO, 149, 0, 7, Speech)      /* the booth's opening speech; from 5 the first opponent */       \
+    X(BOOTH_CLOSE, 150, 0, 2, Speech)      /* the round's close */
 
 namespace dialog_lines {
 #define DIALOG_LINES_ENTRY(name, dialog, first, end, kind)                                                   \

@@ -19,6 +19,12 @@ constexpr SceneEntry SCENES[] = {
     {112, 1, scene_hunt},
     {113, 2, scene_champion}, // 0: the line-up only, 1: the fight
     {114, 1, scene_hunt_keep},
+    {170, 1, scene_booth_host},
+    {171, 1, scene_booth_host_multy},
+    {172, 1, scene_booth_garden},
+    {173, 1, scene_booth_garden_multy},
+    {174, 1, scene_booth_sun},
+    {175, 1, scene_booth_sun_multy},
     {900, 1, scene_fixture_machines},
 };
 // clang-format on

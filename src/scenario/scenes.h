@@ -27,5 +27,15 @@ void scene_intro(Script_ID& record);
 void scene_burned(Script_ID& record);
 // 113: the main road's first fight: two grunts, then the champion, then the clock and the score screen.
 void scene_champion(Script_ID& record);
+// 170, 172, 174: the arena booth fights of one player: the host's arena, the garden arena and the sun
+// arena; waves of opponents until the round's quota is beaten, then the round goes into the profile.
+void scene_booth_host(Script_ID& record);
+void scene_booth_garden(Script_ID& record);
+void scene_booth_sun(Script_ID& record);
+// 171, 173, 175: the same arenas' free-for-all: one machine for every active slot, the last one standing
+// wins, and the game returns to the menu.
+void scene_booth_host_multy(Script_ID& record);
+void scene_booth_garden_multy(Script_ID& record);
+void scene_booth_sun_multy(Script_ID& record);
 // 900: a test level played with the machines it brings (the duel fixture and the tests' levels).
 void scene_fixture_machines(Script_ID& record);

@@ -1,8 +1,9 @@
-// A fight in the shipped arena, run whole: the game starts seeded in ARIA, the test's script lines up the
-// player and two grunts and hangs the commentator's booth, then the mouse is pushed hard at the nearest
-// grunt every frame. The blows make the commentator speak and the player's emoticons show, a big one
-// slows the game and the game comes back to full speed; the log stays free of errors. Drawn through the
-// offscreen driver too (the picture kept at $ZARVOLETH_ARIA_FIGHT_SCREENSHOT when that is set).
+// A fight in the shipped arena, run whole: the game starts seeded in ARIA (without its booth scene), the
+// test's script lines up the player and two grunts and hangs the commentator's booth, then the mouse is
+// pushed hard at the nearest grunt every frame. The blows make the commentator speak and the player's
+// emoticons show, a big one slows the game and the game comes back to full speed; the log stays free of
+// errors. Drawn through the offscreen driver too (the picture kept at $ZARVOLETH_ARIA_FIGHT_SCREENSHOT when
+// that is set).
 #include "../support/no_errors.h"
 #include "../support/pushed_fight.h"
 #include "../support/read_png.h"
@@ -146,7 +147,7 @@ SceneHarness::Frame fight(FightSeen& seen) {
 }
 
 TEST(AriaFight, PushedBlowsMakeTheCommentatorSpeakAndABigHitSlowsTheGame) {
-    SceneHarness game({.level = "ARIA.seria", .seed = 5, .frames = 1500});
+    SceneHarness game({.level = "ARIA.seria", .seed = 5, .frames = 1500, .scenes = {{"ARIA", 0}}});
     FightSeen seen;
     const int status = game.run(fight(seen));
     clock_release();
@@ -172,8 +173,11 @@ TEST(AriaFight, PushedBlowsMakeTheCommentatorSpeakAndABigHitSlowsTheGame) {
 // The fight drawn through the offscreen driver a little after the script's blow (drawn frames follow the
 // wall clock, so the run is not the headless one frame for frame).
 TEST(AriaFight, TheFightIsDrawn) {
-    SceneHarness game(
-        {.level = "ARIA.seria", .seed = 5, .frames = BLOW_FRAME + 25, .screenshot = "fight.png"});
+    SceneHarness game({.level = "ARIA.seria",
+                       .seed = 5,
+                       .frames = BLOW_FRAME + 25,
+                       .scenes = {{"ARIA", 0}},
+                       .screenshot = "fight.png"});
     FightSeen seen;
     const int status = game.run(fight(seen));
     clock_release();
