@@ -13,6 +13,7 @@
 #include "physics/scene_access.h"
 #include "scenario/game_task.h"
 #include "scenario/score_screen_state.h"
+#include "ui/replica.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,9 @@ TEST(HuntRun, ThreeRoundsTheKeepAndTheBossRaiseTheHuntDay) {
         STAGE_REWARD = 1000;
         for (Link& l : LIST5)
             if (Body* b = as_body(l.get()); b && LIST8.size() == 1) sg_kill(b);
+        // The player clicks each of the board's new entries away (the weapon's is shown until then).
+        if (STATE == 4 && frame % 30 == 0)
+            if (auto* entry = dynamic_cast<Replica*>(g_speech_bubble.get())) entry->click(true, nullptr);
         // The score screen's board has counted: its continue button goes on.
         if (day_after > day_before && STATE == 9) STATE = 99;
     }),
