@@ -15,6 +15,7 @@
 #include "core/stage.h"
 #include "physics/body.h"
 #include "scenario/announcer.h"
+#include "scenario/scenario_input.h"
 #include "scene/sg.h"
 #include "ui/button.h"
 
@@ -71,10 +72,12 @@ struct AltitudeSeen {
     int wheels_at_zero = 0; // of those, showing "s90" at the build
     int score_at_win = -1;  // INT1 when the target was reached
     bool stopped_at_crossroad_target = false;
+    bool prompt_shown = false; // the score screen's continue prompt
+    bool continued = false;    // the score screen's continue (STATE 99), set by a click
 };
 
-// The hand: a click every 25 frames (dialogs, the score screen); a ball lying low on the field in step 3
-// is struck straight up, as a blow of the machine from below sends it.
+// The hand: a click every 25 frames (dialogs, the score screen's continue); a ball lying low on the field in
+// step 3 is struck straight up, as a blow of the machine from below sends it.
 SceneHarness::Frame play_altitude(AltitudeSeen& seen, bool stop_at_target, bool strike = true) {
     return [&seen, stop_at_target, strike](SceneHarness& h, int frame) {
         Script_ID* r = record(52);
@@ -98,9 +101,9 @@ SceneHarness::Frame play_altitude(AltitudeSeen& seen, bool stop_at_target, bool 
                 b->click(true, nullptr);
                 seen.chose = true;
             }
-        // The score screen waits for the continue key, which the input does not handle yet: the hand
-        // moves it on as that key will once the counting has ended.
-        if (seen.chose && STATE == 9 && CROSSROAD_STEP == 99) STATE = 99;
+        // The score screen's continue prompt is up: the hand's next click moves it on.
+        if (seen.chose && CROSSROAD_STEP == 99 && !g_message_box.is_null()) seen.prompt_shown = true;
+        if (seen.chose && STATE == 99) seen.continued = true;
         if (stop_at_target && requested(h, "KADISH_small.seria")) {
             seen.stopped_at_crossroad_target = true;
             h.stop();
@@ -119,6 +122,8 @@ TEST(HammerballRuns, TheCampaignsAltitudeGameIsWonAndLeavesThroughTheCrossroad) 
     EXPECT_GE(seen.highest_step, 6);
     ASSERT_GE(seen.score_at_win, 3000);
     EXPECT_TRUE(seen.chose);
+    EXPECT_TRUE(seen.prompt_shown);
+    EXPECT_TRUE(seen.continued);
     EXPECT_TRUE(seen.stopped_at_crossroad_target);
     for (const auto& r : game.requests()) EXPECT_NE(r.level, "CHAMPION.seria") << "frame " << r.frame;
     const std::string errors = game.error_log();
