@@ -481,8 +481,11 @@ constexpr CampaignObject HAMMERBALL_TEAM_OBJECTS[] = {
      .role = "announcer"},
     {.id = 0x06D190C9, .class_code = B, .x = 0, .y = -450, .role = "golden hammer's place"},
     {.id = level_object_id(0xFFFFFFFFB50DFE5F), .class_code = B, .x = 0, .y = 0, .role = "layer mark"},
-    {.id = level_object_id(0xFFFFFFFF98AAE546), .class_code = B, .x = -60, .y = -500, .role = "left hanger"},
-    {.id = level_object_id(0xFFFFFFFFE58388D3), .class_code = B, .x = 60, .y = -500, .role = "right hanger"},
+    // The hammer hangs head down from its place; its two ropes (5 long, from 15 either side of its middle
+    // along it) end on the hangers, which sit at the rope ends so that the ropes hang slack: ropes pulled
+    // taut against the place's rod twist the hammer and fling it off when the hangers go.
+    {.id = level_object_id(0xFFFFFFFF98AAE546), .class_code = B, .x = -2, .y = -437, .role = "left hanger"},
+    {.id = level_object_id(0xFFFFFFFFE58388D3), .class_code = B, .x = -2, .y = -407, .role = "right hanger"},
     {.id = level_object_id(0xFFFFFFFF94DCEEC9), .class_code = B, .x = 0, .y = 380, .role = "unused mark"},
     {.id = level_object_id(0xFFFFFFFFC2E1A295), .class_code = B, .x = -500, .y = 200, .role = "rally target"},
     digit_wheel(0x1253E7D4, -400, -400, "team A digit 0"),

@@ -55,8 +55,8 @@ TEST(HuntRun, ThreeRoundsTheKeepAndTheBossRaiseTheHuntDay) {
         // The player clicks each of the board's new entries away (the weapon's is shown until then).
         if (STATE == 4 && frame % 30 == 0)
             if (auto* entry = dynamic_cast<Replica*>(g_speech_bubble.get())) entry->click(true, nullptr);
-        // The score screen's board has counted: its continue button goes on.
-        if (day_after > day_before && STATE == 9) STATE = 99;
+        // The score screen's board has counted: the player clicks it on.
+        if (day_after > day_before && STATE == 9 && frame % 30 == 0) h.click();
     }),
               0);
     GAME_MODE = 0;
