@@ -21,6 +21,7 @@
 #include "physics/body.h"
 #include "ui/button.h"
 #include "ui/menus.h"
+#include "core/players.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,9 @@ struct RoadSeen {
 class Hand {
   public:
     // With `at_card` the hand stops with the pointer on the card's continue.
-    explicit Hand(RoadSeen& seen, bool at_card = false) : m_seen(seen), m_at_card(at_card) {}
+    // Without `wins` the fighters are left standing.
+    explicit Hand(RoadSeen& seen, bool at_card = false, bool wins = true)
+        : m_seen(seen), m_at_card(at_card), m_wins(wins) {}
     int phase() const { return m_phase; }
     void operator()(SceneHarness& h, int frame) {
         const std::string& level = g_current_level;
@@ -167,7 +170,7 @@ class Hand {
         if (m_seen.steps.empty() || m_seen.steps.back() != r->m_step) m_seen.steps.push_back(r->m_step);
         if (frame % 25 == 0) h.click(); // the speech boxes
         // The fighters fall once their dialog has passed.
-        if (frame % 30 == 0 && INT1 == 1) {
+        if (m_wins && frame % 30 == 0 && INT1 == 1) {
             if (r->m_step == 1) m_seen.grunts += h.win_fight();
             if (r->m_step == 2) m_seen.champions += h.win_fight();
         }
@@ -180,7 +183,7 @@ class Hand {
     }
 
     RoadSeen& m_seen;
-    bool m_at_card = false;
+    bool m_at_card = false, m_wins = true;
     int m_phase = 0, m_at = 0, m_wait = 0;
 };
 
@@ -234,17 +237,26 @@ TEST(StartToChampionRun, TheMenuWithTheNewCardIsDrawn) {
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
 
-// The first fight drawn: the player's new machine and the two grunts on the champion's ground.
+// The first fight drawn: the player's new machine and a grunt close to it on the champion's ground (the
+// offscreen driver's frames take real time: the run ends by what it shows).
 TEST(StartToChampionRun, TheFirstFightIsDrawn) {
-    SceneHarness game({.level = "CHAMPION.seria", .seed = 5, .frames = 320, .screenshot = "fight.png"});
-    int step = -1;
+    SceneHarness game({.level = "LANGSELECT.seria", .seed = 5, .frames = 6000, .screenshot = "fight.png"});
+    RoadSeen seen;
+    Hand hand(seen, false, false);
+    int close_at = 0;
     const int status = game.run([&](SceneHarness& h, int frame) {
-        if (frame % 25 == 0) h.click();
-        if (Script_ID* r = record(113)) step = r->m_step;
+        hand(h, frame);
+        Body* player = as_body(player_creature());
+        if (close_at || !player || seen.steps.empty() || seen.steps.back() != 1) return;
+        for (const Link& l : LIST5)
+            if (Body* grunt = as_body(l.get());
+                grunt && (grunt->position() - player->position()).length() < 200)
+                close_at = frame;
+        if (close_at) h.stop();
     });
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(step, 1) << "the grunts' fight";
+    EXPECT_NE(close_at, 0) << "the grunts' fight";
     keep_picture(game, "fight.png", "ZARVOLETH_CHAMPION_SCREENSHOT");
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
