@@ -27,7 +27,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,7 +97,7 @@ struct RoadSeen {
     int back_in_menu = 0; // the frame the menu loaded again
 };
 
-// The hand, phase by phase; `until` ends the run once the menu is back (0: never).
+// The hand, phase by phase, from the splash to the champion's ground and back.
 class Hand {
   public:
     // With `at_card` the hand stops with the pointer on the card's continue.
@@ -213,7 +212,7 @@ TEST(StartToChampionRun, FromTheStartScreensThroughTheFirstFightBackToTheMenu) {
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
 
-// A picture kept where the environment variable names a file; false when the offscreen driver made none.
+// The picture read back, and kept where the environment variable names a file.
 void keep_picture(SceneHarness& game, const std::string& file, const char* variable) {
     const std::string picture = game.dir().file(file);
     if (const char* keep = std::getenv(variable))
@@ -224,15 +223,23 @@ void keep_picture(SceneHarness& game, const std::string& file, const char* varia
     EXPECT_GT(w, 0);
 }
 
-// The menu drawn with the new profile's card, the pointer on its continue.
+// The menu drawn with the new profile's card, the pointer resting on its continue for ten frames (the
+// offscreen driver's frames take real time: the run ends by what it shows).
 TEST(StartToChampionRun, TheMenuWithTheNewCardIsDrawn) {
-    SceneHarness game({.level = "LANGSELECT.seria", .seed = 5, .frames = 1000, .screenshot = "menu.png"});
+    SceneHarness game({.level = "LANGSELECT.seria", .seed = 5, .frames = 20000, .screenshot = "menu.png"});
     RoadSeen seen;
     Hand hand(seen, true);
-    const int status = game.run(std::ref(hand));
+    int resting = 0;
+    const int status = game.run([&](SceneHarness& h, int frame) {
+        hand(h, frame);
+        const InputDevice* mouse = g_input_devices.empty() ? nullptr : &g_input_devices.front();
+        if (hand.phase() == 5 && mouse && !g_slot_links[0][0].is_null() &&
+            mouse->m_hover.get() == g_slot_links[0][0].get() && ++resting == 10)
+            h.stop();
+    });
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(hand.phase(), 5) << "the card is up";
+    EXPECT_EQ(resting, 10) << "the card is up";
     keep_picture(game, "menu.png", "ZARVOLETH_MENU_SCREENSHOT");
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
@@ -240,7 +247,7 @@ TEST(StartToChampionRun, TheMenuWithTheNewCardIsDrawn) {
 // The first fight drawn: the player's new machine and a grunt close to it on the champion's ground (the
 // offscreen driver's frames take real time: the run ends by what it shows).
 TEST(StartToChampionRun, TheFirstFightIsDrawn) {
-    SceneHarness game({.level = "LANGSELECT.seria", .seed = 5, .frames = 6000, .screenshot = "fight.png"});
+    SceneHarness game({.level = "LANGSELECT.seria", .seed = 5, .frames = 20000, .screenshot = "fight.png"});
     RoadSeen seen;
     Hand hand(seen, false, false);
     int close_at = 0;
