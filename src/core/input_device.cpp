@@ -17,8 +17,7 @@
 
 std::deque<InputDevice> g_input_devices;
 std::vector<InputDevice*> g_active_devices;
-bool g_device_lock = true;
-bool& g_join_locked = g_device_lock;
+bool g_join_locked = true;
 bool& g_cursor_scroll = g_core_level.cursor_scroll;
 int g_system_mouse_speed = 10;
 
@@ -146,7 +145,7 @@ void InputDevice::scroll() {
 }
 
 void InputDevice::activate() {
-    if (g_calibration || g_device_lock || m_is_active) return;
+    if (g_calibration || g_join_locked || m_is_active) return;
     g_active_devices.push_back(this);
     bool known = g_application_hooks.set_calibration ? g_application_hooks.set_calibration(this) : true;
     if (known) {

@@ -58,10 +58,8 @@ struct InputDevice {
 extern std::deque<InputDevice> g_input_devices;
 // The devices that joined, in joining order.
 extern std::vector<InputDevice*> g_active_devices;
-// While set no device can join; the scenario clears it.
-extern bool g_device_lock;
-// The start-up splash's name for it: set at start, cleared once the splash has been built.
-extern bool& g_join_locked;
+// While set no device can join: set at program start, cleared once the start-up splash has been built.
+extern bool g_join_locked;
 // Pointers push the camera; loading a level sets it again.
 extern bool& g_cursor_scroll;
 // The system pointer speed (1..20) the engine-fed mouse is scaled by; the game reads no desktop

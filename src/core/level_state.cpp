@@ -13,7 +13,6 @@ CoreLevel g_core_level;
 
 float& g_excitement = g_core_level.excitement;
 float& g_crowd_excitement = g_core_level.excitement;
-float g_excitement_rise = 0;
 
 std::vector<PlayerRow>& g_players = g_core_level.players;
 

@@ -91,9 +91,6 @@ extern CoreLevel g_core_level;
 // The smoothed crowd excitement (also named g_crowd_excitement: the crowd level).
 extern float& g_excitement;
 extern float& g_crowd_excitement;
-// The excitement's impulse: the crowd's rewards and cheers add to it, the game task turns it into
-// excitement and lets it fade. It lives for the whole run (a load does not reset it).
-extern float g_excitement_rise;
 
 // Adds the core's part: the stage (STAGE::clear), the values above, CORE_TIMEWRAP back to 1 and the
 // frame's lists of bodies freed.

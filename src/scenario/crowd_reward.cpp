@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "core/level_state.h"
 #include "core/stage.h"
+#include "scenario/stage.h"
 #include "scene/render_state.h"
 #include "scene/sg.h"
 #include "ui/hud.h"

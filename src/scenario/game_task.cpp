@@ -18,6 +18,7 @@
 #include "scenario/scenes.h"
 #include "scenario/script_dialogs.h"
 #include "scenario/sequences.h"
+#include "scenario/stage.h"
 #include "scene/hooks.h"
 #include "scene/level_keys.h"
 #include "scene/render_state.h"

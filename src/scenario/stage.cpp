@@ -8,6 +8,7 @@ float& g_score_factor = g_scenario_level.score_factor;
 bool& g_scenario_flag = g_scenario_level.scenario_flag;
 float& g_victory_time = g_scenario_level.victory_time;
 float& g_victory_step = g_scenario_level.victory_step;
+float& g_excitement_rise = g_scenario_level.excitement_rise;
 
 float purse_value(const std::string& coins) {
     float sum = 0;

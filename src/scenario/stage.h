@@ -57,6 +57,10 @@ struct ScenarioLevel {
     float ring_out_delay = 0;
     // The shop screen's four offers (scenario/shop.h).
     int shop_offers[4] = {0, 0, 0, 0};
+    // The excitement's impulse: the crowd's rewards and cheers add to it, the game task turns it into
+    // the excitement (g_excitement, core) and lets it fade. A new level's crowd starts calm: the load
+    // clears it with the excitement.
+    float excitement_rise = 0;
 };
 extern ScenarioLevel g_scenario_level;
 
@@ -66,6 +70,7 @@ extern float& g_score_factor;
 extern bool& g_scenario_flag;
 extern float& g_victory_time;
 extern float& g_victory_step;
+extern float& g_excitement_rise;
 
 // Adds the scenario's part of the level state.
 void add_scenario_level_part();

@@ -305,6 +305,7 @@ TEST_F(LevelFlow, ALevelLoadPutsEveryPartOfTheLevelStateBack) {
     g_health_panels.emplace_back(world);
     g_hit_factor = 2;
     g_victory_time = 3;
+    g_excitement_rise = 50; // the last level's crowd was cheering
     g_round_arena.set(world);
     g_message_box.set(world);
 
@@ -347,6 +348,7 @@ TEST_F(LevelFlow, ALevelLoadPutsEveryPartOfTheLevelStateBack) {
     EXPECT_TRUE(g_health_panels.empty());
     EXPECT_EQ(g_hit_factor, 1.0f);
     EXPECT_EQ(g_victory_time, -1.0f);
+    EXPECT_EQ(g_excitement_rise, 0) << "the new level's crowd starts calm";
     EXPECT_TRUE(g_round_arena.is_null());
     EXPECT_TRUE(g_message_box.is_null());
     // What the new level's file sets is the new level's.

@@ -201,7 +201,7 @@ TEST_F(InputDeviceTest, JoiningNeedsTheLockOpenAndLeavingRemovesThatDeviceOnly) 
     InputDevice& pad = g_input_devices[1];
     simple.activate();
     EXPECT_FALSE(simple.m_is_active);
-    g_device_lock = false;
+    g_join_locked = false;
     simple.activate();
     simple.activate();
     pad.activate();

@@ -50,7 +50,7 @@ class InputInTheMenu : public InputTest {
         g_current_level = "MENUE.seria";
         g_application_hooks.current_level = [] { return g_current_level.c_str(); };
         // The scenario lets devices join once the menu stands.
-        g_device_lock = false;
+        g_join_locked = false;
         CORE_MOUSE_OVERALL = 1;
         // The fresh level's view: the camera at the origin shown at the screen centre.
         g_camera_translation = g_view_center - g_camera;

@@ -84,7 +84,7 @@ inline void reset_input_state() {
     clear_input_hooks();
     g_active_devices.clear();
     g_input_devices.clear();
-    g_device_lock = true;
+    g_join_locked = true;
     g_key_space = false;
     g_calibration = false;
     g_calibration_device = 0;

@@ -47,7 +47,7 @@ class InputTaskTest : public InputTest {
         m_folder = mkdtemp(pattern);
         g_evdev_folder = m_folder;
         CORE_MOUSE_OVERALL = 1;
-        g_device_lock = false;
+        g_join_locked = false;
         g_application_hooks.current_level = [] { return "MENUE.seria"; };
     }
     void TearDown() override {

@@ -37,7 +37,7 @@ class EditorSession : public InputTest {
         g_application_hooks.close_pause = nullptr;
         g_current_level = "MENUE.seria";
         g_application_hooks.current_level = [] { return g_current_level.c_str(); };
-        g_device_lock = false;
+        g_join_locked = false;
         CORE_MOUSE_OVERALL = 1;
         DBG_EDITOR = true;
         g_camera_translation = g_view_center - g_camera;

@@ -5,6 +5,8 @@
 #include "../content/content_world.h"
 #include "../support/fresh_level.h"
 
+#include "actors/weapon.h"
+#include "core/character.h"
 #include "core/config.h"
 #include "core/kernel.h"
 #include "core/script_id.h"
@@ -87,4 +89,25 @@ TEST_F(ChampionTest, StateZeroWithOnePlayerOnlyLinesUp) {
     EXPECT_EQ(m_record.m_step, 0);
     EXPECT_EQ(g_players.size(), 1u);
     EXPECT_TRUE(CORE_LOAD_LEVEL.empty());
+}
+
+TEST_F(ChampionTest, TheChampionsLastWeaponCarriesItsStone) {
+    ASSERT_TRUE(m_scene);
+    Character* champion = new Character();
+    champion->m_id = 20;
+    champion->m_weap1 = 215; // a mace with a medium socket, which takes the medium ruby
+    m_profile->m_characters.push_back(champion);
+    m_scene->run(m_record);
+    ASSERT_TRUE(LEVEL_INIT);
+    INT2 = 1;
+    m_record.m_step = 2;
+    INT1 = 0;
+    m_scene->run(m_record);
+    ASSERT_EQ(INT1, 1) << "the champion is made";
+    Weapon* weapon = as_weapon(LINK12.get());
+    ASSERT_NE(weapon, nullptr);
+    std::vector<int> stones;
+    for (Node* child : weapon->m_children)
+        if (Bonus* b = as_bonus(child); b && (b->m_type & ITEM_GEM)) stones.push_back(b->m_itemcode);
+    EXPECT_EQ(stones, std::vector<int>{29});
 }

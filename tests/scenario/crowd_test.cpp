@@ -24,14 +24,10 @@ namespace {
 class CrowdTest : public ::testing::Test {
   protected:
     CrowdTest() {
-        g_excitement_rise = 0;
         g_real_dt = 0.02f;
         CORE_TIMEWRAP = 1;
     }
-    ~CrowdTest() override {
-        g_excitement_rise = 0;
-        config_reset_defaults();
-    }
+    ~CrowdTest() override { config_reset_defaults(); }
     test_support::FreshLevel m_level;
 };
 

@@ -32,7 +32,6 @@ class ExitToMenuTest : public content_test::ContentTest {
     }
     ~ExitToMenuTest() override {
         g_real_dt = m_real_dt;
-        g_excitement_rise = m_rise; // the crowd's cheer raises it, and no level load puts it back
         g_game_dt = m_game_dt;
         leave_menu(nullptr);
         for (Link& l : g_glass_overlay) l.set(nullptr);
@@ -51,7 +50,6 @@ class ExitToMenuTest : public content_test::ContentTest {
     test_support::FreshLevel m_fresh;
     DM m_dm;
     float m_real_dt = g_real_dt;
-    float m_rise = g_excitement_rise;
     float m_game_dt = g_game_dt;
 };
 
