@@ -89,6 +89,10 @@ inline const std::vector<LevelLayout>& layouts() {
         // The intro's sky falls to a ground slab whose top is just below the height where the machine
         // explodes.
         {"INTRO.seria", {slab(101, 0, 60, 3000, 40)}},
+        // The champion's ground: a pit floor under the start and the fighters' spots, just above the
+        // dialog panel's lower strip, with walls at the arena's sides.
+        {"CHAMPION.seria",
+         {slab(101, 0, 270, 1500, 40), slab(102, -730, -100, 40, 800), slab(103, 730, -100, 40, 800)}},
         {"MENUE.seria",
          {slab(105, 0, 290, 1100, 40), crate(106, -320, 120), crate(107, -290, 60), can(108, 310, 150)}},
         {"ARIA.seria",

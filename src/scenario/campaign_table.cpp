@@ -403,10 +403,12 @@ constexpr CampaignObject GRIM_OBJECTS[] = {
      .role = "spawn spot 5"},
 };
 
-// The keep: the start ring, the home markers and the boss spot, more than 700 from the start.
+// The keep: the start ring, the home markers and the boss spot. The fighters come into the keep held and
+// are led to their home places; the boss wakes once the first player is more than 700 from the start
+// ring, so the ring of home places (radius 100) lies more than 800 from it.
 constexpr CampaignObject GRIM_KEEP_OBJECTS[] = {
     {.id = level_object_id(0xFFFFFFFFB7AA63C6), .class_code = B, .x = -600, .y = 200, .role = "start ring"},
-    {.id = level_object_id(0xFFFFFFFFFE7A11FB), .class_code = B, .x = -600, .y = 350, .role = "home markers"},
+    {.id = level_object_id(0xFFFFFFFFFE7A11FB), .class_code = B, .x = 250, .y = 350, .role = "home markers"},
     {.id = 0x35281683, .class_code = B, .x = 600, .y = 100, .role = "boss spot"},
 };
 

@@ -40,6 +40,10 @@ namespace {
 constexpr int64_t RETURN_ANCHOR = 0x00F9625E97A3F060;
 // From this frame on the script deals its big blow.
 constexpr int BLOW_FRAME = 150;
+// The platform clock the fight runs on from its start: the wind's gusts and the sky follow that clock,
+// so a run from the program's own clock (the time the tests before it took) would blow differently in
+// each order of the tests.
+constexpr double FIGHT_CLOCK = 100000;
 
 // What the fight showed, frame by frame.
 struct FightSeen {
@@ -78,8 +82,8 @@ Body* struck_part(NPC* grunt) {
 // nearest grunt with 30 to 50 counts a frame, and the frames are watched.
 SceneHarness::Frame fight(FightSeen& seen) {
     return [&seen](SceneHarness&, int frame) {
-        // The platform clock (the reactions' gates, the pilots' timing) moves with the frames only.
-        // From where the clock stands at the start: gates an earlier run left ahead of it stay behind.
+        // The platform clock (the reactions' gates, the pilots' timing, the wind) moves with the frames
+        // only, from where the test held it before the start.
         if (frame == 1) seen.clock = clock_seconds() + 1;
         seen.clock += g_real_dt;
         clock_hold(seen.clock);
@@ -149,6 +153,7 @@ SceneHarness::Frame fight(FightSeen& seen) {
 TEST(AriaFight, PushedBlowsMakeTheCommentatorSpeakAndABigHitSlowsTheGame) {
     SceneHarness game({.level = "ARIA.seria", .seed = 5, .frames = 1500, .scenes = {{"ARIA", 0}}});
     FightSeen seen;
+    clock_hold(FIGHT_CLOCK);
     const int status = game.run(fight(seen));
     clock_release();
     ASSERT_EQ(status, 0);
