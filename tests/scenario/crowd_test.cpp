@@ -109,7 +109,10 @@ TEST_F(CrowdTest, ACheerExcitesAndACalmQuietens) {
 
 class HighlightTest : public content_test::ContentTest {
   protected:
+    // The test steps the game at its own pace; the next test gets the step it had.
+    ~HighlightTest() override { g_game_dt = m_game_dt; }
     test_support::FreshLevel m_level;
+    float m_game_dt = g_game_dt;
 };
 
 TEST_F(HighlightTest, TheHighlightFadesOnceItsGlareHasRun) {
