@@ -112,9 +112,8 @@ SceneHarness::Frame booth_hand(BoothSeen& seen, int picture_after = 0) {
         // The player clicks each of the board's new entries away (a new entry is shown until then).
         if (STATE == 4 && frame % 30 == 0)
             if (auto* entry = dynamic_cast<Replica*>(g_speech_bubble.get())) entry->click(true, nullptr);
-        // The score screen has counted. Its continue key is the input's to handle, which is not built yet;
-        // the run presses it here.
-        if (STATE == 9) STATE = 99;
+        // The score screen's board has counted: the player clicks it on.
+        if (STATE == 9 && frame % 30 == 0) h.click();
     };
 }
 
