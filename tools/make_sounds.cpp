@@ -1055,6 +1055,16 @@ std::vector<Sound> sounds() {
              w.resize(len(10.0f));
              return w;
          }});
+    // The arena: the horn that opens a fight, a low brassy call that swells and dies away.
+    s.push_back({"horn_01", [](Rng&) {
+                     Wave w = saw(
+                         1.6f, [](float t) { return 110 + 6 * std::min(t * 8, 1.0f); }, 0.6f);
+                     mix(w, saw(1.6f, 165.5f, 0.3f));
+                     lowpass(w, [](float t) { return 400 + 1400 * std::min(t * 3, 1.0f); });
+                     decay(w, 0.7f, 0.12f);
+                     normalize(w, 0.7f);
+                     return w;
+                 }});
     return s;
 }
 

@@ -1,9 +1,9 @@
 // A fight in the shipped arena, run whole: the game starts seeded in ARIA (without its booth scene), the
-// test's script lines up the player and two grunts and hangs the commentator's booth, then the mouse is
-// pushed hard at the nearest grunt every frame. The blows make the commentator speak and the player's
-// emoticons show, a big one slows the game and the game comes back to full speed; the log stays free of
-// errors. Drawn through the offscreen driver too (the picture kept at $ZARVOLETH_ARIA_FIGHT_SCREENSHOT when
-// that is set).
+// test's script lines up the player and two grunts, hangs the commentator's booth and starts the arena's
+// crowd as the booth's scene would, then the mouse is pushed hard at the nearest grunt every frame. The
+// blows make the commentator speak and the player's emoticons show, a big one slows the game and the game
+// comes back to full speed; the log stays free of errors. Drawn through the offscreen driver too (the
+// picture kept at $ZARVOLETH_ARIA_FIGHT_SCREENSHOT when that is set).
 #include "../support/no_errors.h"
 #include "../support/pushed_fight.h"
 #include "../support/read_png.h"
@@ -18,6 +18,7 @@
 #include "core/pm.h"
 #include "core/profile.h"
 #include "platform/clock.h"
+#include "scenario/crowd.h"
 #include "scenario/line_up.h"
 #include "scene/camera.h"
 #include "scene/sg.h"
@@ -40,6 +41,10 @@ namespace {
 constexpr int64_t RETURN_ANCHOR = 0x00F9625E97A3F060;
 // From this frame on the script deals its big blow.
 constexpr int BLOW_FRAME = 150;
+// The platform clock the fight runs on from its start: the wind's gusts and the sky follow that clock,
+// so a run from the program's own clock (the time the tests before it took) would blow differently in
+// each order of the tests.
+constexpr double FIGHT_CLOCK = 100000;
 
 // What the fight showed, frame by frame.
 struct FightSeen {
@@ -78,8 +83,8 @@ Body* struck_part(NPC* grunt) {
 // nearest grunt with 30 to 50 counts a frame, and the frames are watched.
 SceneHarness::Frame fight(FightSeen& seen) {
     return [&seen](SceneHarness&, int frame) {
-        // The platform clock (the reactions' gates, the pilots' timing) moves with the frames only.
-        // From where the clock stands at the start: gates an earlier run left ahead of it stay behind.
+        // The platform clock (the reactions' gates, the pilots' timing, the wind) moves with the frames
+        // only, from where the test held it before the start.
         if (frame == 1) seen.clock = clock_seconds() + 1;
         seen.clock += g_real_dt;
         clock_hold(seen.clock);
@@ -108,8 +113,11 @@ SceneHarness::Frame fight(FightSeen& seen) {
                 g_camera_watch[0].set(pc);
             }
             show_commentator_booth("korona_back_06", 11, 4);
+            // The arena's crowd, as the booth's scene starts it with the fight.
+            start_crowd(0);
             return;
         }
+        crowd_rhythm(g_excitement);
         seen.finite = seen.finite && test_support::world_finite();
         if (CORE_TIMEWRAP < 1) {
             if (!seen.slowed_at) seen.slowed_at = frame;
@@ -149,6 +157,7 @@ SceneHarness::Frame fight(FightSeen& seen) {
 TEST(AriaFight, PushedBlowsMakeTheCommentatorSpeakAndABigHitSlowsTheGame) {
     SceneHarness game({.level = "ARIA.seria", .seed = 5, .frames = 1500, .scenes = {{"ARIA", 0}}});
     FightSeen seen;
+    clock_hold(FIGHT_CLOCK);
     const int status = game.run(fight(seen));
     clock_release();
     ASSERT_EQ(status, 0);
