@@ -94,7 +94,7 @@ struct RoadSeen {
     int mode = -1;           // GAME_MODE at the continue click
     std::vector<int> steps;  // scene 113's steps
     int grunts = 0, champions = 0;
-    int score_screen = 0; // the frame the score screen waited for its key
+    int score_screen = 0; // the frame the score screen's board waited for a click
     int back_in_menu = 0; // the frame the menu loaded again
 };
 
@@ -174,12 +174,8 @@ class Hand {
             if (r->m_step == 1) m_seen.grunts += h.win_fight();
             if (r->m_step == 2) m_seen.champions += h.win_fight();
         }
-        // The score screen waits for its continue key, which the input does not handle yet: the hand
-        // moves it on as that key will.
-        if (r->m_step == 4 && STATE == 9) {
-            if (!m_seen.score_screen) m_seen.score_screen = frame;
-            STATE = 99;
-        }
+        // The score screen's board has counted and waits: the clicks move it on.
+        if (r->m_step == 4 && STATE == 9 && !m_seen.score_screen) m_seen.score_screen = frame;
     }
 
     RoadSeen& m_seen;
