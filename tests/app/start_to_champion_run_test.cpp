@@ -94,7 +94,7 @@ struct RoadSeen {
     int mode = -1;           // GAME_MODE at the continue click
     std::vector<int> steps;  // scene 113's steps
     int grunts = 0, champions = 0;
-    int score_screen = 0; // the frame the score screen's board waited for a click
+    int score_screen = 0; // the frame the score screen's board had counted (or was clicked on)
     int back_in_menu = 0; // the frame the menu loaded again
 };
 
@@ -175,7 +175,8 @@ class Hand {
             if (r->m_step == 2) m_seen.champions += h.win_fight();
         }
         // The score screen's board has counted and waits: the clicks move it on.
-        if (r->m_step == 4 && STATE == 9 && !m_seen.score_screen) m_seen.score_screen = frame;
+        if (r->m_step == 4 && (STATE == 9 || STATE == 99) && !m_seen.score_screen)
+            m_seen.score_screen = frame;
     }
 
     RoadSeen& m_seen;
