@@ -14,6 +14,7 @@
 #include "core/script_id.h"
 #include "core/stage.h"
 #include "physics/body.h"
+#include "scene/resource_manager.h"
 #include "scene/sg.h"
 #include "ui/dm.h"
 #include "ui/overlays.h"
@@ -85,6 +86,7 @@ struct BurnedSeen {
     std::set<std::string> talk; // the speech texts of step 1
     float veil_first = -1;      // the fade's veil at the first frame of step 2
     float veil_last = -1;       // and at the request
+    bool sounds = false;        // the town's fire and its music are among the game's sounds
 };
 
 TEST(IntroRuns, TheBurnedTownShowsItsTitleTalksFadesAndAsksForTheBazaar) {
@@ -104,7 +106,11 @@ TEST(IntroRuns, TheBurnedTownShowsItsTitleTalksFadesAndAsksForTheBazaar) {
                     seen.guard_faction = guard->m_belongs;
             }
         }
-        if (title.empty()) title = dialog_text(dialog_lines::BURNED_TITLE, 0);
+        if (title.empty()) {
+            title = dialog_text(dialog_lines::BURNED_TITLE, 0);
+            seen.sounds =
+                g_resources && g_resources->get_effect("fire_04") && g_resources->get_effect("burned");
+        }
         if (lines.empty())
             for (int line = 0; line < 8; ++line) lines.push_back(dialog_line(48, line));
         for (const std::string& text : shown_texts()) {
@@ -122,6 +128,7 @@ TEST(IntroRuns, TheBurnedTownShowsItsTitleTalksFadesAndAsksForTheBazaar) {
     }),
               0);
     EXPECT_EQ(seen.steps, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(seen.sounds);
     EXPECT_TRUE(seen.title);
     EXPECT_EQ(seen.people, 3u);
     EXPECT_EQ(seen.guard_faction, 3);
