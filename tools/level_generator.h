@@ -80,6 +80,37 @@ inline BodySpec explosive_can(int64_t id, float x, float y) {
     return {id, x, y, 20, 28, 40, "oilcan_01", 20, 28, 4, 10, 2000, 1.0f, 96};
 }
 
+// The terrain the booth arenas share with their forms for several players: the host arena, a floor
+// between two walls with boxes, planks and cans to break (the oil can by the host burns).
+inline std::vector<BodySpec> host_arena() {
+    return {slab(101, 0, 260, 2400, 60),
+            slab(102, -1180, -100, 40, 700),
+            slab(103, 1180, -100, 40, 700),
+            crate(100, 0, 80),
+            box(104, -420, 120),
+            box(105, 420, 120),
+            can(106, -160, 0),
+            explosive_can(107, 160, 190),
+            box(108, 205, 190),
+            box(109, 240, 190),
+            plank(110, 230, 150),
+            plank(111, -420, 80),
+            box(112, -300, 190)};
+}
+inline std::vector<BodySpec> garden_arena() {
+    return {slab(101, 0, 260, 2400, 60),
+            slab(102, -1180, -100, 40, 700),
+            slab(103, 1180, -100, 40, 700),
+            box(104, -520, 200),
+            box(105, 520, 200),
+            crate(106, -700, 180),
+            can(107, 700, 180),
+            plank(108, -520, 150)};
+}
+inline std::vector<BodySpec> sun_arena() {
+    return {slab(101, 0, 540, 1400, 40), box(102, -560, 490), box(103, 560, 490), crate(104, -600, 440)};
+}
+
 // The terrain of the shipped levels. The start-up levels keep an empty world layer: their scenes draw
 // what is seen. The object with id 100 is the flee point of computer pilots in a fight.
 inline const std::vector<LevelLayout>& layouts() {
@@ -89,13 +120,21 @@ inline const std::vector<LevelLayout>& layouts() {
         // The intro's sky falls to a ground slab whose top is just below the height where the machine
         // explodes.
         {"INTRO.seria", {slab(101, 0, 60, 3000, 40)}},
+        // The champion's ground: a pit floor under the start and the fighters' spots, just above the
+        // dialog panel's lower strip, with walls at the arena's sides.
+        {"CHAMPION.seria",
+         {slab(101, 0, 270, 1500, 40), slab(102, -730, -100, 40, 800), slab(103, 730, -100, 40, 800)}},
         {"MENUE.seria",
          {slab(105, 0, 290, 1100, 40), crate(106, -320, 120), crate(107, -290, 60), can(108, 310, 150)}},
-        {"ARIA.seria",
-         {slab(101, 0, 260, 2400, 60), slab(102, -1180, -100, 40, 700), slab(103, 1180, -100, 40, 700),
-          crate(100, 0, 80), box(104, -420, 120), box(105, 420, 120), can(106, -160, 0),
-          explosive_can(107, 160, 190), box(108, 205, 190), box(109, 240, 190), plank(110, 230, 150),
-          plank(111, -420, 80), box(112, -300, 190)}},
+        {"ARIA.seria", host_arena()},
+        {"ARIA_multy.seria", host_arena()},
+        // The garden arena, in both its forms: a floor between two walls with boxes along it.
+        {"ARIA2.seria", garden_arena()},
+        {"ARIA2_multy.seria", garden_arena()},
+        // The sun's arena, in both its forms: a platform over the void (what falls below y 613 is gone),
+        // open at its sides, its top just above where the waves come in.
+        {"ARIA3.seria", sun_arena()},
+        {"ARIA3_multy.seria", sun_arena()},
         // The hammer-ball stadium: a wide floor the stones fall onto (a ball lying on it is lost) between
         // two high walls beyond the field's width.
         {"HAMMERBALL.seria",

@@ -1663,6 +1663,7 @@ std::vector<Item> insignia_items() {
 #include "make_media_menu.h"
 #include "make_media_hammer.h"
 #include "make_media_scripts.h"
+#include "make_media_intro3.h"
 
 // Shelf packing from row `top` down, tallest first, with a 2-pixel gap so filtering never reaches
 // a neighbour; `bottom` is the first row left free.
@@ -1883,6 +1884,9 @@ int main(int argc, char** argv) {
     // The scenes' furniture: the odometer's digit wheels and the exit arrow.
     const size_t scripts_from = level.size();
     for (Item& it : scripts_items())
+        if (!item_named(shared, level, it.name)) level.push_back(std::move(it));
+    // The default machine kind of the character records.
+    for (Item& it : intro3_items())
         if (!item_named(shared, level, it.name)) level.push_back(std::move(it));
     if (!write_atlas(data, "Media/Sprites/shared.png", shared, level)) return 1;
     // The editor's BUILDS and ROCKS palettes and object files: a page of their own.

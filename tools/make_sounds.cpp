@@ -1036,6 +1036,35 @@ std::vector<Sound> sounds() {
                  }});
     // The hunt: the crowd loop of the smaller arenas, thinner than the big arena's.
     s.push_back({"crowd_medium", [](Rng& r) { return seamless(crowd(r, 4.5f, 0, 4), 4.0f, 0.5f); }});
+    // The burned town: the town's big fire, a low roar under the crackle, and its lament, a slow minor
+    // pad with a few falling plucked notes.
+    s.push_back({"fire_04", [](Rng& r) {
+                     Wave w = noise(r, 4.3f);
+                     lowpass(
+                         w, [](float t) { return 260 + 120 * std::sin(t * 1.3f) + 60 * std::sin(t * 3.7f); });
+                     normalize(w, 0.6f);
+                     Wave c = crackle(r, 4.0f, 70);
+                     normalize(c, 0.5f);
+                     mix(w, c);
+                     return seamless(w, 4.0f, 0.3f);
+                 }});
+    s.push_back(
+        {"burned", [](Rng& r) {
+             Wave w = chord_pad(10.0f, {note_hz(-26), note_hz(-19), note_hz(-14), note_hz(-7)}, 0.002f);
+             mix(w, melody(r, {-2, -4, -5, -100, -7, -9, -5, -100, -10}, 0.8f, 1.5f), 0.5f, 1.0f);
+             w.resize(len(10.0f));
+             return w;
+         }});
+    // The arena: the horn that opens a fight, a low brassy call that swells and dies away.
+    s.push_back({"horn_01", [](Rng&) {
+                     Wave w = saw(
+                         1.6f, [](float t) { return 110 + 6 * std::min(t * 8, 1.0f); }, 0.6f);
+                     mix(w, saw(1.6f, 165.5f, 0.3f));
+                     lowpass(w, [](float t) { return 400 + 1400 * std::min(t * 3, 1.0f); });
+                     decay(w, 0.7f, 0.12f);
+                     normalize(w, 0.7f);
+                     return w;
+                 }});
     return s;
 }
 

@@ -47,6 +47,11 @@ class Weapon : public Bonus {
     // ---- forces, items, texts (weapon_info.cpp) ----
     void apply_forces(const StepContext& step) override;
     bool accept_item(Bonus* item) override;
+    // Sets a gem into the first free socket of the weapon that takes its size: the gem becomes the
+    // weapon's child for good, its sparkle stops, its improvements act through the weapon, and a player's
+    // weapon records its gems in the profile. False, with nothing changed, when no socket takes it (the
+    // gem then stays the caller's).
+    bool set_stone(Bonus* stone);
     void describe(std::string& out, std::string& indent, int palette, bool with_description) override;
     // One grade line of dialog 130 each.
     void sharpness_text(std::string& out);

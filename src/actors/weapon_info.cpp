@@ -53,27 +53,8 @@ bool Weapon::accept_item(Bonus* item) {
     if ((m_type & 0x2c0) && (item->m_type & 0x2c0))
         return is_a(item, WEAPON_CODE) && add_part(as_weapon(item));
     if (item->m_type & ITEM_AMMO) return load_ammo(item);
-    if (item->m_type & ITEM_GEM) {
-        for (Node* child : m_children) {
-            Bonus* socket = as_bonus(child);
-            if (!socket || !(socket->m_type & ITEM_SOCKET) || socket->is_active()) continue;
-            if (!(item->m_type & socket->m_type & ITEM_SIZE_MASK)) continue;
-            item->m_effect_value = 0; // its loose sparkle stops
-            add(item, 0);
-            item->m_active = 2;
-            item->m_owner.set(this);
-            item->position() = item->old_position() = socket->position();
-            item->angle() = item->old_angle() = socket->angle();
-            item->reset_rotation();
-            socket->m_active = 2; // taken for good
-            if (item->m_lockbit == 8) m_action = ACTION_KEYSTONE_WEAPON;
-            item_sound(1, "windchime_01", this, 100, 1.0f);
-            Body* owner = as_body(m_owner.get());
-            if (is_a(owner, PC_CODE))
-                if (Profile* profile = static_cast<PC*>(owner)->m_profile) profile->note_stones(this);
-            return true;
-        }
-    }
+    // A gem with no free socket of its size goes on to the tests below (and ends refused).
+    if ((item->m_type & ITEM_GEM) && set_stone(item)) return true;
     if ((item->m_type & ITEM_CONSUMABLE) && item->m_itemcode == POISON_POTION_ITEM) {
         float level = std::min(std::max(m_poison.value, 0.0f) + 1, 3.0f);
         m_poison.set(level);
@@ -87,6 +68,30 @@ bool Weapon::accept_item(Bonus* item) {
         // Poison counts against the one who uses it.
         if (g_fight_hooks.crowd_reward) g_fight_hooks.crowd_reward(1, 5.0f, as_body(m_owner.get()));
         sg_kill(item);
+        return true;
+    }
+    return false;
+}
+
+bool Weapon::set_stone(Bonus* stone) {
+    if (!stone || stone == this || !(stone->m_type & ITEM_GEM)) return false;
+    for (Node* child : m_children) {
+        Bonus* socket = as_bonus(child);
+        if (!socket || !(socket->m_type & ITEM_SOCKET) || socket->is_active()) continue;
+        if (!(stone->m_type & socket->m_type & ITEM_SIZE_MASK)) continue;
+        stone->m_effect_value = 0; // its loose sparkle stops
+        add(stone, 0);
+        stone->m_active = 2;
+        stone->m_owner.set(this);
+        stone->position() = stone->old_position() = socket->position();
+        stone->angle() = stone->old_angle() = socket->angle();
+        stone->reset_rotation();
+        socket->m_active = 2; // taken for good
+        if (stone->m_lockbit == 8) m_action = ACTION_KEYSTONE_WEAPON;
+        item_sound(1, "windchime_01", this, 100, 1.0f);
+        Body* owner = as_body(m_owner.get());
+        if (is_a(owner, PC_CODE))
+            if (Profile* profile = static_cast<PC*>(owner)->m_profile) profile->note_stones(this);
         return true;
     }
     return false;

@@ -10,6 +10,32 @@ namespace {
 
 constexpr int B = BODY_CODE;
 
+// The objects of a level's other form (an arena's form for several players): the arena's own list with
+// the form's changes applied, an object of the same id replaced, the others added at the end. One list
+// is kept per arena, so that both files place what they share alike.
+template <std::size_t N> struct ObjectList {
+    std::array<CampaignObject, N> items{};
+    std::size_t size = 0;
+    constexpr std::span<const CampaignObject> view() const { return {items.data(), size}; }
+};
+template <std::size_t B_SIZE, std::size_t C_SIZE>
+constexpr ObjectList<B_SIZE + C_SIZE> with_changes(const CampaignObject (&base)[B_SIZE],
+                                                   const CampaignObject (&changes)[C_SIZE]) {
+    ObjectList<B_SIZE + C_SIZE> out;
+    for (const CampaignObject& object : base) {
+        CampaignObject kept = object;
+        for (const CampaignObject& change : changes)
+            if (change.id == object.id) kept = change;
+        out.items[out.size++] = kept;
+    }
+    for (const CampaignObject& change : changes) {
+        bool replaces = false;
+        for (const CampaignObject& object : base) replaces = replaces || object.id == change.id;
+        if (!replaces) out.items[out.size++] = change;
+    }
+    return out;
+}
+
 // The main menu: backdrop, curtain and shade the size of the screen at the origin; the card places of
 // the five profile slots in a row, the spots their machines fly to above them and the slot objects
 // below; and the anchor of the game-mode picture.
@@ -207,9 +233,8 @@ constexpr CampaignObject SUPPLY_OBJECTS[] = {
 };
 
 // The booth arena of several players: ARIA's ground, its speaker a figure dressed as the host (16),
-// four targets.
-constexpr CampaignObject ARIA_MULTY_OBJECTS[] = {
-    {.id = 0x07D4E424, .class_code = B, .x = 0, .y = -100, .role = "camera anchor"},
+// two more targets.
+constexpr CampaignObject ARIA_MULTY_CHANGES[] = {
     {.id = 0x4207A9D1,
      .class_code = HUMAN_CODE,
      .x = -560,
@@ -218,19 +243,6 @@ constexpr CampaignObject ARIA_MULTY_OBJECTS[] = {
      .height = 40,
      .character = 16,
      .role = "speaker"},
-    {.id = level_object_id(0xFFFFFFFFB3EC24A0),
-     .class_code = B,
-     .x = -400,
-     .y = -150,
-     .role = "first target"},
-    {.id = 0x76FEE9AB, .class_code = B, .x = 0, .y = 180, .role = "entry place 1"},
-    {.id = 0x4D7814A9, .class_code = B, .x = 80, .y = 180, .role = "entry place 2"},
-    {.id = level_object_id(0xFFFFFFFFF82982DB), .class_code = B, .x = -80, .y = 180, .role = "entry place 0"},
-    {.id = level_object_id(0xFFFFFFFFAA02F69A),
-     .class_code = B,
-     .x = 400,
-     .y = -150,
-     .role = "second target"},
     {.id = level_object_id(0xFFFFFFFFFDE522C2),
      .class_code = B,
      .x = -200,
@@ -241,18 +253,12 @@ constexpr CampaignObject ARIA_MULTY_OBJECTS[] = {
      .x = 200,
      .y = -350,
      .role = "fourth target"},
-    {.id = 0x278C3325,
-     .class_code = B,
-     .x = 0,
-     .y = 190,
-     .width = 320,
-     .height = 120,
-     .sprite = "rem_metall_03",
-     .role = "host enclosure"},
 };
+constexpr auto ARIA_MULTY_OBJECTS = with_changes(ARIA_OBJECTS, ARIA_MULTY_CHANGES);
 
-// The second arena: two figures (characters 19 and 14), one entry point, the parent of the machines.
-constexpr CampaignObject ARIA2_SHARED[] = {
+// The second arena: two figures (characters 19 and 14), one entry point, the parent of the machines and
+// return anchors beyond its sides.
+constexpr CampaignObject ARIA2_OBJECTS[] = {
     {.id = 0x061160E0, .class_code = B, .x = 0, .y = -100, .role = "camera anchor"},
     {.id = level_object_id(0xFFFFFFFFE8F2EEDD),
      .class_code = HUMAN_CODE,
@@ -270,7 +276,8 @@ constexpr CampaignObject ARIA2_SHARED[] = {
      .height = 40,
      .character = 14,
      .role = "second figure"},
-    {.id = 0x41F90009, .class_code = B, .x = 0, .y = 150, .role = "entry point"},
+    // The machines come in 300 below it, above the floor.
+    {.id = 0x41F90009, .class_code = B, .x = 0, .y = -150, .role = "entry point"},
     {.id = level_object_id(0x8A42599C244AB972ull),
      .class_code = B,
      .x = -400,
@@ -286,15 +293,6 @@ constexpr CampaignObject ARIA2_SHARED[] = {
      .x = 0,
      .y = 0,
      .role = "parent of the machines"},
-};
-constexpr CampaignObject ARIA2_OBJECTS[] = {
-    ARIA2_SHARED[0],
-    ARIA2_SHARED[1],
-    ARIA2_SHARED[2],
-    ARIA2_SHARED[3],
-    ARIA2_SHARED[4],
-    ARIA2_SHARED[5],
-    ARIA2_SHARED[6],
     {.id = level_object_id(0xBF5F56E4D0E2467Cull),
      .class_code = B,
      .x = -900,
@@ -317,32 +315,20 @@ constexpr CampaignObject ARIA2_OBJECTS[] = {
      .y = -700,
      .role = "return anchor 4"},
 };
-constexpr CampaignObject ARIA2_MULTY_OBJECTS[] = {
-    ARIA2_SHARED[0],
-    ARIA2_SHARED[1],
-    ARIA2_SHARED[2],
-    ARIA2_SHARED[3],
-    ARIA2_SHARED[4],
-    ARIA2_SHARED[5],
-    ARIA2_SHARED[6],
+// Its form for several players: two more targets.
+constexpr CampaignObject ARIA2_MULTY_CHANGES[] = {
     {.id = 0x0068CB994866EB8F, .class_code = B, .x = -200, .y = -350, .role = "third target"},
     {.id = 0x49352B448A186D27, .class_code = B, .x = 200, .y = -350, .role = "fourth target"},
 };
+constexpr auto ARIA2_MULTY_OBJECTS = with_changes(ARIA2_OBJECTS, ARIA2_MULTY_CHANGES);
 
-// The third arena: a ground over the void below y 613, lit by a sun body.
+// The third arena: a platform over the void below y 613, lit by a sun body that the scene keeps over the
+// sky's sun. The machines enter above the platform's middle; the waves drop onto it from 300 below that.
 constexpr CampaignObject ARIA3_OBJECTS[] = {
-    {.id = level_object_id(0xFFFFFFFFFF82A45C), .class_code = B, .x = 0, .y = -100, .role = "camera anchor"},
+    {.id = level_object_id(0xFFFFFFFFFF82A45C), .class_code = B, .x = 0, .y = 250, .role = "camera anchor"},
     {.id = 0x0F56D106, .class_code = B, .x = 0, .y = 150, .role = "entry point"},
-    {.id = level_object_id(0xFFFFFFFFFFF67976),
-     .class_code = B,
-     .x = -400,
-     .y = -150,
-     .role = "first target"},
-    {.id = level_object_id(0xFFFFFFFFFFFA9AD2),
-     .class_code = B,
-     .x = 400,
-     .y = -150,
-     .role = "second target"},
+    {.id = level_object_id(0xFFFFFFFFFFF67976), .class_code = B, .x = -400, .y = 300, .role = "first target"},
+    {.id = level_object_id(0xFFFFFFFFFFFA9AD2), .class_code = B, .x = 400, .y = 300, .role = "second target"},
     {.id = 0x41F90009,
      .class_code = B,
      .x = 300,
@@ -483,8 +469,11 @@ constexpr CampaignObject HAMMERBALL_TEAM_OBJECTS[] = {
      .role = "announcer"},
     {.id = 0x06D190C9, .class_code = B, .x = 0, .y = -450, .role = "golden hammer's place"},
     {.id = level_object_id(0xFFFFFFFFB50DFE5F), .class_code = B, .x = 0, .y = 0, .role = "layer mark"},
-    {.id = level_object_id(0xFFFFFFFF98AAE546), .class_code = B, .x = -60, .y = -500, .role = "left hanger"},
-    {.id = level_object_id(0xFFFFFFFFE58388D3), .class_code = B, .x = 60, .y = -500, .role = "right hanger"},
+    // The hammer hangs head down from its place; its two ropes (5 long, from 15 either side of its middle
+    // along it) end on the hangers, which sit at the rope ends so that the ropes hang slack: ropes pulled
+    // taut against the place's rod twist the hammer and fling it off when the hangers go.
+    {.id = level_object_id(0xFFFFFFFF98AAE546), .class_code = B, .x = -2, .y = -437, .role = "left hanger"},
+    {.id = level_object_id(0xFFFFFFFFE58388D3), .class_code = B, .x = -2, .y = -407, .role = "right hanger"},
     {.id = level_object_id(0xFFFFFFFF94DCEEC9), .class_code = B, .x = 0, .y = 380, .role = "unused mark"},
     {.id = level_object_id(0xFFFFFFFFC2E1A295), .class_code = B, .x = -500, .y = 200, .role = "rally target"},
     digit_wheel(0x1253E7D4, -400, -400, "team A digit 0"),
@@ -1054,19 +1043,23 @@ const CampaignLevel LEVELS[] = {
      .objects = MENUE_OBJECTS},
     // The game modes.
     {.file = "HALL.seria", .level_id = 111, .objects = HUB_OBJECTS},
-    // The floor lies in view of the camera's start at (0, 0) until the scene steers the camera. The crowd
-    // is the one loop the game has until the arena crowd's own is made.
+    // The floor lies in view of the camera's start at (0, 0) until the scene steers the camera. The booth
+    // arenas and their forms for several players share their ground, crowd and light.
     {.file = "ARIA.seria", .level_id = 170, .shipped = true, .bounds = {1200, 300, -1200, -900},
      .crowd_sound = "crowd_arena", .crowd_music = "crowd_music", .ambient_light = 0.6f, .objects = ARIA_OBJECTS},
-    {.file = "ARIA_multy.seria", .level_id = 171, .bounds = {1200, 300, -1200, -900}, .crowd_sound = ARENA,
-     .objects = ARIA_MULTY_OBJECTS},
-    {.file = "ARIA2.seria", .level_id = 172, .bounds = {1200, 300, -1200, -900}, .crowd_sound = ARENA,
-     .objects = ARIA2_OBJECTS},
-    {.file = "ARIA2_multy.seria", .level_id = 173, .bounds = {1200, 300, -1200, -900}, .crowd_sound = ARENA,
-     .objects = ARIA2_MULTY_OBJECTS},
-    {.file = "ARIA3.seria", .level_id = 174, .crowd_sound = ARENA, .ambient_color_top = false,
+    {.file = "ARIA_multy.seria", .level_id = 171, .shipped = true, .bounds = {1200, 300, -1200, -900},
+     .crowd_sound = ARENA, .crowd_music = "crowd_music", .ambient_light = 0.6f, .objects = ARIA_MULTY_OBJECTS.view()},
+    {.file = "ARIA2.seria", .level_id = 172, .shipped = true, .day_time = 17.0f, .bounds = {1200, 300, -1200, -900},
+     .crowd_sound = ARENA, .crowd_music = "crowd_music", .ambient_light = 0.6f, .objects = ARIA2_OBJECTS},
+    {.file = "ARIA2_multy.seria", .level_id = 173, .shipped = true, .day_time = 17.0f,
+     .bounds = {1200, 300, -1200, -900}, .crowd_sound = ARENA, .crowd_music = "crowd_music", .ambient_light = 0.6f,
+     .objects = ARIA2_MULTY_OBJECTS.view()},
+    // The sun's arena: a platform over the void, open below (what falls past y 613 is gone) and above.
+    {.file = "ARIA3.seria", .level_id = 174, .shipped = true, .day_time = 12.0f, .bounds = {1200, 0, -1200, 0},
+     .crowd_sound = ARENA, .crowd_music = "crowd_music", .ambient_color_top = false, .ambient_light = 0.6f,
      .objects = ARIA3_OBJECTS},
-    {.file = "ARIA3_multy.seria", .level_id = 175, .crowd_sound = ARENA, .ambient_color_top = false,
+    {.file = "ARIA3_multy.seria", .level_id = 175, .shipped = true, .day_time = 12.0f, .bounds = {1200, 0, -1200, 0},
+     .crowd_sound = ARENA, .crowd_music = "crowd_music", .ambient_color_top = false, .ambient_light = 0.6f,
      .objects = ARIA3_OBJECTS},
     {.file = "GRIM.seria", .level_id = 112, .shipped = true, .world_radius = 3000, .low_atitude = 2500, .crowd_sound = MEDIUM,
      .objects = GRIM_OBJECTS},

@@ -103,17 +103,3 @@ void clear_crowd() {
     g_excitement = 0;
     g_music_intensity = 0;
 }
-
-void crowd_stand_in() {
-    if (!g_sg || !g_sg->world()) return;
-    if (g_scenario_level.crowd_scene != g_sg_generation) {
-        g_scenario_level.crowd_scene = g_sg_generation;
-        clear_crowd();
-        if (CROWD_SOUND.empty()) return;
-        g_excitement = 40;
-        start_crowd(0);
-    }
-    if (!CROWD_STARTED) return;
-    g_music_intensity = CROWD_MOOD;
-    crowd_rhythm(g_excitement);
-}

@@ -23,7 +23,3 @@ void calm_crowd(bool reset_mood);
 bool update_hilable();
 // Forgets the crowd of the last stage.
 void clear_crowd();
-
-// The test levels' crowd (scene 900): started with each level that has one, driven by the excitement.
-// The campaign's scenes start their crowd when a fight begins.
-void crowd_stand_in();

@@ -4,6 +4,7 @@
 #include "actors/npc.h"
 #include "actors/polypod.h"
 #include "actors/weapon.h"
+#include "content/bonus_catalogue.h"
 #include "content/items.h"
 #include "content/prefab.h"
 #include "content/spawners.h"
@@ -32,6 +33,9 @@ constexpr int THUG_WEAPONS[] = {207, 209, 229, 233, 220, 204, 234};
 constexpr int THUG_ARMOUR[] = {186, 193};
 constexpr int VORGAL_WEAPONS[] = {199, 205, 245};
 constexpr int VORGAL_ARMOUR[] = {184, 186, 189};
+
+// The amethyst in the tier-3 vorgal booster's weapon.
+constexpr int BOOSTER_GEM = 33;
 
 constexpr SpawnTier GUNNER_TIERS[3] = {
     {{0, 4}, {0, 0}, {0, 0}}, {{4, 8}, {0, 2}, {0, 2}}, {{7, 12}, {1, 3}, {2, 4}}};
@@ -316,7 +320,11 @@ NPC* spawn_vorgal_booster(const Vec2& point, int level, int faction, Node* neigh
         }
     m->resize_box(37, 37, 4);
     if (t == 3) {
-        // The gem of the last weapon waits for the weapons' stone slot, which is not built yet.
+        // The last weapon carries an amethyst.
+        if (Weapon* last = m->m_weapons.empty() ? nullptr : as_weapon(m->m_weapons.back().get())) {
+            Body* gem = create_bonus(Vec2(0, 0), BOOSTER_GEM);
+            if (!last->set_stone(as_bonus(gem))) delete gem; // a gem nobody holds
+        }
         m->m_halo_harm = 0.3f;
     }
     std::vector<int> flags = {154};

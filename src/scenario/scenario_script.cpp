@@ -14,6 +14,7 @@
 #include "scenario/scenes.h"
 #include "scene/camera.h"
 #include "scene/sg.h"
+#include "scene/sx.h"
 
 void scenario_script(Script_ID* record, SG*) {
     if (!record) return;
@@ -25,9 +26,13 @@ void scene_fixture_machines(Script_ID&) {
         play_level_machines();
         // A test level is its own retry target.
         if (g_application_hooks.current_level) NEXT_LEVEL = g_application_hooks.current_level();
+        // The duel is fought before a roused crowd from its first frame.
+        g_excitement = 40;
+        start_crowd(0);
         LEVEL_INIT = true;
     }
-    crowd_stand_in();
+    g_music_intensity = CROWD_MOOD;
+    crowd_rhythm(g_excitement);
 }
 
 namespace {

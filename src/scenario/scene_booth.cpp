@@ -32,7 +32,9 @@
 #include "scenario/script_dialogs.h"
 #include "scenario/transition_steps.h"
 #include "scene/camera.h"
+#include "scene/level_keys.h"
 #include "scene/sky.h"
+#include "scene/video_task.h"
 #include "ui/barometer.h"
 #include "ui/commentator.h"
 #include "ui/dialog_panel.h"
@@ -40,7 +42,10 @@
 #include "ui/hud.h"
 #include "ui/overlays.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -53,6 +58,8 @@ constexpr int CAPTION_TAIL = 46;
 const Vec2 BOOTH_HIGH(0, 180 - 400);
 const Vec2 BOOTH_MIDDLE(0, 120 - 400);
 const Vec2 BOOTH_AWAY(0, -500);
+// The colour the round's quota of opponents is counted in.
+constexpr int QUOTA_COLOUR = int(0xFF74CD24);
 // Opponents fallen this far below scene 174's sun platform are gone.
 constexpr float VOID_Y = 613;
 
@@ -177,9 +184,31 @@ void build(int scene) {
 
     show_dialog_panel(0.6f, false, 1.0f, "decor_strip_01", nullptr);
     if (l.arena == Arena::Garden) spawn_clouds();
+    // The sun's arena is lit from the sun's side, not from the sky's top.
+    if (l.arena == Arena::Sun) AMBIENT_COLOR_TOP = false;
     start_crowd(0);
     if (l.arena == Arena::Sun) spawn_clouds();
     LEVEL_INIT = true;
+}
+
+// The sun's arena glows more and more while the fight lasts, at `rate` a second, and the glow settles
+// back to the configured bloom once the show closes.
+void sun_bloom(bool closing, float rate) {
+    if (!closing) {
+        if (g_bloom_opacity < 0.7f) g_bloom_opacity += rate * g_game_dt;
+    } else if (g_bloom_opacity > GFX_BLOOM_OPACITY) {
+        g_bloom_opacity = std::max(g_bloom_opacity - rate * g_real_dt, float(GFX_BLOOM_OPACITY));
+    }
+}
+
+// The sun body stands over the sky's sun on screen, brightest at midday.
+void sun_over_sky() {
+    Body* sun = as_body(LINK7.get());
+    if (!sun) return;
+    sun->m_gui = true;
+    sun->m_z = 1.0f;
+    sun->position() = sun->old_position() = g_sky.sun - g_screen_center;
+    sun->m_brightness = (std::sin((DAY_TIME - 9) / 12 * std::numbers::pi_v<float>) + 1.15f) * 50000;
 }
 
 void record_round() {
@@ -255,7 +284,7 @@ void step(const Layout& l, Script_ID& record) {
         record.m_step = 5;
         break;
     case 5: {
-        if (show_opponent_coins(INT3, dialog_text(dialog_lines::BOOTH_LEFT, 0))) {
+        if (show_opponent_coins(INT3, dialog_text(dialog_lines::BOOTH_LEFT, 0), QUOTA_COLOUR)) {
             record.m_step = 6;
             break;
         }
@@ -300,12 +329,17 @@ void step(const Layout& l, Script_ID& record) {
 void run(int scene, Script_ID& record) {
     const Layout& l = layout(scene);
     if (!LEVEL_INIT) build(scene);
-    if (l.arena == Arena::Sun)
+    if (l.arena == Arena::Sun) {
         groups_pair_approach(LIST6, LIST8, 30, 5, nullptr);
-    else
+        crowd_rhythm(g_excitement);
+        sun_bloom(record.m_step >= 7, 0.06f);
+        sun_over_sky();
+        booth_follow(STAGE_POINT);
+    } else {
         groups_pair_go_for(LIST6, LIST8, 50, 2);
-    booth_follow(STAGE_POINT);
-    crowd_rhythm(g_excitement);
+        booth_follow(STAGE_POINT);
+        crowd_rhythm(g_excitement);
+    }
     step(l, record);
 }
 
@@ -360,6 +394,7 @@ void build_free_for_all(int scene) {
                 intro->m_lines.push_back(lines->m_lines[i]);
     STAGE_DIALOG = std::move(intro);
     show_dialog_panel(0.6f, false, 1.0f, "decor_strip_01", nullptr);
+    if (l.arena == Arena::Sun) AMBIENT_COLOR_TOP = false;
     start_crowd(0);
     LEVEL_INIT = true;
 }
@@ -469,6 +504,9 @@ void run_free_for_all(int scene, Script_ID& record) {
     if (l.arena == Arena::Sun) {
         groups_pair_approach(LIST6, LIST8, 30, 5, nullptr);
         crowd_rhythm(g_excitement);
+        // The free-for-all closes in step 7 and glows a little faster.
+        sun_bloom(record.m_step >= 7, 0.07f);
+        sun_over_sky();
     } else {
         groups_pair_go_for(LIST6, LIST8, FFA_TARGET_WEIGHT, 2);
         crowd_rhythm(g_excitement);

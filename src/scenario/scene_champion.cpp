@@ -23,7 +23,6 @@
 #include "scenario/scenes.h"
 #include "scenario/score_screen.h"
 #include "scenario/script_dialogs.h"
-#include "scenario/set_stone_stand_in.h"
 #include "scenario/stage.h"
 #include "scenario/transition_steps.h"
 #include "scene/camera.h"
@@ -111,7 +110,10 @@ void champion(Script_ID& r) {
         if (champ) {
             Weapon* blade =
                 champ->m_weapons.empty() ? nullptr : dynamic_cast<Weapon*>(champ->m_weapons.back().get());
-            if (blade) set_stone(blade, create_bonus(Vec2(0, 0), CHAMPION_STONE));
+            if (blade) {
+                Body* stone = create_bonus(Vec2(0, 0), CHAMPION_STONE);
+                if (!blade->set_stone(as_bonus(stone))) delete stone; // a stone nobody holds
+            }
             LINK12.set(blade);
             LIST5.emplace_back(champ);
             INT1 = 1;

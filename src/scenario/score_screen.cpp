@@ -14,6 +14,7 @@
 #include "physics/body_random.h"
 #include "physics/scene_access.h"
 #include "scenario/cutscenes.h"
+#include "scenario/scenario_input.h"
 #include "scenario/stage.h"
 #include "scenario/transition_steps.h"
 #include "scene/sound_levels.h"
@@ -308,8 +309,8 @@ std::string entry_text(const Biography& entry, bool& effect_volume, const char*&
 void history_step() {
     if (g_speech_bubble.get()) return;
     if (STAGE_NEW_ENTRIES.empty()) {
-        if (Replica* r = text_box(0, board_text(4), Vec2(330, S.panel_height / 2 - 20)))
-            S.continue_prompt.set(r);
+        // The prompt is the stage's message box: a click while it is shown moves the screen on.
+        if (Replica* r = text_box(0, board_text(4), Vec2(330, S.panel_height / 2 - 20))) g_message_box.set(r);
         if (Replica* r = text_box(0, board_text(6), Vec2(-295, S.panel_height / 2 - 20))) S.hint.set(r);
         STATE = 5;
         SCORE_TIMEOUT = 0;

@@ -14,7 +14,8 @@ struct ScoreScreen {
     ScoreScreen& operator=(ScoreScreen&&) noexcept;
     ~ScoreScreen();
 
-    Link backdrop, board, caption, counter, continue_prompt, hint;
+    // The continue prompt is the stage's message box (scenario_input.h), which the input's click watches.
+    Link backdrop, board, caption, counter, hint;
     float panel_height = 0;
     int fame_gain = 0, fame_before = 0, fame_counted = 0;
     int rating = 0;

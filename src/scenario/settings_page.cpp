@@ -9,15 +9,15 @@
 
 #include <string>
 
-Link& g_settings_calibration_button = g_calibration_page[0];
-Link& g_settings_calibration_count = g_calibration_page[1];
-Link& g_settings_dpi = g_calibration_page[2];
+Link& g_settings_calibration_button = g_menu_links[27];
+Link& g_settings_calibration_count = g_menu_links[26];
+Link& g_settings_dpi = g_menu_links[30];
 
 void close_calibration_page() {
     SG* sg = SG::instance();
-    for (Link* l : {&g_settings_calibration_button, &g_settings_calibration_count, &g_settings_dpi}) {
-        if (sg && !l->is_null()) sg->kill(l->get());
-        l->set(nullptr);
+    for (Link& l : g_calibration_page) {
+        if (sg && !l.is_null()) sg->kill(l.get());
+        l.set(nullptr);
     }
 }
 

@@ -35,8 +35,6 @@ struct ScenarioLevel {
     Vec2 round_arena_centre;
     // The message, prompt and hint boxes and the screen-transition overlay (scenario/scenario_input.h).
     Link message_box, prompt_box, hint_box, screen_overlay;
-    // The scene (by its generation) whose crowd the crowd's stand-in started last.
-    uint32_t crowd_scene = 0;
     // The fighters the fight-list steps have dropped from their lists (STAGE_DROPPED).
     int dropped = 0;
     // The script dialogs: the dialog indexes a scene asked for in vain (reported once each) and the

@@ -1,7 +1,9 @@
 #include "scene/font_table.h"
 
+#include "core/log.h"
 #include "engine/engine.h"
 #include "scene/font.h"
+#include "scene/resource_manager.h"
 #include "scene/sprite.h"
 
 #include <cmath>
@@ -9,7 +11,10 @@
 std::vector<Font*> CORE_FONTS;
 
 Font* get_font(int index, float size, int blend, uint32_t color) {
-    if (CORE_FONTS.empty()) return nullptr;
+    if (CORE_FONTS.empty()) {
+        Log::write(0, 3, "ERROR: empty CORE_FONTS set.");
+        return nullptr;
+    }
     if (index < 0 || size_t(index) >= CORE_FONTS.size()) index = 0;
     Font* f = CORE_FONTS[size_t(index)];
     if (!f) return nullptr;
@@ -17,6 +22,11 @@ Font* get_font(int index, float size, int blend, uint32_t color) {
     f->set_blend_mode(blend);
     if (color != 0) f->set_color(color);
     return f;
+}
+
+void add_text_fonts() {
+    for (const char* name : {"font_text4", "font_text4_blur", "font_small4", "font_small4_blur"})
+        CORE_FONTS.push_back(g_resources ? g_resources->get_font(name) : nullptr);
 }
 
 std::string key_name(int code) {

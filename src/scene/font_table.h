@@ -14,9 +14,13 @@ class Font;
 extern std::vector<Font*> CORE_FONTS;
 
 // Font `index` of CORE_FONTS (the first when out of range), scaled by size x 0.25, with the blend
-// mode and, when not 0, the colour. Null when the table is empty or holds no such font: the caller
-// then draws no text.
+// mode and, when not 0, the colour. Null when the table is empty (logged: every text of the game wants
+// a font, so an empty table is a broken start) or holds no such font: the caller then draws no text.
 Font* get_font(int index, float size, int blend, uint32_t color);
+
+// Appends the four text fonts named above, from the resources (g_resources), to CORE_FONTS, as the
+// game does at start.
+void add_text_fonts();
 
 // The engine's name of a key for codes up to 123; empty above (and below 0).
 std::string key_name(int code);

@@ -109,8 +109,7 @@ VideoTask::VideoTask() {
     m_blackout_scale = 500.0f / 63.0f;
     m_whiteout_scale = 500.0f / 31.0f;
 
-    for (const char* name : {"font_text4", "font_text4_blur", "font_small4", "font_small4_blur"})
-        CORE_FONTS.push_back(g_resources ? g_resources->get_font(name) : nullptr);
+    add_text_fonts();
 
     Log::write(1, 2, "VideoTask created successful.");
 }

@@ -185,7 +185,7 @@ void digits_markup(std::string& text, int n) {
     for (char c : digits) text += std::string("{sprite=ziber_") + c + "}";
 }
 
-bool show_opponent_coins(int goal, const std::string& label) {
+bool show_opponent_coins(int goal, const std::string& label, int /*colour*/) {
     const int r = goal - STAGE_DEFEATED;
     if (r <= 0) return counter_done();
     Body* box = live_piece(g_hud_counter);

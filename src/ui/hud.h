@@ -30,7 +30,8 @@ void clear_hud();
 // Appends the number in digit sprites (ziber_0 .. ziber_9), every digit; nothing for a negative number.
 void digits_markup(std::string& text, int n);
 // A row of coins for the opponents still to beat, lit as they fall; true once STAGE_DEFEATED reaches it.
-bool show_opponent_coins(int goal, const std::string& label);
+// The scenes name their counter colour (ARGB) as for the other counters; the coins keep their own.
+bool show_opponent_coins(int goal, const std::string& label, int colour);
 // The icon n times and the label; true (and the line gone) when n is 0 or less. Null icon: character 127.
 bool show_counter(int n, const char* icon, const std::string& label, int colour);
 // The points still missing to the goal; true once STAGE_SCORE reaches it.

@@ -3,6 +3,7 @@
 #include "../physics/physics_world.h"
 #include "../support/polypod_level.h"
 #include "../support/temp_game_dir.h"
+#include "../support/text_fonts.h"
 
 #include "actors/ai_task.h"
 #include "core/config.h"
@@ -41,6 +42,7 @@ TEST(PolypodLevel, ThePolypodWalksChargesStrikesAndRetreats) {
         }
     } restore;
     g_resources = &resources;
+    test_support::TextFonts fonts; // the bodies' debug texts are drawn
     DBG_RENDER_BODY = DBG_RENDER_GRAPHICS = true;
     {
         SX sx;

@@ -3,6 +3,8 @@
 #include "item_world.h"
 
 #include "actors/floater.h"
+#include "actors/pc.h"
+#include "core/profile.h"
 #include "core/factory.h"
 #include "core/level_state.h"
 #include "core/property.h"
@@ -292,6 +294,54 @@ TEST_F(ItemTest, AGemGoesIntoTheFirstFreeSocketOfItsSize) {
     Bonus* second = put<Bonus>(50, 50, 4, 4, 1);
     second->m_type = ITEM_GEM | ITEM_MEDIUM;
     EXPECT_FALSE(w->accept_item(second)); // the socket is taken for good
+}
+
+TEST_F(ItemTest, AStoneRefusedStaysTheCallersAndOneSetIntoAPlayersWeaponIsRecorded) {
+    PC* pc = put<PC>(0, 0, 30, 30, 1);
+    Profile profile;
+    pc->m_profile = &profile;
+    Weapon* w = put<Weapon>(0, 40, 40, 10, 1);
+    w->m_itemcode = 206;
+    w->m_owner.set(pc);
+    for (int size : {ITEM_SMALL, ITEM_SMALL | ITEM_MEDIUM}) {
+        Bonus* socket = new Bonus();
+        socket->m_type = ITEM_SOCKET | size;
+        socket->set_shape(0, 0, 4, 4, 1, 0, -1);
+        ASSERT_TRUE(w->add(socket, 0));
+        socket->m_active = 0;
+    }
+    auto gem = [&](int type, int code) {
+        Bonus* g = put<Bonus>(50, 50, 4, 4, 1);
+        g->m_type = type;
+        g->m_itemcode = code;
+        g->m_effect_value = 1;
+        return g;
+    };
+
+    // Refused: nothing, an item that is no gem, a gem no socket takes. The refused item stays where it
+    // lay, still sparkling.
+    EXPECT_FALSE(w->set_stone(nullptr));
+    Bonus* coin = gem(ITEM_MONEY | ITEM_SMALL, 118);
+    Bonus* large = gem(ITEM_GEM | ITEM_LARGE, 34);
+    for (Bonus* refused : {coin, large}) {
+        EXPECT_FALSE(w->set_stone(refused)) << refused->m_itemcode;
+        EXPECT_NE(refused->m_master.get(), w);
+        EXPECT_EQ(refused->m_effect_value, 1);
+    }
+    EXPECT_EQ(profile.m_stones[206 - 199][0], 0);
+
+    // Two gems fill the two sockets; the profile keeps the weapon's gems in their order.
+    Bonus* medium = gem(ITEM_GEM | ITEM_MEDIUM | ITEM_WORN_IMPROVEMENTS, 29);
+    ASSERT_TRUE(w->set_stone(medium));
+    EXPECT_EQ(medium->m_master.get(), w);
+    EXPECT_EQ(medium->m_owner.get(), w);
+    EXPECT_EQ(medium->m_effect_value, 0);
+    Bonus* small = gem(ITEM_GEM | ITEM_SMALL | ITEM_WORN_IMPROVEMENTS, 24);
+    ASSERT_TRUE(w->set_stone(small));
+    EXPECT_EQ(profile.m_stones[206 - 199][0], 29);
+    EXPECT_EQ(profile.m_stones[206 - 199][1], 24);
+    EXPECT_FALSE(w->set_stone(gem(ITEM_GEM | ITEM_SMALL, 25))) << "both sockets are taken";
+    pc->m_profile = nullptr;
 }
 
 TEST_F(ItemTest, PoisonBuildsUpToThreeWithOneEmitter) {

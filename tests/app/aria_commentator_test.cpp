@@ -22,6 +22,7 @@
 #include "ui/overlays.h"
 #include "ui/reactions.h"
 #include "../support/no_errors.h"
+#include "../support/text_fonts.h"
 #include "../support/fresh_level.h"
 #include "../support/offscreen_engine.h"
 #include "../support/temp_game_dir.h"
@@ -47,6 +48,7 @@ class Arena {
         saved_resources = g_resources;
         resources = std::make_unique<ResourceManager>("media.script");
         g_resources = resources.get();
+        fonts = std::make_unique<test_support::TextFonts>();
         if (drawn) {
             EXPECT_TRUE(resources->precache(3) && resources->precache(1));
         }
@@ -69,6 +71,7 @@ class Arena {
         dm.reset();
         pm.reset();
         app.reset();
+        fonts.reset();
         g_resources = saved_resources;
         resources.reset();
         g_running_scripts.clear();
@@ -91,6 +94,7 @@ class Arena {
     test_support::FreshLevel level;
     std::unique_ptr<ResourceManager> resources;
     ResourceManager* saved_resources = nullptr;
+    std::unique_ptr<test_support::TextFonts> fonts;
     std::unique_ptr<APP> app;
     std::unique_ptr<PM> pm;
     std::unique_ptr<DM> dm;

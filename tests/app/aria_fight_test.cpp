@@ -1,9 +1,9 @@
 // A fight in the shipped arena, run whole: the game starts seeded in ARIA (without its booth scene), the
-// test's script lines up the player and two grunts and hangs the commentator's booth, then the mouse is
-// pushed hard at the nearest grunt every frame. The blows make the commentator speak and the player's
-// emoticons show, a big one slows the game and the game comes back to full speed; the log stays free of
-// errors. Drawn through the offscreen driver too (the picture kept at $ZARVOLETH_ARIA_FIGHT_SCREENSHOT when
-// that is set).
+// test's script lines up the player and two grunts, hangs the commentator's booth and starts the arena's
+// crowd as the booth's scene would, then the mouse is pushed hard at the nearest grunt every frame. The
+// blows make the commentator speak and the player's emoticons show, a big one slows the game and the game
+// comes back to full speed; the log stays free of errors. Drawn through the offscreen driver too (the
+// picture kept at $ZARVOLETH_ARIA_FIGHT_SCREENSHOT when that is set).
 #include "../support/no_errors.h"
 #include "../support/pushed_fight.h"
 #include "../support/read_png.h"
@@ -18,6 +18,7 @@
 #include "core/pm.h"
 #include "core/profile.h"
 #include "platform/clock.h"
+#include "scenario/crowd.h"
 #include "scenario/line_up.h"
 #include "scene/camera.h"
 #include "scene/sg.h"
@@ -112,8 +113,11 @@ SceneHarness::Frame fight(FightSeen& seen) {
                 g_camera_watch[0].set(pc);
             }
             show_commentator_booth("korona_back_06", 11, 4);
+            // The arena's crowd, as the booth's scene starts it with the fight.
+            start_crowd(0);
             return;
         }
+        crowd_rhythm(g_excitement);
         seen.finite = seen.finite && test_support::world_finite();
         if (CORE_TIMEWRAP < 1) {
             if (!seen.slowed_at) seen.slowed_at = frame;

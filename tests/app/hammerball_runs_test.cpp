@@ -5,6 +5,7 @@
 // profile's own level; the score wheels start at 0 and roll once the score counts. Drawn through the
 // offscreen driver too (kept at $ZARVOLETH_HAMMERBALL_SCREENSHOT when set).
 #include "../support/no_errors.h"
+#include "../support/pushed_fight.h"
 #include "../support/read_png.h"
 #include "../support/scene_harness.h"
 
@@ -13,10 +14,14 @@
 #include "core/profile.h"
 #include "core/script_id.h"
 #include "core/stage.h"
+#include "actors/bonus.h"
+#include "actors/pc.h"
 #include "physics/body.h"
 #include "scenario/announcer.h"
+#include "scenario/scenario_input.h"
 #include "scene/sg.h"
 #include "ui/button.h"
+#include "ui/replica.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +29,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 using test_support::SceneHarness;
 
@@ -71,10 +77,12 @@ struct AltitudeSeen {
     int wheels_at_zero = 0; // of those, showing "s90" at the build
     int score_at_win = -1;  // INT1 when the target was reached
     bool stopped_at_crossroad_target = false;
+    bool prompt_shown = false; // the score screen's continue prompt
+    bool continued = false;    // the score screen's continue (STATE 99), set by a click
 };
 
-// The hand: a click every 25 frames (dialogs, the score screen); a ball lying low on the field in step 3
-// is struck straight up, as a blow of the machine from below sends it.
+// The hand: a click every 25 frames (dialogs, the score screen's continue); a ball lying low on the field in
+// step 3 is struck straight up, as a blow of the machine from below sends it.
 SceneHarness::Frame play_altitude(AltitudeSeen& seen, bool stop_at_target, bool strike = true) {
     return [&seen, stop_at_target, strike](SceneHarness& h, int frame) {
         Script_ID* r = record(52);
@@ -98,9 +106,9 @@ SceneHarness::Frame play_altitude(AltitudeSeen& seen, bool stop_at_target, bool 
                 b->click(true, nullptr);
                 seen.chose = true;
             }
-        // The score screen waits for the continue key, which the input does not handle yet: the hand
-        // moves it on as that key will once the counting has ended.
-        if (seen.chose && STATE == 9 && CROSSROAD_STEP == 99) STATE = 99;
+        // The score screen's continue prompt is up: the hand's next click moves it on.
+        if (seen.chose && CROSSROAD_STEP == 99 && !g_message_box.is_null()) seen.prompt_shown = true;
+        if (seen.chose && STATE == 99) seen.continued = true;
         if (stop_at_target && requested(h, "KADISH_small.seria")) {
             seen.stopped_at_crossroad_target = true;
             h.stop();
@@ -119,6 +127,8 @@ TEST(HammerballRuns, TheCampaignsAltitudeGameIsWonAndLeavesThroughTheCrossroad) 
     EXPECT_GE(seen.highest_step, 6);
     ASSERT_GE(seen.score_at_win, 3000);
     EXPECT_TRUE(seen.chose);
+    EXPECT_TRUE(seen.prompt_shown);
+    EXPECT_TRUE(seen.continued);
     EXPECT_TRUE(seen.stopped_at_crossroad_target);
     for (const auto& r : game.requests()) EXPECT_NE(r.level, "CHAMPION.seria") << "frame " << r.frame;
     const std::string errors = game.error_log();
@@ -144,14 +154,18 @@ TEST(HammerballRuns, TheStadiumIsDrawn) {
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
 
-// The team field of the hammer-ball mode drawn ten seconds in, with clicks pushed: the line-up waits for
-// the players to join ("click to start") over the field.
-TEST(HammerballRuns, TheTeamFieldsLineUpIsDrawn) {
+// The hammer-ball match drawn through the offscreen driver: the mode's first round some seconds in, the
+// player's machine and the vorgal machine on the team field, a ball in play.
+TEST(HammerballRuns, TheTeamMatchIsDrawn) {
     SceneHarness game(
-        {.level = "HAMMERBALL_MULTY.seria", .seed = 9, .frames = 600, .screenshot = "team.png"});
+        {.level = "HAMMERBALL_MULTY.seria", .seed = 9, .frames = 420, .screenshot = "team.png"});
     const std::string config = game.dir().read("Config.ini");
     game.dir().write("Config.ini", std::regex_replace(config, std::regex("GAME_MODE=[0-9]+"), "GAME_MODE=4"));
     const int status = game.run([](SceneHarness& h, int frame) {
+        if (frame == 1) {
+            test_support::mice_drive_first_profile();
+            CORE_LOAD_LEVEL = "HAMMERBALL_MULTY.seria";
+        }
         if (frame % 25 == 0) h.click();
     });
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
@@ -163,6 +177,96 @@ TEST(HammerballRuns, TheTeamFieldsLineUpIsDrawn) {
     std::vector<uint8_t> rgba;
     ASSERT_TRUE(test_support::read_png(picture, w, h, rgba));
     EXPECT_GT(w, 0);
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
+// What the team series showed.
+struct SeriesSeen {
+    int goals = 0;                // balls the hand carried over team A's line
+    std::vector<int> round_coins; // the stage's coins when each round had paid
+    bool fell = false;            // the hammer let go of its hangers
+    int fell_from_x = 0;          // where it hung
+    float fell_x = 0;             // where it passed y 0 on its way down
+    bool taken = false;           // the player's machine has taken it
+    int continued = 0;            // score screens moved on by the click
+    bool grip_held = false;
+};
+
+// The hand of the hammer-ball mode: the mouse drives the first profile and the series starts from the
+// field; clicks every 25 frames move the dialogs and the score screens on; every ball is carried over
+// team A's line (the gold ball with its robot), so each round ends at 10 points; once the golden hammer
+// lies on the floor the player flies to it with the grip held.
+SceneHarness::Frame play_series(SeriesSeen& seen) {
+    return [&seen](SceneHarness& h, int frame) {
+        if (frame == 1) {
+            test_support::mice_drive_first_profile();
+            CORE_LOAD_LEVEL = "HAMMERBALL_MULTY.seria";
+            return;
+        }
+        Script_ID* r = record(53);
+        if (!r) return;
+        if (r->m_step == 13 && seen.round_coins.size() < size_t(MODE_ROUND))
+            seen.round_coins.push_back(int(STAGE_COINS.size()));
+        if (STATE == 99) ++seen.continued;
+        if (r->m_step == 4)
+            if (Body* ball = as_body(RALLY_TARGET.get())) {
+                Body* carried = ball;
+                if (Body* robot = as_body(ball->holder()); robot && ball->holder() != g_sg->world())
+                    carried = robot;
+                const Vec2 shift(-700 - carried->position().x, 0);
+                carried->position() += shift;
+                carried->old_position() += shift;
+                ++seen.goals;
+            }
+        Bonus* hammer = dynamic_cast<Bonus*>(LINK7.get());
+        if (hammer && hammer->m_layer == 11 && !seen.fell) {
+            seen.fell = true;
+            seen.fell_from_x = int(hammer->position().x);
+        }
+        // Where it passes the middle of the field on its way down.
+        if (seen.fell && hammer && seen.fell_x == 0 && hammer->position().y > 0)
+            seen.fell_x = hammer->position().x + 0.5f;
+        PC* pc = dynamic_cast<PC*>(player_creature());
+        if (hammer && pc && hammer->m_owner.get() == pc) seen.taken = true;
+        const bool reaching = seen.fell && hammer && pc && r->m_step == 12 && !g_speech_bubble.get();
+        if (reaching && !seen.taken) {
+            const Vec2 to = hammer->position() - pc->position();
+            if (to.length() > 1) test_support::push_motion(to.unit(), 40);
+            if (!seen.grip_held) {
+                test_support::push_button(INPUT_MBUTTONDOWN);
+                seen.grip_held = true;
+            }
+        } else if (seen.grip_held) {
+            test_support::push_button(INPUT_MBUTTONUP);
+            seen.grip_held = false;
+        } else if (frame % 25 == 0) {
+            h.click();
+        }
+        if (requested(h, "MENUE.seria")) h.stop();
+    };
+}
+
+// The hammer-ball mode's series (scene 53 with one player): three rounds on the team field, each won by
+// carrying the balls over team A's line and paid in coins (5, 10 and 25), a score screen after each one
+// moved on by a click; after the third the golden hammer comes down from its hangers, the player takes
+// it, and the last score screen leads to the menu. No ERROR line on the way.
+TEST(HammerballRuns, TheModesSeriesIsWonAndTheGoldenHammerFalls) {
+    SceneHarness game({.level = "HAMMERBALL_MULTY.seria", .seed = 9, .frames = 12000});
+    const std::string config = game.dir().read("Config.ini");
+    game.dir().write("Config.ini", std::regex_replace(config, std::regex("GAME_MODE=[0-9]+"), "GAME_MODE=4"));
+    SeriesSeen seen;
+    ASSERT_EQ(game.run(play_series(seen)), 0);
+    int rounds = 0;
+    for (const auto& l : game.loads()) rounds += l.level == "HAMMERBALL_MULTY.seria";
+    EXPECT_EQ(rounds, 4) << "the build without a player, then the three rounds";
+    EXPECT_GT(seen.goals, 0);
+    EXPECT_EQ(seen.round_coins, (std::vector<int>{5, 10, 25}));
+    EXPECT_GE(seen.continued, 3);
+    EXPECT_TRUE(seen.fell);
+    EXPECT_NEAR(seen.fell_x, float(seen.fell_from_x), 40) << "it drops straight down";
+    EXPECT_TRUE(seen.taken);
+    EXPECT_TRUE(requested(game, "MENUE.seria"));
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }

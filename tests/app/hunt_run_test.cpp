@@ -173,9 +173,8 @@ SceneHarness::Frame hunt_from_the_menu(HuntSeen& seen) {
         // The player clicks each of the board's new entries away (the weapon's is shown until then).
         if (STATE == 4 && frame % 30 == 0)
             if (auto* entry = dynamic_cast<Replica*>(g_speech_bubble.get())) entry->click(true, nullptr);
-        // The score screen's board has counted: its continue button goes on. The score screen's continue
-        // key is not read by the input yet; until it is, the run presses it here.
-        if (seen.day_won >= 0 && STATE == 9) STATE = 99;
+        // The score screen's board has counted: the player clicks it on.
+        if (seen.day_won >= 0 && STATE == 9 && frame % 30 == 0) h.click();
     };
 }
 

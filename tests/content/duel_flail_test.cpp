@@ -4,6 +4,7 @@
 #include "../actors/creature_world.h"
 #include "../support/hook_tables.h"
 #include "../support/temp_game_dir.h"
+#include "../support/text_fonts.h"
 
 #include "actors/pc.h"
 #include "actors/weapon.h"
@@ -65,6 +66,7 @@ TEST(DuelFlail, ThePlayerSwingsTheCataloguesFlailIntoAPilot) {
     ResourceManager resources("media.script");
     DuelScope scope;
     g_resources = &resources;
+    test_support::TextFonts fonts; // the bodies' debug texts are drawn
     DBG_RENDER_BODY = DBG_RENDER_GRAPHICS = true;
     {
         SX sx;

@@ -6,6 +6,7 @@
 #include "../support/hook_tables.h"
 #include "../support/offscreen_engine.h"
 #include "../support/temp_game_dir.h"
+#include "../support/text_fonts.h"
 
 #include "actors/human.h"
 #include "actors/pc.h"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,8 +49,10 @@ class Menagerie {
                                    "Data/Levels/MENAGERIE.seria");
         g_resources = new ResourceManager("media.script");
         precached = g_resources->precache(3) && g_resources->precache(1);
+        m_fonts = std::make_unique<test_support::TextFonts>(); // the bodies' debug texts are drawn
     }
     ~Menagerie() {
+        m_fonts.reset();
         if (PC* pc = dynamic_cast<PC*>(m_pc.get())) pc->m_profile = nullptr;
         delete g_resources;
         g_resources = m_saved;
@@ -107,6 +111,7 @@ class Menagerie {
   private:
     test_support::HookTablesScope m_hooks;
     ResourceManager* m_saved;
+    std::unique_ptr<test_support::TextFonts> m_fonts;
     PM m_pm;
     Profile* m_profile = nullptr;
     Link m_pc; // the scene deletes the machine

@@ -7,13 +7,21 @@
 #include "../support/fresh_level.h"
 
 #include "core/character.h"
+#include "core/config.h"
+#include "core/kernel.h"
 #include "core/players.h"
 #include "core/pm.h"
 #include "core/profile.h"
 #include "core/script_id.h"
 #include "core/stage.h"
 #include "scenario/fighter_hooks.h"
+#include "physics/body.h"
+#include "physics/scene_access.h"
 #include "scenario/scenes.h"
+#include "scene/level_keys.h"
+#include "scene/sg.h"
+#include "scene/sky.h"
+#include "scene/video_task.h"
 
 #include <gtest/gtest.h>
 
@@ -201,4 +209,65 @@ TEST_F(BoothSceneTest, PlayersEnterInTurnEvenWhenTheirMachinesFailToLoad) {
     scene_booth_host_multy(m_record);
     EXPECT_EQ(m_record.m_step, 6);
     g_loaded.clear();
+}
+
+// Scene 174 and its free-for-all 175: the sun's arena lights from the sun's side, glows more while the
+// show runs (0.06 a second, 0.07 in the free-for-all, up to 0.7) and settles back to the configured bloom
+// once it closes; the sun body stands over the sky's sun on screen, brightest at midday.
+TEST_F(BoothSceneTest, TheSunArenaGlowsUntilTheShowClosesAndItsSunStandsOverTheSky) {
+    const struct {
+        void (*run)(Script_ID&);
+        float rate;
+        int closing_step;
+    } SCENES[] = {{scene_booth_sun, 0.06f, 7}, {scene_booth_sun_multy, 0.07f, 7}};
+    Body* sun = new Body();
+    sun->set_shape(0, 0, 10, 10, 0, 0, -1);
+    sun->set_id(0x41F90009);
+    g_sg->add(sun);
+    for (const auto& scene : SCENES) {
+        SCOPED_TRACE(scene.rate);
+        test_support::FreshLevel::renew();
+        sg_reset_level_defaults();
+        Script_ID record;
+        sun->m_gui = false;
+        sun->m_z = 0;
+        sun->position() = sun->old_position() = Vec2(0, 0);
+        sun->m_brightness = 0;
+        DAY_TIME = 15;
+        g_sky.sun = Vec2(600, 100);
+        g_bloom_opacity = 0.2f;
+        const float dt_game = g_game_dt, dt_real = g_real_dt;
+        g_game_dt = g_real_dt = 0.5f;
+
+        scene.run(record); // the build and the caption's first frame
+        EXPECT_FALSE(AMBIENT_COLOR_TOP);
+        EXPECT_TRUE(sun->m_gui);
+        EXPECT_EQ(sun->m_z, 1.0f);
+        EXPECT_EQ(sun->position(), Vec2(200, -200));
+        EXPECT_EQ(sun->old_position(), Vec2(200, -200));
+        EXPECT_NEAR(sun->m_brightness, 2.15f * 50000, 1);
+        EXPECT_NEAR(g_bloom_opacity, 0.2f + scene.rate * 0.5f, 1e-5f);
+
+        // It glows no further once past 0.7.
+        g_bloom_opacity = 0.69f;
+        scene.run(record);
+        const float top = g_bloom_opacity;
+        EXPECT_NEAR(top, 0.69f + scene.rate * 0.5f, 1e-5f);
+        scene.run(record);
+        EXPECT_EQ(g_bloom_opacity, top);
+
+        // Closing, it falls by the real frame time and stops at the configured bloom.
+        record.m_step = scene.closing_step;
+        g_bloom_opacity = 0.5f;
+        scene.run(record);
+        EXPECT_NEAR(g_bloom_opacity, 0.5f - scene.rate * 0.5f, 1e-5f);
+        g_bloom_opacity = float(GFX_BLOOM_OPACITY) + 0.01f;
+        scene.run(record);
+        EXPECT_EQ(g_bloom_opacity, float(GFX_BLOOM_OPACITY));
+
+        g_game_dt = dt_game;
+        g_real_dt = dt_real;
+    }
+    sg_kill(sun);
+    sg_reset_level_defaults();
 }

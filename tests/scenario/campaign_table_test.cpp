@@ -85,9 +85,9 @@ TEST(CampaignTable, LevelsAreCompleteAndConsistent) {
         int figures;
     } FILLED[] = {{"MENUE.seria", 19, 0},
                   {"ARIA.seria", 11, 0},
-                  {"ARIA_multy.seria", 10, 1},
+                  {"ARIA_multy.seria", 13, 1},
                   {"ARIA2.seria", 12, 2},
-                  {"ARIA2_multy.seria", 9, 2},
+                  {"ARIA2_multy.seria", 14, 2},
                   {"ARIA3.seria", 5, 0},
                   {"ARIA3_multy.seria", 5, 0},
                   {"CHAMPION.seria", 4, 0},
@@ -149,6 +149,48 @@ TEST(CampaignTable, LevelsAreCompleteAndConsistent) {
         EXPECT_EQ(level->level_id, row.level_id) << row.file;
         EXPECT_TRUE(level->shipped) << row.file;
     }
+}
+
+// An arena and its form for several players share one ground: every object of the arena stands at the
+// same place in the form (a speaker may be dressed there), the form only adds its own, and both files get
+// the same terrain. The sun's arena keeps its void: nothing of its ground reaches below y 613 and its
+// bottom bound is open.
+TEST(CampaignTable, BoothArenasShareTheirGroundWithTheirFormsForSeveralPlayers) {
+    const struct {
+        const char* arena;
+        const char* form;
+        std::size_t added;
+    } PAIRS[] = {{"ARIA.seria", "ARIA_multy.seria", 2},
+                 {"ARIA2.seria", "ARIA2_multy.seria", 2},
+                 {"ARIA3.seria", "ARIA3_multy.seria", 0}};
+    for (const auto& pair : PAIRS) {
+        SCOPED_TRACE(pair.form);
+        const CampaignLevel* arena = find_campaign_level(pair.arena);
+        const CampaignLevel* form = find_campaign_level(pair.form);
+        ASSERT_TRUE(arena && form);
+        EXPECT_EQ(form->level_id, arena->level_id + 1);
+        EXPECT_EQ(form->objects.size(), arena->objects.size() + pair.added);
+        for (std::size_t i = 0; i < arena->objects.size() && i < form->objects.size(); ++i) {
+            EXPECT_EQ(form->objects[i].id, arena->objects[i].id) << arena->objects[i].role;
+            EXPECT_EQ(form->objects[i].x, arena->objects[i].x) << arena->objects[i].role;
+            EXPECT_EQ(form->objects[i].y, arena->objects[i].y) << arena->objects[i].role;
+        }
+        for (int b = 0; b < 4; ++b) EXPECT_EQ(form->bounds[b], arena->bounds[b]);
+        EXPECT_EQ(form->ambient_color_top, arena->ambient_color_top);
+        const level_generator::LevelLayout* ground = level_generator::find_layout(pair.arena);
+        const level_generator::LevelLayout* form_ground = level_generator::find_layout(pair.form);
+        ASSERT_TRUE(ground && form_ground);
+        ASSERT_EQ(ground->bodies.size(), form_ground->bodies.size());
+        for (std::size_t i = 0; i < ground->bodies.size(); ++i) {
+            EXPECT_EQ(ground->bodies[i].x, form_ground->bodies[i].x);
+            EXPECT_EQ(ground->bodies[i].y, form_ground->bodies[i].y);
+        }
+    }
+    const CampaignLevel* sun = find_campaign_level("ARIA3.seria");
+    EXPECT_EQ(sun->bounds[1], 0) << "open below";
+    EXPECT_FALSE(sun->ambient_color_top);
+    for (const level_generator::BodySpec& body : level_generator::find_layout("ARIA3.seria")->bodies)
+        EXPECT_LT(body.y + body.height / 2, 613) << body.id;
 }
 
 // The records: one per scene, each once, each naming a LEVEL_ID some level has; the shop flag record
@@ -218,9 +260,10 @@ TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
             }
             sg_reset_level_defaults();
         }
-    // The start-up levels, the menu, the intro, the burned town, ARIA, the two hammer-ball fields, the
-    // champion's ground, the hunting ground and its keep, the duel fixture.
-    EXPECT_EQ(shipped, 12);
+    // The start-up levels, the menu, the intro, the burned town, the three booth arenas and their forms
+    // for several players, the two hammer-ball fields, the champion's ground, the hunting ground and its
+    // keep, the duel fixture.
+    EXPECT_EQ(shipped, 17);
     EXPECT_EQ(dir.errors(), "");
 }
 

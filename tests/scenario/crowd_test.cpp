@@ -123,6 +123,7 @@ TEST_F(HighlightTest, TheHighlightFadesOnceItsGlareHasRun) {
     ASSERT_NE(text, nullptr);
     Replica* g = dynamic_cast<Replica*>(text);
     ASSERT_NE(g, nullptr);
+    const float dt = g_game_dt;
     g_game_dt = 0.25f;
     g->m_glare = 0.5f;
     EXPECT_FALSE(update_hilable());
@@ -133,4 +134,5 @@ TEST_F(HighlightTest, TheHighlightFadesOnceItsGlareHasRun) {
     EXPECT_EQ(frames, 3) << "1.0 of opacity at 0.25 a frame";
     EXPECT_TRUE(g_highlight_text.is_null());
     EXPECT_FALSE(update_hilable());
+    g_game_dt = dt;
 }

@@ -6,6 +6,7 @@
 #include "../actors/creature_world.h"
 #include "../support/offscreen_engine.h"
 #include "../support/temp_game_dir.h"
+#include "../support/text_fonts.h"
 
 #include "actors/ai_scratch.h"
 #include "actors/npc.h"
@@ -68,6 +69,7 @@ class ShippedDuel {
         m_saved_resources = g_resources;
         g_resources = m_resources.get();
         precached = g_resources->precache(3) && g_resources->precache(1);
+        m_fonts = std::make_unique<test_support::TextFonts>();
         DBG_RENDER_BODY = DBG_RENDER_GRAPHICS = true;
         m_sx = std::make_unique<SX>();
         m_pm = std::make_unique<PM>();
@@ -89,6 +91,7 @@ class ShippedDuel {
         m_pm.reset();
         m_sx.reset();
         m_world.reset();
+        m_fonts.reset();
         g_resources = m_saved_resources;
         g_game_clock = m_clock;
         g_game_dt = m_dt;
@@ -195,6 +198,7 @@ class ShippedDuel {
     AIScratch m_scratch;
     std::unique_ptr<ResourceManager> m_resources;
     ResourceManager* m_saved_resources = nullptr;
+    std::unique_ptr<test_support::TextFonts> m_fonts;
     std::unique_ptr<actors_test::CreatureWorld> m_world;
     std::unique_ptr<SX> m_sx;
     std::unique_ptr<PM> m_pm;

@@ -8,6 +8,7 @@
 #include "actors/engine_services.h"
 #include "actors/npc.h"
 #include "actors/polypod.h"
+#include "actors/weapon.h"
 #include "core/config.h"
 
 #include <gtest/gtest.h>
@@ -160,4 +161,23 @@ TEST_F(SpawnersTest, TheWheeledMachinesKeepTheirLevelAndHangTogether) {
     std::vector<Body*> parts = new_bodies(before_cannon);
     EXPECT_EQ(parts.size(), 2u);
     EXPECT_EQ(cannon->m_joints.size(), 2u) << "two joints to the wheel";
+}
+
+TEST_F(SpawnersTest, TheTierThreeBoosterCarriesAnAmethystInItsLastWeapon) {
+    for (int level : {2, 3}) {
+        NPC* m = spawn_vorgal_booster(Vec2(400.0f * float(level), 0), level, 1, nullptr);
+        ASSERT_NE(m, nullptr) << level;
+        ASSERT_FALSE(m->m_weapons.empty()) << level;
+        Weapon* last = as_weapon(m->m_weapons.back().get());
+        ASSERT_NE(last, nullptr) << level;
+        std::vector<int> gems;
+        for (Node* child : last->m_children)
+            if (Bonus* b = as_bonus(child); b && (b->m_type & ITEM_GEM)) gems.push_back(b->m_itemcode);
+        if (level == 3) {
+            EXPECT_EQ(gems, std::vector<int>{33}) << "the amethyst sits in the mace's socket";
+            EXPECT_FLOAT_EQ(m->m_halo_harm, 0.3f);
+        } else {
+            EXPECT_TRUE(gems.empty());
+        }
+    }
 }

@@ -1,3 +1,5 @@
+#include "../support/temp_game_dir.h"
+
 #include "scene/font_table.h"
 #include "scene/font.h"
 
@@ -14,14 +16,28 @@ struct FontTable {
     explicit FontTable(std::vector<Font*> fonts) { CORE_FONTS = std::move(fonts); }
     ~FontTable() { CORE_FONTS.clear(); }
 };
+// Counts the lines of the text that hold the part.
+int count_lines(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
 } // namespace
 
-TEST(FontTable, EmptyTableGivesNoFont) {
-    FontTable t({});
-    EXPECT_EQ(get_font(0, 1, 2, 0), nullptr);
-    EXPECT_EQ(get_font(2, 1.5f, 2, 0xFFFFFFFF), nullptr);
+TEST(FontTable, EmptyTableGivesNoFontAndSaysSoEachTime) {
+    test_support::TempGameDir dir;
+    {
+        FontTable t({});
+        EXPECT_EQ(get_font(0, 1, 2, 0), nullptr);
+        EXPECT_EQ(get_font(2, 1.5f, 2, 0xFFFFFFFF), nullptr);
+    }
+    EXPECT_EQ(count_lines(dir.errors(), "ERROR: empty CORE_FONTS set."), 2);
+    EXPECT_EQ(count_lines(dir.read("client.log"), "ERROR: empty CORE_FONTS set."), 2) << "both logs";
+    // A table whose fonts are missing from the data set is not empty: no font, and nothing logged here
+    // (the missing fonts were reported when the resources were read).
     FontTable holes({nullptr, nullptr});
     EXPECT_EQ(get_font(1, 1, 2, 0), nullptr);
+    EXPECT_EQ(dir.errors(), "");
 }
 
 TEST(FontTable, IndexSizeBlendAndColour) {

@@ -13,8 +13,10 @@
 #include "core/script_id.h"
 #include "core/stage.h"
 #include "scenario/profile_slots.h"
+#include "scenario/settings_page.h"
 #include "ui/button.h"
 #include "ui/menus.h"
+#include "ui/replica.h"
 #include "ui/slider.h"
 
 #include <gtest/gtest.h>
@@ -150,4 +152,33 @@ TEST_F(MenuSceneTest, WithoutTheCurtainTheTitleWaitsAndSaysSoOnce) {
         ++lines;
     EXPECT_EQ(lines, 1u) << errors;
     EXPECT_NE(dynamic_cast<Button*>(g_menu_links[1].get()), nullptr) << "the widgets are there";
+}
+
+// The end of a mouse calibration sets the menu's own settings widgets (button back, count slider
+// hidden, dpi slider at the measured value) and closes only the calibration's page.
+TEST_F(MenuSceneTest, AFinishedCalibrationSetsTheSettingsWidgetsAndClosesItsOwnPage) {
+    menu_level();
+    frame();
+    Button* button = dynamic_cast<Button*>(g_menu_links[27].get());
+    Slider* count = dynamic_cast<Slider*>(g_menu_links[26].get());
+    Slider* dpi = dynamic_cast<Slider*>(g_menu_links[30].get());
+    ASSERT_TRUE(button && count && dpi);
+    EXPECT_EQ(&g_settings_calibration_button, &g_menu_links[27]);
+    button->m_opacity = 0;
+    count->m_opacity = 1;
+    ASSERT_TRUE(show_calibration_page());
+    Node* text = g_calibration_page[0].get();
+    Node* page_count = g_calibration_page[1].get();
+    ASSERT_TRUE(text && page_count);
+
+    calibration_page_finished(800, 2120.0f / 800);
+    EXPECT_EQ(button->m_opacity, 1);
+    EXPECT_EQ(count->m_opacity, 0);
+    EXPECT_FLOAT_EQ(dpi->m_value, 800);
+    EXPECT_EQ(text->m_active, -1);
+    EXPECT_EQ(page_count->m_active, -1);
+    for (Link& l : g_calibration_page) EXPECT_TRUE(l.is_null());
+    for (Node* widget : {static_cast<Node*>(button), static_cast<Node*>(count), static_cast<Node*>(dpi)})
+        EXPECT_NE(widget->m_active, -1) << "the menu keeps its widgets";
+    EXPECT_FALSE(g_speech_bubble.is_null()) << "the measured dpi is shown";
 }

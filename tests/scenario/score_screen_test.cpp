@@ -1,12 +1,14 @@
 // The score screen: the board's height and the rating by the stage's coins, a whole run from the set-up
 // to the fame counter with its icon lines, the credit that goes to the profile once, the continue and the
-// supply draw.
+// supply draw, and the click and the quit key that move the finished board on.
 #include "scenario/score_screen.h"
 
 #include "../content/content_world.h"
 #include "../support/fresh_level.h"
 
 #include "core/config.h"
+#include "core/input_device.h"
+#include "core/input_task.h"
 #include "core/kernel.h"
 #include "core/stage.h"
 #include "physics/body_random.h"
@@ -170,4 +172,44 @@ TEST_F(ScoreScreenTest, ThePlayersTextsCannotOpenTagsOnTheBoard) {
     EXPECT_NE(line.find("Voscale=9lk xday"), std::string::npos) << line;
     EXPECT_NE(line.find("won big"), std::string::npos) << line;
     EXPECT_EQ(line.find("{scale=9}"), std::string::npos);
+}
+
+// The player's hand on the board: a left click moves it on once its continue prompt is shown, but not
+// before, and not while a history entry's bubble is up (the click is the bubble's); the quit key ends
+// the game from it, as the board holds the game still.
+TEST_F(ScoreScreenTest, TheClickContinuesTheShownBoardAndTheQuitKeyEndsTheGame) {
+    InputDevice mouse(1, "mouse", InputDevice::MOUSE);
+    STAGE_NEW_ENTRIES.push_back(new Biography(4, 0, "day", "won"));
+    EXPECT_FALSE(score_it("NEXT.seria", 2.0f));
+    mouse.button_up(1);
+    EXPECT_EQ(STATE, 1) << "no prompt yet";
+    for (int frame = 0; frame < 600 && !g_speech_bubble.get(); ++frame) {
+        score_it("NEXT.seria", 2.0f);
+        // The dialogs' turn of the frame: the entry's line comes up as its bubble.
+        if (Dialog* entry = g_scenario_level.score.speaker.get()) entry->update();
+    }
+    ASSERT_NE(g_speech_bubble.get(), nullptr);
+    EXPECT_EQ(STATE, 4);
+    mouse.button_up(1);
+    EXPECT_EQ(STATE, 4) << "the click went to the entry's bubble";
+    ASSERT_TRUE(run_to(9));
+    mouse.button_up(1);
+    EXPECT_EQ(STATE, 99);
+    EXPECT_TRUE(score_it("NEXT.seria", 2.0f));
+    EXPECT_EQ(std::string(CORE_LOAD_LEVEL), "NEXT.seria");
+
+    test_support::FreshLevel::renew();
+    CORE_LOAD_LEVEL.clear();
+    ASSERT_TRUE(run_to(5));
+    const float game_dt = g_game_dt;
+    g_game_dt = 0; // the board's menu mode holds the physics
+    InputEvent escape;
+    escape.type = INPUT_KEYUP;
+    escape.key = 0x1B;
+    InputTask::key_up(escape);
+    g_game_dt = game_dt;
+    EXPECT_EQ(STATE, 999);
+    EXPECT_TRUE(score_it("NEXT.seria", 2.0f));
+    EXPECT_EQ(std::string(CORE_LOAD_LEVEL), "exit");
+    EXPECT_EQ(m_profile->m_level_file, "NEXT.seria");
 }

@@ -128,9 +128,13 @@ TEST_F(SoundLoopback, TheShippedArenaIsNotSilent) {
         ASSERT_TRUE(sg_read_level("ARIA.seria"));
         ASSERT_TRUE(sg.load());
         EXPECT_GE(sx->channel_count(), 2) << "wind and ring";
+        // The crowd as an arena's scene starts and drives it, roused, with its music let through.
+        g_excitement = 40;
+        start_crowd(0);
         double sum = 0;
         for (int i = 0; i < 120; ++i) {
-            crowd_stand_in();
+            g_music_intensity = CROWD_MOOD;
+            crowd_rhythm(g_excitement);
             sum += frame().left;
         }
         EXPECT_GT(sum / 120, 300.0);

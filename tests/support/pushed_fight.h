@@ -67,6 +67,15 @@ inline void push_motion(const Vec2& direction, float counts) {
     engine_push_event(e);
 }
 
+// The engine mouse's left button pressed (INPUT_MBUTTONDOWN) or let go (INPUT_MBUTTONUP): held down, it
+// holds the machine's grip open.
+inline void push_button(int type) {
+    InputEvent e;
+    e.type = type;
+    e.key = 1;
+    engine_push_event(e);
+}
+
 // One frame of the hand: at the grunt for 40 frames with 30 to 50 counts, back for 20. At the end of a
 // run it flicks the mouse (3000 counts): the law's force cap makes of it one step's push of about the
 // speed cap again, the hardest blow a machine's hull can deal; one flick a run. `flicked_at` keeps the

@@ -109,7 +109,7 @@ TEST(HudCounter, TheScoreFormCountsWhatIsMissingToTheGoal) {
 TEST(HudCounter, OpponentCoinsLightFromTheRightAsOpponentsFall) {
     HudWorld h;
     STAGE_DEFEATED = 0;
-    EXPECT_FALSE(show_opponent_coins(5, "left"));
+    EXPECT_FALSE(show_opponent_coins(5, "left", int(0xFF74CD24)));
     Replica* box = counter();
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(box->m_children.size(), 5u);
@@ -123,7 +123,7 @@ TEST(HudCounter, OpponentCoinsLightFromTheRightAsOpponentsFall) {
     EXPECT_NEAR(lo, -48, 1e-3f);
     EXPECT_NEAR(hi, 48, 1e-3f);
     STAGE_DEFEATED = 2;
-    EXPECT_FALSE(show_opponent_coins(5, "left"));
+    EXPECT_FALSE(show_opponent_coins(5, "left", int(0xFF74CD24)));
     int lit = 0;
     for (Node* c : box->m_children)
         if (as_body(c)->m_shading == 1.0f) {
@@ -132,7 +132,7 @@ TEST(HudCounter, OpponentCoinsLightFromTheRightAsOpponentsFall) {
         }
     EXPECT_EQ(lit, 2);
     STAGE_DEFEATED = 5;
-    EXPECT_TRUE(show_opponent_coins(5, "left"));
+    EXPECT_TRUE(show_opponent_coins(5, "left", int(0xFF74CD24)));
     EXPECT_EQ(counter(), nullptr);
     STAGE_DEFEATED = 0;
 }

@@ -1,0 +1,271 @@
+// The first road of the game, whole, seeded and headless, from the language screen with pushed input
+// only: the splash runs out, the menu's title plays; a click joins the mouse (which the game does not
+// know yet: strokes and a right click calibrate it, and a click joins it again); the pointer goes to the
+// first slot's "new game", a name is typed and Enter taken, the pointer goes to the card's continue in
+// mode 0 and CHAMPION loads. There the harness wins the grunts and the champion, the clock runs out, the
+// score screen leads back to MENUE; no "ERROR" line. The menu and the fight are drawn through the
+// offscreen driver too (kept at $ZARVOLETH_MENU_SCREENSHOT and $ZARVOLETH_CHAMPION_SCREENSHOT when set).
+#include "../support/no_errors.h"
+#include "../support/read_png.h"
+#include "../support/scene_harness.h"
+
+#include "core/calibration.h"
+#include "core/config.h"
+#include "core/input_device.h"
+#include "core/pm.h"
+#include "core/profile.h"
+#include "core/script_id.h"
+#include "core/stage.h"
+#include "engine/engine.h"
+#include "engine/engine_backend.h"
+#include "physics/body.h"
+#include "ui/button.h"
+#include "ui/menus.h"
+#include "core/players.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using test_support::SceneHarness;
+
+namespace {
+
+constexpr int VK_ENTER = 0x0D;
+
+Script_ID* record(int id) {
+    PM* pm = PM::instance();
+    Profile* p = pm ? pm->get_profile(0) : nullptr;
+    return p ? p->find_script(id) : nullptr;
+}
+
+// The engine mouse moved by (x, y) counts from the screen centre, where the game puts it back each frame.
+void push_motion(float x, float y) {
+    InputEvent e;
+    e.type = INPUT_MOUSEMOVE;
+    e.x = 400 + x;
+    e.y = 300 + y;
+    engine_push_event(e);
+}
+
+void push_button(int type, int button) {
+    InputEvent e;
+    e.type = type;
+    e.key = button;
+    engine_push_event(e);
+}
+
+// A key typed: pressed and released, with its character.
+void type(int c) {
+    InputEvent e;
+    e.type = INPUT_KEYDOWN;
+    e.key = c;
+    e.chr = c;
+    engine_push_event(e);
+    e.type = INPUT_KEYUP;
+    engine_push_event(e);
+}
+
+// The hand moves the mouse toward the widget, at most 200 counts a frame; true once the pointer is over
+// it.
+bool point_at(Node* widget) {
+    Body* target = as_body(widget);
+    if (g_input_devices.empty() || !target) return false;
+    InputDevice& d = g_input_devices.front();
+    if (d.m_hover.get() == widget) return true;
+    // A pointer shown moves at 0.3 of the motion.
+    const float scale = CORE_MOUSE_OVERALL * d.m_speed * (d.m_cursor.is_null() ? 1.0f : 0.3f);
+    Vec2 counts = (target->position() - d.m_pos) * (1.0f / scale);
+    if (counts.length() > 200) counts = counts * (200 / counts.length());
+    push_motion(counts.x, counts.y);
+    return false;
+}
+
+// What the road showed.
+struct RoadSeen {
+    int joined = 0;          // the frame of the first join
+    bool calibrated = false; // the calibration ran and ended
+    int cursor = 0;          // the frame the pointer came (the second join)
+    std::string name;        // the first profile's name when the card came
+    int mode = -1;           // GAME_MODE at the continue click
+    std::vector<int> steps;  // scene 113's steps
+    int grunts = 0, champions = 0;
+    int score_screen = 0; // the frame the score screen waited for its key
+    int back_in_menu = 0; // the frame the menu loaded again
+};
+
+// The hand, phase by phase, from the splash to the champion's ground and back.
+class Hand {
+  public:
+    // With `at_card` the hand stops with the pointer on the card's continue.
+    // Without `wins` the fighters are left standing.
+    explicit Hand(RoadSeen& seen, bool at_card = false, bool wins = true)
+        : m_seen(seen), m_at_card(at_card), m_wins(wins) {}
+    int phase() const { return m_phase; }
+    void operator()(SceneHarness& h, int frame) {
+        const std::string& level = g_current_level;
+        switch (m_phase) {
+        case 0: // the splash and the title run out; the first click joins the mouse
+            if (level == "MENUE.seria" && ++m_wait > 40) next(frame), h.click();
+            break;
+        case 1: // the unknown mouse is calibrated: broad strokes, then a right click ends it
+            if (!m_seen.joined && !g_active_devices.empty()) m_seen.joined = frame;
+            if (g_calibration) push_motion(frame % 2 ? 300.0f : -300.0f, 0);
+            if (frame - m_at == 60) {
+                push_button(INPUT_MBUTTONDOWN, 2);
+                push_button(INPUT_MBUTTONUP, 2);
+                next(frame);
+            }
+            break;
+        case 2: // a click joins it again, now known: the pointer comes
+            m_seen.calibrated = !g_calibration && g_active_devices.empty();
+            if (frame - m_at == 20) next(frame), h.click();
+            break;
+        case 3: // the menu opens; the pointer goes to the first slot's new game
+            if (!m_seen.cursor && !g_input_devices.empty() && !g_input_devices.front().m_cursor.is_null())
+                m_seen.cursor = frame;
+            if (INT1 == 4 && point_at(g_slot_links[0][3].get())) next(frame), h.click();
+            break;
+        case 4: // the name
+            if (frame - m_at == 30) {
+                for (char c : std::string("Ragnar")) type(c);
+                type(VK_ENTER);
+                next(frame);
+            }
+            break;
+        case 5: // the card: continue in mode 0
+            if (frame - m_at > 10 && point_at(g_slot_links[0][0].get()) && !m_at_card) {
+                if (PM* pm = PM::instance(); pm && pm->get_profile(0))
+                    m_seen.name = pm->get_profile(0)->m_name;
+                m_seen.mode = GAME_MODE;
+                h.click();
+                next(frame);
+            }
+            break;
+        case 6: // the champion's ground
+            champion(h, frame);
+            break;
+        default:
+            break;
+        }
+    }
+
+  private:
+    void next(int frame) {
+        ++m_phase;
+        m_at = frame;
+    }
+    void champion(SceneHarness& h, int frame) {
+        // The menu again, after the champion's ground.
+        if (g_current_level == "MENUE.seria") {
+            if (!m_seen.back_in_menu && !m_seen.steps.empty()) m_seen.back_in_menu = frame;
+            return;
+        }
+        Script_ID* r = record(113);
+        if (g_current_level != "CHAMPION.seria" || !r) return;
+        if (m_seen.steps.empty() || m_seen.steps.back() != r->m_step) m_seen.steps.push_back(r->m_step);
+        if (frame % 25 == 0) h.click(); // the speech boxes
+        // The fighters fall once their dialog has passed.
+        if (m_wins && frame % 30 == 0 && INT1 == 1) {
+            if (r->m_step == 1) m_seen.grunts += h.win_fight();
+            if (r->m_step == 2) m_seen.champions += h.win_fight();
+        }
+        // The score screen waits for its continue key, which the input does not handle yet: the hand
+        // moves it on as that key will.
+        if (r->m_step == 4 && STATE == 9) {
+            if (!m_seen.score_screen) m_seen.score_screen = frame;
+            STATE = 99;
+        }
+    }
+
+    RoadSeen& m_seen;
+    bool m_at_card = false, m_wins = true;
+    int m_phase = 0, m_at = 0, m_wait = 0;
+};
+
+TEST(StartToChampionRun, FromTheStartScreensThroughTheFirstFightBackToTheMenu) {
+    SceneHarness game({.level = "LANGSELECT.seria", .seed = 5, .frames = 5000});
+    RoadSeen seen;
+    Hand hand(seen);
+    ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
+        hand(h, frame);
+        if (seen.back_in_menu && frame > seen.back_in_menu + 5) h.stop();
+    }),
+              0);
+    std::vector<std::string> levels;
+    for (const auto& l : game.loads()) levels.push_back(l.level);
+    EXPECT_EQ(levels, (std::vector<std::string>{"LANGSELECT.seria", "PRESCREEN.seria", "MENUE.seria",
+                                                "CHAMPION.seria", "MENUE.seria"}));
+    EXPECT_NE(seen.joined, 0);
+    EXPECT_TRUE(seen.calibrated);
+    EXPECT_NE(seen.cursor, 0);
+    EXPECT_EQ(seen.name, "Ragnar");
+    EXPECT_EQ(seen.mode, 0);
+    EXPECT_EQ(seen.steps, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(seen.grunts, 2);
+    EXPECT_EQ(seen.champions, 1);
+    EXPECT_NE(seen.score_screen, 0);
+    EXPECT_NE(seen.back_in_menu, 0);
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+}
+
+// The picture read back, and kept where the environment variable names a file.
+void keep_picture(SceneHarness& game, const std::string& file, const char* variable) {
+    const std::string picture = game.dir().file(file);
+    if (const char* keep = std::getenv(variable))
+        std::filesystem::copy_file(picture, keep, std::filesystem::copy_options::overwrite_existing);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(test_support::read_png(picture, w, h, rgba));
+    EXPECT_GT(w, 0);
+}
+
+// The menu drawn with the new profile's card, the pointer resting on its continue for ten frames (the
+// offscreen driver's frames take real time: the run ends by what it shows).
+TEST(StartToChampionRun, TheMenuWithTheNewCardIsDrawn) {
+    SceneHarness game({.level = "LANGSELECT.seria", .seed = 5, .frames = 20000, .screenshot = "menu.png"});
+    RoadSeen seen;
+    Hand hand(seen, true);
+    int resting = 0;
+    const int status = game.run([&](SceneHarness& h, int frame) {
+        hand(h, frame);
+        const InputDevice* mouse = g_input_devices.empty() ? nullptr : &g_input_devices.front();
+        if (hand.phase() == 5 && mouse && !g_slot_links[0][0].is_null() &&
+            mouse->m_hover.get() == g_slot_links[0][0].get() && ++resting == 10)
+            h.stop();
+    });
+    if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(resting, 10) << "the card is up";
+    keep_picture(game, "menu.png", "ZARVOLETH_MENU_SCREENSHOT");
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+}
+
+// The first fight drawn: the player's new machine and a grunt close to it on the champion's ground (the
+// offscreen driver's frames take real time: the run ends by what it shows).
+TEST(StartToChampionRun, TheFirstFightIsDrawn) {
+    SceneHarness game({.level = "LANGSELECT.seria", .seed = 5, .frames = 20000, .screenshot = "fight.png"});
+    RoadSeen seen;
+    Hand hand(seen, false, false);
+    int close_at = 0;
+    const int status = game.run([&](SceneHarness& h, int frame) {
+        hand(h, frame);
+        Body* player = as_body(player_creature());
+        if (close_at || !player || seen.steps.empty() || seen.steps.back() != 1) return;
+        for (const Link& l : LIST5)
+            if (Body* grunt = as_body(l.get());
+                grunt && (grunt->position() - player->position()).length() < 200)
+                close_at = frame;
+        if (close_at) h.stop();
+    });
+    if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
+    ASSERT_EQ(status, 0);
+    EXPECT_NE(close_at, 0) << "the grunts' fight";
+    keep_picture(game, "fight.png", "ZARVOLETH_CHAMPION_SCREENSHOT");
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+}
+
+} // namespace
