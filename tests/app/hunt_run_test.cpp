@@ -17,6 +17,7 @@
 #include "core/stage.h"
 #include "physics/body.h"
 #include "physics/scene_access.h"
+#include "platform/clock.h"
 #include "scenario/arena.h"
 #include "scenario/game_task.h"
 #include "scenario/score_screen_state.h"
@@ -42,6 +43,9 @@ constexpr int HUNT_MODE = 3;
 // The menu's links: the mode selector's right arrow; a slot row's continue button.
 constexpr int MODE_RIGHT = 14;
 constexpr int SLOT_CONTINUE = 0;
+// The platform clock the run is held at from its start: the wind's gusts follow it, so a run on the
+// program's own clock would blow differently after other tests.
+constexpr double RUN_CLOCK = 100000;
 
 // The profile of slot 1: a player in a game, with the campaign and the hunt unlocked, on hunt day 4.
 std::string hunt_player(const std::string& default_profile) {
@@ -107,6 +111,7 @@ struct HuntSeen {
     uint64_t menu_weapon_lock = 0; // the profile's weapon lock as the menu read it again
     int menu_mode_lock = 0;
     bool menu_weapon_entry = false; // and its biography's entry of the weapon
+    double clock = RUN_CLOCK;       // the held platform clock
 };
 
 // The player's hand from the menu, then the harness's help in the hunt: the crowd pays out each quota at
@@ -116,6 +121,9 @@ SceneHarness::Frame hunt_from_the_menu(HuntSeen& seen) {
         PM* pm = PM::instance();
         Profile* p = pm ? pm->get_profile(0) : nullptr;
         const bool in_menu = g_current_level == "MENUE.seria";
+        // The platform clock moves with the frames only (the wind follows it).
+        seen.clock += g_real_dt;
+        clock_hold(seen.clock);
         if (frame == 1) {
             // The splash before the menu lets the mice join.
             g_join_locked = false;
@@ -147,6 +155,7 @@ SceneHarness::Frame hunt_from_the_menu(HuntSeen& seen) {
                 seen.menu_weapon_lock = p->m_weapon_lock;
                 seen.menu_mode_lock = p->m_mode_lock;
                 seen.menu_weapon_entry = p->has_weapon_entry(225);
+                SceneHarness::stop();
             }
             return;
         }
@@ -170,10 +179,13 @@ SceneHarness::Frame hunt_from_the_menu(HuntSeen& seen) {
 }
 
 TEST(HuntRun, FromTheMenuThreeRoundsTheKeepAndTheBossRaiseTheHuntDay) {
-    SceneHarness game({.level = "MENUE.seria", .seed = 5, .frames = 4000});
+    SceneHarness game({.level = "MENUE.seria", .seed = 5, .frames = 6000});
     set_up_hunter(game);
     HuntSeen seen;
-    ASSERT_EQ(game.run(hunt_from_the_menu(seen)), 0);
+    clock_hold(RUN_CLOCK);
+    const int status = game.run(hunt_from_the_menu(seen));
+    clock_release();
+    ASSERT_EQ(status, 0);
     GAME_MODE = 0;
     std::vector<std::string> levels;
     for (const auto& l : game.loads()) levels.push_back(l.level);
@@ -208,7 +220,13 @@ TEST(HuntRun, TheHuntingGroundIsDrawn) {
     const std::string config = game.dir().read("Config.ini");
     game.dir().write("Config.ini", std::regex_replace(config, std::regex("GAME_MODE=[0-9]+"), "GAME_MODE=3"));
     int round = 0;
-    const int status = game.run([&round](SceneHarness&, int frame) {
+    // Drawn frames take the engine's steps from the platform clock: held, and moved a frame's time each
+    // frame, the run is the same however long a picture takes to draw.
+    double clock = RUN_CLOCK;
+    clock_hold(clock);
+    const int status = game.run([&round, &clock](SceneHarness&, int frame) {
+        clock += 1.0 / 60;
+        clock_hold(clock);
         // The line-up takes the players bound at the load: the ground is loaded again once the mouse is.
         if (frame == 1) {
             test_support::mice_drive_first_profile();
@@ -216,6 +234,7 @@ TEST(HuntRun, TheHuntingGroundIsDrawn) {
         }
         round = std::max(round, INT4);
     });
+    clock_release();
     GAME_MODE = 0;
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
     ASSERT_EQ(status, 0);

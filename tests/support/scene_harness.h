@@ -12,7 +12,9 @@
 #include "core/config.h"
 #include "core/config_limits.h"
 #include "core/hooks.h"
+#include "core/input_device.h"
 #include "core/kernel.h"
+#include "core/level_state.h"
 #include "core/log.h"
 #include "core/managed.h"
 #include "core/task.h"
@@ -20,6 +22,7 @@
 #include "engine/engine_backend.h"
 #include "scenario/script_dialogs.h"
 #include "scene/sg.h"
+#include "ui/menus.h"
 #include "temp_game_dir.h"
 
 #include <cstdint>
@@ -78,6 +81,10 @@ class SceneHarness {
         EngineOptions& options = engine_options();
         const EngineOptions saved_options = options;
         const EngineBackend saved_backend = engine_selected_backend();
+        // What a run leaves in the globals that outlive it: the last frame's steps (0 when it ended in a
+        // paused frame) and the join lock a splash or a test opened.
+        const float saved_game_dt = g_game_dt, saved_real_dt = g_real_dt;
+        const bool saved_join_lock = g_join_locked, saved_menu_mode = g_menu_mode;
         options.frames = m_setup.frames;
         options.seed_fixed = true;
         options.seed = m_setup.seed;
@@ -114,6 +121,13 @@ class SceneHarness {
         g_current_level.clear();
         options = saved_options;
         engine_select_backend(saved_backend);
+        g_game_dt = saved_game_dt;
+        g_real_dt = saved_real_dt;
+        g_join_locked = saved_join_lock;
+        // A run that ends in a menu (the score board, a question) leaves the menu mode on and the level's
+        // values as they stood: the next test starts from a fresh level state.
+        g_menu_mode = saved_menu_mode;
+        g_level.reset(LevelReset::fresh);
         return status;
     }
 
