@@ -6,7 +6,6 @@
 // picture kept at $ZARVOLETH_ARIA_FIGHT_SCREENSHOT when that is set).
 #include "../support/no_errors.h"
 #include "../support/pushed_fight.h"
-#include "../support/read_png.h"
 #include "../support/scene_harness.h"
 
 #include "actors/npc.h"
@@ -29,10 +28,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <string>
-#include <vector>
 
 using test_support::SceneHarness;
 
@@ -192,15 +189,7 @@ TEST(AriaFight, TheFightIsDrawn) {
     clock_release();
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
     ASSERT_EQ(status, 0);
-    const std::string picture = game.dir().file("fight.png");
-    if (const char* keep = std::getenv("ZARVOLETH_ARIA_FIGHT_SCREENSHOT"))
-        std::filesystem::copy_file(picture, keep, std::filesystem::copy_options::overwrite_existing);
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-    ASSERT_TRUE(test_support::read_png(picture, w, h, rgba));
-    int lit = 0;
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) lit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 60;
-    EXPECT_GT(lit, w * h / 10) << "the arena is drawn";
+    EXPECT_GT(game.lit_share("fight.png", "ZARVOLETH_ARIA_FIGHT_SCREENSHOT"), 0.1) << "the arena is drawn";
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
 

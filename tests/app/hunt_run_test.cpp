@@ -5,7 +5,6 @@
 // file and still risen once the menu has read the profiles anew; no "ERROR" line on the way.
 #include "../support/no_errors.h"
 #include "../support/pushed_fight.h"
-#include "../support/read_png.h"
 #include "../support/scene_harness.h"
 
 #include "app/app.h"
@@ -29,7 +28,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <regex>
 #include <string>
@@ -239,15 +237,7 @@ TEST(HuntRun, TheHuntingGroundIsDrawn) {
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
     ASSERT_EQ(status, 0);
     EXPECT_EQ(round, 1) << "the first round is on";
-    const std::string picture = game.dir().file("hunt.png");
-    if (const char* keep = std::getenv("ZARVOLETH_HUNT_SCREENSHOT"))
-        std::filesystem::copy_file(picture, keep, std::filesystem::copy_options::overwrite_existing);
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-    ASSERT_TRUE(test_support::read_png(picture, w, h, rgba));
-    int lit = 0;
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) lit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 60;
-    EXPECT_GT(lit, w * h / 10) << "the ground is drawn";
+    EXPECT_GT(game.lit_share("hunt.png", "ZARVOLETH_HUNT_SCREENSHOT"), 0.1) << "the ground is drawn";
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }

@@ -2,8 +2,7 @@
 // talk waits for its dialog, which this fixture has none of.
 #include "scenario/scenes.h"
 
-#include "../content/content_world.h"
-#include "../support/fresh_level.h"
+#include "cut_scene_fixture.h"
 
 #include "actors/npc.h"
 #include "core/config.h"
@@ -16,22 +15,9 @@
 
 #include <gtest/gtest.h>
 
-class BurnedTest : public content_test::ContentTest {
+class BurnedTest : public CutSceneTest {
   protected:
-    BurnedTest() {
-        g_real_dt = g_game_dt = 1.0f / 16;
-        m_record.ID = 11;
-    }
-    ~BurnedTest() override {
-        g_real_dt = m_real_dt;
-        g_game_dt = m_game_dt;
-        CORE_TIMEWRAP = 1;
-        leave_menu(nullptr);
-        for (Link& l : g_glass_overlay) l.set(nullptr);
-    }
-    float m_real_dt = g_real_dt, m_game_dt = g_game_dt;
-    Script_ID m_record;
-    test_support::FreshLevel m_fresh;
+    BurnedTest() : CutSceneTest(11) {}
 };
 
 TEST_F(BurnedTest, AfterTheTitleTheGuardIsAGruntOfFactionThreeAndTheTalkWaitsForItsDialog) {

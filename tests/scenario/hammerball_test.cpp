@@ -5,6 +5,7 @@
 
 #include "../content/content_world.h"
 #include "../support/fresh_level.h"
+#include "../support/top_draws.h"
 
 #include "actors/pc.h"
 #include "core/character.h"
@@ -25,16 +26,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-// Every draw gives the top of its range.
-class TopDraws : public RandomScript {
-  public:
-    int next_int(int, int hi) override { return hi; }
-    float next_float(float, float hi) override { return hi; }
-};
-
-} // namespace
+using test_support::TopDraws;
 
 class HammerballTest : public content_test::ContentTest {
   protected:

@@ -5,6 +5,7 @@
 
 #include "../content/content_world.h"
 #include "../support/fresh_level.h"
+#include "../support/top_draws.h"
 
 #include "core/kernel.h"
 #include "core/players.h"
@@ -21,16 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// Every draw gives the top of its range.
-class TopDraws : public RandomScript {
-  public:
-    int next_int(int, int hi) override { return hi; }
-    float next_float(float, float hi) override { return hi; }
-};
-
-} // namespace
+using test_support::TopDraws;
 
 TEST(HuntRules, QuotaPaceAndDrawFollowTheDayAndTheRound) {
     struct Case {

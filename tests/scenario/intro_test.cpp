@@ -2,8 +2,7 @@
 // in slow motion, and the scene then leads on to the training ground.
 #include "scenario/scenes.h"
 
-#include "../content/content_world.h"
-#include "../support/fresh_level.h"
+#include "cut_scene_fixture.h"
 
 #include "core/config.h"
 #include "core/kernel.h"
@@ -16,23 +15,9 @@
 
 #include <gtest/gtest.h>
 
-class IntroTest : public content_test::ContentTest {
+class IntroTest : public CutSceneTest {
   protected:
-    IntroTest() {
-        g_real_dt = g_game_dt = 1.0f / 16;
-        m_record.ID = 10;
-    }
-    ~IntroTest() override {
-        g_real_dt = m_real_dt;
-        g_game_dt = m_game_dt;
-        g_camera_follow = 0.05f;
-        CORE_TIMEWRAP = 1;
-        leave_menu(nullptr);
-        for (Link& l : g_glass_overlay) l.set(nullptr);
-    }
-    float m_real_dt = g_real_dt, m_game_dt = g_game_dt;
-    Script_ID m_record;
-    test_support::FreshLevel m_fresh;
+    IntroTest() : CutSceneTest(10) {}
 };
 
 TEST_F(IntroTest, TheMachineFallsPastItsCaptionsExplodesAndTheSceneLeadsOn) {

@@ -23,10 +23,12 @@
 #include "scenario/script_dialogs.h"
 #include "scene/sg.h"
 #include "ui/menus.h"
+#include "read_png.h"
 #include "temp_game_dir.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <regex>
 #include <string>
@@ -167,6 +169,19 @@ class SceneHarness {
     std::string error_log() const { return m_dir.read("error.log"); }
     std::string client_log() const { return m_dir.read("client.log"); }
     bool screenshot_written() const { return m_screenshot_written; }
+    // The share (0 to 1) of the run's picture `name` that is lit (not near black), after copying the
+    // picture where the environment variable `keep_in` names a file; -1 when it cannot be read.
+    double lit_share(const std::string& name, const char* keep_in) const {
+        const std::string picture = m_dir.file(name);
+        if (const char* keep = std::getenv(keep_in))
+            std::filesystem::copy_file(picture, keep, std::filesystem::copy_options::overwrite_existing);
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        if (!read_png(picture, w, h, rgba) || w <= 0 || h <= 0) return -1;
+        int lit = 0;
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4) lit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 60;
+        return double(lit) / (double(w) * h);
+    }
     TempGameDir& dir() { return m_dir; }
 
   private:
