@@ -9,6 +9,7 @@
 
 #include "actors/npc.h"
 #include "app/app.h"
+#include "core/calibration.h"
 #include "core/config.h"
 #include "core/config_limits.h"
 #include "core/hooks.h"
@@ -84,9 +85,13 @@ class SceneHarness {
         const EngineOptions saved_options = options;
         const EngineBackend saved_backend = engine_selected_backend();
         // What a run leaves in the globals that outlive it: the last frame's steps (0 when it ended in a
-        // paused frame) and the join lock a splash or a test opened.
+        // paused frame), the join lock a splash or a test opened, and a calibration a joined mouse began.
         const float saved_game_dt = g_game_dt, saved_real_dt = g_real_dt;
         const bool saved_join_lock = g_join_locked, saved_menu_mode = g_menu_mode;
+        const bool saved_calibration = g_calibration;
+        const int saved_calibration_device = g_calibration_device,
+                  saved_calibration_count = g_calibration_count;
+        const float saved_calibration_sum = g_calibration_sum;
         options.frames = m_setup.frames;
         options.seed_fixed = true;
         options.seed = m_setup.seed;
@@ -126,6 +131,10 @@ class SceneHarness {
         g_game_dt = saved_game_dt;
         g_real_dt = saved_real_dt;
         g_join_locked = saved_join_lock;
+        g_calibration = saved_calibration;
+        g_calibration_device = saved_calibration_device;
+        g_calibration_count = saved_calibration_count;
+        g_calibration_sum = saved_calibration_sum;
         // A run that ends in a menu (the score board, a question) leaves the menu mode on and the level's
         // values as they stood: the next test starts from a fresh level state.
         g_menu_mode = saved_menu_mode;
