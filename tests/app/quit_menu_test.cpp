@@ -51,11 +51,15 @@ class MenusInALevel : public ::testing::Test {
         ASSERT_TRUE(m_pm->load());
         ASSERT_TRUE(m_dm->load());
         g_current_level.clear();
+        // The help pops up only outside a menu: start outside one whatever an earlier run left.
+        g_menu_mode = false;
+        g_menu_name.clear();
     }
     void TearDown() override {
         for (Link& l : g_quit_menu) l.set(nullptr);
         g_quit_menu_up = false;
         g_menu_mode = false;
+        g_menu_name.clear();
         g_active_devices.clear();
         g_input_devices.clear();
         m_sg.reset();
