@@ -45,6 +45,9 @@ Profiler::Profiler() {
     m_classname = "PROFILER";
     g_next_id = -1;
     g_fps = 0;
+    // A new game starts with every effect on until its frames are measured, whatever an earlier game
+    // in this process measured.
+    g_perf_factor = 1.0f;
     g_work_rate = 0;
     g_frame_time = 0;
     g_work_time = 0;

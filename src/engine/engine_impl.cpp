@@ -115,6 +115,9 @@ bool EngineImpl::system_initiate() {
         if (!t.target) m_video->texture_added(h, t);
     for (auto& [h, t] : m_targets) m_video->target_added(h, t, m_textures[t.tex]);
     m_initiated = true;
+    // Without a display the game's clocks follow the frames' fixed steps: a seeded run then does the
+    // same whatever the machine's load (the wind, the reaction gates and the effects' budget read them).
+    if (head) clock_simulate();
     m_last_frame = now();
     system_log("Zarvoleth engine: started.");
     return true;
@@ -131,6 +134,7 @@ void EngineImpl::system_shutdown() {
     m_audio.reset();
     m_video->shutdown();
     m_video.reset();
+    if (headless()) clock_follow_system();
     m_initiated = false;
     system_log("Zarvoleth engine: shut down.");
 }
@@ -156,6 +160,7 @@ bool EngineImpl::system_start() {
         if (headless()) {
             m_sim_time += m_fixed_step;
             m_delta = m_fixed_step;
+            clock_advance(m_fixed_step);
         } else {
             // The first frame has no frame before it to measure from.
             double t = now();

@@ -12,6 +12,8 @@ const Clock::time_point g_clock_start = Clock::now();
 std::atomic<int64_t> g_held_us{-1};
 // Added to the system's reading: a released clock goes on from the time it was held at.
 std::atomic<int64_t> g_offset_us{0};
+// The simulated time in microseconds, or -1 while the clocks follow the system's.
+std::atomic<int64_t> g_simulated_us{-1};
 
 int64_t system_us() {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - g_clock_start).count() +
@@ -20,7 +22,15 @@ int64_t system_us() {
 
 int64_t now_us() {
     const int64_t held = g_held_us.load();
-    return held >= 0 ? held : system_us();
+    if (held >= 0) return held;
+    const int64_t simulated = g_simulated_us.load();
+    return simulated >= 0 ? simulated : system_us();
+}
+
+// The system's clock is put ahead to the reading given, if that is later.
+void catch_up_with(int64_t us) {
+    const int64_t ahead = us - system_us();
+    if (ahead > 0) g_offset_us.fetch_add(ahead);
 }
 } // namespace
 
@@ -43,8 +53,28 @@ void clock_hold(double seconds) {
 void clock_release() {
     const int64_t held = g_held_us.exchange(-1);
     if (held < 0) return;
-    const int64_t ahead = held - system_us();
-    if (ahead > 0) g_offset_us.fetch_add(ahead);
+    int64_t simulated = g_simulated_us.load();
+    if (simulated < 0) {
+        catch_up_with(held);
+        return;
+    }
+    while (simulated < held && !g_simulated_us.compare_exchange_weak(simulated, held)) {
+    }
+}
+
+void clock_simulate() {
+    int64_t expected = -1;
+    g_simulated_us.compare_exchange_strong(expected, now_us());
+}
+
+void clock_advance(double seconds) {
+    if (seconds <= 0 || g_simulated_us.load() < 0) return;
+    g_simulated_us.fetch_add(int64_t(seconds * 1e6 + 0.5));
+}
+
+void clock_follow_system() {
+    const int64_t simulated = g_simulated_us.exchange(-1);
+    if (simulated >= 0) catch_up_with(simulated);
 }
 
 bool clock_is_held() {

@@ -21,3 +21,11 @@ void clock_hold(double seconds);
 // never step back.
 void clock_release();
 bool clock_is_held();
+
+// Simulated time, for a run without a display: from now on the clocks stand still but for
+// clock_advance, which moves them by a frame's step, so that a run repeats frame for frame however
+// long its frames take. A held clock still wins. clock_follow_system goes back to the system's clock,
+// never stepping back.
+void clock_simulate();
+void clock_advance(double seconds);
+void clock_follow_system();

@@ -25,8 +25,9 @@ struct ProfilerFixture : ::testing::Test {
     ~ProfilerFixture() override {
         GFX_FRAMERATE = saved_rate;
         CORE_FX = saved_fx;
+        g_perf_factor = saved_perf;
     }
-    float saved_rate = GFX_FRAMERATE, saved_fx = CORE_FX;
+    float saved_rate = GFX_FRAMERATE, saved_fx = CORE_FX, saved_perf = g_perf_factor;
 };
 } // namespace
 
@@ -64,7 +65,10 @@ TEST_F(ProfilerFixture, FrameRateStaysExactAfterDaysOfRunning) {
 }
 
 TEST_F(ProfilerFixture, FirstTickMeasuresFromConstruction) {
+    // What a slow earlier game in this process measured does not thin the new game's first frames.
+    g_perf_factor = 0.2f;
     Profiler profiler;
+    EXPECT_EQ(g_perf_factor, 1.0f);
     double made = profiler_times().last_tick;
     EXPECT_EQ(g_fps, 0.0f);
     Profiler::frame_tick(made + 0.5);

@@ -30,3 +30,31 @@ TEST(Clock, HeldItReadsTheHeldTimeAndReleasedItGoesOnWithoutSteppingBack) {
     clock_release();
     EXPECT_GE(clock_seconds(), after);
 }
+
+// Simulated, the clocks move only by the steps given, however long the steps take; a hold still wins,
+// and going back to the system's clock never steps back.
+TEST(Clock, SimulatedItMovesOnlyByTheStepsAndNeverStepsBackAfterwards) {
+    clock_simulate();
+    const double start = clock_seconds();
+    clock_sleep_ms(20);
+    EXPECT_DOUBLE_EQ(clock_seconds(), start);
+    clock_advance(0.5);
+    clock_advance(-3); // a step never goes back
+    EXPECT_NEAR(clock_seconds(), start + 0.5, 1e-6);
+
+    // A hold reads the held time; released later than the simulated time, the simulation goes on from it.
+    clock_hold(start + 100);
+    clock_advance(0.25);
+    EXPECT_DOUBLE_EQ(clock_seconds(), start + 100);
+    clock_release();
+    EXPECT_NEAR(clock_seconds(), start + 100, 1e-6);
+    clock_advance(1);
+    EXPECT_NEAR(clock_seconds(), start + 101, 1e-6);
+
+    // Back on the system's clock, from the simulated time on.
+    clock_follow_system();
+    const double after = clock_seconds();
+    EXPECT_GE(after, start + 101);
+    clock_sleep_ms(5);
+    EXPECT_GT(clock_seconds(), after);
+}
