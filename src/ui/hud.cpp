@@ -65,8 +65,9 @@ bool add_or_drop(Body* b, Node* before) {
     return ok;
 }
 
-// The counter line's text box with the settings every counter form shares, at the end of the world.
-Replica* make_counter_line(const std::string& text, const Vec2& at, float opacity) {
+// A HUD text box, compiled, at the point: no backdrop or font blend, weightless, in front, centred,
+// lit by itself and never saved.
+Replica* hud_text_box(const std::string& text, const Vec2& at) {
     Replica* box = new Replica();
     box->attach(nullptr, 2, text.c_str(), 999);
     box->m_backname.clear();
@@ -78,8 +79,14 @@ Replica* make_counter_line(const std::string& text, const Vec2& at, float opacit
     box->m_layer = 0;
     box->m_savable = false;
     box->position() = box->old_position() = at;
-    box->m_opacity = opacity;
     box->load();
+    return box;
+}
+
+// The counter line's text box with the settings every counter form shares, at the end of the world.
+Replica* make_counter_line(const std::string& text, const Vec2& at, float opacity) {
+    Replica* box = hud_text_box(text, at);
+    box->m_opacity = opacity;
     box->m_glare = 0.2f;
     box->m_glare_ex = 20;
     if (!add_or_drop(box, nullptr)) return nullptr;
@@ -319,18 +326,7 @@ bool show_gong_text(const std::string& text, int colour, float scale) {
     kill_piece(g_highlight_text);
     const std::string markup =
         "{scale=" + std::to_string(int(scale)) + "}{color=" + std::to_string(colour) + "}" + text;
-    Replica* box = new Replica();
-    box->attach(nullptr, 2, markup.c_str(), 999);
-    box->position() = box->old_position() = Vec2(0, -265);
-    box->m_backname.clear();
-    box->m_fontblend = 0;
-    box->set_density(0);
-    box->m_z = 0;
-    box->m_ambient = 1;
-    box->m_align = 2;
-    box->m_layer = 0;
-    box->m_savable = false;
-    box->load();
+    Replica* box = hud_text_box(markup, Vec2(0, -265));
     box->m_glare = 0.75f;
     box->m_glare_ex = 30;
     box->m_glare_timeout = 2;
