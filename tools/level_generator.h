@@ -486,6 +486,20 @@ inline void add_walled_slab(SG& sg, float half_width, float floor_y, float wall_
     add_fixed(sg, 103, half_width + 80, wall_y, 40, wall_height, "rem_metall_03", 40, 18, 11);
 }
 
+// The level's values of an indoor fixture arena: its id and hour, the sky drawn with no outdoor ambience,
+// the bounds (x within the half width, y from low_y down to floor_y) and a dim light.
+inline void set_fixture_keys(int level_id, float day_time, float half_width, float low_y, float floor_y) {
+    LEVEL_ID = level_id;
+    DAY_TIME = day_time;
+    RENDER_SKY = true;
+    ENV_EXTERNAL = false;
+    LEVEL_HIGHT_X = half_width;
+    LEVEL_HIGHT_Y = floor_y;
+    LEVEL_LOW_X = -half_width;
+    LEVEL_LOW_Y = low_y;
+    AMBIENT_LIGHT = 0.6f;
+}
+
 // Writes a fixture level's scene to `file`, making its folder, names the file on standard output, and
 // puts the level's values back to their defaults.
 inline bool save_fixture(SG& sg, const std::filesystem::path& file) {

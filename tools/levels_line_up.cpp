@@ -18,15 +18,7 @@ bool write_line_up_arena(const std::filesystem::path& file) {
     level_generator::add_walled_slab(sg, LINE_UP_HALF_WIDTH, LINE_UP_FLOOR_Y, LINE_UP_FLOOR_Y - 500, 1040);
     // The centre marker the fighters stand around: small, static and not drawn over them.
     fixed(3001, 0, 0, 6, 6, "empty", 2, 2, 0);
-    LEVEL_ID = 92;
-    DAY_TIME = 15;
-    RENDER_SKY = true;
-    ENV_EXTERNAL = false;
-    LEVEL_HIGHT_X = LINE_UP_HALF_WIDTH;
-    LEVEL_HIGHT_Y = LINE_UP_FLOOR_Y;
-    LEVEL_LOW_X = -LINE_UP_HALF_WIDTH;
-    LEVEL_LOW_Y = -LINE_UP_FLOOR_Y - 200;
-    AMBIENT_LIGHT = 0.6f;
+    level_generator::set_fixture_keys(92, 15, LINE_UP_HALF_WIDTH, -LINE_UP_FLOOR_Y - 200, LINE_UP_FLOOR_Y);
     return level_generator::save_fixture(sg, file);
 }
 

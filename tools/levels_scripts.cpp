@@ -22,15 +22,7 @@ bool write_scripts_arena(const std::filesystem::path& file) {
     fixed(3101, -250, 0, 6, 6, "empty", 2, 2, 0);
     fixed(3102, 200, -40, 6, 6, "empty", 2, 2, 0);
     fixed(3103, 320, 20, 6, 6, "empty", 2, 2, 0);
-    LEVEL_ID = 96;
-    DAY_TIME = 14;
-    RENDER_SKY = true;
-    ENV_EXTERNAL = false;
-    LEVEL_HIGHT_X = w;
-    LEVEL_HIGHT_Y = floor;
-    LEVEL_LOW_X = -w;
-    LEVEL_LOW_Y = -floor - 200;
-    AMBIENT_LIGHT = 0.6f;
+    level_generator::set_fixture_keys(96, 14, w, -floor - 200, floor);
     return level_generator::save_fixture(sg, file);
 }
 

@@ -105,15 +105,7 @@ bool write_armoury(const std::filesystem::path& file) {
             fixed(1000 + row * 100 + slot, x, y, 6, 6, "rem_metall_04", 19, 16, 0);
         }
     }
-    LEVEL_ID = 90;
-    DAY_TIME = 14;
-    RENDER_SKY = true;
-    ENV_EXTERNAL = false;
-    LEVEL_HIGHT_X = half_width + 60;
-    LEVEL_HIGHT_Y = floor_y;
-    LEVEL_LOW_X = -half_width - 60;
-    LEVEL_LOW_Y = ARMOURY_FIRST_ROW_Y - 300;
-    AMBIENT_LIGHT = 0.6f;
+    level_generator::set_fixture_keys(90, 14, half_width + 60, ARMOURY_FIRST_ROW_Y - 300, floor_y);
     return level_generator::save_fixture(sg, file);
 }
 
@@ -141,15 +133,8 @@ bool write_menagerie(const std::filesystem::path& file) {
         fixed(2000 + kind * 2, x, MENAGERIE_POST_Y, 8, 30, "rem_metall_04", 19, 16, 0);
         fixed(2000 + kind * 2 + 1, x + 80, MENAGERIE_POST_Y, 8, 30, "rem_metall_04", 19, 16, 0);
     }
-    LEVEL_ID = 91;
-    DAY_TIME = 14;
-    RENDER_SKY = true;
-    ENV_EXTERNAL = false;
-    LEVEL_HIGHT_X = MENAGERIE_HALF_WIDTH + 60;
-    LEVEL_HIGHT_Y = MENAGERIE_FLOOR_Y;
-    LEVEL_LOW_X = -MENAGERIE_HALF_WIDTH - 60;
-    LEVEL_LOW_Y = MENAGERIE_POST_Y - 500;
-    AMBIENT_LIGHT = 0.6f;
+    level_generator::set_fixture_keys(91, 14, MENAGERIE_HALF_WIDTH + 60, MENAGERIE_POST_Y - 500,
+                                      MENAGERIE_FLOOR_Y);
     return level_generator::save_fixture(sg, file);
 }
 

@@ -6,7 +6,6 @@
 // offscreen driver too (kept at $ZARVOLETH_HAMMERBALL_SCREENSHOT when set).
 #include "../support/no_errors.h"
 #include "../support/pushed_fight.h"
-#include "../support/read_png.h"
 #include "../support/scene_harness.h"
 
 #include "core/pm.h"
@@ -25,8 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -143,13 +140,8 @@ TEST(HammerballRuns, TheStadiumIsDrawn) {
     const int status = game.run(play_altitude(seen, false, false));
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
     ASSERT_EQ(status, 0);
-    const std::string picture = game.dir().file("hammerball.png");
-    if (const char* keep = std::getenv("ZARVOLETH_HAMMERBALL_SCREENSHOT"))
-        std::filesystem::copy_file(picture, keep, std::filesystem::copy_options::overwrite_existing);
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-    ASSERT_TRUE(test_support::read_png(picture, w, h, rgba));
-    EXPECT_GT(w, 0);
+    EXPECT_GT(game.lit_share("hammerball.png", "ZARVOLETH_HAMMERBALL_SCREENSHOT"), 0.1)
+        << "the stadium is drawn";
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
@@ -170,13 +162,8 @@ TEST(HammerballRuns, TheTeamMatchIsDrawn) {
     });
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
     ASSERT_EQ(status, 0);
-    const std::string picture = game.dir().file("team.png");
-    if (const char* keep = std::getenv("ZARVOLETH_HAMMERBALL_TEAM_SCREENSHOT"))
-        std::filesystem::copy_file(picture, keep, std::filesystem::copy_options::overwrite_existing);
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-    ASSERT_TRUE(test_support::read_png(picture, w, h, rgba));
-    EXPECT_GT(w, 0);
+    EXPECT_GT(game.lit_share("team.png", "ZARVOLETH_HAMMERBALL_TEAM_SCREENSHOT"), 0.1)
+        << "the team field is drawn";
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }

@@ -2,7 +2,6 @@
 // when the machine is struck, a collected coin flies into the wheels and the wheels roll to the purse,
 // the right arrow moves the selection, and a key bound while the button is held uses its item. Drawn
 // through the offscreen driver too (the picture kept at $ZARVOLETH_PANEL_SCREENSHOT when that is set).
-#include "../support/read_png.h"
 #include "../support/scene_harness.h"
 
 #include "actors/bonus.h"
@@ -16,9 +15,6 @@
 #include "ui/barometer.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 using test_support::SceneHarness;
 
@@ -159,13 +155,8 @@ TEST(PanelRun, ThePanelIsDrawn) {
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
     ASSERT_EQ(status, 0);
     ASSERT_TRUE(seen.built);
-    const std::string picture = game.dir().file("panel.png");
-    if (const char* keep = std::getenv("ZARVOLETH_PANEL_SCREENSHOT"))
-        std::filesystem::copy_file(picture, keep, std::filesystem::copy_options::overwrite_existing);
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-    ASSERT_TRUE(test_support::read_png(picture, w, h, rgba));
-    EXPECT_GT(w, 0);
+    const double lit = game.lit_share("panel.png", "ZARVOLETH_PANEL_SCREENSHOT");
+    EXPECT_GT(lit, 0.1) << "the duel and its panel are drawn";
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 // profile's level), also drawn through the offscreen driver (the picture kept at
 // $ZARVOLETH_DEATH_SCREENSHOT when that is set).
 #include "../support/no_errors.h"
-#include "../support/read_png.h"
 #include "../support/scene_harness.h"
 
 #include "actors/pc.h"
@@ -15,9 +14,6 @@
 #include "ui/replica.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 using test_support::SceneHarness;
 
@@ -118,13 +114,8 @@ TEST(SceneRuns, TheDeathScreenIsDrawn) {
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
     ASSERT_EQ(status, 0);
     EXPECT_NE(seen.text, 0);
-    const std::string picture = game.dir().file("death.png");
-    if (const char* keep = std::getenv("ZARVOLETH_DEATH_SCREENSHOT"))
-        std::filesystem::copy_file(picture, keep, std::filesystem::copy_options::overwrite_existing);
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-    ASSERT_TRUE(test_support::read_png(picture, w, h, rgba));
-    EXPECT_GT(w, 0);
+    const double lit = game.lit_share("death.png", "ZARVOLETH_DEATH_SCREENSHOT");
+    EXPECT_GT(lit, 0.1) << "the duel is drawn";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // seeded and headless with the game's media for 300 frames, and the same run in the level's gusting wind
 // drawn through the offscreen driver (kept at $ZARVOLETH_ARMOURY_SCREENSHOT when that is set).
 #include "../physics/physics_world.h"
+#include "../support/drawn_fixture.h"
 #include "../support/offscreen_engine.h"
 #include "../support/temp_game_dir.h"
 
@@ -168,7 +169,7 @@ TEST(Armoury, TheRacksAreDrawnThroughTheOffscreenDriver) {
     Armoury armoury;
     EXPECT_TRUE(armoury.precached);
     DBG_RENDER_BODY = DBG_RENDER_GRAPHICS = true;
-    const Vec2 camera = g_camera, view_center = g_view_center;
+    const test_support::KeptView view;
     {
         physics_test::World world(7);
         ASSERT_TRUE(armoury.hang_everything());
@@ -198,10 +199,7 @@ TEST(Armoury, TheRacksAreDrawnThroughTheOffscreenDriver) {
                 cloth_sum += off;
                 ++cloth_n;
             }
-            ASSERT_TRUE(e->gfx_begin_scene(0));
-            e->gfx_clear(0xFF202830);
-            g_sg->render();
-            e->gfx_end_scene();
+            ASSERT_TRUE(test_support::draw_scene(e));
         }
         ASSERT_TRUE(engine_read_pixels(0, px, w, h));
         if (const char* keep = std::getenv("ZARVOLETH_ARMOURY_SCREENSHOT")) engine_write_screenshot(keep);
@@ -211,14 +209,8 @@ TEST(Armoury, TheRacksAreDrawnThroughTheOffscreenDriver) {
         for (int id : {132, 170, 207, 211, 216, 245, 229, 234, 239}) {
             Bonus* item = armoury.item(id);
             ASSERT_TRUE(item);
-            const int cx = int(item->position().x - g_camera.x + g_view_center.x);
-            const int cy = int(item->position().y - g_camera.y + g_view_center.y);
-            int lit = 0;
-            for (int y = std::max(0, cy - 8); y < std::min(h, cy + 8); ++y)
-                for (int x = std::max(0, cx - 8); x < std::min(w, cx + 8); ++x)
-                    lit += (px[size_t(y * w + x)] & 0xffffff) != 0x202830;
             ++looked;
-            drawn += lit > 40;
+            drawn += test_support::lit_around(px, w, h, item->position(), 8) > 40;
         }
         EXPECT_EQ(drawn, looked);
         ASSERT_GT(cloth_n, 0);
@@ -226,6 +218,4 @@ TEST(Armoury, TheRacksAreDrawnThroughTheOffscreenDriver) {
         EXPECT_GT(cloth_max - cloth_min, 10) << "the banner does not wave";
         EXPECT_TRUE(armoury.all_finite());
     }
-    g_view_center = view_center;
-    g_camera = camera;
 }

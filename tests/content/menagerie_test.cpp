@@ -3,6 +3,7 @@
 // and headless with the game's media for 600 frames, and drawn through the offscreen driver (kept at
 // $ZARVOLETH_MENAGERIE_SCREENSHOT when that is set).
 #include "../physics/physics_world.h"
+#include "../support/drawn_fixture.h"
 #include "../support/hook_tables.h"
 #include "../support/offscreen_engine.h"
 #include "../support/temp_game_dir.h"
@@ -156,7 +157,7 @@ TEST(Menagerie, TheCreaturesAreDrawnThroughTheOffscreenDriver) {
     Menagerie menagerie;
     EXPECT_TRUE(menagerie.precached);
     DBG_RENDER_BODY = DBG_RENDER_GRAPHICS = true;
-    const Vec2 camera = g_camera, view_center = g_view_center;
+    const test_support::KeptView view;
     {
         physics_test::World world(7);
         ASSERT_TRUE(menagerie.build());
@@ -164,10 +165,7 @@ TEST(Menagerie, TheCreaturesAreDrawnThroughTheOffscreenDriver) {
         g_view_center = Vec2(400, 300);
         for (int frame = 0; frame < 60; ++frame) {
             world.step();
-            ASSERT_TRUE(e->gfx_begin_scene(0));
-            e->gfx_clear(0xFF202830);
-            g_sg->render();
-            e->gfx_end_scene();
+            ASSERT_TRUE(test_support::draw_scene(e));
         }
         std::vector<uint32_t> px;
         int w = 0, h = 0;
@@ -182,10 +180,7 @@ TEST(Menagerie, TheCreaturesAreDrawnThroughTheOffscreenDriver) {
             // A core that is not drawn has its first part hanging beside it.
             const int cx = int(p.x - g_camera.x + g_view_center.x);
             const int cy = int(p.y - g_camera.y + g_view_center.y);
-            int lit = 0;
-            for (int y = std::max(0, cy - 25); y < std::min(h, cy + 25); ++y)
-                for (int x = std::max(0, cx - 25); x < std::min(w, cx + 25); ++x)
-                    lit += (px[size_t(y * w + x)] & 0xffffff) != 0x202830;
+            const int lit = test_support::lit_around(px, w, h, p, 25);
             if (cx < 0 || cy < 0 || cx >= w || cy >= h) continue; // flown off the screen
             ++looked;
             drawn += lit > 40;
@@ -194,8 +189,6 @@ TEST(Menagerie, TheCreaturesAreDrawnThroughTheOffscreenDriver) {
         EXPECT_GE(looked, 7);
         EXPECT_TRUE(Menagerie::all_finite());
     }
-    g_view_center = view_center;
-    g_camera = camera;
 }
 
 TEST(Menagerie, ACopterSawSparklesAlwaysAndSmokesOnlyWhenAskedTo) {

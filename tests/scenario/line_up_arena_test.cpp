@@ -11,6 +11,7 @@
 #include "ui/menus.h"
 
 #include "../physics/physics_world.h"
+#include "../support/drawn_fixture.h"
 #include "../support/no_errors.h"
 #include "../support/fixture_arena_media.h"
 #include "../support/hook_tables.h"
@@ -158,7 +159,7 @@ TEST(LineUpArena, TheLineUpIsDrawnThroughTheOffscreenDriver) {
     LineUpArena arena;
     EXPECT_TRUE(arena.precached);
     DBG_RENDER_BODY = DBG_RENDER_GRAPHICS = true;
-    const Vec2 camera = g_camera, view_center = g_view_center;
+    const test_support::KeptView view;
     {
         physics_test::World world(7);
         ASSERT_TRUE(arena.build());
@@ -166,10 +167,7 @@ TEST(LineUpArena, TheLineUpIsDrawnThroughTheOffscreenDriver) {
         g_view_center = Vec2(400, 300);
         for (int frame = 0; frame < 20; ++frame) {
             world.step();
-            ASSERT_TRUE(e->gfx_begin_scene(0));
-            e->gfx_clear(0xFF202830);
-            g_sg->render();
-            e->gfx_end_scene();
+            ASSERT_TRUE(test_support::draw_scene(e));
         }
         std::vector<uint32_t> px;
         int w = 0, h = 0;
@@ -179,17 +177,10 @@ TEST(LineUpArena, TheLineUpIsDrawnThroughTheOffscreenDriver) {
         for (const Link& l : LIST6) {
             Body* b = as_body(l.get());
             ASSERT_TRUE(b);
-            const int cx = int(b->position().x - g_camera.x + g_view_center.x);
-            const int cy = int(b->position().y - g_camera.y + g_view_center.y);
-            int lit = 0;
-            for (int y = std::max(0, cy - 20); y < std::min(h, cy + 20); ++y)
-                for (int x = std::max(0, cx - 20); x < std::min(w, cx + 20); ++x)
-                    lit += (px[size_t(y * w + x)] & 0xffffff) != 0x202830;
-            EXPECT_GT(lit, 40) << "a fighter at " << cx << ", " << cy;
+            EXPECT_GT(test_support::lit_around(px, w, h, b->position(), 20), 40)
+                << "a fighter at " << b->position().x << ", " << b->position().y;
         }
     }
-    g_view_center = view_center;
-    g_camera = camera;
 }
 
 TEST(LineUpArena, TheScoreScreensBackdropIsDrawnThroughTheOffscreenDriver) {
@@ -201,7 +192,7 @@ TEST(LineUpArena, TheScoreScreensBackdropIsDrawnThroughTheOffscreenDriver) {
     LineUpArena arena;
     EXPECT_TRUE(arena.precached);
     DBG_RENDER_BODY = DBG_RENDER_GRAPHICS = true;
-    const Vec2 camera = g_camera, view_center = g_view_center;
+    const test_support::KeptView view;
     const float dt = g_real_dt;
     {
         physics_test::World world(7);
@@ -218,11 +209,7 @@ TEST(LineUpArena, TheScoreScreensBackdropIsDrawnThroughTheOffscreenDriver) {
         for (int frame = 0; frame < 2000 && !(STATE == 9 && g_scenario_level.score.fame_gain == 0); ++frame) {
             world.step();
             score_it(nullptr, 2.0f);
-            ASSERT_TRUE(e->gfx_begin_scene(0));
-            e->gfx_clear(0xFF202830);
-            g_sg->render();
-            g_sg->render_gui();
-            e->gfx_end_scene();
+            ASSERT_TRUE(test_support::draw_scene(e, true));
         }
         EXPECT_EQ(STATE, 9);
         std::vector<uint32_t> px;
@@ -237,6 +224,4 @@ TEST(LineUpArena, TheScoreScreensBackdropIsDrawnThroughTheOffscreenDriver) {
         leave_menu(nullptr);
     }
     g_real_dt = dt;
-    g_view_center = view_center;
-    g_camera = camera;
 }

@@ -10,6 +10,7 @@
 #include "ui/menus.h"
 
 #include "../physics/physics_world.h"
+#include "../support/drawn_fixture.h"
 #include "../support/fixture_arena_media.h"
 #include "../support/hook_tables.h"
 #include "../support/offscreen_engine.h"
@@ -166,7 +167,7 @@ TEST(ScriptsArena, TheFightIsDrawnThroughTheOffscreenDriver) {
     ScriptsArena arena;
     EXPECT_TRUE(arena.precached);
     DBG_RENDER_BODY = DBG_RENDER_GRAPHICS = true;
-    const Vec2 camera = g_camera, view_center = g_view_center;
+    const test_support::KeptView view;
     {
         physics_test::World world(11);
         ASSERT_TRUE(arena.build());
@@ -176,10 +177,7 @@ TEST(ScriptsArena, TheFightIsDrawnThroughTheOffscreenDriver) {
         for (int frame = 0; frame < 60; ++frame) {
             world.step();
             arena.scene_step(frame);
-            ASSERT_TRUE(e->gfx_begin_scene(0));
-            e->gfx_clear(0xFF202830);
-            g_sg->render();
-            e->gfx_end_scene();
+            ASSERT_TRUE(test_support::draw_scene(e));
         }
         std::vector<uint32_t> px;
         int w = 0, h = 0;
@@ -191,15 +189,8 @@ TEST(ScriptsArena, TheFightIsDrawnThroughTheOffscreenDriver) {
         for (Node* n : fighters) {
             Body* b = as_body(n);
             ASSERT_TRUE(b);
-            const int cx = int(b->position().x - g_camera.x + g_view_center.x);
-            const int cy = int(b->position().y - g_camera.y + g_view_center.y);
-            int lit = 0;
-            for (int y = std::max(0, cy - 20); y < std::min(h, cy + 20); ++y)
-                for (int x = std::max(0, cx - 20); x < std::min(w, cx + 20); ++x)
-                    lit += (px[size_t(y * w + x)] & 0xffffff) != 0x202830;
-            EXPECT_GT(lit, 40) << "a fighter at " << cx << ", " << cy;
+            EXPECT_GT(test_support::lit_around(px, w, h, b->position(), 20), 40)
+                << "a fighter at " << b->position().x << ", " << b->position().y;
         }
     }
-    g_view_center = view_center;
-    g_camera = camera;
 }
