@@ -22,6 +22,7 @@
 #include "engine/engine.h"
 #include "engine/engine_backend.h"
 #include "scenario/script_dialogs.h"
+#include "scene/camera.h"
 #include "scene/sg.h"
 #include "ui/menus.h"
 #include "read_png.h"
@@ -92,6 +93,10 @@ class SceneHarness {
         const int saved_calibration_device = g_calibration_device,
                   saved_calibration_count = g_calibration_count;
         const float saved_calibration_sum = g_calibration_sum;
+        // Values of the whole run that scenes set: the camera's follow share (the intro raises it for the
+        // rest of a run) and the page the main menu opens at.
+        const float saved_camera_follow = g_camera_follow;
+        const int saved_menu_page = g_menu_return_page;
         options.frames = m_setup.frames;
         options.seed_fixed = true;
         options.seed = m_setup.seed;
@@ -135,6 +140,8 @@ class SceneHarness {
         g_calibration_device = saved_calibration_device;
         g_calibration_count = saved_calibration_count;
         g_calibration_sum = saved_calibration_sum;
+        g_camera_follow = saved_camera_follow;
+        g_menu_return_page = saved_menu_page;
         // A run that ends in a menu (the score board, a question) leaves the menu mode on and the level's
         // values as they stood: the next test starts from a fresh level state.
         g_menu_mode = saved_menu_mode;
