@@ -7,7 +7,6 @@
 // level loads.
 #pragma once
 
-#include "actors/npc.h"
 #include "app/app.h"
 #include "core/calibration.h"
 #include "core/config.h"
@@ -21,7 +20,6 @@
 #include "core/task.h"
 #include "engine/engine.h"
 #include "engine/engine_backend.h"
-#include "scenario/script_dialogs.h"
 #include "scene/camera.h"
 #include "scene/sg.h"
 #include "ui/menus.h"
@@ -74,7 +72,7 @@ class SceneHarness {
                                          "\nm_level_file=" + m_setup.level_file);
         m_dir.write("Saves/default_profile.seria", profile);
     }
-    ~SceneHarness() { g_given_answer = 0; }
+    ~SceneHarness() = default;
     SceneHarness(const SceneHarness&) = delete;
     SceneHarness& operator=(const SceneHarness&) = delete;
 
@@ -157,18 +155,6 @@ class SceneHarness {
     }
     static void key_down(int key) { push(INPUT_KEYDOWN, key); }
     static void key_up(int key) { push(INPUT_KEYUP, key); }
-    // Every question asked from now on gets this answer at once (2 yes, 4 no; 0 the player answers).
-    static void answer(int answer) { g_given_answer = answer; }
-    // Every computer pilot of the level still fighting is destroyed; the number destroyed.
-    static int win_fight() {
-        Node* world = g_sg ? g_sg->world() : nullptr;
-        if (!world) return 0;
-        std::vector<NPC*> fighters;
-        for (Node* node : world->m_children)
-            if (NPC* npc = dynamic_cast<NPC*>(node); npc && npc->health > 0) fighters.push_back(npc);
-        for (NPC* npc : fighters) npc->destroy();
-        return int(fighters.size());
-    }
 
     // Ends the run with this frame, before a level the scenes asked for is loaded (one the game does not
     // ship yet, say): every task is stopped, those after the harness's skip the rest of the frame, and the
