@@ -11,8 +11,6 @@
 #include "ui/commentator.h"
 #include "ui/dm.h"
 
-int g_given_answer = 0;
-
 namespace {
 
 // Where a question without its speaker is asked: where the death question stands.
@@ -107,14 +105,12 @@ template <class Start> int ask(Dialog* dialog, int last, Start start) {
 } // namespace
 
 int ask_dialog_at(int index, const Vec2& point, int first, int last, int portrait, int background) {
-    if (g_given_answer) return g_given_answer;
     Dialog* dialog = script_dialog(index);
     if (!dialog) return 0;
     return ask(dialog, last, [&] { dialog->play_at(point, first, last, portrait, background, false); });
 }
 
 int ask_dialog_on(int index, Node* speaker, int first, int last, bool camera) {
-    if (g_given_answer) return g_given_answer;
     Body* body = as_body(speaker);
     if (!body) return ask_dialog_at(index, NO_SPEAKER_POINT, first, last);
     Dialog* dialog = script_dialog(index);

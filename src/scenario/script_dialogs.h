@@ -47,7 +47,3 @@ bool pain_remark(Node* creature, Node* speaker);
 Node* sign_player();
 // Dialog `index` of the store when it can be played (it exists and has lines), else null.
 Dialog* script_dialog(int index);
-
-// The answer a hand other than the player's (a test, a demo) gives every question at once: 2 or 4, or 0
-// to leave the questions to the player.
-extern int g_given_answer;

@@ -5,6 +5,7 @@
 // A booth fight drawn through the offscreen driver too (the picture kept at
 // $ZARVOLETH_BOOTH_SCREENSHOT when that is set).
 #include "../support/no_errors.h"
+#include "../support/player_hand.h"
 #include "../support/scene_harness.h"
 
 #include "core/character.h"
@@ -17,11 +18,13 @@
 #include "scenario/players.h"
 #include "scenario/profile_slots.h"
 #include "scene/level_keys.h"
+#include "ui/button.h"
 #include "ui/replica.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -31,10 +34,105 @@ namespace {
 
 // The booth's middle point: the fighters are released and the waves come.
 const Vec2 BOOTH_MIDDLE(0, -280);
+constexpr int ARENA_MODE = 2;
+// The booth arenas for one player.
+bool booth_arena(int level_id) {
+    return level_id == 170 || level_id == 172 || level_id == 174;
+}
 
-// The menu's start of mode 2 with `mice` mice joined, each on its own profile slot: the menu's own
-// slot pictures and start_game, which picks the arena (a form for several players when more than one
-// plays).
+// The profile of slot 1: a player in a game with the arena unlocked (modes 0 and 2).
+void set_up_fighter(SceneHarness& game) {
+    std::string p = game.dir().read("Saves/default_profile.seria");
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"m_active", "true"}, {"m_name", "Fighter"}, {"m_mode_lock", "10"}})
+        p = std::regex_replace(p, std::regex("\n" + key + "=[^\r\n]*"), "\n" + key + "=" + value);
+    game.dir().write("Saves/profile_01.seria", p);
+}
+
+std::vector<std::string> loaded(const SceneHarness& game) {
+    std::vector<std::string> levels;
+    for (const auto& l : game.loads()) levels.push_back(l.level);
+    return levels;
+}
+
+struct BoothSeen {
+    std::string asked;     // the arena the menu asked for
+    int round_before = -1; // the profile's arena round at the start
+    int round_after = -1;  // and once the round was written
+    int waves_beaten = 0;  // opponents the hand's fight destroyed
+    bool fought = false;   // the arena was loaded
+    bool scored = false;   // the score screen came up
+    int released_at = 0;   // the frame the fighters were released
+    int mode_at = 0;       // the frame the selector showed the arena
+    int continued_at = 0;  // the frame of the slot's continue
+    test_support::Joiner joiner;
+};
+
+// The booth run's hand: from the splash the mouse joins, the selector is turned to the arena and the
+// slot's continue starts it; the waves beaten as they come; the bubbles and the score screen clicked on.
+// For a picture the fight is left to run and the run ends `picture_after` frames after the release.
+SceneHarness::Frame booth_hand(BoothSeen& seen, int picture_after = 0) {
+    return [&seen, picture_after](SceneHarness& h, int frame) {
+        PM* pm = PM::instance();
+        Profile* p = pm ? pm->get_profile(0) : nullptr;
+        if (!seen.continued_at) {
+            if (p && seen.round_before < 0) {
+                const Biography* round = p->last_biography(4, 0);
+                seen.round_before = round ? round->m_param1 : 0;
+            }
+            if (!seen.joiner.step()) return;
+            if (!seen.mode_at) {
+                if (GAME_MODE == ARENA_MODE)
+                    seen.mode_at = frame;
+                else if (frame % 4 == 0)
+                    test_support::click_widget("MENUE_MODE", [](const Button& b) { return b.m_action == 1; });
+            } else if (test_support::click_widget("MENUE_CONTINUE",
+                                                  [](const Button& b) { return b.m_action == 0; })) {
+                seen.continued_at = frame;
+            }
+            return;
+        }
+        if (seen.asked.empty() && !h.requests().empty()) seen.asked = h.requests().back().level;
+        if (seen.fought && LEVEL_ID == 3) h.stop();
+        if (!booth_arena(LEVEL_ID)) return;
+        seen.fought = true;
+        if (p)
+            if (const Biography* round = p->last_biography(4, 0)) seen.round_after = round->m_param1;
+        if (STAGE_POINT == BOOTH_MIDDLE && !seen.released_at) seen.released_at = frame;
+        if (picture_after) {
+            if (seen.released_at && frame >= seen.released_at + picture_after) h.stop();
+            return;
+        }
+        // The waves: once the fighters are released, every opponent standing a second is beaten.
+        if (STAGE_POINT == BOOTH_MIDDLE && frame % 60 == 0) seen.waves_beaten += test_support::win_fight();
+        if (STATE > 0) seen.scored = true;
+        // The player clicks each bubble away (the board's new entries among them).
+        if (frame % 30 == 0) test_support::answer_shown(true);
+        // The score screen's board has counted: the player clicks it on.
+        if (STATE == 9 && frame % 30 == 0) h.click();
+    };
+}
+
+TEST(BoothRuns, OneMouseWinsABoothRoundAndReturnsThroughTheScoreScreen) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 5, .frames = 8000});
+    set_up_fighter(game);
+    BoothSeen seen;
+    const int status = game.run(booth_hand(seen));
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(seen.asked == "ARIA.seria" || seen.asked == "ARIA2.seria" || seen.asked == "ARIA3.seria")
+        << seen.asked;
+    EXPECT_EQ(loaded(game),
+              (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", seen.asked, "MENUE.seria"}));
+    EXPECT_GT(seen.mode_at, 0) << "the selector shows the arena";
+    EXPECT_GT(seen.waves_beaten, 0);
+    EXPECT_TRUE(seen.scored) << "through the score screen";
+    EXPECT_EQ(seen.round_after, seen.round_before + 1) << "the round is written";
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+}
+
+// Two mice, as the menu starts mode 2 for them: each joined on its own profile slot, the menu's own slot
+// pictures and start_game, which picks an arena's form for several players. (The second mouse is not
+// fed through the game's mouse reading yet.)
 void start_from_menu(int mice) {
     PM* pm = PM::instance();
     if (!pm) return;
@@ -49,7 +147,6 @@ void start_from_menu(int mice) {
             g_active_devices.push_back(&device);
         }
     }
-    // Each joined slot shows its pilot, whose fresh machine the level change saves with the profile.
     for (int i = 0; i < mice; ++i) show_profile_slot(i, "");
     GAME_MODE = 2;
     start_game(0);
@@ -60,74 +157,6 @@ void forget_devices() {
     GAME_MODE = 0;
     g_active_devices.clear();
     g_input_devices.clear();
-}
-
-std::vector<std::string> loaded(const SceneHarness& game) {
-    std::vector<std::string> levels;
-    for (const auto& l : game.loads()) levels.push_back(l.level);
-    return levels;
-}
-
-struct BoothSeen {
-    std::string asked;     // the arena the menu asked for
-    int round_before = -1; // the profile's arena round at the start
-    int round_after = -1;  // and once the round was written
-    int waves_beaten = 0;  // opponents the harness destroyed
-    bool fought = false;   // the arena was loaded
-    bool scored = false;   // the score screen came up
-    int released_at = 0;   // the frame the fighters were released
-};
-
-// The booth run's hand: the menu's start, then ARIA (the arena this run plays, whichever the menu drew);
-// the waves beaten as they come; the score screen's continue. For a picture the fight is left to run
-// and the run ends `picture_after` frames after the release.
-SceneHarness::Frame booth_hand(BoothSeen& seen, int picture_after = 0) {
-    return [&seen, picture_after](SceneHarness& h, int frame) {
-        PM* pm = PM::instance();
-        Profile* p = pm ? pm->get_profile(0) : nullptr;
-        if (frame == 5) {
-            if (p) {
-                const Biography* round = p->last_biography(4, 0);
-                seen.round_before = round ? round->m_param1 : 0;
-            }
-            start_from_menu(1);
-            seen.asked = CORE_LOAD_LEVEL;
-            CORE_LOAD_LEVEL = "ARIA.seria";
-        }
-        if (seen.fought && LEVEL_ID == 3) h.stop();
-        if (LEVEL_ID != 170) return;
-        seen.fought = true;
-        if (p)
-            if (const Biography* round = p->last_biography(4, 0)) seen.round_after = round->m_param1;
-        if (STAGE_POINT == BOOTH_MIDDLE && !seen.released_at) seen.released_at = frame;
-        if (picture_after) {
-            if (seen.released_at && frame >= seen.released_at + picture_after) h.stop();
-            return;
-        }
-        // The waves: once the fighters are released, every opponent standing a second is beaten.
-        if (STAGE_POINT == BOOTH_MIDDLE && frame % 60 == 0) seen.waves_beaten += h.win_fight();
-        if (STATE > 0) seen.scored = true;
-        // The player clicks each of the board's new entries away (a new entry is shown until then).
-        if (STATE == 4 && frame % 30 == 0)
-            if (auto* entry = dynamic_cast<Replica*>(g_speech_bubble.get())) entry->click(true, nullptr);
-        // The score screen's board has counted: the player clicks it on.
-        if (STATE == 9 && frame % 30 == 0) h.click();
-    };
-}
-
-TEST(BoothRuns, OneMouseWinsABoothRoundInAriaAndReturnsThroughTheScoreScreen) {
-    SceneHarness game({.level = "MENUE.seria", .seed = 5, .frames = 8000});
-    BoothSeen seen;
-    const int status = game.run(booth_hand(seen));
-    forget_devices();
-    ASSERT_EQ(status, 0);
-    EXPECT_TRUE(seen.asked == "ARIA.seria" || seen.asked == "ARIA2.seria" || seen.asked == "ARIA3.seria")
-        << seen.asked;
-    EXPECT_EQ(loaded(game), (std::vector<std::string>{"MENUE.seria", "ARIA.seria", "MENUE.seria"}));
-    EXPECT_GT(seen.waves_beaten, 0);
-    EXPECT_TRUE(seen.scored) << "through the score screen";
-    EXPECT_EQ(seen.round_after, seen.round_before + 1) << "the round is written";
-    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
 
 // Two mice: the menu draws an arena's form for several players; both machines enter in turn, the second
@@ -169,10 +198,10 @@ TEST(BoothRuns, TwoMiceFightInAnArenaForSeveralPlayersUntilOneIsLeft) {
 // The booth fight drawn through the offscreen driver a little after the release, the first opponent out
 // (drawn frames follow the wall clock, so the run is not the headless one frame for frame).
 TEST(BoothRuns, TheBoothFightIsDrawn) {
-    SceneHarness game({.level = "MENUE.seria", .seed = 5, .frames = 3000, .screenshot = "booth.png"});
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 5, .frames = 3000, .screenshot = "booth.png"});
+    set_up_fighter(game);
     BoothSeen seen;
     const int status = game.run(booth_hand(seen, 40));
-    forget_devices();
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
     ASSERT_EQ(status, 0);
     EXPECT_GT(game.lit_share("booth.png", "ZARVOLETH_BOOTH_SCREENSHOT"), 0.1) << "the arena is drawn";

@@ -4,6 +4,7 @@
 // the champion, and the harness wins both fights. A run ends at the request of a level the game does not
 // ship yet.
 #include "../support/no_errors.h"
+#include "../support/player_hand.h"
 #include "../support/scene_harness.h"
 
 #include "actors/npc.h"
@@ -161,10 +162,10 @@ TEST(ChampionRun, TheGruntsThenTheChampionAreBeaten) {
         if (frame % 25 == 0) h.click();
         // The fighters stand until their dialog has passed; then they fall.
         if (frame % 30 != 0 || INT1 != 1) return;
-        if (r->m_step == 1) grunts += h.win_fight();
+        if (r->m_step == 1) grunts += test_support::win_fight();
         if (r->m_step == 2) {
             champion_list = LIST5.size();
-            champions += h.win_fight();
+            champions += test_support::win_fight();
         }
         if (r->m_step == 3) h.stop();
     }),

@@ -3,9 +3,13 @@
 // profile's level), also drawn through the offscreen driver (the picture kept at
 // $ZARVOLETH_DEATH_SCREENSHOT when that is set).
 #include "../support/no_errors.h"
+#include "../support/player_hand.h"
 #include "../support/scene_harness.h"
 
 #include "actors/pc.h"
+#include "actors/polypod.h"
+#include "content/creatures.h"
+#include "physics/body.h"
 #include "core/config.h"
 #include "core/players.h"
 #include "core/stage.h"
@@ -32,17 +36,38 @@ TEST(SceneRuns, TheLanguageScreenLoadsTheSplashInItsSecondFrame) {
     EXPECT_TRUE(test_support::no_error_line(errors));
 }
 
-// The harness's hand wins a fight: every computer pilot of the duel is destroyed, and none is left.
-TEST(SceneRuns, TheHarnessWinsTheDuel) {
+// The hand's fight in the duel: the two computer pilots, a fury and a robot of the creatures' faction are
+// destroyed; a robot of the players' faction (an ally) and the player's machine are spared, and none of
+// the enemies is left.
+TEST(SceneRuns, TheHandsFightDestroysTheEnemiesOfEveryKindAndSparesTheAllies) {
     SceneHarness game({.level = "DUEL.seria", .seed = 3, .frames = 12});
     int destroyed = -1, left = -1;
-    ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
-        if (frame == 10) destroyed = h.win_fight();
-        if (frame == 11) left = h.win_fight();
+    Link ally, foe_robot;
+    bool ally_stands = false, player_stands = false, foe_robot_down = false;
+    ASSERT_EQ(game.run([&](SceneHarness&, int frame) {
+        Body* player = as_body(player_creature());
+        if (frame == 9 && player) {
+            make_fury(player->position() + Vec2(0, -300), 1.0f);
+            foe_robot.set(make_cyclon_robot(player->position() + Vec2(300, -300), 1, 1.0f, 10));
+            ally.set(make_cyclon_robot(player->position() + Vec2(-300, -300), test_support::PLAYERS_FACTION,
+                                       1.0f, 10));
+        }
+        if (frame == 10) destroyed = test_support::win_fight();
+        if (frame == 11) {
+            left = test_support::win_fight();
+            const Body* a = as_body(ally.get());
+            ally_stands = a && a->health > 0;
+            player_stands = player && player->health > 0;
+            const Body* f = as_body(foe_robot.get());
+            foe_robot_down = !f || f->health <= 0;
+        }
     }),
               0);
-    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(destroyed, 4) << "two pilots, the fury and the robot";
     EXPECT_EQ(left, 0);
+    EXPECT_TRUE(foe_robot_down);
+    EXPECT_TRUE(ally_stands);
+    EXPECT_TRUE(player_stands);
 }
 
 // What a death in the duel showed, frame by frame.

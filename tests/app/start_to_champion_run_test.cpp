@@ -8,6 +8,7 @@
 #include "../support/no_errors.h"
 #include "../support/pushed_input.h"
 #include "../support/read_png.h"
+#include "../support/player_hand.h"
 #include "../support/scene_harness.h"
 
 #include "core/calibration.h"
@@ -150,8 +151,8 @@ class Hand {
         if (frame % 25 == 0) h.click(); // the speech boxes
         // The fighters fall once their dialog has passed.
         if (m_wins && frame % 30 == 0 && INT1 == 1) {
-            if (r->m_step == 1) m_seen.grunts += h.win_fight();
-            if (r->m_step == 2) m_seen.champions += h.win_fight();
+            if (r->m_step == 1) m_seen.grunts += test_support::win_fight();
+            if (r->m_step == 2) m_seen.champions += test_support::win_fight();
         }
         // The score screen's board has counted and waits: the clicks move it on.
         if (r->m_step == 4 && (STATE == 9 || STATE == 99) && !m_seen.score_screen)

@@ -17,6 +17,7 @@
 #include "scene/level_keys.h"
 #include "scene/render_state.h"
 
+#include "../support/answered_question.h"
 #include "../support/fresh_level.h"
 #include "../support/temp_game_dir.h"
 
@@ -161,14 +162,14 @@ TEST_F(GameFrame, TheQuestionIsAnsweredOrEnterContinues) {
         bool enter;
         int state;
     } cases[] = {{2, false, 1}, {4, true, 1}, {0, false, 2}, {0, true, 3}};
+    test_support::AnsweredQuestion question(0, 124); // lines 122 and 123 of dialog 0
     for (const Case& c : cases) {
         STATE = 2;
-        g_given_answer = c.answer;
+        question.answer(c.answer);
         g_key_enter = c.enter;
         m_task->player_death();
         EXPECT_EQ(STATE, c.state) << c.answer << " " << c.enter;
     }
-    g_given_answer = 0;
     g_key_enter = false;
 }
 

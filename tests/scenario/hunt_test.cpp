@@ -4,6 +4,7 @@
 #include "scenario/hunt.h"
 
 #include "../content/content_world.h"
+#include "../support/answered_question.h"
 #include "../support/fresh_level.h"
 #include "../support/top_draws.h"
 
@@ -13,6 +14,7 @@
 #include "core/stage.h"
 #include "physics/body_random.h"
 #include "scene/sg.h"
+#include "ui/dm.h"
 #include "scenario/script_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +72,6 @@ class HuntTest : public content_test::ContentTest {
     ~HuntTest() override {
         g_game_dt = m_game_dt;
         g_random_script = nullptr;
-        g_given_answer = 0;
     }
     void profiles(int count, int day) {
         for (int i = 0; i < count; ++i) {
@@ -143,6 +144,7 @@ TEST_F(HuntTest, TheQuestionGoesOnEndsOrLeadsToTheKeep) {
         int round, answer, step, next_round;
         float quota;
     };
+    test_support::AnsweredQuestion question(151, 3);
     for (const Case& c : {Case{1, 4, 7, 1, 35}, Case{1, 2, 3, 2, 15}, Case{2, 2, 3, 3, 15},
                           Case{3, 2, 6, 3, 35}, Case{3, 0, 5, 3, 35}}) {
         SCOPED_TRACE(testing::Message() << "round " << c.round << " answer " << c.answer);
@@ -153,12 +155,32 @@ TEST_F(HuntTest, TheQuestionGoesOnEndsOrLeadsToTheKeep) {
         INT4 = c.round;
         INT5 = 5;
         FLOAT3 = 35;
-        g_given_answer = c.answer;
+        question.answer(c.answer);
         scene_hunt(m_record);
         EXPECT_EQ(m_record.m_step, c.step);
         EXPECT_EQ(INT4, c.next_round);
         EXPECT_FLOAT_EQ(FLOAT3, c.quota);
     }
+}
+
+// After an answer the question is rewound to its first line: the next round's question is asked anew
+// (its lines play) instead of standing passed without an answer for good.
+TEST_F(HuntTest, TheNextRoundsQuestionIsAskedAnew) {
+    test_support::AnsweredQuestion question(151, 3);
+    LIST6.clear();
+    LIST6.emplace_back(player(0, 0));
+    g_players.assign(1, PlayerRow{LIST6.front()});
+    m_record.m_step = 5;
+    INT4 = 1;
+    INT5 = 5;
+    question.answer(2);
+    scene_hunt(m_record);
+    ASSERT_EQ(m_record.m_step, 3);
+    m_record.m_step = 5;
+    scene_hunt(m_record);
+    const Dialog* d = DM::instance()->get_dialog(151);
+    EXPECT_EQ(d->m_play_state, 1) << "the question plays again";
+    EXPECT_EQ(m_record.m_step, 5) << "and waits for its answer";
 }
 
 TEST_F(HuntTest, TheKeepLoadedAnyOtherWaySendsTheGameToTheMenu) {
@@ -171,6 +193,22 @@ TEST_F(HuntTest, TheKeepLoadedAnyOtherWaySendsTheGameToTheMenu) {
     }
     EXPECT_TRUE(LIST9.empty());
     EXPECT_TRUE(LIST6.empty());
+}
+
+// In the keep the players come in held; the boss waits until the first one has flown 700 away from the
+// start, so the caption's end hands the machines back to their players.
+TEST_F(HuntTest, TheKeepHandsTheMachinesBackBeforeTheBossWaits) {
+    PC* pc = player(0, 0);
+    g_players.assign(1, PlayerRow{Link(pc)});
+    pc->m_ai = true;
+    LIST9.emplace_back(marker(0, 0));
+    m_record.m_step = 0;
+    const float real_dt = g_real_dt;
+    g_real_dt = 0.5f;
+    for (int i = 0; i < 40 && m_record.m_step == 0; ++i) scene_hunt_keep(m_record);
+    g_real_dt = real_dt;
+    EXPECT_EQ(m_record.m_step, 1) << "the boss still sleeps";
+    EXPECT_FALSE(pc->m_ai) << "the player flies the machine";
 }
 
 TEST_F(HuntTest, BeatingTheBossRaisesTheDayAndPaysOnTheFifthOnce) {

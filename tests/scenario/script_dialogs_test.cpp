@@ -43,7 +43,6 @@ class ScriptDialogsTest : public content_test::ContentTest {
     ~ScriptDialogsTest() override {
         g_game_dt = m_game_dt;
         g_speech_bubble.set(nullptr);
-        g_given_answer = 0;
     }
 
     // The dialog's lines run through as the player would accept them, one box after the other.

@@ -67,12 +67,12 @@ inline void push_motion(const Vec2& direction, float counts) {
     engine_push_event(e);
 }
 
-// The engine mouse's left button pressed (INPUT_MBUTTONDOWN) or let go (INPUT_MBUTTONUP): held down, it
-// holds the machine's grip open.
-inline void push_button(int type) {
+// The engine mouse's button (1 left, 2 right) pressed (INPUT_MBUTTONDOWN) or let go (INPUT_MBUTTONUP):
+// the left one held down holds the machine's grip open.
+inline void push_button(int type, int button = 1) {
     InputEvent e;
     e.type = type;
-    e.key = 1;
+    e.key = button;
     engine_push_event(e);
 }
 
@@ -80,7 +80,7 @@ inline void push_button(int type) {
 // run it flicks the mouse (3000 counts): the law's force cap makes of it one step's push of about the
 // speed cap again, the hardest blow a machine's hull can deal; one flick a run. `flicked_at` keeps the
 // frame of the last one.
-inline void push_at_grunt(PC* player, NPC* grunt, int frame, int& flicked_at) {
+inline void push_at_grunt(PC* player, Body* grunt, int frame, int& flicked_at) {
     const Vec2 to = grunt->position() - player->position();
     if (!(to.length() > 0)) return;
     const bool back = frame % 60 >= 40;

@@ -7,7 +7,6 @@
 // level loads.
 #pragma once
 
-#include "actors/npc.h"
 #include "app/app.h"
 #include "core/calibration.h"
 #include "core/config.h"
@@ -21,7 +20,6 @@
 #include "core/task.h"
 #include "engine/engine.h"
 #include "engine/engine_backend.h"
-#include "scenario/script_dialogs.h"
 #include "scene/camera.h"
 #include "scene/sg.h"
 #include "ui/menus.h"
@@ -75,7 +73,7 @@ class SceneHarness {
                                          "\nm_level_file=" + m_setup.level_file);
         m_dir.write("Saves/default_profile.seria", profile);
     }
-    ~SceneHarness() { g_given_answer = 0; }
+    ~SceneHarness() = default;
     SceneHarness(const SceneHarness&) = delete;
     SceneHarness& operator=(const SceneHarness&) = delete;
 
@@ -155,18 +153,6 @@ class SceneHarness {
     static void click() { push_click(1); }
     static void key_down(int key) { engine_push_key(key, true); }
     static void key_up(int key) { engine_push_key(key, false); }
-    // Every question asked from now on gets this answer at once (2 yes, 4 no; 0 the player answers).
-    static void answer(int answer) { g_given_answer = answer; }
-    // Every computer pilot of the level still fighting is destroyed; the number destroyed.
-    static int win_fight() {
-        Node* world = g_sg ? g_sg->world() : nullptr;
-        if (!world) return 0;
-        std::vector<NPC*> fighters;
-        for (Node* node : world->m_children)
-            if (NPC* npc = dynamic_cast<NPC*>(node); npc && npc->health > 0) fighters.push_back(npc);
-        for (NPC* npc : fighters) npc->destroy();
-        return int(fighters.size());
-    }
 
     // Ends the run with this frame, before a level the scenes asked for is loaded (one the game does not
     // ship yet, say): every task is stopped, those after the harness's skip the rest of the frame, and the

@@ -127,11 +127,14 @@ void release() {
     release_players(true);
 }
 
+// The question is asked again after each round: back to its first line, or its lines would stand passed
+// with no answer and the next round's question would never be asked.
 void rewind_question() {
     DM* dm = DM::instance();
     if (Dialog* d = dm ? dm->get_dialog(151) : nullptr) {
         d->m_play_state = 0;
         d->m_result = 0;
+        d->m_line = 0;
     }
 }
 
@@ -335,7 +338,12 @@ void wake_boss() {
 void keep_step(Script_ID& r) {
     switch (r.m_step) {
     case 0:
-        if (overlay_text_step("", 3.0f, "black", false)) r.m_step = 1;
+        // The players come in held; the boss wakes only once the first has flown off, so they fly free
+        // once the caption has passed.
+        if (overlay_text_step("", 3.0f, "black", false)) {
+            release();
+            r.m_step = 1;
+        }
         break;
     case 1:
         groups_pair_approach(LIST6, LIST13, 50, 5, nullptr);

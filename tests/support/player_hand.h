@@ -1,0 +1,201 @@
+// The player's hand in a whole run: only what a player does, through the harness's pushed mouse and keys.
+// It points at a shown widget by its name and clicks it, answers a shown question by clicking its bubble
+// (left yes, right no), picks a crossroad's way by its button, joins a mouse as the menu asks (the
+// calibration's strokes included), and wins a fight by destroying the living enemies of the player's side.
+#pragma once
+
+#include "pushed_fight.h"
+#include "scene_harness.h"
+
+#include "actors/creature.h"
+#include "core/calibration.h"
+#include "core/class_codes.h"
+#include "core/input_device.h"
+#include "core/node.h"
+#include "core/players.h"
+#include "core/stage.h"
+#include "physics/body.h"
+#include "physics/faction.h"
+#include "scenario/line_up.h"
+#include "scene/camera.h"
+#include "scene/sg.h"
+#include "scene/sky.h"
+#include "ui/button.h"
+#include "ui/replica.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// The faction of the players' machines.
+constexpr int PLAYERS_FACTION = 7;
+
+// The mouse the harness pushes: the engine's, the first device.
+inline InputDevice* hand_mouse() {
+    return g_input_devices.empty() ? nullptr : &g_input_devices.front();
+}
+
+// A button (or any widget) named `name` among the shown nodes of the level, the last one added first;
+// `which` picks among several of the name.
+inline Button* shown_widget(const std::string& name, const std::function<bool(const Button&)>& which = {}) {
+    Node* root = g_sg ? g_sg->root() : nullptr;
+    if (!root) return nullptr;
+    Button* found = nullptr;
+    std::function<void(Node*)> walk = [&](Node* n) {
+        for (auto it = n->m_children.rbegin(); it != n->m_children.rend() && !found; ++it) {
+            Node* c = *it;
+            if (is_a(c, BUTTON_CODE) && c->m_active >= 0) {
+                Button* b = static_cast<Button*>(c);
+                if (b->m_name == name && (!which || which(*b))) {
+                    found = b;
+                    return;
+                }
+            }
+            walk(c);
+        }
+    };
+    walk(root);
+    return found;
+}
+
+// The pointer taken toward the widget by pushed mouse motion, at most 60 units a frame; true once the
+// pointer is over it (the device's hover, as the game picks it).
+inline bool point_at(Node* widget) {
+    InputDevice* d = hand_mouse();
+    if (!widget || !d || d->m_cursor.is_null()) return false;
+    if (d->m_hover.get() == widget) return true;
+    // The game picks a widget of the interface layer at the pointer less the camera, one of the world
+    // where the pointer is.
+    const Body* master = as_body(widget->m_master.get());
+    const Body* body = as_body(widget);
+    const bool interface = master ? master->m_gui : body && body->m_gui;
+    Vec2 to = world_origin(widget) + (interface ? g_camera : Vec2(0, 0)) - d->m_pos;
+    const float length = to.length();
+    if (length > 60) to = to * (60 / length);
+    // A pointer shown moves at 0.3 of the motion; a widget reached but not yet hovered gets a nudge.
+    if (length < 0.5f) to = Vec2(0.5f, 0.5f);
+    push_motion(to.unit(), to.length() / 0.3f);
+    return false;
+}
+
+// The shown widget named `name` (picked by `which`) clicked: the pointer goes to it and the left button
+// is clicked once the pointer is over it. True in the frame of the click.
+inline bool click_widget(const std::string& name, const std::function<bool(const Button&)>& which = {}) {
+    Button* widget = shown_widget(name, which);
+    if (!widget || !point_at(widget)) return false;
+    SceneHarness::click();
+    return true;
+}
+
+// A click of the right mouse button.
+inline void right_click() {
+    push_button(INPUT_MBUTTONDOWN, 2);
+    push_button(INPUT_MBUTTONUP, 2);
+}
+
+// The speech bubble or box on screen, once it takes clicks; null without one.
+inline Replica* shown_bubble() {
+    Replica* bubble = dynamic_cast<Replica*>(g_speech_bubble.get());
+    if (!bubble || bubble->m_active < 0 || bubble->m_click_delay != 0) return nullptr;
+    return bubble;
+}
+
+// A shown question (or line) answered by clicking its bubble: the left button says yes, the right no.
+// Nothing is clicked while no bubble is on screen. True in the frame of the click.
+inline bool answer_shown(bool yes) {
+    if (!shown_bubble()) return false;
+    if (yes)
+        SceneHarness::click();
+    else
+        right_click();
+    return true;
+}
+
+// The crossroad's way to the level picked: the pointer goes to its button and clicks it.
+inline bool choose_way(const std::string& level) {
+    return click_widget("CROSS",
+                        [&level](const Button& b) { return b.m_param3 == level && !is_a(&b, REPLICA_CODE); });
+}
+
+// Joining the engine's mouse as the menu asks: a key cuts the splash short; in the menu a click joins
+// it; a mouse the game does not know yet is calibrated (broad strokes, then a right click ends the
+// page) and joined again by a click. `step` is called once a frame; true once the mouse is joined and
+// its pointer shown.
+class Joiner {
+  public:
+    bool step() {
+        InputDevice* d = hand_mouse();
+        if (d && d->m_is_active && !d->m_cursor.is_null() && !g_calibration) return true;
+        ++m_frames;
+        if (g_current_level == "PRESCREEN.seria") {
+            // Held for a few frames, as a finger presses it.
+            if (m_frames % 10 == 1) SceneHarness::key_down(VK_RETURN);
+            if (m_frames % 10 == 5) SceneHarness::key_up(VK_RETURN);
+            return false;
+        }
+        if (g_calibration) {
+            ++m_calibrating;
+            push_motion(Vec2(m_calibrating % 2 ? 1.0f : -1.0f, 0), 300);
+            if (m_calibrating % 60 == 0) right_click();
+            return false;
+        }
+        m_calibrating = 0;
+        if (m_frames % 20 == 0) SceneHarness::click();
+        return false;
+    }
+    static constexpr int VK_RETURN = 0x0D;
+
+  private:
+    int m_frames = 0, m_calibrating = 0;
+};
+
+// Whether the body is a player's machine.
+inline bool is_player_machine(const Node* n) {
+    for (const PlayerRow& p : g_players)
+        if (p.m_creature.get() == n) return true;
+    return false;
+}
+
+// Whether the list holds the node.
+inline bool listed(const std::vector<Link>& list, const Node* n) {
+    for (const Link& l : list)
+        if (l.get() == n) return true;
+    return false;
+}
+
+// The living fighters of every kind (pilots, creatures, worms, furies, robots, bosses) that are enemies of
+// the player's side. The side is the players' machines, the fighters friendly to them by the factions'
+// relations, and their companions: the scene's fighters (the stage's fight list) that are neither among
+// the foes it brought on (the stage's cast) nor on the second team. Every other fighter is an enemy when
+// the scene brought it on as a foe, it stands on the second team, or the factions set it against the
+// first player's machine (without a player, against the players' faction).
+inline std::vector<Creature*> living_enemies() {
+    std::vector<Creature*> out;
+    Node* world = g_sg ? g_sg->world() : nullptr;
+    if (!world) return out;
+    Body* player = as_body(player_creature());
+    const std::vector<Link>&foes = LIST5, &fighters = stage_fighters(), &second_team = stage_team_b();
+    for (Node* n : world->m_children) {
+        Creature* c = as_creature(n);
+        if (!c || c->health <= 0 || is_player_machine(c)) continue;
+        const bool brought_on = listed(foes, c) || listed(second_team, c);
+        if (listed(fighters, c) && !brought_on) continue; // a companion
+        const float relation = player ? std::min(player->relation(c), c->relation(player))
+                                      : faction_relation(PLAYERS_FACTION, c->m_belongs);
+        if (relation >= 50) continue; // a friend
+        if (brought_on || relation < -50) out.push_back(c);
+    }
+    return out;
+}
+
+// The fight won: every living enemy of the player's side destroyed by the game's own destroy; the number.
+inline int win_fight() {
+    const std::vector<Creature*> foes = living_enemies();
+    for (Creature* c : foes) c->destroy();
+    return int(foes.size());
+}
+
+} // namespace test_support
