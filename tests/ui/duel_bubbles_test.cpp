@@ -15,6 +15,7 @@
 #include "core/cp1251.h"
 #include "core/input_device.h"
 #include "core/kernel.h"
+#include "core/link.h"
 #include "core/pm.h"
 #include "core/profile.h"
 #include "engine/engine_backend.h"
@@ -31,6 +32,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <list>
 #include <set>
 #include <vector>
 
@@ -103,19 +105,27 @@ void run_duel(Engine* picture, std::vector<uint32_t>* pixels, int* width, int* h
         mouse.m_slot = 0;
         mouse.m_absolute = false;
 
-        std::set<const Replica*> seen;
+        // The boxes met so far, held by links: a box that is gone leaves an empty link, so a new box that
+        // the allocator puts at a gone one's address is met as new.
+        std::list<Link> seen;
+        auto first_sight = [&](const Replica* box) {
+            for (const Link& l : seen)
+                if (l.get() == box) return false;
+            seen.emplace_back(const_cast<Replica*>(box));
+            return true;
+        };
         int pilot_boxes = 0, coin_boxes = 0;
         auto look = [&](const char* what) {
             for (NPC* npc : pilots)
                 if (const Replica* box = dynamic_cast<const Replica*>(npc->m_bubble.get());
-                    box && seen.insert(box).second) {
+                    box && first_sight(box)) {
                     expect_rich_text(box, what);
                     EXPECT_EQ(box->m_owner.get(), npc) << what;
                     ++pilot_boxes;
                 }
             for (Node* n : g_sg->world()->m_children)
                 if (const Replica* box = dynamic_cast<const Replica*>(n);
-                    box && box->m_owner.is_null() && seen.insert(box).second) {
+                    box && box->m_owner.is_null() && first_sight(box)) {
                     expect_rich_text(box, "the coin bubble");
                     EXPECT_EQ(box->m_align, 2) << "the coin bubble's lines are centred";
                     ++coin_boxes;
