@@ -14,7 +14,7 @@
 #include "core/node.h"
 #include "physics/body.h"
 #include "scenario/campaign_table.h"
-#include "scenario/scenes.h"
+#include "scenario/scene_table.h"
 #include "scene/sg.h"
 
 #include <cmath>

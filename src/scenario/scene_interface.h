@@ -5,7 +5,7 @@
 #pragma once
 
 // The scene table: the scenes' entries, which each scene file defines.
-#include "scenario/scenes.h"
+#include "scenario/scene_table.h"
 
 // The stage: the stage variables and lists (core), the scenario's per-level values, the level keys, the
 // players of the level and the records the scenes read and set (the profiles, their scenario records and

@@ -1,4 +1,4 @@
-#include "scenario/scenes.h"
+#include "scenario/scene_table.h"
 
 #include "scenario/campaign/gaiar.h"
 #include "scenario/campaign/menus.h"

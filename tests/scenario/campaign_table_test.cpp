@@ -12,7 +12,7 @@
 #include "physics/body.h"
 #include "scenario/campaign/gaiar.h"
 #include "scenario/campaign_table.h"
-#include "scenario/scenes.h"
+#include "scenario/scene_table.h"
 #include "scene/sg.h"
 
 #include <gtest/gtest.h>

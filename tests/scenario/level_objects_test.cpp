@@ -2,7 +2,7 @@
 // and id and lets the scene go on. Run on a level that holds none of its objects, every built scene's
 // first frames tell exactly the ids its entry declares, the ids its level rows place.
 #include "scenario/level_objects.h"
-#include "scenario/scenes.h"
+#include "scenario/scene_table.h"
 
 #include "cut_scene_fixture.h"
 
