@@ -14,6 +14,7 @@
 #include "core/node.h"
 #include "physics/body.h"
 #include "scenario/campaign_table.h"
+#include "scenario/scene_table.h"
 #include "scene/sg.h"
 
 #include <cmath>
@@ -356,8 +357,25 @@ inline std::vector<std::string> row_problems(const CampaignLevel& level) {
     return out;
 }
 
-// What is wrong with the whole table: every row's problems, a file named twice, a record whose level no
-// file has (0 only for the shop flag record), a record named twice, a level whose scene has no record.
+// The objects a level's scene looks up that its row does not place: each is a miss the scene would
+// meet in the level (one line each).
+inline std::vector<std::string> scene_object_problems(const CampaignLevel& level) {
+    std::vector<std::string> out;
+    const SceneEntry* scene = find_scene(level.level_id);
+    if (!scene) return out;
+    for (const int64_t id : scene->objects) {
+        bool placed = false;
+        for (const CampaignObject& o : level.objects) placed = placed || o.id == id;
+        if (!placed)
+            out.push_back(std::string(level.file) + ": object " + std::to_string(id) + " that scene " +
+                          std::to_string(level.level_id) + " looks up is missing");
+    }
+    return out;
+}
+
+// What is wrong with the whole table: every row's problems, an object its scene looks up missing from a
+// row, a file named twice, a record whose level no file has (0 only for the shop flag record), a record
+// named twice, a level whose scene has no record.
 inline std::vector<std::string> table_problems() {
     std::vector<std::string> out;
     std::vector<const CampaignLevel*> rows;
@@ -365,6 +383,7 @@ inline std::vector<std::string> table_problems() {
         for (const CampaignLevel& level : list) rows.push_back(&level);
     for (const CampaignLevel* level : rows) {
         for (std::string& line : row_problems(*level)) out.push_back(std::move(line));
+        for (std::string& line : scene_object_problems(*level)) out.push_back(std::move(line));
         int named = 0;
         for (const CampaignLevel* other : rows) named += std::strcmp(level->file, other->file) == 0;
         if (named > 1) out.push_back(std::string(level->file) + ": named twice");

@@ -10,6 +10,7 @@
 #include "physics/body.h"
 #include "physics/body_random.h"
 #include "physics/scene_access.h"
+#include "scenario/level_objects.h"
 #include "scenario/players.h"
 #include "ui/dm.h"
 #include "ui/markup_escape.h"
@@ -183,7 +184,7 @@ void remove_transarrow() {
 }
 
 Human* find_human_set_character(int64_t id, int character_id) {
-    Human* human = as_human(sg_find(id));
+    Human* human = as_human(level_object(id));
     if (!human) return nullptr;
     PM* pm = PM::instance();
     Profile* first = pm ? pm->get_profile(0) : nullptr;

@@ -15,7 +15,7 @@
 #include "scenario/crowd.h"
 #include "scenario/scenario_input.h"
 #include "scenario/scenario_script.h"
-#include "scenario/scenes.h"
+#include "scenario/scene_table.h"
 #include "scenario/script_dialogs.h"
 #include "scenario/sequences.h"
 #include "scenario/stage.h"

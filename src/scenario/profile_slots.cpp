@@ -18,7 +18,9 @@
 #include "actors/pc.h"
 #include "scenario/create_player.h"
 #include "scenario/fighter_hooks.h"
+#include "scenario/campaign/menus.h"
 #include "scenario/game_task.h"
+#include "scenario/level_objects.h"
 #include "scenario/arena.h"
 #include "scene/sky.h"
 #include "scene/resource_manager.h"
@@ -37,7 +39,6 @@ namespace {
 
 enum SlotLink { CONTINUE, CLEAR, CARD, NEW_GAME, START_TEXT, MACHINE, PICTURE, PURSE };
 enum MenuLink { MODE_CAPTION = 12, MODE_LEFT = 13, MODE_RIGHT = 14, MODE_PICTURE = 16, CURTAIN = 20 };
-constexpr int64_t MODE_ANCHOR_ID = 0x57F0A6C;
 
 // The slot a widget's action names: a slot of the profile list, or -1. The widgets carry it in their
 // level data, so anything else (a negative or a stale number) must reach no profile and no file.
@@ -360,7 +361,7 @@ void show_mode_menu(int mode) {
         device->unbind_slot();
         if (device->m_cursor.is_null()) set_cursor(1, 0.4f, true, "cursor_editor", nullptr);
     }
-    Node* anchor = sg_find(MODE_ANCHOR_ID);
+    Node* anchor = level_object(main_menu::GAME_MODE_ANCHOR);
     const int step = mode - GAME_MODE == 0 ? 1 : mode - GAME_MODE;
     auto bit = [](int m) { return 2 << m; };
     if (g_active_devices.size() < 2) {

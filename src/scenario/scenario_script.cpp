@@ -11,7 +11,7 @@
 #include "core/script_id.h"
 #include "scenario/crowd.h"
 #include "scenario/players.h"
-#include "scenario/scenes.h"
+#include "scenario/scene_table.h"
 #include "scene/camera.h"
 #include "scene/sg.h"
 #include "scene/sx.h"

@@ -11,7 +11,7 @@ class Script_ID;
 
 // LEVEL_INIT (core/stage.h) is set once the level's scene has built the level; every level load clears it.
 
-// One frame of the scene the record's ID names (scenario/scenes.h); an ID without a scene does nothing.
+// One frame of the scene the record's ID names (scenario/scene_table.h); an ID without a scene does nothing.
 // The scenes reach the scene graph through its instance: the second argument is not read.
 void scenario_script(Script_ID* record, SG* sg);
 

@@ -1,5 +1,8 @@
-#include "scenario/scenes.h"
+#include "scenario/scene_table.h"
 
+#include "scenario/campaign/gaiar.h"
+#include "scenario/campaign/menus.h"
+#include "scenario/campaign/modes.h"
 #include "scenario/hammerball.h"
 #include "scenario/hunt.h"
 
@@ -9,22 +12,22 @@ namespace {
 // Ordered by ID; one line per scene.
 // clang-format off
 constexpr SceneEntry SCENES[] = {
-    {3, 1, scene_menu},
+    {3, 1, scene_menu, main_menu::FOUND},
     {4, 1, scene_to_prescreen},
     {5, 1, scene_prescreen},
     {10, 1, scene_intro},
-    {11, 1, scene_burned},
-    {52, 1, scene_hammerball},
-    {53, 1, scene_hammerball_team},
-    {112, 1, scene_hunt},
-    {113, 2, scene_champion}, // 0: the line-up only, 1: the fight
-    {114, 1, scene_hunt_keep},
-    {170, 1, scene_booth_host},
-    {171, 1, scene_booth_host_multy},
-    {172, 1, scene_booth_garden},
-    {173, 1, scene_booth_garden_multy},
-    {174, 1, scene_booth_sun},
-    {175, 1, scene_booth_sun_multy},
+    {11, 1, scene_burned, burned_town::FOUND},
+    {52, 1, scene_hammerball, hammerball_stadium::FOUND},
+    {53, 1, scene_hammerball_team, hammerball_field::FOUND},
+    {112, 1, scene_hunt, hunting_ground::FOUND},
+    {113, 2, scene_champion, champion_ground::FOUND}, // 0: the line-up only, 1: the fight
+    {114, 1, scene_hunt_keep, hunt_keep::FOUND},
+    {170, 1, scene_booth_host, host_arena::FOUND_ALONE},
+    {171, 1, scene_booth_host_multy, host_arena::FOUND_TOGETHER},
+    {172, 1, scene_booth_garden, garden_arena::FOUND_ALONE},
+    {173, 1, scene_booth_garden_multy, garden_arena::FOUND_TOGETHER},
+    {174, 1, scene_booth_sun, sun_arena::FOUND},
+    {175, 1, scene_booth_sun_multy, sun_arena::FOUND},
     {900, 1, scene_fixture_machines},
 };
 // clang-format on

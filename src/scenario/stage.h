@@ -41,6 +41,8 @@ struct ScenarioLevel {
     // seconds the question sign stays hidden after its lines were played (g_sign_fade).
     std::set<int> bad_dialogs;
     float sign_fade = 0;
+    // The object ids a scene looked up in vain in this level, each told once (scenario/level_objects.h).
+    std::set<int64_t> missing_objects;
     // The crossroad screen (scenario/crossroad.h): title, two buttons, two captions, and the hover flags
     // of the buttons and captions (set while the pointer is away, so a note plays on arrival).
     Link crossroad[5];

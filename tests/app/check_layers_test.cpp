@@ -1,6 +1,7 @@
 // scripts/check-layers on small trees of its own: an upward include, a method defined outside its class's
-// folder, a hook table the start-up check does not walk and a loose upward function pointer are each
-// refused with a line that names the file; a tree without them passes.
+// folder, a hook table the start-up check does not walk, a loose upward function pointer and a scene that
+// reaches past the scene interface are each refused with a line that names the file; a tree without them
+// passes.
 #include "../support/temp_game_dir.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,11 @@ void sound_tree(const fs::path& root) {
                                      "extern ThingHooks g_thing_hooks;\n");
     write(root / "src/core/thing.cpp", "#include \"core/thing.h\"\nvoid Thing::turn() {}\n");
     write(root / "src/app/hook_check.h", "#define HOOK_TABLES(X) X(g_thing_hooks, THING_HOOK_ENTRIES)\n");
+    // A scene on the scene interface, with its chapter's ids and the standard library.
+    write(root / "src/scenario/scene_interface.h", "#pragma once\n#include \"core/thing.h\"\n");
+    write(root / "src/scenario/scenes/gaiar/scene_town.cpp",
+          "#include \"scenario/scene_interface.h\"\n#include \"scenario/campaign/gaiar.h\"\n\n#include "
+          "<vector>\n");
 }
 
 TEST(CheckLayers, RefusesUpwardIncludesMisplacedMethodsUnseenTablesAndLoosePointers) {
@@ -71,6 +77,17 @@ TEST(CheckLayers, RefusesUpwardIncludesMisplacedMethodsUnseenTablesAndLoosePoint
         {"a loose upward pointer", "src/physics/arena.h",
          "#pragma once\nextern bool (*g_in_ring)(int body);\n",
          "src/physics/arena.h:2: g_in_ring is a loose function pointer"},
+        {"a scene including the engine", "src/scenario/scenes/modes/scene_ring.cpp",
+         "#include \"scenario/scene_interface.h\"\n#include \"engine/engine.h\"\n",
+         "src/scenario/scenes/modes/scene_ring.cpp:2: a scene includes only scenario/scene_interface.h"},
+        {"a scene including a service past the interface", "src/scenario/scenes/gaiar/scene_camp.cpp",
+         "#include <string>\n#include \"scenario/orders.h\"\n",
+         "src/scenario/scenes/gaiar/scene_camp.cpp:2: a scene includes only"},
+        {"a scene reaching the engine in angle brackets", "src/scenario/scenes/menus/scene_gate.cpp",
+         "#include <engine/engine.h>\n", "src/scenario/scenes/menus/scene_gate.cpp:1: a scene includes only"},
+        {"a scene including the table's own rows", "src/scenario/scenes/gaiar/scene_road.cpp",
+         "#include \"scenario/campaign/chapters.h\"\n",
+         "src/scenario/scenes/gaiar/scene_road.cpp:1: a scene includes only"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,7 +17,7 @@
 #include "scenario/fighter_hooks.h"
 #include "physics/body.h"
 #include "physics/scene_access.h"
-#include "scenario/scenes.h"
+#include "scenario/scene_table.h"
 #include "scene/level_keys.h"
 #include "scene/sg.h"
 #include "scene/sky.h"

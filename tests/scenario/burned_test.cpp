@@ -1,6 +1,6 @@
 // The burned town: after the title the survivor and the guard come, the guard a grunt of faction 3; the
 // talk waits for its dialog, which this fixture has none of.
-#include "scenario/scenes.h"
+#include "scenario/scene_table.h"
 
 #include "cut_scene_fixture.h"
 

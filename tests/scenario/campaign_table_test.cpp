@@ -10,7 +10,9 @@
 #include "core/profile.h"
 #include "core/script_id.h"
 #include "physics/body.h"
+#include "scenario/campaign/gaiar.h"
 #include "scenario/campaign_table.h"
+#include "scenario/scene_table.h"
 #include "scene/sg.h"
 
 #include <gtest/gtest.h>
@@ -399,4 +401,49 @@ TEST(CampaignTable, TheToolsChecksFindBrokenRowsAndFiles) {
     EXPECT_NE(file[0].find("item container"), std::string::npos) << file[0];
     EXPECT_NE(file[0].find("of class Human"), std::string::npos) << file[0];
     EXPECT_NE(file[1].find("host enclosure 663499557 missing"), std::string::npos) << file[1];
+}
+
+// Each built scene's level rows place every object the scene looks up, under the same constant, and
+// nothing more but the ground a form for several players shares with its arena; a row that lacks one
+// fails the level tool's check with a line that names the file, the id and the scene.
+TEST(CampaignTable, ScenesAndTheirLevelRowsNameTheSameObjects) {
+    const struct {
+        const char* file;
+        const char* arena;
+    } SHARED_GROUND[] = {{"ARIA_multy.seria", "ARIA.seria"}, {"ARIA2_multy.seria", "ARIA2.seria"}};
+    int checked = 0;
+    for (const auto list : {campaign_levels(), fixture_levels()})
+        for (const CampaignLevel& level : list) {
+            const SceneEntry* scene = find_scene(level.level_id);
+            if (!scene || scene->objects.empty()) continue;
+            SCOPED_TRACE(level.file);
+            ++checked;
+            std::set<int64_t> row;
+            for (const CampaignObject& object : level.objects) row.insert(object.id);
+            const std::set<int64_t> looked_up(scene->objects.begin(), scene->objects.end());
+            EXPECT_EQ(looked_up.size(), scene->objects.size()) << "an id declared twice";
+            for (const int64_t id : looked_up) EXPECT_EQ(row.count(id), 1u) << id;
+            const CampaignLevel* arena = nullptr;
+            for (const auto& shared : SHARED_GROUND)
+                if (std::string(shared.file) == level.file) arena = find_campaign_level(shared.arena);
+            for (const int64_t id : row) {
+                if (looked_up.count(id)) continue;
+                bool arenas = false;
+                if (arena)
+                    for (const CampaignObject& object : arena->objects) arenas = arenas || object.id == id;
+                EXPECT_TRUE(arenas) << "object " << id << " that no scene looks up";
+            }
+            EXPECT_EQ(level_generator::scene_object_problems(level), std::vector<std::string>{});
+        }
+    EXPECT_EQ(checked, 13) << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
+                              "the champion's ground, the hunting ground and its keep";
+
+    const CampaignLevel& town = *find_campaign_level("GAIAR_burned.seria");
+    std::vector<CampaignObject> without(town.objects.begin(), town.objects.end());
+    std::erase_if(without, [](const CampaignObject& o) { return o.id == burned_town::TOWN; });
+    CampaignLevel broken = town;
+    broken.objects = without;
+    EXPECT_EQ(level_generator::scene_object_problems(broken),
+              std::vector<std::string>{"GAIAR_burned.seria: object " + std::to_string(burned_town::TOWN) +
+                                       " that scene 11 looks up is missing"});
 }

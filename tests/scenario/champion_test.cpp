@@ -1,6 +1,6 @@
 // The main road's first fight: the build puts the player on the start spot, and the clock's end pays the
 // gold blade the first time and a grade-3 reward after that.
-#include "scenario/scenes.h"
+#include "scenario/scene_table.h"
 
 #include "../content/content_world.h"
 #include "../support/fresh_level.h"

@@ -11,7 +11,7 @@
 #include "physics/body.h"
 #include "scenario/game_task.h"
 #include "scenario/scenario_script.h"
-#include "scenario/scenes.h"
+#include "scenario/scene_table.h"
 #include "scenario/script_dialogs.h"
 #include "scenario/stage.h"
 #include "scene/level_keys.h"

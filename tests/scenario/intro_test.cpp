@@ -1,6 +1,6 @@
 // The intro cut-scene: the gold machine falls past its two captions, crumbles, explodes on the ground
 // in slow motion, and the scene then leads on to the training ground.
-#include "scenario/scenes.h"
+#include "scenario/scene_table.h"
 
 #include "cut_scene_fixture.h"
 

@@ -1,6 +1,6 @@
 // The main menu's title: its pages and their times, a join that shortens them, a return that starts at
 // the logos, Enter at the click prompt that ends the game, and a level without its curtain.
-#include "scenario/scenes.h"
+#include "scenario/scene_table.h"
 
 #include "../content/content_world.h"
 #include "../support/fresh_level.h"

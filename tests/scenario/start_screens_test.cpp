@@ -1,6 +1,6 @@
 // The start screens: the language screen sends the game on to the splash; the splash opens joining,
 // fades its logos through their steps and asks for the main menu, at once when a key is held.
-#include "scenario/scenes.h"
+#include "scenario/scene_table.h"
 
 #include "../content/content_world.h"
 #include "../support/fresh_level.h"

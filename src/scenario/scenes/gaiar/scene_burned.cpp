@@ -1,36 +1,16 @@
-#include "actors/npc.h"
-#include "content/spawners.h"
-#include "core/config.h"
-#include "core/dialog_lines.h"
-#include "core/kernel.h"
-#include "core/pm.h"
-#include "core/profile.h"
-#include "core/script_id.h"
-#include "physics/body.h"
-#include "physics/scene_access.h"
-#include "scenario/arena.h"
-#include "scenario/enemy_spawners.h"
-#include "scenario/orders.h"
-#include "scenario/scenes.h"
-#include "scenario/script_dialogs.h"
-#include "scenario/transition_steps.h"
-#include "scene/camera.h"
-#include "scene/level_keys.h"
-#include "scene/render_state.h"
-#include "scene/sky.h"
-#include "scene/sound_levels.h"
-#include "scene/sx.h"
-#include "ui/dialog_panel.h"
-#include "ui/dm.h"
+#include "scenario/scene_interface.h"
+#include "scenario/campaign/gaiar.h"
 
 // The burned town: the town picture slides slowly past, smoking and burning, while the pilot talks with a
 // survivor under a guard's eye; then the screen goes black and the bazaar loads.
 namespace {
 
-constexpr int64_t TOWN = int64_t(0xFFFFFFFFB86D41D0);
-constexpr int64_t SPOT_A = int64_t(0xFFFFFFFFE3795642);
-constexpr int64_t SPOT_B = 0x49E8E315;
-constexpr int64_t SPOT_C = 0x384534FD;
+// The stage slots this scene keeps its memory in, named by what they hold.
+// LIST9: the town picture, then the spots of the pilot, the survivor and the guard.
+std::vector<Link>& places = LIST9;
+// LIST6: the pilot, the survivor and the guard, as they come.
+std::vector<Link>& speakers = LIST6;
+
 constexpr int PILOT_CHARACTER = 9, SURVIVOR_CHARACTER = 18;
 constexpr float SLIDE_SPEED = 7;
 // Where the smoke rises over the town picture, in its frame.
@@ -47,8 +27,10 @@ Link entry(const std::vector<Link>& list, size_t i) {
 
 void build() {
     g_camera = Vec2(0, 0);
-    for (int64_t id : {TOWN, SPOT_A, SPOT_B, SPOT_C}) LIST9.emplace_back(sg_find(id));
-    if (Body* town = as_body(LIST9[0].get())) {
+    for (int64_t id :
+         {burned_town::TOWN, burned_town::PILOT_SPOT, burned_town::SURVIVOR_SPOT, burned_town::GUARD_SPOT})
+        places.emplace_back(level_object(id));
+    if (Body* town = as_body(places[0].get())) {
         town->m_notaproximate = true;
         town->m_scale_x = town->m_scale_y = 1.7f;
         for (const Vec2& at : SMOKE_SPOTS) {
@@ -64,10 +46,10 @@ void build() {
             sx->play_at(9, "fire_04", town, 100, 1.0f, nullptr, nullptr, &g_effect_volume, true, false);
     }
     Profile* profile = first_profile();
-    if (NPC* pilot = spawn_character(link_position(LIST9[1]),
+    if (NPC* pilot = spawn_character(link_position(places[1]),
                                      profile ? profile->find_character(PILOT_CHARACTER) : nullptr, true,
                                      nullptr, true))
-        LIST6.emplace_back(pilot);
+        speakers.emplace_back(pilot);
     DAY_TIME = 17;
     spawn_clouds();
     spawn_rays(float(GFX_SCREEN_WIDTH) / 2 + 70, float(GFX_SCREEN_HEIGHT) / 2, 150, 0.5f);
@@ -88,7 +70,8 @@ bool conversation() {
     };
     constexpr Turn TURNS[] = {{0, 0, 3}, {1, 3, 4}, {0, 4, 5}, {1, 5, 6}, {0, 6, 8}};
     for (const Turn& t : TURNS)
-        if (!play_dialog_on(48, entry(LIST6, t.speaker).get(), t.first, t.last, false, 0, 0, 0)) return false;
+        if (!play_dialog_on(48, entry(speakers, t.speaker).get(), t.first, t.last, false, 0, 0, 0))
+            return false;
     return true;
 }
 
@@ -96,11 +79,11 @@ bool conversation() {
 
 void scene_burned(Script_ID& record) {
     if (!LEVEL_INIT) build();
-    if (Body* town = as_body(entry(LIST9, 0).get())) {
+    if (Body* town = as_body(entry(places, 0).get())) {
         town->position().x -= SLIDE_SPEED * g_game_dt;
         town->old_position().x -= SLIDE_SPEED * g_game_dt;
     }
-    order_approach(entry(LIST6, 0), entry(LIST9, 1), 20, 5, nullptr);
+    order_approach(entry(speakers, 0), entry(places, 1), 20, 5, nullptr);
     switch (record.m_step) {
     case 0: {
         play_dialog_at(177, Vec2(320, 240), 0, -1, 0, 0, 0, 0);
@@ -109,12 +92,12 @@ void scene_burned(Script_ID& record) {
         rewind(177);
         PM* pm = PM::instance();
         if (NPC* survivor =
-                spawn_character(link_position(entry(LIST9, 2)),
+                spawn_character(link_position(entry(places, 2)),
                                 pm ? pm->find_character(SURVIVOR_CHARACTER) : nullptr, true, nullptr, true))
-            LIST6.emplace_back(survivor);
+            speakers.emplace_back(survivor);
         // The guard: a level-3 grunt of faction 3.
-        if (NPC* guard = spawn_grunt(link_position(entry(LIST9, 3)), 3, 3, nullptr, true))
-            LIST6.emplace_back(guard);
+        if (NPC* guard = spawn_grunt(link_position(entry(places, 3)), 3, 3, nullptr, true))
+            speakers.emplace_back(guard);
         if (SX* sx = SX::instance()) sx->play_music("burned", 100, 0);
         record.m_step = 1;
         break;
@@ -122,8 +105,8 @@ void scene_burned(Script_ID& record) {
     case 1:
         CORE_TIMEWRAP = 0.99f;
         g_slowmo_timer = 0.65f;
-        order_approach(entry(LIST6, 1), entry(LIST9, 2), 20, 5, nullptr);
-        order_approach(entry(LIST6, 2), entry(LIST9, 3), 20, 5, nullptr);
+        order_approach(entry(speakers, 1), entry(places, 2), 20, 5, nullptr);
+        order_approach(entry(speakers, 2), entry(places, 3), 20, 5, nullptr);
         if (conversation()) record.m_step = 2;
         break;
     case 2:

@@ -1,37 +1,18 @@
-#include "core/config.h"
-#include "core/dialog_lines.h"
-#include "core/kernel.h"
-#include "core/mesh.h"
-#include "core/pm.h"
-#include "core/script_id.h"
-#include "core/stage.h"
-#include "engine/engine.h"
-#include "physics/body.h"
-#include "physics/scene_access.h"
-#include "scenario/script_dialogs.h"
-#include "scenario/scenes.h"
-#include "scenario/transition_steps.h"
-#include "scene/camera.h"
-#include "scene/fx.h"
-#include "scene/level_keys.h"
-#include "scene/render_state.h"
-#include "scene/sky.h"
-#include "scene/sound_levels.h"
-#include "scene/sx.h"
+#include "scenario/scene_interface.h"
 
 // The intro: a gold flying machine falls from the sky in slow motion past two captions, breaks apart and
 // explodes on the ground; then the screen goes black and the first training ground loads.
 namespace {
+
+// The stage slots this scene keeps its memory in, named by what they hold.
+// LIST6: entry 0: the gold machine that falls.
+std::vector<Link>& falling_machine = LIST6;
 
 constexpr float FALL_SPEED_X = -200, FALL_SPEED_Y = 480, SPIN = 24;
 
 Node* scene_root_first() {
     Node* root = g_sg ? g_sg->root() : nullptr;
     return root && !root->m_children.empty() ? root->m_children.front() : nullptr;
-}
-
-float random_float(float lo, float hi) {
-    return g_engine ? g_engine->random_float(lo, hi) : (lo + hi) / 2;
 }
 
 void build() {
@@ -65,7 +46,7 @@ void build() {
         if (SX* sx = SX::instance())
             sx->play_at(17, "wind_02", scene_root_first(), 100, 3.0f, nullptr, nullptr, &g_effect_volume,
                         true, false);
-        LIST6.emplace_back(machine);
+        falling_machine.emplace_back(machine);
     }
     DAY_TIME = 5;
     spawn_clouds();
@@ -95,7 +76,7 @@ bool caption(int line, float seconds) {
 
 void scene_intro(Script_ID& record) {
     if (!LEVEL_INIT) build();
-    Body* machine = LIST6.empty() ? nullptr : as_body(LIST6[0].get());
+    Body* machine = falling_machine.empty() ? nullptr : as_body(falling_machine[0].get());
     if (!machine) record.m_step = std::max(record.m_step, 6);
     const float y = machine ? machine->position().y : 0;
     auto follow = [&] { g_camera_watch[0].set(machine); };
@@ -158,7 +139,7 @@ void scene_intro(Script_ID& record) {
     default:
         break;
     }
-    machine = LIST6.empty() ? nullptr : as_body(LIST6[0].get());
+    machine = falling_machine.empty() ? nullptr : as_body(falling_machine[0].get());
     if (machine) {
         machine->old_position() = machine->position() - Vec2(FALL_SPEED_X, FALL_SPEED_Y) * g_game_dt;
         machine->old_angle() = machine->angle() - SPIN * g_game_dt;

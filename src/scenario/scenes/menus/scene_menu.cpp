@@ -1,35 +1,5 @@
-#include "core/config.h"
-#include "core/dialog_lines.h"
-#include "core/frame_buffers.h"
-#include "core/hooks.h"
-#include "core/input_device.h"
-#include "core/input_task.h"
-#include "core/kernel.h"
-#include "core/language.h"
-#include "core/log.h"
-#include "core/mesh.h"
-#include "core/pm.h"
-#include "core/script_id.h"
-#include "core/stage.h"
-#include "physics/body.h"
-#include "physics/scene_access.h"
-#include "physics/spa_decor.h"
-#include "scenario/orders.h"
-#include "scenario/profile_slots.h"
-#include "scenario/scenario_input.h"
-#include "scenario/scenes.h"
-#include "scene/render_state.h"
-#include "scene/resource_manager.h"
-#include "scene/sky.h"
-#include "scene/sky_math.h"
-#include "scene/sound_levels.h"
-#include "scene/sx.h"
-#include "ui/button.h"
-#include "ui/dialog_panel.h"
-#include "ui/menus.h"
-#include "ui/overlays.h"
-#include "ui/replica.h"
-#include "ui/slider.h"
+#include "scenario/scene_interface.h"
+#include "scenario/campaign/menus.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,12 +9,36 @@
 // the click prompt); then the menu music. A return from a game starts at the logos.
 namespace {
 
-constexpr int64_t BACKDROP_ID = 0x1E34C40B;
-constexpr int64_t CURTAIN_ID = int64_t(0xFFFFFFFFE505A35DULL);
-constexpr int64_t SHADE_ID = int64_t(0xFFFFFFFFE0276652ULL);
-constexpr int64_t SLOT_OBJECT_IDS[5] = {0x5D03ED6B, int64_t(0xFFFFFFFF946B6BE8ULL),
-                                        int64_t(0xFFFFFFFFBF0591B4ULL), 0x235B3375,
-                                        int64_t(0xFFFFFFFFE416ECAAULL)};
+// The stage slots this scene keeps its memory in, named by what they hold.
+// INT1: the title page shown, 0 to 4.
+int& title_page = INT1;
+// INT2: 1 once a missing curtain or backdrop has been told.
+int& missing_told = INT2;
+// FLOAT4: seconds the title page has left.
+float& page_timer = FLOAT4;
+// FLOAT2: the level of the two hint arrows, 0 to 1.
+float& arrows_level = FLOAT2;
+// FLOAT5: the menu music's level: -1 not started, then 0 when it starts, raised to 1.
+float& music_level = FLOAT5;
+// FLOAT6: the intro sound's level.
+float& intro_sound_level = FLOAT6;
+// FLOAT7: the logos' particle effects' level: 1 while they show and no mouse has joined.
+float& logo_fx_level = FLOAT7;
+// LIST9: the five spots the slot cards' machines fly to, in slot order.
+std::vector<Link>& machine_spots = LIST9;
+// LIST10: entry 0: the backdrop picture.
+std::vector<Link>& backdrop_list = LIST10;
+// LIST13: the title pieces the scene made, in the order made.
+std::vector<Link>& title_pieces = LIST13;
+// LIST14: entry 0: the shade.
+std::vector<Link>& shade_list = LIST14;
+// LIST15: the five card places of the profile slots (kept across loads: emptied before filled).
+std::vector<Link>& card_places = LIST15;
+// LIST16: the five slot objects (kept across loads: emptied before filled).
+std::vector<Link>& slot_objects = LIST16;
+// LINK7: the vines the scene grows.
+Link& decoration = LINK7;
+
 enum {
     CURTAIN = 20,
     MULTY = 7,
@@ -250,7 +244,7 @@ Body* title_piece(float x, float y, float w, float h, const std::string& sprite)
         return nullptr;
     }
     b->load();
-    LIST13.emplace_back(b);
+    title_pieces.emplace_back(b);
     return b;
 }
 
@@ -268,7 +262,7 @@ void piece_fx(Body* b, const char* path, const char* sprite, int count, float li
 }
 
 void make_decoration(bool warm) {
-    Body* backdrop = list_body(LIST10, 0);
+    Body* backdrop = list_body(backdrop_list, 0);
     SpaDecor* decor = new SpaDecor();
     if (!(backdrop ? sg_insert(decor, backdrop, false) : sg_add(decor, 0))) {
         delete decor;
@@ -277,7 +271,7 @@ void make_decoration(bool warm) {
     decor->setup(6, 6, 1.0f, backdrop ? backdrop->position() : Vec2(0, 0), Vec2(350, 600), Vec2(-360, -600));
     decor->m_color_fade = 0;
     decor->m_ambient = -0.2f;
-    LINK7.set(decor);
+    decoration.set(decor);
     if (warm) {
         decor->m_ambient = 0;
         decor->m_color_fade = int(WARM);
@@ -288,24 +282,24 @@ void build() {
     g_camera = SAVED_CAMERA;
     SAVED_CAMERA = Vec2(0, 0);
     g_offscreen_markers = false;
-    LIST10.clear();
-    Node* backdrop = sg_find(BACKDROP_ID);
-    LIST10.emplace_back(backdrop);
+    backdrop_list.clear();
+    Node* backdrop = level_object(main_menu::BACKDROP);
+    backdrop_list.emplace_back(backdrop);
     if (Body* b = as_body(backdrop)) {
         b->m_opacity = 0;
         b->load();
     }
-    g_menu_links[CURTAIN].set(sg_find(CURTAIN_ID));
-    LIST14.clear();
-    LIST14.emplace_back(sg_find(SHADE_ID));
+    g_menu_links[CURTAIN].set(level_object(main_menu::CURTAIN));
+    shade_list.clear();
+    shade_list.emplace_back(level_object(main_menu::SHADE));
     build_options();
-    LIST9.clear();
-    for (int64_t id = 100; id <= 104; ++id) LIST9.emplace_back(sg_find(id));
+    machine_spots.clear();
+    for (const int64_t id : main_menu::SLOT_SPOTS) machine_spots.emplace_back(level_object(id));
     leave_menu(nullptr);
-    LIST15.clear();
-    LIST16.clear();
-    for (const int64_t id : SLOT_OBJECT_IDS) LIST16.emplace_back(sg_find(id));
-    for (int64_t id = 1000; id <= 1004; ++id) LIST15.emplace_back(sg_find(id));
+    card_places.clear();
+    slot_objects.clear();
+    for (const int64_t id : main_menu::SLOT_OBJECTS) slot_objects.emplace_back(level_object(id));
+    for (const int64_t id : main_menu::CARD_PLACES) card_places.emplace_back(level_object(id));
     show_mode_menu(GAME_MODE);
     PM* pm = PM::instance();
     for (int slot = 0; slot < 5; ++slot) {
@@ -315,20 +309,20 @@ void build() {
         else
             show_new_game_slot(slot);
     }
-    INT1 = g_menu_return_page;
+    title_page = g_menu_return_page;
     g_menu_return_page = 2;
-    if (INT1 > 1) {
+    if (title_page > 1) {
         make_decoration(true);
-        if (Body* b = list_body(LIST10, 0)) {
+        if (Body* b = list_body(backdrop_list, 0)) {
             b->m_opacity = 1;
             b->m_spritename_glare.clear();
             b->load();
         }
         set_cursor(1, 0.4f, true, "cursor_editor", nullptr);
     }
-    FLOAT4 = 6.26f;
-    FLOAT5 = -1;
-    FLOAT6 = 1;
+    page_timer = 6.26f;
+    music_level = -1;
+    intro_sound_level = 1;
     g_cursor_scroll = false;
     LEVEL_INIT = true;
 }
@@ -340,7 +334,7 @@ void play(const char* name, float volume, float* slot, bool loop) {
 
 void open_menu() {
     g_cursor_scroll = true;
-    if (Body* b = list_body(LIST10, 0)) {
+    if (Body* b = list_body(backdrop_list, 0)) {
         b->m_spritename_glare.clear();
         b->load();
     }
@@ -391,48 +385,48 @@ void open_menu() {
 // Page 1: the emblem and the epigraph over the intro sound, while no mouse has joined.
 void page_emblem() {
     const float dt = g_real_dt;
-    if (LIST13.empty()) {
+    if (title_pieces.empty()) {
         make_decoration(false);
         if (joined()) {
-            INT1 = 2;
-            FLOAT4 = 3.5f;
+            title_page = 2;
+            page_timer = 3.5f;
             return;
         }
         Body* emblem = title_piece(0, -30, 58, 53, "rosetka");
         piece_fx(emblem, "Media/Particles/lable_smoke.psi", "rosetka", 5, 9.0f, nullptr, true);
         Body* epigraph = title_piece(0, 30, 250, 44, localized_name("epigraph"));
         piece_fx(epigraph, "Media/Particles/lable_smoke.psi", "smoke", 20, 6.0f, nullptr, true);
-        play("intro", 200, &FLOAT6, false);
+        play("intro", 200, &intro_sound_level, false);
         return;
     }
-    FLOAT4 -= dt;
+    page_timer -= dt;
     if (!joined()) {
-        Body* emblem = list_body(LIST13, 0);
-        Body* epigraph = list_body(LIST13, 1);
+        Body* emblem = list_body(title_pieces, 0);
+        Body* epigraph = list_body(title_pieces, 1);
         if (emblem && emblem->m_opacity < 1) {
             emblem->m_opacity = std::min(1.0f, emblem->m_opacity + dt);
             if (epigraph) epigraph->m_opacity = emblem->m_opacity;
         } else if (epigraph) {
-            epigraph->m_opacity = std::clamp(FLOAT4, 0.0f, 1.0f);
+            epigraph->m_opacity = std::clamp(page_timer, 0.0f, 1.0f);
         }
     }
-    if (FLOAT4 <= 0) {
-        if (!LIST13.empty()) {
-            sg_kill(LIST13.back().get());
-            LIST13.pop_back();
+    if (page_timer <= 0) {
+        if (!title_pieces.empty()) {
+            sg_kill(title_pieces.back().get());
+            title_pieces.pop_back();
         }
-        INT1 = 2;
-        FLOAT4 = 3.5f;
+        title_page = 2;
+        page_timer = 3.5f;
     }
 }
 
 // Without the curtain or the backdrop the title cannot go on: it stays, and says so once.
 bool title_pieces_present() {
-    if (!g_menu_links[CURTAIN].is_null() && list_body(LIST10, 0)) return true;
-    if (!INT2) {
+    if (!g_menu_links[CURTAIN].is_null() && list_body(backdrop_list, 0)) return true;
+    if (!missing_told) {
         Log::write(0, 3, "ERROR: the menu level has no %s: the title stays where it is.",
                    g_menu_links[CURTAIN].is_null() ? "curtain" : "backdrop");
-        INT2 = 1;
+        missing_told = 1;
     }
     return false;
 }
@@ -441,35 +435,35 @@ bool title_pieces_present() {
 void page_logos() {
     if (!title_pieces_present()) return;
     const float dt = g_real_dt;
-    Body* backdrop = list_body(LIST10, 0);
+    Body* backdrop = list_body(backdrop_list, 0);
     if (joined()) {
-        FLOAT4 = 0;
-        FLOAT7 = 0;
+        page_timer = 0;
+        logo_fx_level = 0;
         clear_big_letters();
         backdrop->m_opacity = 1;
     } else {
-        FLOAT7 = 1;
+        logo_fx_level = 1;
     }
-    if (LIST13.size() < 2) {
+    if (title_pieces.size() < 2) {
         Body* caption = title_piece(-3, 7, 213, 26, "tho");
-        piece_fx(caption, "Media/Particles/text.psi", "tho_gl", 10, 3.0f, &FLOAT7, false);
+        piece_fx(caption, "Media/Particles/text.psi", "tho_gl", 10, 3.0f, &logo_fx_level, false);
         Body* logo = title_piece(1, 49, 446, 57, "qev");
-        piece_fx(logo, "Media/Particles/text.psi", "qev_gl", 10, 3.0f, &FLOAT7, false);
-        piece_fx(logo, "Media/Particles/lable_smoke.psi", "smoke", 200, 3.0f, &FLOAT7, true);
+        piece_fx(logo, "Media/Particles/text.psi", "qev_gl", 10, 3.0f, &logo_fx_level, false);
+        piece_fx(logo, "Media/Particles/lable_smoke.psi", "smoke", 200, 3.0f, &logo_fx_level, true);
         Body* second = title_piece(-9, 162, 195, 166, "qem");
-        piece_fx(second, "Media/Particles/text.psi", "qem_gl", 10, 3.0f, &FLOAT7, false);
+        piece_fx(second, "Media/Particles/text.psi", "qem_gl", 10, 3.0f, &logo_fx_level, false);
     }
-    if (FLOAT4 > 0) {
-        FLOAT4 -= dt;
+    if (page_timer > 0) {
+        page_timer -= dt;
         show_big_letters("_", Vec2(0, 0), 3.0f, true);
         const float rates[] = {1.0f, 0.9f, 0.8f};
-        for (size_t i = 1; i <= 3; ++i) fade_in(list_body(LIST13, i), rates[i - 1], dt);
+        for (size_t i = 1; i <= 3; ++i) fade_in(list_body(title_pieces, i), rates[i - 1], dt);
     }
-    if (FLOAT4 <= 0) {
+    if (page_timer <= 0) {
         open_menu();
-        INT1 = 3;
-        FLOAT4 = 5;
-        FLOAT7 = 0;
+        title_page = 3;
+        page_timer = 5;
+        logo_fx_level = 0;
     }
 }
 
@@ -477,13 +471,13 @@ void page_logos() {
 void page_curtain() {
     if (!title_pieces_present()) return;
     const float dt = g_real_dt;
-    list_body(LIST10, 0)->m_opacity = 1;
+    list_body(backdrop_list, 0)->m_opacity = 1;
     const float rates[] = {4.5f, 4.0f, 3.5f, 3.0f};
-    for (size_t i = 0; i < 4; ++i) fade_out(list_body(LIST13, i), rates[i], dt);
+    for (size_t i = 0; i < 4; ++i) fade_out(list_body(title_pieces, i), rates[i], dt);
     Body* curtain = link_body(g_menu_links[CURTAIN]);
     if (curtain && curtain->m_opacity > 0) {
         const float a = curtain->m_opacity = std::max(0.0f, curtain->m_opacity - 3 * dt);
-        if (Body* decor = link_body(LINK7)) {
+        if (Body* decor = link_body(decoration)) {
             const float k = 1 - a;
             const uint32_t r = uint32_t(float((WARM >> 16) & 0xFF) * k),
                            g = uint32_t(float((WARM >> 8) & 0xFF) * k), b = uint32_t(float(WARM & 0xFF) * k);
@@ -504,7 +498,7 @@ void page_curtain() {
         prompt->load();
         g_menu_links[PROMPT].set(placed(prompt, sg_add(prompt, 0)));
     }
-    INT1 = 4;
+    title_page = 4;
 }
 
 // Page 4: the prompt waits for a mouse; then the menu music. False when the game is ending.
@@ -520,12 +514,12 @@ bool page_menu() {
         }
         if (joined()) kill(g_menu_links[PROMPT]);
     }
-    if (FLOAT4 > 0)
-        FLOAT4 -= g_real_dt;
-    else if (FLOAT5 == -1)
-        play("menue", 80, &FLOAT5, true);
-    else if (FLOAT5 < 1)
-        FLOAT5 += 0.33f * g_real_dt;
+    if (page_timer > 0)
+        page_timer -= g_real_dt;
+    else if (music_level == -1)
+        play("menue", 80, &music_level, true);
+    else if (music_level < 1)
+        music_level += 0.33f * g_real_dt;
     return true;
 }
 
@@ -534,10 +528,10 @@ void frame_tail() {
     if (Body* curtain = link_body(g_menu_links[CURTAIN]))
         curtain->position() = curtain->old_position() = g_camera;
     if (joined()) {
-        FLOAT6 = std::max(0.0f, FLOAT6 - 0.5f * real_dt);
-        if (FLOAT4 > 2) FLOAT4 = 2;
+        intro_sound_level = std::max(0.0f, intro_sound_level - 0.5f * real_dt);
+        if (page_timer > 2) page_timer = 2;
     }
-    if (INT1 <= 1) return;
+    if (title_page <= 1) return;
     fade_in(link_body(g_menu_links[MODE_PICTURE]), 1, game_dt);
     fade_in(link_body(g_menu_links[ESC]), 0.5f, game_dt);
     fade_in(link_body(g_hint_box), 0.5f, game_dt);
@@ -553,8 +547,8 @@ void frame_tail() {
                 kill(g_menu_links[MULTY]);
         }
     if (joined()) fade_in(link_body(g_menu_links[MULTY_HINT]), 0.5f, game_dt);
-    Body* backdrop = list_body(LIST10, 0);
-    Body* shade = list_body(LIST14, 0);
+    Body* backdrop = list_body(backdrop_list, 0);
+    Body* shade = list_body(shade_list, 0);
     if (g_stage_record != 0) {
         if (backdrop && backdrop->m_opacity != 0) {
             backdrop->m_opacity -= game_dt / 6;
@@ -588,9 +582,9 @@ void frame_tail() {
     Body* options_arrow = link_body(g_menu_links[OPTIONS_ARROW]);
     if (play_arrow && options_arrow) {
         if (std::fabs(g_camera.x - g_camera_wrapped.x) < 100) {
-            FLOAT2 = std::clamp(FLOAT2 + 0.5f * game_dt, 0.0f, 1.0f);
-            play_arrow->m_opacity = 0.75f * std::sin(4 * now_seconds()) + FLOAT2;
-            options_arrow->m_opacity = FLOAT2;
+            arrows_level = std::clamp(arrows_level + 0.5f * game_dt, 0.0f, 1.0f);
+            play_arrow->m_opacity = 0.75f * std::sin(4 * now_seconds()) + arrows_level;
+            options_arrow->m_opacity = arrows_level;
         } else {
             for (Body* arrow : {play_arrow, options_arrow})
                 arrow->m_opacity = std::clamp(arrow->m_opacity - 2 * game_dt, 0.0f, 1.0f);
@@ -603,10 +597,11 @@ void frame_tail() {
 void scene_menu(Script_ID&) {
     if (!LEVEL_INIT) build();
     for (int r = 0; r < SLOT_LINK_ROWS; ++r)
-        if (size_t(r) < LIST9.size()) order_approach(g_slot_links[r][5], LIST9[size_t(r)], 10, 5, nullptr);
-    switch (INT1) {
+        if (size_t(r) < machine_spots.size())
+            order_approach(g_slot_links[r][5], machine_spots[size_t(r)], 10, 5, nullptr);
+    switch (title_page) {
     case 0:
-        INT1 = 1;
+        title_page = 1;
         break;
     case 1:
         page_emblem();

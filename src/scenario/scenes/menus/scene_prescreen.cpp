@@ -1,15 +1,4 @@
-#include "core/dialog_lines.h"
-#include "core/input_device.h"
-#include "core/input_task.h"
-#include "core/kernel.h"
-#include "core/pm.h"
-#include "core/script_id.h"
-#include "core/stage.h"
-#include "physics/body.h"
-#include "physics/scene_access.h"
-#include "scenario/scenes.h"
-#include "scene/sky_math.h"
-#include "ui/replica.h"
+#include "scenario/scene_interface.h"
 
 #include <algorithm>
 
@@ -18,6 +7,18 @@
 // everything left fades out before the menu loads. Its build opens joining: until the splash has shown
 // no mouse may join.
 namespace {
+
+// The stage slots this scene keeps its memory in, named by what they hold.
+// FLOAT1: the one timer, running up and down across the steps.
+float& timer = FLOAT1;
+// LINK12: the white veil.
+Link& veil_link = LINK12;
+// LINK7: the studio's logo.
+Link& studio_logo = LINK7;
+// LINK6: the second logo.
+Link& second_logo = LINK6;
+// LINK10: the caption's text box.
+Link& caption_link = LINK10;
 
 Body* piece(Link& link) {
     return as_body(link.get());
@@ -51,10 +52,10 @@ void build() {
         veil->m_scale_x = w / 64;
         veil->m_scale_y = h / 64;
         veil->load();
-        LINK12.set(veil);
+        veil_link.set(veil);
     }
-    LINK7.set(add_box(400, 200, "logo_studio"));
-    LINK6.set(add_box(280, 317, "logo_partner"));
+    studio_logo.set(add_box(400, 200, "logo_studio"));
+    second_logo.set(add_box(280, 317, "logo_partner"));
 
     Replica* caption = new Replica();
     caption->attach(nullptr, 0, dialog_text(dialog_lines::PRESCREEN, 0).c_str(), 999);
@@ -63,7 +64,7 @@ void build() {
     superlay(caption);
     caption->load();
     if (sg_add(caption, 0))
-        LINK10.set(caption);
+        caption_link.set(caption);
     else
         delete caption;
 
@@ -81,41 +82,41 @@ void scene_prescreen(Script_ID& record) {
     if (!LEVEL_INIT) build();
     if (g_key_enter || g_key_escape || g_key_space) record.m_step = 4;
     const float dt = g_real_dt;
-    Body* veil = piece(LINK12);
-    Body* studio = piece(LINK7);
-    Body* partner = piece(LINK6);
-    Body* caption = piece(LINK10);
+    Body* veil = piece(veil_link);
+    Body* studio = piece(studio_logo);
+    Body* partner = piece(second_logo);
+    Body* caption = piece(caption_link);
     switch (record.m_step) {
     case 0:
-        FLOAT1 += 0.75f * dt;
-        if (FLOAT1 >= 2) {
+        timer += 0.75f * dt;
+        if (timer >= 2) {
             ++record.m_step;
             break;
         }
         if (veil && studio) {
-            veil->m_opacity = std::clamp(2 * (FLOAT1 - 1.5f), 0.0f, 0.8f);
-            studio->m_opacity = std::clamp(FLOAT1, 0.0f, 1.0f);
+            veil->m_opacity = std::clamp(2 * (timer - 1.5f), 0.0f, 0.8f);
+            studio->m_opacity = std::clamp(timer, 0.0f, 1.0f);
         }
         break;
     case 1:
-        FLOAT1 -= 2 * dt;
-        set_opacity(LINK7, std::clamp(FLOAT1, 0.0f, 1.0f));
-        if (FLOAT1 <= -0.5f) ++record.m_step;
+        timer -= 2 * dt;
+        set_opacity(studio_logo, std::clamp(timer, 0.0f, 1.0f));
+        if (timer <= -0.5f) ++record.m_step;
         break;
     case 2:
-        FLOAT1 += 1.5f * dt;
-        set_opacity(LINK6, std::clamp(FLOAT1, 0.0f, 1.0f));
-        if (FLOAT1 > 0.5f) set_opacity(LINK10, std::clamp(0.5f * FLOAT1 - 0.5f, 0.0f, 1.0f));
-        if (FLOAT1 >= 3) ++record.m_step;
+        timer += 1.5f * dt;
+        set_opacity(second_logo, std::clamp(timer, 0.0f, 1.0f));
+        if (timer > 0.5f) set_opacity(caption_link, std::clamp(0.5f * timer - 0.5f, 0.0f, 1.0f));
+        if (timer >= 3) ++record.m_step;
         break;
     case 3:
-        FLOAT1 -= dt;
+        timer -= dt;
         if (partner && veil) {
-            veil->m_opacity = std::clamp(FLOAT1, 0.0f, 0.8f);
-            partner->m_opacity = std::clamp(FLOAT1 - 0.5f, 0.0f, 1.0f);
+            veil->m_opacity = std::clamp(timer, 0.0f, 0.8f);
+            partner->m_opacity = std::clamp(timer - 0.5f, 0.0f, 1.0f);
         }
-        set_opacity(LINK10, std::clamp(FLOAT1 - 0.5f, 0.0f, 1.0f));
-        if (FLOAT1 <= 0) ++record.m_step;
+        set_opacity(caption_link, std::clamp(timer - 0.5f, 0.0f, 1.0f));
+        if (timer <= 0) ++record.m_step;
         break;
     case 4: {
         if (!veil || !studio || !partner || !caption ||

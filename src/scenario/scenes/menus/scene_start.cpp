@@ -1,5 +1,4 @@
-#include "core/pm.h"
-#include "scenario/scenes.h"
+#include "scenario/scene_interface.h"
 
 // The language screen's scene: every frame asks for the splash screen; the load at the start of the next
 // frame replaces the level, so it runs once.

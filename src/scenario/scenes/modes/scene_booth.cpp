@@ -1,48 +1,11 @@
 // The arena booth fights of one player (scenes 170, 172 and 174): a caption names the round, the booth's
 // commentator introduces the pilot, waves of arena opponents come until the round's quota is beaten, and
 // the round is written into the profile before the score screen.
-#include "scenario/booth.h"
-
-#include "actors/floater.h"
-#include "actors/human.h"
-#include "actors/npc.h"
-#include "core/config.h"
-#include "core/dialog_lines.h"
-#include "core/kernel.h"
-#include "core/language.h"
-#include "core/pm.h"
-#include "core/profile.h"
-#include "core/script_id.h"
-#include "core/stage.h"
-#include "engine/engine.h"
-#include "physics/body.h"
-#include "physics/scene_access.h"
-#include "scenario/announcer.h"
-#include "scenario/arena.h"
-#include "scenario/crowd.h"
-#include "scenario/cutscenes.h"
-#include "scenario/enemy_spawners.h"
-#include "scenario/fight_steps.h"
-#include "scenario/fighter_hooks.h"
-#include "scenario/game_task.h"
-#include "scenario/orders.h"
-#include "scenario/players.h"
-#include "scenario/scenes.h"
-#include "scenario/score_screen.h"
-#include "scenario/script_dialogs.h"
-#include "scenario/transition_steps.h"
-#include "scene/camera.h"
-#include "scene/level_keys.h"
-#include "scene/sky.h"
-#include "scene/video_task.h"
-#include "ui/barometer.h"
-#include "ui/commentator.h"
-#include "ui/dialog_panel.h"
-#include "ui/dm.h"
-#include "ui/hud.h"
-#include "ui/overlays.h"
+#include "scenario/scene_interface.h"
+#include "scenario/campaign/modes.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -50,6 +13,36 @@
 #include <vector>
 
 namespace {
+
+// The stage slots this scene keeps its memory in, named by what they hold.
+// INT1: the arena league; the free-for-all counts the players entered in it.
+int& league = INT1;
+// INT2: the arena round.
+int& round = INT2;
+// INT3: the opponents to defeat in this round.
+int& quota = INT3;
+// INT5: the league at the build, to tell what changed.
+int& league_at_build = INT5;
+// INT6: the round at the build.
+int& round_at_build = INT6;
+// INT7: the host's arena: the entry place next in turn, 0 to 2.
+int& entry_cursor = INT7;
+// LINK3: the camera anchor.
+Link& camera_anchor = LINK3;
+// LINK7: the host's arena: the enclosure the machines rise out of; the sun's arena: the sun.
+Link& host_or_sun = LINK7;
+// LINK11: the host's arena: the item container; the others: the parent of the machines.
+Link& machines_parent = LINK11;
+// LIST5: the opponents of this wave and the waves before.
+std::vector<Link>& opponents = LIST5;
+// LIST6: every fighter: the players and every opponent.
+std::vector<Link>& fighters = LIST6;
+// LIST8: the targets the fighters are sent to.
+std::vector<Link>& targets = LIST8;
+// LIST9: the speakers and the entry points.
+std::vector<Link>& places = LIST9;
+// LIST11: the anchors that fighters leaving the arena are sent back to.
+std::vector<Link>& return_anchors = LIST11;
 
 constexpr int INTRO = 149;
 constexpr int CLOSE = 150;
@@ -78,39 +71,39 @@ struct Layout {
 
 const Layout& layout(int scene) {
     static const Layout HOST{Arena::Host,
-                             0x07D4E424,
-                             {int64_t(0xFFFFFFFFB3EC24A0), int64_t(0xFFFFFFFFAA02F69A)},
-                             {0x00F9625E97A3F060, 0x2DAA15660D67ECC1},
-                             int64_t(0xFFFFFFFFC445A9FA),
-                             0x278C3325,
+                             host_arena::CAMERA,
+                             {host_arena::FIRST_TARGET, host_arena::SECOND_TARGET},
+                             {std::begin(host_arena::RETURN_ANCHORS), std::end(host_arena::RETURN_ANCHORS)},
+                             host_arena::ITEM_CONTAINER,
+                             host_arena::HOST_ENCLOSURE,
                              "korona_back_06",
                              11};
-    static const Layout GARDEN{Arena::Garden,
-                               0x061160E0,
-                               {int64_t(0x8A42599C244AB972), int64_t(0xBFB8D28CB05FB4FB)},
-                               {int64_t(0xBF5F56E4D0E2467C), 0x690260CEDB944399, int64_t(0xACA47438A5D57DAB),
-                                int64_t(0xB380032C4968FBEA), int64_t(0xF445DA8ADD06F8BA)},
-                               int64_t(0x8C8B13F68BB32A5F),
-                               0,
-                               "korona_back_07",
-                               13};
+    static const Layout GARDEN{
+        Arena::Garden,
+        garden_arena::CAMERA,
+        {garden_arena::FIRST_TARGET, garden_arena::SECOND_TARGET},
+        {std::begin(garden_arena::RETURN_ANCHORS), std::end(garden_arena::RETURN_ANCHORS)},
+        garden_arena::MACHINES_PARENT,
+        0,
+        "korona_back_07",
+        13};
     static const Layout SUN{Arena::Sun,
-                            int64_t(0xFFFFFFFFFF82A45C),
-                            {int64_t(0xFFFFFFFFFFF67976), int64_t(0xFFFFFFFFFFFA9AD2)},
+                            sun_arena::CAMERA,
+                            {sun_arena::FIRST_TARGET, sun_arena::SECOND_TARGET},
                             {},
                             0,
-                            0x41F90009,
+                            sun_arena::SUN,
                             "korona_back_06",
                             11};
     return scene == 172 ? GARDEN : scene == 174 ? SUN : HOST;
 }
 
 float draw(float lo, float hi) {
-    return g_engine ? g_engine->random_float(lo, hi) : lo;
+    return random_float(lo, hi);
 }
 
 Node* place(size_t i) {
-    return i < LIST9.size() ? LIST9[i].get() : nullptr;
+    return i < places.size() ? places[i].get() : nullptr;
 }
 Node* first_player() {
     return g_players.empty() ? nullptr : g_players[0].m_creature.get();
@@ -125,16 +118,16 @@ bool in_host(Node* machine) {
 Vec2 entry_point(const Layout& l) {
     switch (l.arena) {
     case Arena::Host:
-        return link_position(LIST9[size_t(booth_next_place(INT7))]);
+        return link_position(places[size_t(booth_next_place(entry_cursor))]);
     case Arena::Garden:
-        return link_position(LIST9[2]) + Vec2(draw(-300, 300), 300);
+        return link_position(places[2]) + Vec2(draw(-300, 300), 300);
     case Arena::Sun:
         break;
     }
-    return link_position(LIST9[0]) + Vec2(draw(-100, 100), -100);
+    return link_position(places[0]) + Vec2(draw(-100, 100), -100);
 }
 Vec2 wave_point(const Layout& l) {
-    if (l.arena == Arena::Sun) return link_position(LIST9[0]) + Vec2(draw(-300, 300), 300);
+    if (l.arena == Arena::Sun) return link_position(places[0]) + Vec2(draw(-300, 300), 300);
     return entry_point(l);
 }
 
@@ -143,44 +136,45 @@ Node* opponent(const Layout& l, const Vec2& point, Node* parent, int faction_now
     Node* node = spawn_arena_opponent(point, 1, parent, 0);
     Link link;
     link.set(node);
-    LIST5.push_back(link);
-    LIST6.push_back(link);
+    opponents.push_back(link);
+    fighters.push_back(link);
     if (Body* b = as_body(node)) {
         if (faction_now) b->m_belongs = faction_now;
-        if (Floater* f = as_floater(node); f && LINK7.get() && l.arena == Arena::Host)
-            f->enter_host(as_body(LINK7.get()));
+        if (Floater* f = as_floater(node); f && host_or_sun.get() && l.arena == Arena::Host)
+            f->enter_host(as_body(host_or_sun.get()));
     }
     return node;
 }
 
 void build(int scene) {
     const Layout& l = layout(scene);
-    LINK3.set(sg_find(l.camera));
+    camera_anchor.set(level_object(l.camera));
     switch (l.arena) {
     case Arena::Host:
-        for (int64_t id : {int64_t(0x4207A9D1), int64_t(0x4207A9D1), int64_t(0xFFFFFFFFB3EC24A0),
-                           int64_t(0xFFFFFFFFF82982DB), int64_t(0x76FEE9AB), int64_t(0x4D7814A9)})
-            LIST9.emplace_back(sg_find(id));
+        for (int64_t id :
+             {host_arena::SPEAKER, host_arena::SPEAKER, host_arena::FIRST_TARGET, host_arena::ENTRY_PLACES[0],
+              host_arena::ENTRY_PLACES[1], host_arena::ENTRY_PLACES[2]})
+            places.emplace_back(level_object(id));
         break;
     case Arena::Garden:
-        LIST9.emplace_back(find_human_set_character(int64_t(0xFFFFFFFFE8F2EEDD), 19));
-        LIST9.emplace_back(find_human_set_character(int64_t(0xFFFFFFFFC74D05C7), 14));
-        LIST9.emplace_back(sg_find(0x41F90009));
+        places.emplace_back(find_human_set_character(garden_arena::FIRST_FIGURE, 19));
+        places.emplace_back(find_human_set_character(garden_arena::SECOND_FIGURE, 14));
+        places.emplace_back(level_object(garden_arena::ENTRY_POINT));
         break;
     case Arena::Sun:
-        LIST9.emplace_back(sg_find(0x0F56D106));
+        places.emplace_back(level_object(sun_arena::ENTRY_POINT));
         break;
     }
-    for (int64_t id : l.targets) LIST8.emplace_back(sg_find(id));
-    for (int64_t id : l.anchors) LIST11.emplace_back(sg_find(id));
-    if (l.parent) LINK11.set(sg_find(l.parent));
-    if (l.host) LINK7.set(sg_find(l.host));
-    g_camera = link_position(LINK3);
+    for (int64_t id : l.targets) targets.emplace_back(level_object(id));
+    for (int64_t id : l.anchors) return_anchors.emplace_back(level_object(id));
+    if (l.parent) machines_parent.set(level_object(l.parent));
+    if (l.host) host_or_sun.set(level_object(l.host));
+    g_camera = link_position(camera_anchor);
 
     Profile* profile = PM::instance() ? PM::instance()->get_profile(0) : nullptr;
     const BoothStanding s = booth_standing(profile);
-    INT1 = INT5 = s.league;
-    INT2 = INT6 = s.round;
+    league = league_at_build = s.league;
+    round = round_at_build = s.round;
 
     show_dialog_panel(0.6f, false, 1.0f, "decor_strip_01", nullptr);
     if (l.arena == Arena::Garden) spawn_clouds();
@@ -203,7 +197,7 @@ void sun_bloom(bool closing, float rate) {
 
 // The sun body stands over the sky's sun on screen, brightest at midday.
 void sun_over_sky() {
-    Body* sun = as_body(LINK7.get());
+    Body* sun = as_body(host_or_sun.get());
     if (!sun) return;
     sun->m_gui = true;
     sun->m_z = 1.0f;
@@ -213,7 +207,7 @@ void sun_over_sky() {
 
 void record_round() {
     Profile* profile = PM::instance() ? PM::instance()->get_profile(0) : nullptr;
-    if (profile) booth_record_round(*profile, {INT1, INT2}, {INT5, INT6});
+    if (profile) booth_record_round(*profile, {league, round}, {league_at_build, round_at_build});
 }
 
 void step(const Layout& l, Script_ID& record) {
@@ -221,7 +215,7 @@ void step(const Layout& l, Script_ID& record) {
     case 0: {
         if (STAGE_CAPTION.empty()) {
             STAGE_CAPTION = dialog_text(dialog_lines::MENU_TEXTS, 71) + "@10";
-            digits_markup(STAGE_CAPTION, INT6 + 1);
+            digits_markup(STAGE_CAPTION, round_at_build + 1);
             STAGE_CAPTION += "{" + localized_name("sprite=ziber_arena") + "}";
         }
         if (overlay_text_step(STAGE_CAPTION.c_str(), 3.0f, "black", true)) {
@@ -239,7 +233,7 @@ void step(const Layout& l, Script_ID& record) {
                                                   : play_dialog_on(INTRO, place(0), 0, 5, true, 0, 0, 0);
         if (!spoken) break;
         Profile* profile = PM::instance() ? PM::instance()->get_profile(0) : nullptr;
-        Node* parent = l.arena == Arena::Host ? LINK7.get() : LINK11.get();
+        Node* parent = l.arena == Arena::Host ? host_or_sun.get() : machines_parent.get();
         const Vec2 point = entry_point(l);
         Node* machine = profile && g_fighter_hooks.load_player
                             ? g_fighter_hooks.load_player(point, profile, parent, true, true, 1)
@@ -247,9 +241,10 @@ void step(const Layout& l, Script_ID& record) {
         PlayerRow row;
         row.m_creature.set(machine);
         g_players.push_back(row);
-        LIST6.push_back(row.m_creature);
+        fighters.push_back(row.m_creature);
         if (l.arena == Arena::Host)
-            if (Floater* f = as_floater(machine); f && LINK7.get()) f->enter_host(as_body(LINK7.get()));
+            if (Floater* f = as_floater(machine); f && host_or_sun.get())
+                f->enter_host(as_body(host_or_sun.get()));
         if (profile) profile->start_stage();
         record.m_step = 2;
         break;
@@ -257,18 +252,18 @@ void step(const Layout& l, Script_ID& record) {
     case 2: {
         if (l.arena != Arena::Sun) g_camera_watch[0].set(first_player());
         if (!booth_play_line(stage_dialog(), 0, -1)) break;
-        Node* parent =
-            l.arena == Arena::Host ? (in_host(first_player()) ? first_player() : LINK7.get()) : LINK11.get();
+        Node* parent = l.arena == Arena::Host ? (in_host(first_player()) ? first_player() : host_or_sun.get())
+                                              : machines_parent.get();
         opponent(l, entry_point(l), parent, l.arena == Arena::Host ? 0 : 7);
         record.m_step = 3;
         break;
     }
     case 3:
-        if (l.arena != Arena::Sun && !LIST5.empty()) g_camera_watch[0] = LIST5[0];
+        if (l.arena != Arena::Sun && !opponents.empty()) g_camera_watch[0] = opponents[0];
         if (booth_play_dialog(INTRO, 5, -1)) record.m_step = 4;
         break;
     case 4:
-        INT3 = booth_round_quota(INT2);
+        quota = booth_round_quota(round);
         STAGE_DEFEATED = 0;
         if (l.arena == Arena::Host) {
             for (const PlayerRow& row : g_players)
@@ -276,37 +271,38 @@ void step(const Layout& l, Script_ID& record) {
             release_players(true);
             STAGE_POINT = BOOTH_MIDDLE;
         } else {
-            if (!LIST6.empty())
-                if (Body* b = as_body(LIST6.back().get())) b->m_belongs = 3;
+            if (!fighters.empty())
+                if (Body* b = as_body(fighters.back().get())) b->m_belongs = 3;
             STAGE_POINT = BOOTH_MIDDLE;
             release_players(true);
         }
         record.m_step = 5;
         break;
     case 5: {
-        if (show_opponent_coins(INT3, dialog_text(dialog_lines::BOOTH_LEFT, 0), QUOTA_COLOUR)) {
+        if (show_opponent_coins(quota, dialog_text(dialog_lines::BOOTH_LEFT, 0), QUOTA_COLOUR)) {
             record.m_step = 6;
             break;
         }
         if (l.arena == Arena::Sun)
-            for (Link& link : LIST5)
+            for (Link& link : opponents)
                 if (Node* n = link.get(); n && link_position(link).y > VOID_Y) sg_kill(n);
         Link player;
         player.set(first_player());
         bool spawned = false;
-        if (STAGE_DEFEATED < INT3 && !prune_wave(LIST5, player, true, 100, false)) {
-            for (int i = booth_wave_size(INT2); i > 0; --i)
-                opponent(l, wave_point(l), l.arena == Arena::Host ? LINK7.get() : nullptr,
+        if (STAGE_DEFEATED < quota && !prune_wave(opponents, player, true, 100, false)) {
+            for (int i = booth_wave_size(round); i > 0; --i)
+                opponent(l, wave_point(l), l.arena == Arena::Host ? host_or_sun.get() : nullptr,
                          l.arena == Arena::Host ? 0 : 7);
             spawned = true;
         }
-        if (l.arena == Arena::Host || (l.arena == Arena::Garden && spawned)) return_strays(LIST5, LIST11, 1);
+        if (l.arena == Arena::Host || (l.arena == Arena::Garden && spawned))
+            return_strays(opponents, return_anchors, 1);
         break;
     }
     case 6: {
-        const BoothStanding won = booth_round_won({INT1, INT2});
-        INT1 = won.league;
-        INT2 = won.round;
+        const BoothStanding won = booth_round_won({league, round});
+        league = won.league;
+        round = won.round;
         record.m_step = 7;
         break;
     }
@@ -330,13 +326,13 @@ void run(int scene, Script_ID& record) {
     const Layout& l = layout(scene);
     if (!LEVEL_INIT) build(scene);
     if (l.arena == Arena::Sun) {
-        groups_pair_approach(LIST6, LIST8, 30, 5, nullptr);
+        groups_pair_approach(fighters, targets, 30, 5, nullptr);
         crowd_rhythm(g_excitement);
         sun_bloom(record.m_step >= 7, 0.06f);
         sun_over_sky();
         booth_follow(STAGE_POINT);
     } else {
-        groups_pair_go_for(LIST6, LIST8, 50, 2);
+        groups_pair_go_for(fighters, targets, 50, 2);
         booth_follow(STAGE_POINT);
         crowd_rhythm(g_excitement);
     }
@@ -351,42 +347,42 @@ constexpr float FFA_HEALTH = 200;
 // The number of players entered so far. A machine that failed to load leaves an empty row that the
 // game task prunes, so the size of the players' list cannot tell which player comes next.
 int& entered_players() {
-    return INT1;
+    return league;
 }
 
 void build_free_for_all(int scene) {
     const Layout& l = layout(scene - 1);
     switch (l.arena) {
     case Arena::Host: {
-        Node* figure = find_human_set_character(0x4207A9D1, 16);
-        LIST9.emplace_back(figure);
-        LIST9.emplace_back(figure);
-        for (int64_t id : {int64_t(0xFFFFFFFFB3EC24A0), int64_t(0x76FEE9AB), int64_t(0x4D7814A9),
-                           int64_t(0xFFFFFFFFF82982DB)})
-            LIST9.emplace_back(sg_find(id));
-        for (int64_t id : {int64_t(0xFFFFFFFFB3EC24A0), int64_t(0xFFFFFFFFAA02F69A),
-                           int64_t(0xFFFFFFFFFDE522C2), int64_t(0xBDC9CFDB68B94254)})
-            LIST8.emplace_back(sg_find(id));
-        LINK11.set(sg_find(l.host));
+        Node* figure = find_human_set_character(host_arena::SPEAKER, 16);
+        places.emplace_back(figure);
+        places.emplace_back(figure);
+        for (int64_t id : {host_arena::FIRST_TARGET, host_arena::ENTRY_PLACES[1], host_arena::ENTRY_PLACES[2],
+                           host_arena::ENTRY_PLACES[0]})
+            places.emplace_back(level_object(id));
+        for (int64_t id : {host_arena::FIRST_TARGET, host_arena::SECOND_TARGET, host_arena::THIRD_TARGET,
+                           host_arena::FOURTH_TARGET})
+            targets.emplace_back(level_object(id));
+        machines_parent.set(level_object(l.host));
         break;
     }
     case Arena::Garden:
-        LIST9.emplace_back(find_human_set_character(int64_t(0xFFFFFFFFE8F2EEDD), 19));
-        LIST9.emplace_back(find_human_set_character(int64_t(0xFFFFFFFFC74D05C7), 14));
-        LIST9.emplace_back(sg_find(0x41F90009));
-        for (int64_t id : {int64_t(0x8A42599C244AB972), int64_t(0xBFB8D28CB05FB4FB),
-                           int64_t(0x0068CB994866EB8F), int64_t(0x49352B448A186D27)})
-            LIST8.emplace_back(sg_find(id));
-        LINK11.set(sg_find(l.parent));
+        places.emplace_back(find_human_set_character(garden_arena::FIRST_FIGURE, 19));
+        places.emplace_back(find_human_set_character(garden_arena::SECOND_FIGURE, 14));
+        places.emplace_back(level_object(garden_arena::ENTRY_POINT));
+        for (int64_t id : {garden_arena::FIRST_TARGET, garden_arena::SECOND_TARGET,
+                           garden_arena::THIRD_TARGET, garden_arena::FOURTH_TARGET})
+            targets.emplace_back(level_object(id));
+        machines_parent.set(level_object(l.parent));
         break;
     case Arena::Sun:
-        LIST9.emplace_back(sg_find(0x0F56D106));
-        for (int64_t id : l.targets) LIST8.emplace_back(sg_find(id));
-        LINK7.set(sg_find(l.host));
+        places.emplace_back(level_object(sun_arena::ENTRY_POINT));
+        for (int64_t id : l.targets) targets.emplace_back(level_object(id));
+        host_or_sun.set(level_object(l.host));
         break;
     }
-    LINK3.set(sg_find(l.camera));
-    g_camera = link_position(LINK3);
+    camera_anchor.set(level_object(l.camera));
+    g_camera = link_position(camera_anchor);
     auto intro = std::make_unique<Dialog>();
     if (DM* dm = DM::instance())
         if (Dialog* lines = dm->get_dialog(INTRO))
@@ -403,19 +399,19 @@ void build_free_for_all(int scene) {
 void enter_player(const Layout& l) {
     const int n = entered_players();
     Vec2 point;
-    Node* parent = LINK11.get();
+    Node* parent = machines_parent.get();
     switch (l.arena) {
     case Arena::Host: {
-        point = link_position(LIST9[size_t(booth_next_place(INT7))]);
+        point = link_position(places[size_t(booth_next_place(entry_cursor))]);
         Node* last = g_players.empty() ? nullptr : g_players.back().m_creature.get();
         if (in_host(last)) parent = last;
         break;
     }
     case Arena::Garden:
-        point = link_position(LIST9[2]) + Vec2(draw(-200, 200), 300);
+        point = link_position(places[2]) + Vec2(draw(-200, 200), 300);
         break;
     case Arena::Sun:
-        point = link_position(LIST9[0]) + Vec2(draw(-100, 100), -100);
+        point = link_position(places[0]) + Vec2(draw(-100, 100), -100);
         break;
     }
     Profile* profile = PM::instance() ? PM::instance()->get_profile(n) : nullptr;
@@ -430,9 +426,10 @@ void enter_player(const Layout& l) {
     PlayerRow row;
     row.m_creature.set(machine);
     g_players.push_back(row);
-    LIST6.push_back(row.m_creature);
+    fighters.push_back(row.m_creature);
     if (l.arena == Arena::Host)
-        if (Floater* f = as_floater(machine); f && LINK11.get()) f->enter_host(as_body(LINK11.get()));
+        if (Floater* f = as_floater(machine); f && machines_parent.get())
+            f->enter_host(as_body(machines_parent.get()));
     announce_player(n, true);
     if (profile) profile->start_stage();
     entered_players() = n + 1;
@@ -466,20 +463,20 @@ void step_free_for_all(const Layout& l, Script_ID& record) {
         break;
     case 4:
         if (l.arena == Arena::Sun)
-            for (Link& link : LIST6)
+            for (Link& link : fighters)
                 if (Body* b = as_body(link.get()); b && link_position(link).y > VOID_Y) b->destroy();
-        if (drop_defeated(LIST6, true, false)) break;
+        if (drop_defeated(fighters, true, false)) break;
         clear_hud();
         show_dialog_panel(0.7f, false, 1.0f, "decor_strip_01", nullptr);
-        if (!LIST6.empty()) {
-            add_barometer(as_body(LIST6.back().get()), 1.0f);
-            g_camera_watch[0] = LIST6.back();
+        if (!fighters.empty()) {
+            add_barometer(as_body(fighters.back().get()), 1.0f);
+            g_camera_watch[0] = fighters.back();
         }
         STAGE_POINT = BOOTH_HIGH;
         record.m_step = 5;
         break;
     case 5:
-        announce_fight(LIST6.empty() ? nullptr : LIST6.front().get(), false);
+        announce_fight(fighters.empty() ? nullptr : fighters.front().get(), false);
         record.m_step = 6;
         break;
     case 6:
@@ -502,13 +499,13 @@ void run_free_for_all(int scene, Script_ID& record) {
     const Layout& l = layout(scene - 1);
     if (!LEVEL_INIT) build_free_for_all(scene);
     if (l.arena == Arena::Sun) {
-        groups_pair_approach(LIST6, LIST8, 30, 5, nullptr);
+        groups_pair_approach(fighters, targets, 30, 5, nullptr);
         crowd_rhythm(g_excitement);
         // The free-for-all closes in step 7 and glows a little faster.
         sun_bloom(record.m_step >= 7, 0.07f);
         sun_over_sky();
     } else {
-        groups_pair_go_for(LIST6, LIST8, FFA_TARGET_WEIGHT, 2);
+        groups_pair_go_for(fighters, targets, FFA_TARGET_WEIGHT, 2);
         crowd_rhythm(g_excitement);
     }
     booth_follow(STAGE_POINT);

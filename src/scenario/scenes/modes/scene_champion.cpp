@@ -1,43 +1,26 @@
-#include "actors/npc.h"
-#include "actors/pc.h"
-#include "actors/weapon.h"
-#include "content/bonus_catalogue.h"
-#include "content/rewards.h"
-#include "content/spawners.h"
-#include "core/config.h"
-#include "core/dialog_lines.h"
-#include "core/kernel.h"
-#include "core/pm.h"
-#include "core/profile.h"
-#include "core/script_id.h"
-#include "physics/scene_access.h"
-#include "scenario/arena.h"
-#include "scenario/crowd.h"
-#include "scenario/cutscenes.h"
-#include "scenario/enemy_spawners.h"
-#include "scenario/exit_to_menu.h"
-#include "scenario/fighter_hooks.h"
-#include "scenario/game_task.h"
-#include "scenario/line_up.h"
-#include "scenario/orders.h"
-#include "scenario/scenes.h"
-#include "scenario/score_screen.h"
-#include "scenario/script_dialogs.h"
-#include "scenario/stage.h"
-#include "scenario/transition_steps.h"
-#include "scene/camera.h"
-#include "scene/sky.h"
-#include "ui/dialog_panel.h"
-#include "ui/hud.h"
+#include "scenario/scene_interface.h"
+#include "scenario/campaign/modes.h"
 
 // The main road's first fight: two grunts, then the champion whose blade carries a stone, then twenty
 // seconds to pick up the spoils before the stage is scored and the game goes back to the menu.
 namespace {
 
-constexpr int64_t START = int64_t(0xFFFFFFFF998D4184);
-constexpr int64_t FIRST_GRUNT = 0x44C02EA9;
-constexpr int64_t SECOND_GRUNT = int64_t(0xFFFFFFFF9C1AFC5E);
-constexpr int64_t CHAMPION_SPOT = int64_t(0xFFFFFFFF96919834);
+// The stage slots this scene keeps its memory in, named by what they hold.
+// INT2: the record's part, copied at the build: 0 the line-up only, 1 the fight.
+int& branch = INT2;
+// INT1: 0 until the opponents of the current step are made, then 1.
+int& opponents_made = INT1;
+// LIST8: the players' start, the first grunt's spot and the second grunt's.
+std::vector<Link>& spots = LIST8;
+// LIST9: the champion's spot.
+std::vector<Link>& champion_spot = LIST9;
+// LIST14: the champion's spot again, kept beside the first.
+std::vector<Link>& champion_spot_kept = LIST14;
+// LIST5: the grunts, then the champion.
+std::vector<Link>& opponents = LIST5;
+// LINK12: the champion's last weapon, the one with the stone.
+Link& champion_weapon = LINK12;
+
 constexpr int CHAMPION_CHARACTER = 20;
 constexpr int CHAMPION_STONE = 29;
 constexpr uint32_t CLOCK_COLOUR = 0xFF18347C;
@@ -54,13 +37,15 @@ Link first_player() {
 }
 
 void build(Script_ID& r) {
-    for (int64_t id : {START, FIRST_GRUNT, SECOND_GRUNT}) LIST8.emplace_back(sg_find(id));
-    LIST14.emplace_back(sg_find(CHAMPION_SPOT));
-    LIST9.emplace_back(sg_find(CHAMPION_SPOT));
-    INT2 = r.m_state;
-    const Vec2 start = link_position(LIST8[0]);
-    if (INT2 == 0) {
-        line_up_fighters(as_body(LIST8[0].get()), 200, nullptr, true, false, 0, 1, 0, 7, 0, 0, 0,
+    for (int64_t id :
+         {champion_ground::START, champion_ground::FIRST_GRUNT_SPOT, champion_ground::SECOND_GRUNT_SPOT})
+        spots.emplace_back(level_object(id));
+    champion_spot_kept.emplace_back(level_object(champion_ground::CHAMPION_SPOT));
+    champion_spot.emplace_back(level_object(champion_ground::CHAMPION_SPOT));
+    branch = r.m_state;
+    const Vec2 start = link_position(spots[0]);
+    if (branch == 0) {
+        line_up_fighters(as_body(spots[0].get()), 200, nullptr, true, false, 0, 1, 0, 7, 0, 0, 0,
                          "copter_grunt", true);
     } else {
         Node* player = g_fighter_hooks.load_player
@@ -83,30 +68,30 @@ void freeze() {
 }
 
 void grunts(Script_ID& r) {
-    if (INT1 == 0) {
+    if (opponents_made == 0) {
         for (size_t spot : {1, 2})
-            if (NPC* grunt = spawn_grunt(link_position(LIST8[spot]), 3, 5, nullptr, true))
-                LIST5.emplace_back(grunt);
-        INT1 = 1;
+            if (NPC* grunt = spawn_grunt(link_position(spots[spot]), 3, 5, nullptr, true))
+                opponents.emplace_back(grunt);
+        opponents_made = 1;
     } else if (play_dialog_at(100, Vec2(0, -100), 3, 12, 0, 20, 4, 0)) {
         release();
-        if (!prune_wave(LIST5, first_player(), true, 100, false)) {
+        if (!prune_wave(opponents, first_player(), true, 100, false)) {
             r.m_step += 1;
             freeze();
-            INT1 = 0;
+            opponents_made = 0;
         }
     }
     // Each grunt keeps to its spot.
-    if (LIST5.size() > 0) order_approach(LIST5[0], LIST8[1], 30, 5, nullptr);
-    if (LIST5.size() > 1) order_approach(LIST5[1], LIST8[2], 30, 5, nullptr);
+    if (opponents.size() > 0) order_approach(opponents[0], spots[1], 30, 5, nullptr);
+    if (opponents.size() > 1) order_approach(opponents[1], spots[2], 30, 5, nullptr);
 }
 
 void champion(Script_ID& r) {
-    if (INT1 == 0) {
+    if (opponents_made == 0) {
         PM* pm = PM::instance();
         NPC* champ =
-            spawn_character(link_position(LIST9[0]), pm ? pm->find_character(CHAMPION_CHARACTER) : nullptr,
-                            true, nullptr, true);
+            spawn_character(link_position(champion_spot[0]),
+                            pm ? pm->find_character(CHAMPION_CHARACTER) : nullptr, true, nullptr, true);
         if (champ) {
             Weapon* blade =
                 champ->m_weapons.empty() ? nullptr : dynamic_cast<Weapon*>(champ->m_weapons.back().get());
@@ -114,21 +99,21 @@ void champion(Script_ID& r) {
                 Body* stone = create_bonus(Vec2(0, 0), CHAMPION_STONE);
                 if (!blade->set_stone(as_bonus(stone))) delete stone; // a stone nobody holds
             }
-            LINK12.set(blade);
-            LIST5.emplace_back(champ);
-            INT1 = 1;
+            champion_weapon.set(blade);
+            opponents.emplace_back(champ);
+            opponents_made = 1;
         }
-    } else if (play_dialog_on(100, LIST5.empty() ? nullptr : LIST5[0].get(), 13, 16, true, 0, 0, 0)) {
+    } else if (play_dialog_on(100, opponents.empty() ? nullptr : opponents[0].get(), 13, 16, true, 0, 0, 0)) {
         release();
-        if (!prune_wave(LIST5, first_player(), true, 100, false)) {
+        if (!prune_wave(opponents, first_player(), true, 100, false)) {
             r.m_step += 1;
-            INT1 = 0;
+            opponents_made = 0;
             crowd_cheer(1.0f);
             // The champion's blade lights up for the winner to take.
-            if (Body* blade = as_body(LINK12.get())) blade->m_brightness = 4000;
+            if (Body* blade = as_body(champion_weapon.get())) blade->m_brightness = 4000;
         }
     }
-    group_approach(LIST5, LIST8[1], 30, 5, nullptr);
+    group_approach(opponents, spots[1], 30, 5, nullptr);
 }
 
 void reward() {
@@ -177,11 +162,11 @@ void fight(Script_ID& r) {
 
 void scene_champion(Script_ID& record) {
     if (!LEVEL_INIT) build(record);
-    order_approach(first_player(), LIST8[0], 30, 5, nullptr);
+    order_approach(first_player(), spots[0], 30, 5, nullptr);
     crowd_rhythm(g_excitement);
-    if (INT2 == 0) {
+    if (branch == 0) {
         if (g_players.size() > 1) exit_to_menu_sequence(record, Link());
-    } else if (INT2 == 1) {
+    } else if (branch == 1) {
         fight(record);
     }
 }

@@ -1,38 +1,5 @@
-#include "actors/pc.h"
-#include "content/rewards.h"
-#include "core/config.h"
-#include "core/dialog_lines.h"
-#include "core/kernel.h"
-#include "core/pm.h"
-#include "core/profile.h"
-#include "core/script_id.h"
-#include "physics/body.h"
-#include "physics/body_random.h"
-#include "physics/scene_access.h"
-#include "scenario/script_dialogs.h"
-#include "scenario/create_player.h"
-#include "scenario/crossroad.h"
-#include "scenario/crowd.h"
-#include "scenario/announcer.h"
-#include "scenario/coins.h"
-#include "scenario/fight_steps.h"
-#include "scenario/game_task.h"
-#include "scenario/hammerball.h"
-#include "scenario/arena.h"
-#include "scenario/players.h"
-#include "scenario/cutscenes.h"
-#include "scenario/score_screen.h"
-#include "scenario/stage.h"
-#include "scenario/transition_steps.h"
-#include "scene/camera.h"
-#include "scene/level_keys.h"
-#include "scene/sg.h"
-#include "scene/sky.h"
-#include "scene/sound_levels.h"
-#include "scene/sx.h"
-#include "ui/button.h"
-#include "ui/dm.h"
-#include "ui/overlays.h"
+#include "scenario/scene_interface.h"
+#include "scenario/campaign/modes.h"
 
 #include <algorithm>
 #include <string>
@@ -41,13 +8,35 @@ float BALL_TIMER = 0;
 
 namespace {
 
+// The stage slots this scene keeps its memory in, named by what they hold.
+// INT1: the score: the sum of the heights; in the campaign's step 6 a flag that the applause played.
+int& score = INT1;
+// INT2: balls left.
+int& balls_left = INT2;
+// INT3: loot drops left.
+int& loot_left = INT3;
+// INT4: the target score.
+int& target_score = INT4;
+// FLOAT1: the height the ball was struck at; at the top of its flight the height gained.
+float& strike_height = FLOAT1;
+// FLOAT2: the height the last ball gained, which picks the comment.
+float& height_gained = FLOAT2;
+// LIST4: entry 0: the place of the balls-left digits.
+std::vector<Link>& balls_left_digits = LIST4;
+// LIST8: entry 0: the players' start.
+std::vector<Link>& start_spots = LIST8;
+// LIST13: the places of the score digits, units first.
+std::vector<Link>& score_digits = LIST13;
+// LIST7: the places of the target digits, units first.
+std::vector<Link>& target_digits = LIST7;
+// LIST9: the ball's spawn spot (its last entry is used).
+std::vector<Link>& ball_spots = LIST9;
+// LINK12: the ball in play.
+Link& ball_link = LINK12;
+// LINK7: the altitude readout.
+Link& readout_link = LINK7;
+
 // The level's places, found by id.
-constexpr int64_t BALLS_LEFT_PLACE = int64_t(0xFFFFFFFFB726218F);
-constexpr int64_t START_SPOT = int64_t(0xFFFFFFFF890A713B);
-constexpr int64_t SCORE_PLACES[] = {0x3D2E3A34, int64_t(0xFFFFFFFF8EB8B198), int64_t(0xFFFFFFFFB076E395),
-                                    0x09BC0ACC};
-constexpr int64_t TARGET_PLACES[] = {0x472AE946, 0x16C21DDA, 0x62E9F422, int64_t(0xFFFFFFFFB6E82A52)};
-constexpr int64_t BALL_SPOT = int64_t(0xFFFFFFFFB11FAAAD);
 
 void sound(const char* name) {
     Node* source = g_sg ? g_sg->world() : nullptr;
@@ -66,36 +55,36 @@ void rewind(int dialog) {
 }
 
 void find_into(std::vector<Link>& list, int64_t id) {
-    list.emplace_back(sg_find(id));
+    list.emplace_back(level_object(id));
 }
 
 void build(int mode) {
-    INT2 = 9;
-    INT3 = 5;
-    find_into(LIST4, BALLS_LEFT_PLACE);
-    find_into(LIST8, START_SPOT);
-    for (int64_t id : SCORE_PLACES) find_into(LIST13, id);
-    for (int64_t id : TARGET_PLACES) find_into(LIST7, id);
-    find_into(LIST9, BALL_SPOT);
+    balls_left = 9;
+    loot_left = 5;
+    find_into(balls_left_digits, hammerball_stadium::BALLS_LEFT_DIGIT);
+    find_into(start_spots, hammerball_stadium::START);
+    for (int64_t id : hammerball_stadium::SCORE_DIGITS) find_into(score_digits, id);
+    for (int64_t id : hammerball_stadium::TARGET_DIGITS) find_into(target_digits, id);
+    find_into(ball_spots, hammerball_stadium::BALL_SPOT);
 
     PM* pm = PM::instance();
-    const Vec2 start = link_position(LIST8[0]);
+    const Vec2 start = link_position(start_spots[0]);
     if (mode == 0) {
-        INT4 = random_int(3000, 3700);
+        target_score = random_int(3000, 3700);
         if (PC* pc = Create_player(start, pm ? pm->get_profile(0) : nullptr, 200, 0, 0, nullptr, 1, 1, 1))
             g_players.push_back(PlayerRow{Link(pc)});
         NEXT_LEVEL = "KADISH_small.seria";
     } else if (mode == 4) {
-        INT4 = GAME_HAMMER_SCORE;
+        target_score = GAME_HAMMER_SCORE;
         if (pm)
             for (Profile* p : pm->profiles())
-                if (p) INT4 = std::max(INT4, p->m_hs);
+                if (p) target_score = std::max(target_score, p->m_hs);
         // Each player flies a machine of its own profile, so that every one stays bound to its input.
         for (int i = 0; i < active_player_count(); ++i)
             if (PC* pc = Create_player(start, pm ? pm->get_profile(i) : nullptr, 200, 0, 0, nullptr, 1, 1, 1))
                 g_players.push_back(PlayerRow{Link(pc)});
     }
-    FLOAT2 = 210;
+    height_gained = 210;
     spawn_clouds();
     DAY_TIME = 12;
     start_crowd(0);
@@ -109,14 +98,14 @@ void settle(Script_ID& r) {
 
 // Step 3: the ball lies waiting for the strike.
 void ball_waiting(Script_ID& r) {
-    Body* ball = as_body(LINK12.get());
+    Body* ball = as_body(ball_link.get());
     if (!ball) return settle(r);
     const float y = ball->position().y, vy = ball->velocity().y;
     if (y > 349 && (ball->m_layer & 8)) ball->m_layer &= ~8;
     if (y > 514 && vy < -20) {
         r.m_step = 4;
         BALL_TIMER = 20;
-        FLOAT1 = y;
+        strike_height = y;
         sound("crowd_arena_win_01");
     } else if (y > 799) {
         settle(r);
@@ -128,44 +117,44 @@ void ball_waiting(Script_ID& r) {
 
 // Step 4: the ball flies; its height counts at the top of the flight or where it leaves the field.
 void ball_flying(Script_ID& r) {
-    Body* ball = as_body(LINK12.get());
+    Body* ball = as_body(ball_link.get());
     if (!ball) return settle(r);
     g_camera_watch[0].set(ball);
     if (!g_players.empty())
         if (Body* machine = as_body(g_players.front().m_creature.get()))
             machine->position() = machine->old_position();
     const float y = ball->position().y;
-    if (LINK7.is_null()) {
+    if (readout_link.is_null()) {
         Button* readout = new Button();
         readout->setup(300, 200, 10, 10, nullptr, nullptr, nullptr, 2, 6.0f, "ALTITUDE", "ALT");
         readout->m_color = 0xB51105;
         readout->m_fontblend = 0;
         readout->load();
         if (sg_add(readout, 0))
-            LINK7.set(readout);
+            readout_link.set(readout);
         else
             delete readout;
-    } else if (Button* readout = dynamic_cast<Button*>(LINK7.get())) {
-        readout->m_text = std::to_string(int(FLOAT1 - y));
+    } else if (Button* readout = dynamic_cast<Button*>(readout_link.get())) {
+        readout->m_text = std::to_string(int(strike_height - y));
     }
     const bool past_top = ball->velocity().y > 0;
     const bool outside = ball->position().x > LEVEL_HIGHT_X || ball->position().x < LEVEL_LOW_X;
     if (past_top || outside) {
         settle(r);
         g_camera_watch[0].set(g_players.empty() ? nullptr : g_players.front().m_creature.get());
-        FLOAT1 = FLOAT1 - y;
+        strike_height = strike_height - y;
     }
 }
 
 void new_ball(Script_ID& r) {
-    hammerball_new_ball(link_position(LIST9.empty() ? Link() : LIST9.back()));
+    hammerball_new_ball(link_position(ball_spots.empty() ? Link() : ball_spots.back()));
     r.m_step = 3;
     BALL_TIMER = 15;
 }
 
 void loot() {
     drop_loot(Vec2(180, 850), -9, 200, 0, 0.3f, 0);
-    INT3 -= 1;
+    loot_left -= 1;
     BALL_TIMER = 4;
 }
 
@@ -182,16 +171,16 @@ void campaign_step(Script_ID& r) {
         break;
     }
     case 1:
-        INT1 = int(float(INT1) + FLOAT1);
-        FLOAT2 = FLOAT1;
-        FLOAT1 = 0;
-        r.m_step = INT1 >= INT4 ? 5 : INT2 > 0 ? 2 : 7;
+        score = int(float(score) + strike_height);
+        height_gained = strike_height;
+        strike_height = 0;
+        r.m_step = score >= target_score ? 5 : balls_left > 0 ? 2 : 7;
         BALL_TIMER = 3;
         break;
     case 2:
         if (!comment(62, Vec2(0, -120), 3, -1)) break;
-        if (FLOAT2 > 1000 && !comment(101, Vec2(0, -120), 0, 1)) break;
-        if (FLOAT2 > 200 && FLOAT2 <= 1000 && !comment(102, Vec2(0, -120), 0, 1)) break;
+        if (height_gained > 1000 && !comment(101, Vec2(0, -120), 0, 1)) break;
+        if (height_gained > 200 && height_gained <= 1000 && !comment(102, Vec2(0, -120), 0, 1)) break;
         if (BALL_TIMER >= 0) break;
         new_ball(r);
         break;
@@ -205,29 +194,29 @@ void campaign_step(Script_ID& r) {
         show_big_letters(dialog_text(dialog_lines::VICTORY_LETTERS, 0), Vec2(0, 0), 4.5f, true);
         victory_step();
         if (!comment(103, Vec2(0, -120), 0, 1) || BALL_TIMER >= 0) break;
-        if (INT3 > 0) {
+        if (loot_left > 0) {
             loot();
         } else {
             BALL_TIMER = 10;
-            INT1 = 0;
+            score = 0;
             r.m_step = 6;
         }
         break;
     case 6:
         calm_crowd(true);
         if (!play_dialog_at(63, Vec2(0, -50), 2, 3, 0, 11, 3, 0)) break;
-        if (INT1 == 0) {
+        if (score == 0) {
             Node* source = g_sg ? g_sg->world() : nullptr;
             if (SX* sx = SX::instance())
                 sx->play_at(5, "aplause_01", source, 100, 1.0f, nullptr, nullptr, &g_effect_volume, false,
                             false);
-            INT1 = 1;
+            score = 1;
         }
         if (crossroad_step("KADISH_small.seria", "KADISH_hammerball.seria"))
             score_it(NEXT_LEVEL.c_str(), 5.0f);
         break;
     case 7:
-        if (!play_dialog_at(63, Vec2(0, -50), INT1 > 2000 ? 1 : 0, INT1 > 2000 ? 2 : 1, 0, 11, 3, 0)) break;
+        if (!play_dialog_at(63, Vec2(0, -50), score > 2000 ? 1 : 0, score > 2000 ? 2 : 1, 0, 11, 3, 0)) break;
         if (Body* machine = as_body(player_creature())) machine->destroy();
         break;
     default:
@@ -248,21 +237,21 @@ void mode_step(Script_ID& r) {
         break;
     }
     case 1:
-        INT1 = int(float(INT1) + FLOAT1);
-        FLOAT2 = FLOAT1;
-        FLOAT1 = 0;
-        if (INT2 > 0) {
-            if (INT1 >= INT4 && !comment(103, Vec2(0, -120), 0, 1)) break;
+        score = int(float(score) + strike_height);
+        height_gained = strike_height;
+        strike_height = 0;
+        if (balls_left > 0) {
+            if (score >= target_score && !comment(103, Vec2(0, -120), 0, 1)) break;
             r.m_step = 2;
         } else {
-            r.m_step = INT1 >= INT4 ? 5 : 7;
+            r.m_step = score >= target_score ? 5 : 7;
         }
         BALL_TIMER = 3;
         break;
     case 2:
-        if (FLOAT2 > 1000) {
+        if (height_gained > 1000) {
             if (!comment(101, Vec2(0, -120), 0, 1)) break;
-        } else if (FLOAT2 > 200) {
+        } else if (height_gained > 200) {
             if (!comment(102, Vec2(0, -120), 0, 1)) break;
         } else if (!comment(62, Vec2(0, -120), 4, -1)) {
             break;
@@ -278,11 +267,11 @@ void mode_step(Script_ID& r) {
         break;
     case 5:
         if (!comment(104, Vec2(0, -120), 0, 1) || BALL_TIMER >= 0) break;
-        if (INT3 > 0) {
+        if (loot_left > 0) {
             loot();
         } else {
             PM* pm = PM::instance();
-            hammerball_record(pm ? pm->get_profile(0) : nullptr, INT1);
+            hammerball_record(pm ? pm->get_profile(0) : nullptr, score);
             r.m_step = 6;
             BALL_TIMER = 10;
         }
@@ -313,8 +302,8 @@ Body* hammerball_new_ball(const Vec2& at) {
         delete ball;
         return nullptr;
     }
-    LINK12.set(ball);
-    INT2 -= 1;
+    ball_link.set(ball);
+    balls_left -= 1;
     rewind(101);
     rewind(102);
     return ball;
@@ -344,9 +333,9 @@ void scene_hammerball(Script_ID& record) {
     else if (GAME_MODE == 4)
         mode_step(record);
     BALL_TIMER -= g_game_dt;
-    digit_roll(INT1, LIST13, true);
-    digit_roll(INT4, LIST7, true);
-    digit_roll(INT2, LIST4, false);
+    digit_roll(score, score_digits, true);
+    digit_roll(target_score, target_digits, true);
+    digit_roll(balls_left, balls_left_digits, false);
     crowd_rhythm(g_excitement);
     std::vector<Link> machines;
     for (const PlayerRow& row : g_players) machines.push_back(row.m_creature);

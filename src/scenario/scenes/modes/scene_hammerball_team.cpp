@@ -1,58 +1,48 @@
-#include "actors/bonus.h"
-#include "actors/human.h"
-#include "actors/pc.h"
-#include "content/bonus_catalogue.h"
-#include "content/items.h"
-#include "core/dialog_lines.h"
-#include "core/kernel.h"
-#include "core/pm.h"
-#include "core/profile.h"
-#include "core/script_id.h"
-#include "physics/body.h"
-#include "physics/body_random.h"
-#include "physics/scene_access.h"
-#include "scenario/create_player.h"
-#include "scenario/crowd.h"
-#include "scenario/announcer.h"
-#include "scenario/fight_steps.h"
-#include "scenario/game_task.h"
-#include "scenario/orders.h"
-#include "scenario/hammerball.h"
-#include "scenario/hammerball_team.h"
-#include "scenario/line_up.h"
-#include "scenario/arena.h"
-#include "scenario/script_dialogs.h"
-#include "scenario/players.h"
-#include "scenario/cutscenes.h"
-#include "scenario/score_screen.h"
-#include "scenario/stage.h"
-#include "scenario/transition_steps.h"
-#include "scene/camera.h"
-#include "scene/fx.h"
-#include "scene/level_keys.h"
-#include "scene/sg.h"
-#include "scene/sound_levels.h"
-#include "scene/sx.h"
-#include "ui/dm.h"
-#include "ui/hud.h"
-#include "ui/reactions.h"
+#include "scenario/scene_interface.h"
+#include "scenario/campaign/modes.h"
 
 #include <algorithm>
 #include <string>
 
 namespace {
 
-constexpr int64_t ANCHORS[] = {0x38155711,
-                               int64_t(0xFFFFFFFF93D7F172),
-                               int64_t(0xFFFFFFFF88E745AE),
-                               0x06D190C9,
-                               int64_t(0xFFFFFFFFB50DFE5F),
-                               int64_t(0xFFFFFFFF98AAE546),
-                               int64_t(0xFFFFFFFFE58388D3),
-                               int64_t(0xFFFFFFFF94DCEEC9),
-                               int64_t(0xFFFFFFFFC2E1A295)};
-constexpr int64_t TEAM_A_DIGITS[] = {0x1253E7D4, 0x1E62A012};
-constexpr int64_t TEAM_B_DIGITS[] = {int64_t(0xFFFFFFFFD969BEBB), int64_t(0xFFFFFFFFA653227E)};
+// The stage slots this scene keeps its memory in, named by what they hold.
+// INT1: team A's score.
+int& score_a = INT1;
+// INT2: team B's score.
+int& score_b = INT2;
+// INT4: 1 once the gold ball is in play, for the rest of the level.
+int& gold_ball_played = INT4;
+// INT5: 1 once the round's reward of a single player is handed out.
+int& reward_given = INT5;
+// FLOAT1: the match time the clock is given.
+float& match_time = FLOAT1;
+// LIST9: the field's anchors in the order of ANCHORS.
+std::vector<Link>& anchors = LIST9;
+// LIST5: team A's score digit places.
+std::vector<Link>& digits_a = LIST5;
+// LIST4: team B's score digit places.
+std::vector<Link>& digits_b = LIST4;
+// LIST12: team A's fighters.
+std::vector<Link>& team_a = LIST12;
+// LIST1: team B's fighters.
+std::vector<Link>& team_b = LIST1;
+// LIST6: every fighter, in line-up order.
+std::vector<Link>& fighters = LIST6;
+// LIST3: the start markers, one per fighter, in line-up order.
+std::vector<Link>& start_markers = LIST3;
+// LINK3: the centre anchor of the line-up.
+Link& centre_anchor = LINK3;
+// LINK7: the golden hammer.
+Link& golden_hammer = LINK7;
+// LINK12: the robot that carries the gold ball.
+Link& ball_robot = LINK12;
+
+// The field's anchors, in the order the scene keeps them.
+constexpr int64_t ANCHORS[] = {
+    hammerball_field::LINE_UP_CIRCLE, hammerball_field::BALL_SPOT,   hammerball_field::ANNOUNCER,
+    hammerball_field::HAMMER_PLACE,   hammerball_field::LAYER_MARK,  hammerball_field::LEFT_HANGER,
+    hammerball_field::RIGHT_HANGER,   hammerball_field::UNUSED_MARK, hammerball_field::RALLY_TARGET};
 constexpr int ANNOUNCER_CHARACTER = 16;
 constexpr uint32_t CLOCK_COLOUR = 0xFF74CD24;
 constexpr int GOLDEN_HAMMER = 206;
@@ -63,7 +53,7 @@ void rewind(int dialog) {
 }
 
 Node* anchor(size_t i) {
-    return i < LIST9.size() ? LIST9[i].get() : nullptr;
+    return i < anchors.size() ? anchors[i].get() : nullptr;
 }
 Body* announcer() {
     return as_body(anchor(2));
@@ -87,9 +77,9 @@ bool one_player() {
 }
 
 void build() {
-    for (int64_t id : ANCHORS) LIST9.emplace_back(sg_find(id));
-    for (int64_t id : TEAM_A_DIGITS) LIST5.emplace_back(sg_find(id));
-    for (int64_t id : TEAM_B_DIGITS) LIST4.emplace_back(sg_find(id));
+    for (int64_t id : ANCHORS) anchors.emplace_back(level_object(id));
+    for (int64_t id : hammerball_field::TEAM_A_DIGITS) digits_a.emplace_back(level_object(id));
+    for (int64_t id : hammerball_field::TEAM_B_DIGITS) digits_b.emplace_back(level_object(id));
     find_human_set_character(ANCHORS[2], ANNOUNCER_CHARACTER);
 
     Body* centre = as_body(anchor(0));
@@ -104,43 +94,43 @@ void build() {
             const Round& r = ROUNDS[MODE_ROUND];
             line_up_fighters(centre, 200, nullptr, false, true, r.count, r.level, 1, 7, 0, 0, 0,
                              "copter_grunt", false);
-            FLOAT1 = r.time;
+            match_time = r.time;
         }
     } else {
         line_up_fighters(centre, 200, nullptr, false, true, 0, 1, 0, 7, 0, 0, 0, "copter_grunt", false);
-        FLOAT1 = 120;
+        match_time = 120;
     }
     if (one_player())
         if (PM* pm = PM::instance(); pm && pm->get_profile(0)) pm->get_profile(0)->start_stage();
 
     // The golden hammer hangs over the field from its two hangers.
-    if (Bonus* hammer = create_item(link_position(LIST9[3]), GOLDEN_HAMMER, anchor(4), 1.0f)) {
+    if (Bonus* hammer = create_item(link_position(anchors[3]), GOLDEN_HAMMER, anchor(4), 1.0f)) {
         attach_to_object(hammer, ANCHORS[3], -2.0f, 10.0f);
         hammer->m_layer = 0;
-        LINK7.set(hammer);
+        golden_hammer.set(hammer);
         hammer->create_joint(hammer, anchor(5), 1, 5.0f, 0, 1.0f, -15, 0, 0, 0, 0, 0, 0, 1, true, 1000000,
                              false, "", false);
         hammer->create_joint(hammer, anchor(6), 1, 5.0f, 0, 1.0f, 15, 0, 0, 0, 0, 0, 0, 1, true, 1000000,
                              false, "", false);
     }
-    INT1 = 0;
-    INT2 = 0;
-    LINK3 = LIST9[0];
+    score_a = 0;
+    score_b = 0;
+    centre_anchor = anchors[0];
     start_crowd(0);
     LEVEL_INIT = true;
 }
 
 void put_ball_into_play() {
-    const float r = random_float(0, team_ball_range(INT1 + INT2));
-    const Vec2 p = link_position(LIST9[1]);
+    const float r = random_float(0, team_ball_range(score_a + score_b));
+    const Vec2 p = link_position(anchors[1]);
     Node* mark = anchor(4);
     Body* ball = nullptr;
     const BallKind kind = team_ball_kind(r);
     switch (kind) {
     case BallKind::gold: {
-        const float health = std::clamp(0.25f * float(LIST1.size() + LIST12.size()), 0.6f, 1.6f);
-        ball = make_gold_ball(p, mark, health, LINK12);
-        INT4 = 1;
+        const float health = std::clamp(0.25f * float(team_b.size() + team_a.size()), 0.6f, 1.6f);
+        ball = make_gold_ball(p, mark, health, ball_robot);
+        gold_ball_played = 1;
         break;
     }
     case BallKind::glitch:
@@ -187,30 +177,31 @@ void goal(Body* ball, std::vector<Link>& scorers, std::vector<Link>& digits, flo
             digit->m_lightcolor = Color4::from_argb(colour);
         }
     score += ball->m_scores;
-    if (INT4) TIMER = 0;
+    if (gold_ball_played) TIMER = 0;
     remove_ball(ball);
 }
 
 void play(Script_ID& r) {
-    if (INT4 && !LINK12.is_null()) {
-        prune_wave(LIST1, LINK12, true, 100, false);
+    if (gold_ball_played && !ball_robot.is_null()) {
+        prune_wave(team_b, ball_robot, true, 100, false);
     } else {
-        for (size_t i = 0; i < LIST1.size(); ++i) {
-            if (i < LIST1.size() / 2)
-                fighter_rally_step(LIST1[i], LIST9[8], true, 100, false);
+        for (size_t i = 0; i < team_b.size(); ++i) {
+            if (i < team_b.size() / 2)
+                fighter_rally_step(team_b[i], anchors[8], true, 100, false);
             else
-                for (Link& opponent : LIST12) duel_step(LIST1[i], opponent, true, 75, false);
+                for (Link& opponent : team_a) duel_step(team_b[i], opponent, true, 75, false);
         }
     }
-    prune_team(LIST12);
-    prune_team(LIST1);
-    if (LINK12.is_null() && (LIST12.empty() || LIST1.empty())) {
+    prune_team(team_a);
+    prune_team(team_b);
+    if (ball_robot.is_null() && (team_a.empty() || team_b.empty())) {
         r.m_step = 8;
         return;
     }
     // The end of the time holds the frame in step 10, even when a goal falls in the same frame.
     bool time_up = false;
-    if (!INT4 && show_clock(FLOAT1, dialog_text(dialog_lines::HAMMER_CLOCK, 0), int(CLOCK_COLOUR))) {
+    if (!gold_ball_played &&
+        show_clock(match_time, dialog_text(dialog_lines::HAMMER_CLOCK, 0), int(CLOCK_COLOUR))) {
         r.m_step = 10;
         time_up = true;
     }
@@ -223,9 +214,9 @@ void play(Script_ID& r) {
     Vec2 origin(0, 0);
     ball->local_to_world(origin);
     if (origin.x > GOAL_B_X) {
-        goal(ball, LIST1, LIST4, 2.0f, LAMP_SECOND_SIDE, INT2);
+        goal(ball, team_b, digits_b, 2.0f, LAMP_SECOND_SIDE, score_b);
     } else if (origin.x < GOAL_A_X) {
-        goal(ball, LIST12, LIST5, 1.0f, LAMP_FIRST_SIDE, INT1);
+        goal(ball, team_a, digits_a, 1.0f, LAMP_FIRST_SIDE, score_a);
     } else {
         return;
     }
@@ -257,33 +248,34 @@ void remake_players() {
     for (int i = 0; i < players; ++i) {
         Profile* profile = pm->get_profile(i);
         if (!profile || profile->m_pilot.get()) continue;
-        const Vec2 p = size_t(i) < LIST3.size() ? link_position(LIST3[size_t(i)]) : Vec2(0, 0);
+        const Vec2 p =
+            size_t(i) < start_markers.size() ? link_position(start_markers[size_t(i)]) : Vec2(0, 0);
         PC* machine = Create_player(p, profile, 200, 0, 0, nullptr, 1, 0, 1);
         if (!machine) continue;
         const int team = team_of_player(i, players);
         add_lamp(machine, p, team);
         g_players.push_back(PlayerRow{Link(machine)});
-        (team == 0 ? LIST12 : LIST1).emplace_back(machine);
-        if (size_t(i) < LIST6.size())
-            LIST6[size_t(i)].set(machine);
+        (team == 0 ? team_a : team_b).emplace_back(machine);
+        if (size_t(i) < fighters.size())
+            fighters[size_t(i)].set(machine);
         else
-            LIST6.emplace_back(machine);
+            fighters.emplace_back(machine);
     }
 }
 
 void match_over(Script_ID& r) {
     if (Body* ball = as_body(RALLY_TARGET.get())) remove_ball(ball);
-    const int w = INT1 == INT2 ? 0 : INT1 > INT2 ? 1 : 2;
+    const int w = score_a == score_b ? 0 : score_a > score_b ? 1 : 2;
     freeze();
     if (!say(145, 0, 2, 1) || !say(145, w + 1, w + 2, 1)) return;
-    if (LIST12.empty() || LIST1.empty()) {
+    if (team_a.empty() || team_b.empty()) {
         r.m_step = 11;
         return;
     }
     const Vec2 box(0, -90);
     if (w == 0) {
         if (one_player()) {
-            g_camera_watch[0] = LIST12.front();
+            g_camera_watch[0] = team_a.front();
             if (!play_dialog_at(145, box, 4, 5, 0, 11, STD_BACKGROUND, 0)) return;
             for (PlayerRow& row : g_players)
                 if (Body* machine = as_body(row.m_creature.get())) machine->destroy();
@@ -296,7 +288,7 @@ void match_over(Script_ID& r) {
         }
         return;
     }
-    std::vector<Link>& losers = w == 1 ? LIST1 : LIST12;
+    std::vector<Link>& losers = w == 1 ? team_b : team_a;
     g_camera_watch[0] = losers.front();
     if (!play_dialog_at(145, box, 4, 5, 0, 11, STD_BACKGROUND, 0)) return;
     for (Link& l : losers) sg_kill(l.get());
@@ -304,7 +296,7 @@ void match_over(Script_ID& r) {
 }
 
 void drop_hammer(Script_ID& r) {
-    Bonus* hammer = dynamic_cast<Bonus*>(LINK7.get());
+    Bonus* hammer = dynamic_cast<Bonus*>(golden_hammer.get());
     if (!hammer) {
         r.m_step = 13;
         return;
@@ -327,12 +319,12 @@ void drop_hammer(Script_ID& r) {
 }
 
 void reward(Script_ID& r) {
-    if (!INT5) {
+    if (!reward_given) {
         if (!one_player()) {
             r.m_step = 14;
             return;
         }
-        INT5 = 1;
+        reward_given = 1;
         if (!player_creature()) {
             r.m_step = 14;
             return;
@@ -373,12 +365,12 @@ void step(Script_ID& r) {
         play(r);
         break;
     case 5:
-        groups_pair_approach(LIST6, LIST3, 50, 1000, nullptr);
+        groups_pair_approach(fighters, start_markers, 50, 1000, nullptr);
         if (TIMER != 0) remake_players();
         r.m_step = 6;
         break;
     case 6:
-        if (TIMER == 0 || INT1 >= 10 || INT2 >= 10) {
+        if (TIMER == 0 || score_a >= 10 || score_b >= 10) {
             r.m_step = 10;
             break;
         }
@@ -389,12 +381,12 @@ void step(Script_ID& r) {
         r.m_step = 1;
         break;
     case 8:
-        if (prune_wave_all(LIST12, LIST1, true, 100, false)) break;
+        if (prune_wave_all(team_a, team_b, true, 100, false)) break;
         freeze();
-        INT1 = int(LIST12.size());
-        INT2 = int(LIST1.size());
+        score_a = int(team_a.size());
+        score_b = int(team_b.size());
         {
-            const int w = INT1 <= INT2 ? 2 : 1;
+            const int w = score_a <= score_b ? 2 : 1;
             if (say(146, w + 1, w + 2, 1)) r.m_step = 11;
         }
         break;
@@ -405,7 +397,7 @@ void step(Script_ID& r) {
         reward(r);
         break;
     case 12: {
-        Bonus* hammer = dynamic_cast<Bonus*>(LINK7.get());
+        Bonus* hammer = dynamic_cast<Bonus*>(golden_hammer.get());
         if (!hammer) {
             r.m_step = 13;
             break;
@@ -437,14 +429,14 @@ void step(Script_ID& r) {
 void scene_hammerball_team(Script_ID& record) {
     if (!LEVEL_INIT) build();
     if (record.m_step != 8) {
-        const float rate = INT4 ? 0.0f : 20.0f;
-        regen_fighters(LIST12, rate);
-        regen_fighters(LIST1, rate);
+        const float rate = gold_ball_played ? 0.0f : 20.0f;
+        regen_fighters(team_a, rate);
+        regen_fighters(team_b, rate);
     }
     crowd_rhythm(g_excitement);
-    confine_fighters(LIST6, true);
-    groups_pair_approach(LIST6, LIST3, 50, 40, nullptr);
-    digit_roll(INT1, LIST5, true);
-    digit_roll(INT2, LIST4, true);
+    confine_fighters(fighters, true);
+    groups_pair_approach(fighters, start_markers, 50, 40, nullptr);
+    digit_roll(score_a, digits_a, true);
+    digit_roll(score_b, digits_b, true);
     step(record);
 }

@@ -2,13 +2,18 @@
 // record's m_state) it has. Each scene lives in a file of its own and takes one line of the table.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 class Script_ID;
 
-// One scene: its ID, its number of parts (m_state runs from 0 to parts - 1) and one frame of it.
+// One scene: its ID, its number of parts (m_state runs from 0 to parts - 1), one frame of it, and the
+// ids of the level objects it looks up (its chapter's constants, which its level rows place).
 struct SceneEntry {
     int id = 0;
     int parts = 1;
     void (*run)(Script_ID& record) = nullptr;
+    std::span<const int64_t> objects = {};
 };
 
 // The scene an ID runs, or null for an ID without a built scene (which then does nothing).

@@ -1,0 +1,129 @@
+// The table as one: the chapters' level rows joined in their order (scenario/campaign/), the fixture
+// levels, the default profile's records and its characters.
+#include "scenario/campaign_table.h"
+
+#include "scenario/campaign/chapters.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The duel: a closed room where the player's machine meets two computer pilots; the tool builds its
+// machines, which the stand-in scene hands to the first player.
+const CampaignLevel FIXTURES[] = {
+    {.file = "DUEL.seria",
+     .level_id = FIXTURE_SCENE_DUEL,
+     .shipped = true,
+     .external = false,
+     .bounds = {700, 250, -700, -450},
+     .crowd_sound = "crowd_arena",
+     .crowd_music = "crowd_music",
+     .ambient_light = 0.6f},
+};
+
+// One per scene, named after the level that runs it. The champion of the main road fights at once.
+const CampaignRecord RECORDS[] = {
+    {3, 3, "MENUE"},
+    {4, 4, "LANGSELECT"},
+    {5, 5, "PRESCREEN"},
+    {10, 10, "INTRO"},
+    {11, 11, "GAIAR_burned"},
+    {52, 52, "HAMMERBALL"},
+    {53, 53, "HAMMERBALL_MULTY"},
+    {111, 111, "HALL"},
+    {112, 112, "GRIM"},
+    {113, 113, "CHAMPION", 1},
+    {114, 114, "GRIM_keep"},
+    {170, 170, "ARIA"},
+    {171, 171, "ARIA_multy"},
+    {172, 172, "ARIA2"},
+    {173, 173, "ARIA2_multy"},
+    {174, 174, "ARIA3"},
+    {175, 175, "ARIA3_multy"},
+    {SHOP_FLAG_RECORD, 0, "shop"},
+    {200, 200, "MELKA_bazaar"},
+    {201, 201, "MELKA_fight1"},
+    {202, 202, "GAIAR_saiady"},
+    {203, 203, "GAIAR_post"},
+    {204, 204, "GAIAR_escort"},
+    {205, 205, "GAIAR_invasion"},
+    {206, 206, "GAIAR_training"},
+    {207, 207, "GAIAR_sophit"},
+    {208, 208, "MELKA_assault1"},
+    {209, 209, "MELKA_assault2"},
+    {210, 210, "MELKA_assault3"},
+    {211, 211, "MELKA_assault4"},
+    {212, 212, "MELKA_assault5"},
+    {214, 214, "MELKA_training_humid"},
+    {218, 218, "MELKA_pit"},
+    {219, 219, "MELKA_assault5_humid"},
+    {220, 220, "MELKA_pit2"},
+    {221, 221, "MELKA_pit3"},
+    {226, 226, "AZID_gates"},
+    {227, 227, "AZID_stand"},
+    {228, 228, "AZID_caves"},
+    {229, 229, "AZID_deadend"},
+    {230, 230, "KADISH_comp1"},
+    {231, 231, "KADISH_comp2"},
+    {240, 240, "KADISH_large"},
+    {245, 245, "KADISH_hammerball"},
+    {250, 250, "KADISH_small"},
+    {255, 255, "KADISH_whitehall"},
+    {260, 260, "KADISH_hall"},
+    {270, 270, "KADISH_wind"},
+    {280, 280, "KADISH_senehirim"},
+    {300, 300, "KELETE_yard"},
+    {310, 310, "KELETE_rift"},
+    {315, 315, "KELETE_mill"},
+    {320, 320, "KELETE_gate"},
+    {330, 330, "KELETE_rift2"},
+    {340, 340, "KELETE_fabrica"},
+    {345, 345, "KELETE_clock2"},
+    {346, 346, "KELETE_clock3"},
+    {350, 350, "KELETE_finitae"},
+    {351, 351, "KELETE_firewall"},
+    {352, 352, "KELETE_tunnel"},
+    {353, 353, "KELETE_entrance"},
+    {360, 360, "TITRI1"},
+    {361, 361, "TITRI2"},
+    {400, 400, "supply"},
+    {500, 500, "GAIAR_bay"},
+    {501, 501, "GAIAR_caravan"},
+    {FIXTURE_SCENE_DUEL, FIXTURE_SCENE_DUEL, "DUEL"},
+};
+// clang-format on
+
+// Companions, champions, hosts, judges and speakers of the scenes.
+constexpr int CHARACTERS[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                              14, 15, 16, 17, 18, 19, 20, 21, 26, 27, 28, 29};
+
+} // namespace
+
+std::span<const CampaignLevel> campaign_levels() {
+    static const std::vector<CampaignLevel> levels = [] {
+        std::vector<CampaignLevel> all;
+        for (const auto chapter : {menus_levels(), modes_levels(), gaiar_levels(), melka_levels(),
+                                   azid_levels(), kadish_levels(), kelete_levels()})
+            all.insert(all.end(), chapter.begin(), chapter.end());
+        return all;
+    }();
+    return levels;
+}
+std::span<const CampaignLevel> fixture_levels() {
+    return FIXTURES;
+}
+std::span<const CampaignRecord> campaign_records() {
+    return RECORDS;
+}
+std::span<const int> campaign_characters() {
+    return CHARACTERS;
+}
+
+const CampaignLevel* find_campaign_level(const char* file) {
+    if (!file) return nullptr;
+    for (const auto list : {campaign_levels(), fixture_levels()})
+        for (const CampaignLevel& level : list)
+            if (std::strcmp(level.file, file) == 0) return &level;
+    return nullptr;
+}
