@@ -304,3 +304,47 @@ TEST(StartToChampionRun, TheMouseSteersThePlayersMachineInTheFirstFight) {
 }
 
 } // namespace
+
+namespace {
+
+// The first fight drawn once the player has steered for a second: the player's panel in the bottom left
+// (its dial and coin wheels) is drawn, not a black disk (kept at $ZARVOLETH_PANEL_SCREENSHOT when set).
+TEST(StartToChampionRun, ThePlayersPanelIsDrawnInTheFirstFight) {
+    SceneHarness game({.level = "LANGSELECT.seria", .seed = 5, .frames = 20000, .screenshot = "panel.png"});
+    RoadSeen seen;
+    Hand hand(seen, false, false);
+    int released = 0;
+    float clock = 0;
+    const int status = game.run([&](SceneHarness& h, int frame) {
+        hand(h, frame);
+        clock += g_real_dt;
+        if (clock > 90) h.stop();
+        Script_ID* r = record(113);
+        const PC* pc = dynamic_cast<const PC*>(player_creature());
+        if (g_current_level != "CHAMPION.seria" || !pc || !r || r->m_step != 1 || INT1 != 1 || pc->m_ai)
+            return;
+        if (!released) released = frame;
+        test_support::push_mouse_counts(20, -10);
+        if (frame - released == 60) h.stop();
+    });
+    if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
+    ASSERT_EQ(status, 0);
+    ASSERT_NE(released, 0);
+    const std::string picture = game.dir().file("panel.png");
+    if (const char* keep = std::getenv("ZARVOLETH_PANEL_SCREENSHOT"))
+        std::filesystem::copy_file(picture, keep, std::filesystem::copy_options::overwrite_existing);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(test_support::read_png(picture, w, h, rgba));
+    // The panel's square in the bottom left: most of it is lit.
+    int lit = 0, all = 0;
+    for (int y = h - 170; y < h - 20; ++y)
+        for (int x = 20; x < 170; ++x, ++all) {
+            const uint8_t* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            lit += p[0] + p[1] + p[2] > 60;
+        }
+    EXPECT_GT(double(lit) / all, 0.6) << "the player's panel is not a black disk";
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+}
+
+} // namespace
