@@ -65,7 +65,7 @@ struct BoothSeen {
     int released_at = 0;   // the frame the fighters were released
     int mode_at = 0;       // the frame the selector showed the arena
     int continued_at = 0;  // the frame of the slot's continue
-    test_support::Joiner joiner;
+    test_support::MenuStart menu{ARENA_MODE, 0};
 };
 
 // The booth run's hand: from the splash the mouse joins, the selector is turned to the arena and the
@@ -80,16 +80,8 @@ SceneHarness::Frame booth_hand(BoothSeen& seen, int picture_after = 0) {
                 const Biography* round = p->last_biography(4, 0);
                 seen.round_before = round ? round->m_param1 : 0;
             }
-            if (!seen.joiner.step()) return;
-            if (!seen.mode_at) {
-                if (GAME_MODE == ARENA_MODE)
-                    seen.mode_at = frame;
-                else if (frame % 4 == 0)
-                    test_support::click_widget("MENUE_MODE", [](const Button& b) { return b.m_action == 1; });
-            } else if (test_support::click_widget("MENUE_CONTINUE",
-                                                  [](const Button& b) { return b.m_action == 0; })) {
-                seen.continued_at = frame;
-            }
+            if (seen.menu.step(frame)) seen.continued_at = seen.menu.continued_at();
+            seen.mode_at = seen.menu.mode_at();
             return;
         }
         if (seen.asked.empty() && !h.requests().empty()) seen.asked = h.requests().back().level;

@@ -5,6 +5,7 @@
 // profile's own level; the score wheels start at 0 and roll once the score counts. Drawn through the
 // offscreen driver too (kept at $ZARVOLETH_HAMMERBALL_SCREENSHOT when set).
 #include "../support/no_errors.h"
+#include "../support/player_hand.h"
 #include "../support/pushed_fight.h"
 #include "../support/scene_harness.h"
 
@@ -38,21 +39,24 @@ Script_ID* record(int id) {
     return p ? p->find_script(id) : nullptr;
 }
 
-bool requested(const SceneHarness& game, const std::string& level) {
+// Whether the level was asked for after the frame.
+bool requested(const SceneHarness& game, const std::string& level, int after = 0) {
     for (const auto& r : game.requests())
-        if (r.level == level) return true;
+        if (r.level == level && r.frame > after) return true;
     return false;
 }
 
-// The crossroad's choice that leads to the level, once shown.
-Button* choice(const std::string& level) {
-    Node* root = g_sg ? g_sg->root() : nullptr;
-    if (!root) return nullptr;
-    for (Node* layer : root->m_children)
-        for (Node* n : layer->m_children)
-            if (Button* b = dynamic_cast<Button*>(n); b && b->m_name == "CROSS" && b->m_param3 == level)
-                return b;
-    return nullptr;
+// The profile of slot 1: a player in a game whose campaign stands at the stadium, with the modes of the
+// mode lock unlocked.
+void set_up_player(SceneHarness& game, const std::string& level, int mode_lock) {
+    std::string p = game.dir().read("Saves/default_profile.seria");
+    for (const auto& [key, value] :
+         std::vector<std::pair<std::string, std::string>>{{"m_active", "true"},
+                                                          {"m_name", "Striker"},
+                                                          {"m_mode_lock", std::to_string(mode_lock)},
+                                                          {"m_level_file", level}})
+        p = std::regex_replace(p, std::regex("\n" + key + "=[^\r\n]*"), "\n" + key + "=" + value);
+    game.dir().write("Saves/profile_01.seria", p);
 }
 
 // The digit a wheel shows (or is rolling to): -1 for a name outside the ten.
@@ -76,14 +80,16 @@ struct AltitudeSeen {
     bool stopped_at_crossroad_target = false;
     bool prompt_shown = false; // the score screen's continue prompt
     bool continued = false;    // the score screen's continue (STATE 99), set by a click
+    test_support::MenuStart menu{0, 0};
 };
 
 // The hand: a click every 25 frames (dialogs, the score screen's continue); a ball lying low on the field in
 // step 3 is struck straight up, as a blow of the machine from below sends it.
 SceneHarness::Frame play_altitude(AltitudeSeen& seen, bool stop_at_target, bool strike = true) {
     return [&seen, stop_at_target, strike](SceneHarness& h, int frame) {
+        if (!seen.menu.step(frame)) return;
         Script_ID* r = record(52);
-        if (!r) return;
+        if (!r || g_current_level != "HAMMERBALL.seria") return;
         if (seen.wheels == 0 && !LIST13.empty()) {
             seen.wheels = int(LIST13.size());
             for (const Link& w : LIST13) seen.wheels_at_zero += wheel_digit(w) == 0;
@@ -92,17 +98,16 @@ SceneHarness::Frame play_altitude(AltitudeSeen& seen, bool stop_at_target, bool 
         seen.missed = seen.missed || r->m_step == 7;
         if (r->m_step == 5 && seen.score_at_win < 0) seen.score_at_win = INT1;
         if (frame % 25 == 0) h.click();
+        // A stand-in for the strike until the hand can deal one: a machine pushed under the falling ball
+        // and flicked upward only slows its fall, so the test sends the ball up as a strike would.
         if (Body* ball = as_body(LINK12.get());
             strike && ball && r->m_step == 3 && ball->position().y > 560) {
             ball->old_position().y = ball->position().y + 20;
             ball->velocity().y = -20 * 60;
             ++seen.strikes;
         }
-        if (!seen.chose && CROSSROAD_STEP == 1)
-            if (Button* b = choice("KADISH_small.seria")) {
-                b->click(true, nullptr);
-                seen.chose = true;
-            }
+        if (!seen.chose && CROSSROAD_STEP == 1 && test_support::choose_way("KADISH_small.seria"))
+            seen.chose = true;
         // The score screen's continue prompt is up: the hand's next click moves it on.
         if (seen.chose && CROSSROAD_STEP == 99 && !g_message_box.is_null()) seen.prompt_shown = true;
         if (seen.chose && STATE == 99) seen.continued = true;
@@ -114,7 +119,8 @@ SceneHarness::Frame play_altitude(AltitudeSeen& seen, bool stop_at_target, bool 
 }
 
 TEST(HammerballRuns, TheCampaignsAltitudeGameIsWonAndLeavesThroughTheCrossroad) {
-    SceneHarness game({.level = "HAMMERBALL.seria", .seed = 5, .frames = 12000});
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 5, .frames = 12000});
+    set_up_player(game, "HAMMERBALL.seria", 2);
     AltitudeSeen seen;
     ASSERT_EQ(game.run(play_altitude(seen, true)), 0);
     EXPECT_EQ(seen.wheels, 4);
@@ -134,8 +140,8 @@ TEST(HammerballRuns, TheCampaignsAltitudeGameIsWonAndLeavesThroughTheCrossroad) 
 
 // The stadium drawn: the player's machine on the field under the first ball, not struck yet.
 TEST(HammerballRuns, TheStadiumIsDrawn) {
-    SceneHarness game(
-        {.level = "HAMMERBALL.seria", .seed = 5, .frames = 400, .screenshot = "hammerball.png"});
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 5, .frames = 700, .screenshot = "hammerball.png"});
+    set_up_player(game, "HAMMERBALL.seria", 2);
     AltitudeSeen seen;
     const int status = game.run(play_altitude(seen, false, false));
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
@@ -149,16 +155,15 @@ TEST(HammerballRuns, TheStadiumIsDrawn) {
 // The hammer-ball match drawn through the offscreen driver: the mode's first round some seconds in, the
 // player's machine and the vorgal machine on the team field, a ball in play.
 TEST(HammerballRuns, TheTeamMatchIsDrawn) {
-    SceneHarness game(
-        {.level = "HAMMERBALL_MULTY.seria", .seed = 9, .frames = 420, .screenshot = "team.png"});
-    const std::string config = game.dir().read("Config.ini");
-    game.dir().write("Config.ini", std::regex_replace(config, std::regex("GAME_MODE=[0-9]+"), "GAME_MODE=4"));
-    const int status = game.run([](SceneHarness& h, int frame) {
-        if (frame == 1) {
-            test_support::mice_drive_first_profile();
-            CORE_LOAD_LEVEL = "HAMMERBALL_MULTY.seria";
-        }
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 9, .frames = 3000, .screenshot = "team.png"});
+    set_up_player(game, "HAMMERBALL.seria", 34);
+    test_support::MenuStart menu{4, 0};
+    int field_at = 0;
+    const int status = game.run([&](SceneHarness& h, int frame) {
+        if (!menu.step(frame) || g_current_level != "HAMMERBALL_MULTY.seria") return;
+        if (!field_at) field_at = frame;
         if (frame % 25 == 0) h.click();
+        if (frame > field_at + 420) SceneHarness::stop();
     });
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
     ASSERT_EQ(status, 0);
@@ -178,6 +183,7 @@ struct SeriesSeen {
     bool taken = false;           // the player's machine has taken it
     int continued = 0;            // score screens moved on by the click
     bool grip_held = false;
+    test_support::MenuStart menu{4, 0};
 };
 
 // The hand of the hammer-ball mode: the mouse drives the first profile and the series starts from the
@@ -186,16 +192,13 @@ struct SeriesSeen {
 // lies on the floor the player flies to it with the grip held.
 SceneHarness::Frame play_series(SeriesSeen& seen) {
     return [&seen](SceneHarness& h, int frame) {
-        if (frame == 1) {
-            test_support::mice_drive_first_profile();
-            CORE_LOAD_LEVEL = "HAMMERBALL_MULTY.seria";
-            return;
-        }
+        if (!seen.menu.step(frame)) return;
         Script_ID* r = record(53);
-        if (!r) return;
+        if (!r || g_current_level != "HAMMERBALL_MULTY.seria") return;
         if (r->m_step == 13 && seen.round_coins.size() < size_t(MODE_ROUND))
             seen.round_coins.push_back(int(STAGE_COINS.size()));
         if (STATE == 99) ++seen.continued;
+        // A stand-in for the play until the hand can carry a ball: each ball is moved over the line.
         if (r->m_step == 4)
             if (Body* ball = as_body(RALLY_TARGET.get())) {
                 Body* carried = ball;
@@ -230,7 +233,7 @@ SceneHarness::Frame play_series(SeriesSeen& seen) {
         } else if (frame % 25 == 0) {
             h.click();
         }
-        if (requested(h, "MENUE.seria")) h.stop();
+        if (requested(h, "MENUE.seria", seen.menu.continued_at())) h.stop();
     };
 }
 
@@ -239,21 +242,21 @@ SceneHarness::Frame play_series(SeriesSeen& seen) {
 // moved on by a click; after the third the golden hammer comes down from its hangers, the player takes
 // it, and the last score screen leads to the menu. No ERROR line on the way.
 TEST(HammerballRuns, TheModesSeriesIsWonAndTheGoldenHammerFalls) {
-    SceneHarness game({.level = "HAMMERBALL_MULTY.seria", .seed = 9, .frames = 12000});
-    const std::string config = game.dir().read("Config.ini");
-    game.dir().write("Config.ini", std::regex_replace(config, std::regex("GAME_MODE=[0-9]+"), "GAME_MODE=4"));
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 9, .frames = 12000});
+    set_up_player(game, "HAMMERBALL.seria", 34);
     SeriesSeen seen;
     ASSERT_EQ(game.run(play_series(seen)), 0);
     int rounds = 0;
     for (const auto& l : game.loads()) rounds += l.level == "HAMMERBALL_MULTY.seria";
-    EXPECT_EQ(rounds, 4) << "the build without a player, then the three rounds";
+    EXPECT_EQ(rounds, 3) << "the three rounds";
+    EXPECT_GT(seen.menu.mode_at(), 0) << "the selector shows the hammer-ball mode";
     EXPECT_GT(seen.goals, 0);
     EXPECT_EQ(seen.round_coins, (std::vector<int>{5, 10, 25}));
     EXPECT_GE(seen.continued, 3);
     EXPECT_TRUE(seen.fell);
     EXPECT_NEAR(seen.fell_x, float(seen.fell_from_x), 40) << "it drops straight down";
     EXPECT_TRUE(seen.taken);
-    EXPECT_TRUE(requested(game, "MENUE.seria"));
+    EXPECT_TRUE(requested(game, "MENUE.seria", seen.menu.continued_at()));
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }

@@ -97,7 +97,7 @@ struct HuntSeen {
     double clock = RUN_CLOCK;       // the held platform clock
     int flicked_at = 0;
     bool pay_quota = true; // the test pays each round's quota out
-    test_support::Joiner joiner;
+    test_support::MenuStart menu{HUNT_MODE, 0};
 };
 
 // The player's hand, from the splash to the menu again.
@@ -111,19 +111,9 @@ SceneHarness::Frame hunt_from_the_splash(HuntSeen& seen) {
         clock_hold(seen.clock);
         if (seen.day_before < 0 && p) seen.day_before = p->m_huntday;
         if (!seen.continued_at) {
-            if (!seen.joined_at) {
-                if (seen.joiner.step()) seen.joined_at = frame;
-            } else if (!seen.mode_at) {
-                // The mode selector's right arrow, until it shows the hunt.
-                if (GAME_MODE == HUNT_MODE)
-                    seen.mode_at = frame;
-                else if (frame % 4 == 0)
-                    test_support::click_widget("MENUE_MODE", [](const Button& b) { return b.m_action == 1; });
-            } else if (test_support::click_widget("MENUE_CONTINUE",
-                                                  [](const Button& b) { return b.m_action == 0; })) {
-                // The slot's continue starts the chosen mode.
-                seen.continued_at = frame;
-            }
+            if (seen.menu.step(frame)) seen.continued_at = seen.menu.continued_at();
+            seen.joined_at = seen.menu.joined_at();
+            seen.mode_at = seen.menu.mode_at();
             return;
         }
         if (in_menu) {

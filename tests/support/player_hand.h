@@ -10,6 +10,7 @@
 #include "actors/creature.h"
 #include "core/calibration.h"
 #include "core/class_codes.h"
+#include "core/config.h"
 #include "core/input_device.h"
 #include "core/node.h"
 #include "core/players.h"
@@ -150,6 +151,40 @@ class Joiner {
 
   private:
     int m_frames = 0, m_calibrating = 0;
+};
+
+// A game started from the main menu by the hand: the mouse joined (Joiner), the mode selector's right
+// arrow clicked until it shows `mode`, then the continue of the slot's row clicked. `step` is called once
+// a frame; true from the frame of the continue's click on.
+class MenuStart {
+  public:
+    MenuStart(int mode, int slot) : m_mode(mode), m_slot(slot) {}
+    bool step(int frame) {
+        if (m_continued_at) return true;
+        if (!m_joined_at) {
+            if (m_joiner.step()) m_joined_at = frame;
+            return false;
+        }
+        if (!m_mode_at) {
+            if (GAME_MODE == m_mode)
+                m_mode_at = frame;
+            else if (frame % 4 == 0)
+                click_widget("MENUE_MODE", [](const Button& b) { return b.m_action == 1; });
+            return false;
+        }
+        const int slot = m_slot;
+        if (click_widget("MENUE_CONTINUE", [slot](const Button& b) { return b.m_action == slot; }))
+            m_continued_at = frame;
+        return m_continued_at != 0;
+    }
+    int joined_at() const { return m_joined_at; }
+    int mode_at() const { return m_mode_at; }
+    int continued_at() const { return m_continued_at; }
+
+  private:
+    int m_mode = 0, m_slot = 0;
+    int m_joined_at = 0, m_mode_at = 0, m_continued_at = 0;
+    Joiner m_joiner;
 };
 
 // Whether the body is a player's machine.
