@@ -5,6 +5,7 @@
 
 #include "app/registration.h"
 #include "core/character.h"
+#include "core/cp1251.h"
 #include "core/factory.h"
 #include "core/profile.h"
 #include "core/script_id.h"
@@ -46,10 +47,18 @@ int main(int argc, char** argv) {
         record->m_state = row.state;
         profile.m_scripts.push_back(record);
     }
-    // Their ids only: names, machines and looks come with the scenes that spawn them.
-    for (const int id : campaign_characters()) {
+    // Who each one is, and what those the scenes spawn as machines fight with; the looks are the
+    // record's defaults.
+    for (const CampaignCharacter& row : campaign_character_records()) {
         Character* character = new Character();
-        character->m_id = id;
+        character->m_id = row.id;
+        character->m_name = utf8_to_cp1251(row.name);
+        character->m_weap1 = row.weap1;
+        character->m_weap2 = row.weap2;
+        character->m_weap3 = row.weap3;
+        character->m_plates = row.plates;
+        character->m_plates_type = row.plates_type;
+        character->m_level = row.level;
         profile.m_characters.push_back(character);
     }
     std::error_code ec;

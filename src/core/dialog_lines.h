@@ -121,6 +121,10 @@ struct DialogLines {
     X(CHAMPION_CLOCK, 100, 16, 17, Text)   /* the clock's label after the champion falls */                  \
     X(CHAMPION_BIOGRAPHY, 1, 62, 64, Text) /* the history entry of the first win: head, text */              \
     X(BURNED_TITLE, 0, 186, 187, Text)     /* the burned town's title screen */                              \
+    /* the death screen: its text by mode, the hall's prompt and the question after the third death */       \
+    X(DEATH_TEXT, 0, 5, 10, Text)          /* the campaign's 5, any other mode's 9 */                        \
+    X(HALL_PROMPT, 0, 123, 124, Text)      /* Enter goes to the hall */                                      \
+    X(DEATH_QUESTION, 0, 122, 123, Speech) /* played up to, not including, the hall's prompt */              \
     /* the shop: its slot pictures, item names (id - 24, 30 the chest) and plates (id - 184), the keeper */  \
     X(SHOP_SLOT_SPRITES, 175, 0, 46, Text) /* the sprite of item id - 24 up to 53, id - 154 above */         \
     X(SHOP_GREETING, 135, 0, 7, Speech)    /* the first visit 0..3, later ones 4..6 */                       \

@@ -73,8 +73,21 @@ std::span<const CampaignLevel> campaign_levels();
 std::span<const CampaignLevel> fixture_levels();
 // The records of the default profile, by id: one per scene, 199 (the shop visited) and the fixtures'.
 std::span<const CampaignRecord> campaign_records();
-// The character records the scenes spawn or dress figures as, in increasing order.
+// A character record of the default profile: who a fighter or figure is and, for those the scenes spawn
+// as machines, what they fight with (equipment ids; 0: none). The name is UTF-8.
+struct CampaignCharacter {
+    int id;
+    const char* name;
+    const char* role;
+    int weap1 = 0, weap2 = 0, weap3 = 0;
+    int plates = 0, plates_type = 0;
+    int level = 1;
+};
+
+// The character records the scenes spawn or dress figures as, in increasing order: their ids, and the
+// records themselves.
 std::span<const int> campaign_characters();
+std::span<const CampaignCharacter> campaign_character_records();
 
 // The row of a file name ("ARIA.seria") among both lists, or null.
 const CampaignLevel* find_campaign_level(const char* file);

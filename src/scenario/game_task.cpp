@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/cp1251.h"
+#include "core/dialog_lines.h"
 #include "core/hooks.h"
 #include "core/input_task.h"
 #include "core/kernel.h"
@@ -219,13 +220,15 @@ void GameTask::player_death() {
         break;
     case 1:
         if (g_death_text.is_null()) {
-            show_death_text(g_death_text, GAME_MODE == 0 ? 5 : 9, Vec2(0, 0));
+            show_death_text(g_death_text, dialog_lines::DEATH_TEXT.line(GAME_MODE == 0 ? 0 : 4), Vec2(0, 0));
             if (profile && (profile->m_mode_lock & 16) && g_hall_text.is_null())
-                show_death_text(g_hall_text, 123, Vec2(0, 40));
+                show_death_text(g_hall_text, dialog_lines::HALL_PROMPT.line(0), Vec2(0, 40));
         }
         break;
     case 2: {
-        const int answer = ask_dialog_at(0, Vec2(0, -21), 122, 123);
+        const int answer =
+            ask_dialog_at(dialog_lines::DEATH_QUESTION.dialog, Vec2(0, -21),
+                          dialog_lines::DEATH_QUESTION.first, dialog_lines::DEATH_QUESTION.end);
         if (answer == 2 || answer == 4)
             STATE = 1;
         else if (g_key_enter)

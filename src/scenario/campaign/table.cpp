@@ -4,7 +4,9 @@
 
 #include "scenario/campaign/chapters.h"
 
+#include <array>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -94,9 +96,45 @@ const CampaignRecord RECORDS[] = {
 };
 // clang-format on
 
-// Companions, champions, hosts, judges and speakers of the scenes.
-constexpr int CHARACTERS[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
-                              14, 15, 16, 17, 18, 19, 20, 21, 26, 27, 28, 29};
+// Companions, champions, hosts, judges and speakers of the scenes. A champion's last weapon has the
+// socket his scene sets a stone into: 20's blade takes the medium stone 29 (scene 113), 9's the medium
+// stone 30 (scene 211).
+// clang-format off
+constexpr CampaignCharacter CHARACTER_RECORDS[] = {
+    {.id = 1, .name = "Орлан", .role = "a speaker of the hub and of the ending"},
+    {.id = 2, .name = "Вега", .role = "a speaker"},
+    {.id = 3, .name = "Тарх", .role = "the companion; his scene gives him his weapons"},
+    {.id = 4, .name = "Ильма", .role = "the rider of scene 205 and of the ending"},
+    {.id = 5, .name = "Гедор", .role = "a speaker"},
+    {.id = 6, .name = "Сабир", .role = "a speaker"},
+    {.id = 7, .name = "Мастер Клавдий", .role = "the bazaar's host"},
+    {.id = 8, .name = "Ярота", .role = "the guide"},
+    {.id = 9, .name = "Бранко", .role = "the burned town's pilot, later the training champion",
+     .weap1 = 229, .plates = 1, .plates_type = 189, .level = 2},
+    {.id = 10, .name = "Ружан", .role = "a speaker"},
+    {.id = 11, .name = "Омар", .role = "a speaker"},
+    {.id = 12, .name = "Лейла", .role = "a speaker"},
+    {.id = 13, .name = "Кадыр", .role = "a speaker of KADISH's departure"},
+    {.id = 14, .name = "Фесса", .role = "a figure of the second arena"},
+    {.id = 15, .name = "Дамир", .role = "a speaker"},
+    {.id = 16, .name = "Глашатай Бором", .role = "the announcer"},
+    {.id = 17, .name = "Зоран", .role = "a speaker"},
+    {.id = 18, .name = "Весна", .role = "the burned town's survivor", .weap1 = 200},
+    {.id = 19, .name = "Рустан", .role = "a figure of the second arena"},
+    {.id = 20, .name = "Чемпион Кхарр", .role = "the champion of the first road",
+     .weap1 = 230, .plates = 1, .plates_type = 190, .level = 2},
+    {.id = 21, .name = "Мирон", .role = "a speaker of KADISH's departure"},
+    {.id = 26, .name = "Тамаз", .role = "a speaker"},
+    {.id = 27, .name = "Сухраб", .role = "the shopkeeper"},
+    {.id = 28, .name = "Смотритель Гор", .role = "the pit master"},
+    {.id = 29, .name = "Драг, чемпион ямы", .role = "the champion of the coin pit", .weap1 = 202, .level = 5},
+};
+// clang-format on
+constexpr auto CHARACTERS = [] {
+    std::array<int, std::size(CHARACTER_RECORDS)> ids{};
+    for (size_t i = 0; i < ids.size(); ++i) ids[i] = CHARACTER_RECORDS[i].id;
+    return ids;
+}();
 
 } // namespace
 
@@ -118,6 +156,9 @@ std::span<const CampaignRecord> campaign_records() {
 }
 std::span<const int> campaign_characters() {
     return CHARACTERS;
+}
+std::span<const CampaignCharacter> campaign_character_records() {
+    return CHARACTER_RECORDS;
 }
 
 const CampaignLevel* find_campaign_level(const char* file) {
