@@ -70,8 +70,19 @@ EngineStats engine_stats();
 // or, outside the loop, when a scene on the screen ends.
 const std::vector<EngineCall>& engine_last_frame_calls();
 
-// Queues an input event as if the player made it (both backends).
+// Queues a game input event as it stands, past the window's translation (both backends).
 void engine_push_event(const InputEvent& event);
+
+// The player's hand as a real keyboard and mouse give it: each call makes the window event (SDL's) that
+// the device sends. On the sdl-gl backend it joins SDL's own queue and is read with the window's events;
+// on the headless backend it passes at once through the same translation into game events. A key is
+// named by its virtual-key code and sends no text (a typed character is `engine_push_text` between the
+// key's press and its release); a button is 1 (left) or 2 (right); motion is relative, in counts.
+void engine_push_key(int vk, bool down);
+void engine_push_text(const char* utf8);
+void engine_push_mouse_motion(int dx, int dy);
+void engine_push_mouse_button(int button, bool down);
+void engine_push_mouse_wheel(int steps);
 
 // Headless: the fixed step the timer advances by each frame (default 1/60 s).
 void engine_set_fixed_step(float seconds);

@@ -97,6 +97,8 @@ bool EngineImpl::system_initiate() {
     bool head = m_backend == EngineBackend::Headless;
     system_log("Zarvoleth engine: starting, %s backend, %dx%d %s.", head ? "headless" : "sdl-gl", m_width,
                m_height, m_windowed ? "windowed" : "full screen");
+    m_input = InputTranslator();
+    m_input.set_mouse_pos(float(m_width) * 0.5f, float(m_height) * 0.5f);
     m_video = head ? make_headless_video(*this) : make_gl_video(*this);
     if (!m_video->init()) {
         m_video.reset();
@@ -478,6 +480,7 @@ bool EngineImpl::channel_is_playing(HCHANNEL chn) {
 // --- input ---------------------------------------------------------------------------------
 
 void EngineImpl::input_set_mouse_pos(float x, float y) {
+    m_input.set_mouse_pos(x, y);
     if (m_video) m_video->set_mouse_pos(x, y);
 }
 

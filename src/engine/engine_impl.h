@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/engine_backend.h"
+#include "engine/input_translate.h"
 
 #include <cstdio>
 #include <deque>
@@ -155,6 +156,7 @@ class EngineImpl final : public Engine {
     double now() const; // engine time in seconds: simulated (headless) or the platform clock
     void queue_event(const InputEvent& e) { m_events.push_back(e); }
     std::deque<InputEvent>& events() { return m_events; }
+    InputTranslator& input() { return m_input; }
     void focus_changed(bool gained);
     void log_line(const char* text);
     bool headless() const { return m_backend == EngineBackend::Headless; }
@@ -202,6 +204,7 @@ class EngineImpl final : public Engine {
     std::unordered_map<HEFFECT, SoundRec> m_sounds;
     std::unordered_map<HCHANNEL, ChannelRec> m_channels;
     std::deque<InputEvent> m_events;
+    InputTranslator m_input;
     std::unique_ptr<VideoDriver> m_video;
     std::unique_ptr<AudioDriver> m_audio;
     std::string m_key_name;

@@ -2,8 +2,12 @@
 // statistics, pushed input, pixels and screenshots, the sound loopback, and a scoped headless engine.
 #include "engine/engine_backend.h"
 #include "engine/engine_impl.h"
+#include "engine/input_translate.h"
 #include "engine/media_decode.h"
 
+#include <SDL2/SDL.h>
+
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -41,6 +45,65 @@ const std::vector<EngineCall>& engine_last_frame_calls() {
 
 void engine_push_event(const InputEvent& event) {
     if (EngineImpl* e = engine_impl()) e->queue_event(event);
+}
+
+namespace {
+void push_window_event(SDL_Event& ev) {
+    EngineImpl* e = engine_impl();
+    if (!e) return;
+    if (e->headless()) {
+        e->input().translate(ev, e->events());
+        return;
+    }
+    ev.common.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&ev);
+}
+} // namespace
+
+void engine_push_key(int vk, bool down) {
+    SDL_Event ev{};
+    ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    ev.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    ev.key.keysym.scancode = SDL_Scancode(scancode_from_vk(vk));
+    ev.key.keysym.sym = SDL_GetKeyFromScancode(ev.key.keysym.scancode);
+    // The modifier keys the hand holds, as the keyboard reports them with every key.
+    static Uint16 held = 0;
+    const Uint16 bit = vk == 0x10 ? KMOD_LSHIFT : vk == 0x11 ? KMOD_LCTRL : vk == 0x12 ? KMOD_LALT : 0;
+    held = down ? Uint16(held | bit) : Uint16(held & ~bit);
+    ev.key.keysym.mod = held;
+    push_window_event(ev);
+}
+
+void engine_push_text(const char* utf8) {
+    SDL_Event ev{};
+    ev.type = SDL_TEXTINPUT;
+    std::strncpy(ev.text.text, utf8 ? utf8 : "", sizeof ev.text.text - 1);
+    push_window_event(ev);
+}
+
+void engine_push_mouse_motion(int dx, int dy) {
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEMOTION;
+    ev.motion.xrel = dx;
+    ev.motion.yrel = dy;
+    push_window_event(ev);
+}
+
+void engine_push_mouse_button(int button, bool down) {
+    SDL_Event ev{};
+    ev.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    ev.button.button = Uint8(button == 2 ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT);
+    ev.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    ev.button.clicks = 1;
+    push_window_event(ev);
+}
+
+void engine_push_mouse_wheel(int steps) {
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEWHEEL;
+    ev.wheel.y = steps;
+    ev.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    push_window_event(ev);
 }
 
 void engine_set_fixed_step(float seconds) {

@@ -692,12 +692,18 @@ bool Barometer::render() {
         }
     }
 
-    // The scale and the needle stay readable in the dark.
-    for (int i : {SCALE, NEEDLE})
-        if (Body* b = part(i)) {
-            const float level = b->m_received_light;
-            if (level < 0.75f) b->m_ambient = 1 - level;
-        }
+    // The panel stays readable in the dark: it stands in a screen corner, where the level's lamps seldom
+    // reach, and a level without ambient light would draw it as a black disk. Each piece that the lamps
+    // leave dim takes the missing light as its own ambient (the pin only while it is off: lit, it blinks
+    // by its own ambient).
+    auto readable = [](Body* b) {
+        if (!b) return;
+        const float level = b->m_received_light;
+        if (level < 0.75f) b->m_ambient = 1 - level;
+    };
+    readable(this);
+    for (int i = 0; i < PART_COUNT; ++i)
+        if (Body* b = part(i); b && !(i == PIN && b->m_spritename == "barometer_pin_on")) readable(b);
 
     // The hotkey label shows while the first button is held.
     if (Body* hotkey = part(HOTKEY)) {

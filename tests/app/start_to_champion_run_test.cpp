@@ -6,6 +6,7 @@
 // score screen leads back to MENUE; no "ERROR" line. The menu and the fight are drawn through the
 // offscreen driver too (kept at $ZARVOLETH_MENU_SCREENSHOT and $ZARVOLETH_CHAMPION_SCREENSHOT when set).
 #include "../support/no_errors.h"
+#include "../support/pushed_input.h"
 #include "../support/read_png.h"
 #include "../support/scene_harness.h"
 
@@ -19,6 +20,7 @@
 #include "core/stage.h"
 #include "engine/engine.h"
 #include "engine/engine_backend.h"
+#include "actors/pc.h"
 #include "physics/body.h"
 #include "ui/button.h"
 #include "ui/menus.h"
@@ -43,31 +45,9 @@ Script_ID* record(int id) {
     return p ? p->find_script(id) : nullptr;
 }
 
-// The engine mouse moved by (x, y) counts from the screen centre, where the game puts it back each frame.
+// The mouse moved by (x, y) counts.
 void push_motion(float x, float y) {
-    InputEvent e;
-    e.type = INPUT_MOUSEMOVE;
-    e.x = 400 + x;
-    e.y = 300 + y;
-    engine_push_event(e);
-}
-
-void push_button(int type, int button) {
-    InputEvent e;
-    e.type = type;
-    e.key = button;
-    engine_push_event(e);
-}
-
-// A key typed: pressed and released, with its character.
-void type(int c) {
-    InputEvent e;
-    e.type = INPUT_KEYDOWN;
-    e.key = c;
-    e.chr = c;
-    engine_push_event(e);
-    e.type = INPUT_KEYUP;
-    engine_push_event(e);
+    test_support::push_mouse_counts(x, y);
 }
 
 // The hand moves the mouse toward the widget, at most 200 counts a frame; true once the pointer is over
@@ -116,8 +96,7 @@ class Hand {
             if (!m_seen.joined && !g_active_devices.empty()) m_seen.joined = frame;
             if (g_calibration) push_motion(frame % 2 ? 300.0f : -300.0f, 0);
             if (frame - m_at == 60) {
-                push_button(INPUT_MBUTTONDOWN, 2);
-                push_button(INPUT_MBUTTONUP, 2);
+                test_support::push_click(2);
                 next(frame);
             }
             break;
@@ -132,8 +111,8 @@ class Hand {
             break;
         case 4: // the name
             if (frame - m_at == 30) {
-                for (char c : std::string("Ragnar")) type(c);
-                type(VK_ENTER);
+                test_support::type_text("Ragnar");
+                test_support::press_key(VK_ENTER);
                 next(frame);
             }
             break;
@@ -275,6 +254,95 @@ TEST(StartToChampionRun, TheFirstFightIsDrawn) {
     ASSERT_EQ(status, 0);
     EXPECT_GT(grunts, 0u) << "the grunts' fight";
     keep_picture(game, "fight.png", "ZARVOLETH_CHAMPION_SCREENSHOT");
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+}
+
+} // namespace
+
+namespace {
+
+// The player steers the machine on the champion's ground: the mouse joined in the menu drives the new
+// profile's machine once the grunts' dialog has passed and the players are let go. Strokes to the right
+// and then to the left move it right and then left.
+TEST(StartToChampionRun, TheMouseSteersThePlayersMachineInTheFirstFight) {
+    SceneHarness game({.level = "LANGSELECT.seria", .seed = 5, .frames = 4000});
+    RoadSeen seen;
+    Hand hand(seen, false, false);
+    int released = 0;
+    float start_x = 0, right_x = 0, left_x = 0;
+    bool bound = false;
+    game.run([&](SceneHarness& h, int frame) {
+        hand(h, frame);
+        Body* player = as_body(player_creature());
+        Script_ID* r = record(113);
+        if (g_current_level != "CHAMPION.seria" || !player || !r || r->m_step != 1 || INT1 != 1) return;
+        const PC* pc = dynamic_cast<const PC*>(player);
+        if (!released) {
+            if (!pc || pc->m_ai) return; // still held for the dialog
+            released = frame;
+            start_x = player->position().x;
+            bound = !g_input_devices.empty() && g_input_devices.front().m_slot >= 0;
+        }
+        const int t = frame - released;
+        if (t < 60)
+            test_support::push_mouse_counts(40, 0);
+        else if (t == 60)
+            right_x = player->position().x;
+        else if (t < 150)
+            test_support::push_mouse_counts(-40, 0);
+        else {
+            left_x = player->position().x;
+            h.stop();
+        }
+    });
+    ASSERT_NE(released, 0) << "the players were let go for the grunts";
+    EXPECT_TRUE(bound) << "the mouse drives a profile";
+    EXPECT_GT(right_x, start_x + 50) << "strokes to the right";
+    EXPECT_LT(left_x, right_x - 50) << "strokes to the left";
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+}
+
+} // namespace
+
+namespace {
+
+// The first fight drawn once the player has steered for a second: the player's panel in the bottom left
+// (its dial and coin wheels) is drawn, not a black disk (kept at $ZARVOLETH_PANEL_SCREENSHOT when set).
+TEST(StartToChampionRun, ThePlayersPanelIsDrawnInTheFirstFight) {
+    SceneHarness game({.level = "LANGSELECT.seria", .seed = 5, .frames = 20000, .screenshot = "panel.png"});
+    RoadSeen seen;
+    Hand hand(seen, false, false);
+    int released = 0;
+    float clock = 0;
+    const int status = game.run([&](SceneHarness& h, int frame) {
+        hand(h, frame);
+        clock += g_real_dt;
+        if (clock > 90) h.stop();
+        Script_ID* r = record(113);
+        const PC* pc = dynamic_cast<const PC*>(player_creature());
+        if (g_current_level != "CHAMPION.seria" || !pc || !r || r->m_step != 1 || INT1 != 1 || pc->m_ai)
+            return;
+        if (!released) released = frame;
+        test_support::push_mouse_counts(20, -10);
+        if (frame - released == 60) h.stop();
+    });
+    if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
+    ASSERT_EQ(status, 0);
+    ASSERT_NE(released, 0);
+    const std::string picture = game.dir().file("panel.png");
+    if (const char* keep = std::getenv("ZARVOLETH_PANEL_SCREENSHOT"))
+        std::filesystem::copy_file(picture, keep, std::filesystem::copy_options::overwrite_existing);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(test_support::read_png(picture, w, h, rgba));
+    // The panel's square in the bottom left: most of it is lit.
+    int lit = 0, all = 0;
+    for (int y = h - 170; y < h - 20; ++y)
+        for (int x = 20; x < 170; ++x, ++all) {
+            const uint8_t* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            lit += p[0] + p[1] + p[2] > 60;
+        }
+    EXPECT_GT(double(lit) / all, 0.6) << "the player's panel is not a black disk";
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
 

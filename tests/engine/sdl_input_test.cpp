@@ -83,7 +83,7 @@ TEST_F(SdlInput, KeysCarryVirtualKeyCodesAndWindows1251Characters) {
     auto ev = drain();
     struct Want {
         int type, key, chr;
-    } want[] = {{INPUT_KEYDOWN, 'A', 'a'}, {INPUT_KEYUP, 'A', 0},       {INPUT_KEYDOWN, 0xBA, 0xE6},
+    } want[] = {{INPUT_KEYDOWN, 'A', 'a'}, {INPUT_KEYUP, 'A', 'a'},     {INPUT_KEYDOWN, 0xBA, 0xE6},
                 {INPUT_KEYDOWN, 0x0D, 13}, {INPUT_KEYDOWN, 0x74, 0},    {INPUT_KEYDOWN, 0x25, 0},
                 {INPUT_KEYDOWN, 0x10, 0},  {INPUT_KEYDOWN, 0x67, 0xA8}, {INPUT_KEYDOWN, 0, 0xB9}};
     ASSERT_EQ(ev.size(), std::size(want));
@@ -92,6 +92,75 @@ TEST_F(SdlInput, KeysCarryVirtualKeyCodesAndWindows1251Characters) {
         EXPECT_EQ(ev[i].key, want[i].key) << i;
         EXPECT_EQ(ev[i].chr, want[i].chr) << i;
     }
+}
+
+// What a hand types and clicks, pushed as window events through the engine's hooks: on the sdl-gl
+// backend they come back out of SDL's queue, on the headless one they pass the same translation.
+// Every release carries the character its press typed (the name box acts on released keys).
+static void expect_hand_translated(Engine* e) {
+    auto drain = [e] {
+        std::vector<InputEvent> out;
+        InputEvent ev;
+        while (e->input_get_event(&ev)) out.push_back(ev);
+        return out;
+    };
+    drain();
+    e->input_set_mouse_pos(400, 300);
+    engine_push_key('R', true);
+    engine_push_text("r");
+    engine_push_key('R', false);
+    engine_push_key(0x20, true);
+    engine_push_text(" ");
+    engine_push_key(0x20, false);
+    for (int vk : {0x0D, 0x1B, 0x08}) {
+        engine_push_key(vk, true);
+        engine_push_key(vk, false);
+    }
+    engine_push_key(0x10, true);
+    engine_push_key(0x10, false);
+    engine_push_mouse_motion(7, -3);
+    engine_push_mouse_button(2, true);
+    engine_push_mouse_button(2, false);
+    engine_push_mouse_wheel(1);
+    const auto ev = drain();
+    struct Want {
+        int type, key, chr;
+    } want[] = {{INPUT_KEYDOWN, 'R', 'r'}, {INPUT_KEYUP, 'R', 'r'},   {INPUT_KEYDOWN, 0x20, ' '},
+                {INPUT_KEYUP, 0x20, ' '},  {INPUT_KEYDOWN, 0x0D, 13}, {INPUT_KEYUP, 0x0D, 13},
+                {INPUT_KEYDOWN, 0x1B, 27}, {INPUT_KEYUP, 0x1B, 27},   {INPUT_KEYDOWN, 0x08, 8},
+                {INPUT_KEYUP, 0x08, 8},    {INPUT_KEYDOWN, 0x10, 0},  {INPUT_KEYUP, 0x10, 0},
+                {INPUT_MOUSEMOVE, 0, 0},   {INPUT_MBUTTONDOWN, 2, 0}, {INPUT_MBUTTONUP, 2, 0},
+                {INPUT_MOUSEWHEEL, 0, 0}};
+    ASSERT_EQ(ev.size(), std::size(want));
+    for (size_t i = 0; i < ev.size(); ++i) {
+        EXPECT_EQ(ev[i].type, want[i].type) << i;
+        EXPECT_EQ(ev[i].key, want[i].key) << i;
+        EXPECT_EQ(ev[i].chr, want[i].chr) << i;
+    }
+    EXPECT_EQ(ev[12].x, 407.0f);
+    EXPECT_EQ(ev[12].y, 297.0f);
+    EXPECT_EQ(ev[15].wheel, 1);
+    EXPECT_TRUE(ev[10].flags & INPUT_FLAG_SHIFT);
+    EXPECT_FALSE(ev[11].flags & INPUT_FLAG_SHIFT);
+}
+
+TEST_F(SdlInput, PushedHandPassesTheWindowsTranslation) {
+    expect_hand_translated(e);
+}
+
+TEST(HeadlessInput, PushedHandPassesTheWindowsTranslation) {
+    HeadlessEngineScope engine;
+    expect_hand_translated(engine.get());
+}
+
+TEST_F(SdlInput, KeypadEnterReleasesWithItsCharacter) {
+    key(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER);
+    key(SDL_KEYUP, SDL_SCANCODE_KP_ENTER);
+    const auto ev = drain();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[1].type, INPUT_KEYUP);
+    EXPECT_EQ(ev[1].key, 0x0D);
+    EXPECT_EQ(ev[1].chr, 13);
 }
 
 TEST_F(SdlInput, MouseMovesFromWhereTheGamePutThePointer) {

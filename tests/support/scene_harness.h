@@ -25,6 +25,7 @@
 #include "scene/camera.h"
 #include "scene/sg.h"
 #include "ui/menus.h"
+#include "pushed_input.h"
 #include "read_png.h"
 #include "temp_game_dir.h"
 
@@ -151,12 +152,9 @@ class SceneHarness {
 
     // ---- the player's hand ----
     // A click of the left mouse button (taken by the input of the next frame).
-    static void click() {
-        push(INPUT_MBUTTONDOWN, 1);
-        push(INPUT_MBUTTONUP, 1);
-    }
-    static void key_down(int key) { push(INPUT_KEYDOWN, key); }
-    static void key_up(int key) { push(INPUT_KEYUP, key); }
+    static void click() { push_click(1); }
+    static void key_down(int key) { engine_push_key(key, true); }
+    static void key_up(int key) { engine_push_key(key, false); }
     // Every question asked from now on gets this answer at once (2 yes, 4 no; 0 the player answers).
     static void answer(int answer) { g_given_answer = answer; }
     // Every computer pilot of the level still fighting is destroyed; the number destroyed.
@@ -201,13 +199,6 @@ class SceneHarness {
     TempGameDir& dir() { return m_dir; }
 
   private:
-    static void push(int type, int key) {
-        InputEvent e;
-        e.type = type;
-        e.key = key;
-        engine_push_event(e);
-    }
-
     // Between the game task and the thinking: the level loaded at the frame's start is known, and so is
     // what the scenes asked for in this frame.
     class HarnessTask : public Task {

@@ -195,8 +195,6 @@ class GlVideo final : public VideoDriver {
     // Forgets which program, texture, blend and depth mask the GL context holds, after code
     // that sets them directly; the next batch sets them all again.
     void forget_draw_state() { m_gl_program = m_gl_tex = m_gl_blend_func = m_gl_depth_mask = ~0u; }
-    void translate(const SDL_Event& ev);
-    int key_flags(bool repeat) const;
     void open_controller(int index);
 
     EngineImpl& m_engine;
@@ -226,7 +224,6 @@ class GlVideo final : public VideoDriver {
     // What the context holds, so a flush sets only what changes between batches.
     GLuint m_gl_program = ~0u, m_gl_tex = ~0u, m_gl_blend_func = ~0u, m_gl_depth_mask = ~0u;
     bool m_flipped = false; // the bound target is a window's: its row 0 is the bottom
-    float m_mouse_x = 0, m_mouse_y = 0;
     bool m_relative = false;
     std::vector<SDL_GameController*> m_pads;
 };
@@ -356,8 +353,7 @@ bool GlVideo::init() {
     glDisable(GL_CULL_FACE);
 
     if (!offscreen) m_relative = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
-    m_mouse_x = float(w) * 0.5f;
-    m_mouse_y = float(h) * 0.5f;
+    m_engine.input().set_mouse_pos(float(w) * 0.5f, float(h) * 0.5f);
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         for (int i = 0; i < SDL_NumJoysticks(); ++i) open_controller(i);
     }
@@ -399,95 +395,6 @@ void GlVideo::shutdown() {
 
 // --- input ---------------------------------------------------------------------------------
 
-int GlVideo::key_flags(bool repeat) const {
-    SDL_Keymod m = SDL_GetModState();
-    int f = 0;
-    if (m & KMOD_SHIFT) f |= INPUT_FLAG_SHIFT;
-    if (m & KMOD_CTRL) f |= INPUT_FLAG_CTRL;
-    if (m & KMOD_ALT) f |= INPUT_FLAG_ALT;
-    if (m & KMOD_CAPS) f |= INPUT_FLAG_CAPSLOCK;
-    if (m & KMOD_NUM) f |= INPUT_FLAG_NUMLOCK;
-    if (m & KMOD_SCROLL) f |= INPUT_FLAG_SCROLLLOCK;
-    if (repeat) f |= INPUT_FLAG_REPEAT;
-    return f;
-}
-
-void GlVideo::translate(const SDL_Event& ev) {
-    auto& queue = m_engine.events();
-    InputEvent e;
-    switch (ev.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        e.key = vk_from_scancode(ev.key.keysym.scancode);
-        if (!e.key) return;
-        e.type = ev.type == SDL_KEYDOWN ? INPUT_KEYDOWN : INPUT_KEYUP;
-        e.flags = key_flags(ev.key.repeat != 0);
-        // Keys that type a control character carry it, as Windows does; printable
-        // characters arrive as text right after the key and are joined to it then.
-        if (e.type == INPUT_KEYDOWN && (e.key == 0x08 || e.key == 0x09 || e.key == 0x0D || e.key == 0x1B))
-            e.chr = e.key;
-        e.x = m_mouse_x;
-        e.y = m_mouse_y;
-        queue.push_back(e);
-        return;
-    }
-    case SDL_TEXTINPUT: {
-        std::string bytes = utf8_to_cp1251(ev.text.text);
-        for (char b : bytes) {
-            int chr = static_cast<unsigned char>(b);
-            if (!queue.empty() && queue.back().type == INPUT_KEYDOWN && queue.back().chr == 0) {
-                queue.back().chr = chr;
-                continue;
-            }
-            e = InputEvent{};
-            e.type = INPUT_KEYDOWN;
-            e.chr = chr;
-            e.flags = key_flags(false);
-            e.x = m_mouse_x;
-            e.y = m_mouse_y;
-            queue.push_back(e);
-        }
-        return;
-    }
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        // The game knows the left (1) and the right (2) button only.
-        if (ev.button.button == SDL_BUTTON_LEFT)
-            e.key = 1;
-        else if (ev.button.button == SDL_BUTTON_RIGHT)
-            e.key = 2;
-        else
-            return;
-        e.type = ev.type == SDL_MOUSEBUTTONDOWN ? INPUT_MBUTTONDOWN : INPUT_MBUTTONUP;
-        e.flags = key_flags(false);
-        e.x = m_mouse_x;
-        e.y = m_mouse_y;
-        queue.push_back(e);
-        return;
-    case SDL_MOUSEMOTION:
-        // The pointer is virtual: it moves by the relative motion from where the game last put it.
-        m_mouse_x += float(ev.motion.xrel);
-        m_mouse_y += float(ev.motion.yrel);
-        e.type = INPUT_MOUSEMOVE;
-        e.flags = key_flags(false);
-        e.x = m_mouse_x;
-        e.y = m_mouse_y;
-        queue.push_back(e);
-        return;
-    case SDL_MOUSEWHEEL:
-        e.type = INPUT_MOUSEWHEEL;
-        e.wheel = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
-        if (!e.wheel) return;
-        e.flags = key_flags(false);
-        e.x = m_mouse_x;
-        e.y = m_mouse_y;
-        queue.push_back(e);
-        return;
-    default:
-        return;
-    }
-}
-
 bool GlVideo::pump_events() {
     bool open = true;
     SDL_Event ev;
@@ -509,15 +416,13 @@ bool GlVideo::pump_events() {
             open_controller(ev.cdevice.which);
             break;
         default:
-            translate(ev);
+            m_engine.input().translate(ev, m_engine.events());
         }
     }
     return open;
 }
 
 void GlVideo::set_mouse_pos(float x, float y) {
-    m_mouse_x = x;
-    m_mouse_y = y;
     if (!m_relative && m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_INPUT_FOCUS)) {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(m_window, &ww, &wh);
