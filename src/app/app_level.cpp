@@ -149,7 +149,8 @@ PC* APP::load_player(const Vec2& position, Profile* profile, Node* sibling, bool
     PM* pm = PM::instance();
     int slot = pm ? pm->slot_of(profile) : -1;
     if (profile->m_player_file.empty() || slot < 0) {
-        Log::write(0, 3, "APP::load_player %s failed (no player_file).", name);
+        // A new profile has no machine yet and the caller builds one: no error, a line of the client log.
+        Log::write(0, 2, "APP::load_player %s failed (no player_file).", name);
         return nullptr;
     }
     const std::string file = PM::player_path(slot + 1);

@@ -110,6 +110,7 @@ struct DialogLines {
     X(CROSSROAD_CHOICES, 161, 0, 6, Text) /* the two choices' captions of set k: lines 2k and 2k + 1 */      \
     X(SCORE_BOARD, 0, 1, 7, Text)         /* caption, rating close, board head, continue, -, exit hint */    \
     X(SCORE_TALLIES, 0, 110, 114, Text)   /* fame, coins, rating heading, no rating */                       \
+    X(OPTION_BUTTONS, 0, 114, 120, Text)  /* window, full screen, one mouse, several, effects off, on */     \
     X(SCORE_BIOGRAPHY, 2, 58, 73, Text)   /* the heads of the stage's new history entries */                 \
     /* the main menu's profile slots, options and title; the start screens; the intro cut-scenes */          \
     X(MODE_CAPTIONS, 2, 0, 5, Text)      /* solo, duel, grim, hall, hammer-ball */                           \

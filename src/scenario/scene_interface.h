@@ -95,6 +95,7 @@
 #include "ui/commentator.h"
 #include "ui/dialog_panel.h"
 #include "ui/hud.h"
+#include "ui/menu_actions.h"
 #include "ui/menus.h"
 #include "ui/overlays.h"
 #include "ui/reactions.h"

@@ -87,6 +87,7 @@ Replica* text_box(int font, const std::string& text, const Vec2& at) {
     r->m_gui = true;
     r->position() = r->old_position() = at;
     r->load();
+    keep_on_screen(r);
     if (!sg_add(r, 0)) {
         delete r;
         return nullptr;

@@ -3,6 +3,7 @@
 #include "scene/hooks.h"
 
 #include "core/config.h"
+#include "core/input_device.h"
 #include "core/kernel.h"
 #include "core/log.h"
 #include "core/profiler.h"
@@ -192,10 +193,11 @@ void VideoTask::update() {
     if (CORE_SHOW_FPS) {
         if (Font* f = get_font(2, 1.5f, 2, 0)) {
             f->set_color(0xFFFFFFFF);
-            f->printf(5, 5, "FPS:%2.0f", double(g_fps));
+            // One line: a shorter one printed at the same place would show through it.
             const float raw = g_real_dt > 0 ? 1.0f / g_real_dt : 0.0f;
-            f->printf(5, 5, "FPS:%2.0f, REAL:%2.0f, X: %2.2f, Y: %2.2f", double(g_fps), double(raw), 0.0,
-                      0.0);
+            const Vec2 pointer = g_active_devices.empty() ? Vec2(0, 0) : g_active_devices.front()->m_pos;
+            f->printf(5, 5, "FPS:%2.0f, REAL:%2.0f, X: %2.2f, Y: %2.2f", double(g_fps), double(raw),
+                      double(pointer.x), double(pointer.y));
         }
     }
     if (DBG_DOGMODE) {

@@ -169,6 +169,12 @@ void toggle(Button* w, bool& key, const char* when_on, const char* when_off) {
     key = !key;
 }
 
+// An option button shows its setting as the button reads after the click.
+void toggle_option(Button* w, bool& key, int button) {
+    key = !key;
+    w->m_text = option_button_text(button, key);
+}
+
 // The mouse speed from the dpi the slider shows; the device's calibrated speed key follows.
 void set_mouse_speed(float shown, InputDevice* device) {
     // A dpi of 0 gives no speed.
@@ -402,6 +408,11 @@ void hover_line(Button* w, const DialogLines& lines) {
 
 } // namespace
 
+std::string option_button_text(int button, bool on) {
+    if (button < 0 || button > 2) return "";
+    return dialog_text(dialog_lines::OPTION_BUTTONS, 2 * button + (on ? 0 : 1));
+}
+
 int lottery_grade_of(float r) {
     if (r > 0.95f) return 4;
     if (r > 0.85f) return 3;
@@ -520,11 +531,11 @@ void menu_click(Button* w, InputDevice* device) {
     } else if (n == "EDITOR_SHD2") {
         for (Body* b : selection()) b->m_fxwidth = w->m_text.empty() ? 2.0f : 0.0f;
     } else if (n == "MENUE_FULL_SCREEN") {
-        toggle(w, GFX_WINDOWED, "SCREEN MODE", "WINDOW MODE");
+        toggle_option(w, GFX_WINDOWED, 0);
     } else if (n == "MENUE_INIT_RI") {
-        toggle(w, CORE_INIT_RI, "MULTY MOUSE", "SINGLE MOUSE");
+        toggle_option(w, CORE_INIT_RI, 1);
     } else if (n == "MENUE_SCREEN_FX") {
-        toggle(w, GFX_FULLSCREEN_FX, "ENABLE FX", "DISABLE FX");
+        toggle_option(w, GFX_FULLSCREEN_FX, 2);
     } else if (n == "MENUE_SHOW_FPS") {
         toggle(w, CORE_SHOW_FPS, "SHOW FPS", "HIDE FPS");
     } else if (n == "MENUE_CALIBRATION") {

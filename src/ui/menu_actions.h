@@ -2,6 +2,8 @@
 // ends of the name entry and of a dialog box.
 #pragma once
 
+#include <string>
+
 class Button;
 class InputDevice;
 
@@ -14,6 +16,9 @@ void menu_free(Button* widget);
 void menu_apply_value(Button* widget, InputDevice* device);
 // Before the widget is drawn: its text may be rewritten from a setting.
 void menu_show_value(Button* widget);
+// The text of an option button of the main menu (0 screen mode, 1 mice, 2 screen effects) with its
+// setting on or off.
+std::string option_button_text(int button, bool on);
 // A dialog box was closed with a result.
 void menu_dialog_result(Button* box, int result);
 // The chest's grade for a uniform draw r in 0..1: 4 above 0.95, 3 above 0.85, 2 above 0.7, 0 below 0.5,

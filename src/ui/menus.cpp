@@ -238,6 +238,9 @@ bool show_calibration_page() {
     text->m_z = 1.0f;
     text->m_gui = true;
     text->load();
+    // The text says how to calibrate in a few lines: the box grows upward, clear of the bar under it.
+    const float clear_of_bar = -float(text->m_text_height) / 2 - 20;
+    if (clear_of_bar < -50) place(text, 0, clear_of_bar);
     if (sg && sg->add(text, 0))
         g_calibration_page[0].set(text);
     else

@@ -11,6 +11,7 @@
 #include "scene/resource_manager.h"
 #include "scene/sg.h"
 #include "scene/sky.h"
+#include "scene/sky_math.h"
 #include "scene/sound_levels.h"
 #include "scene/sprite.h"
 #include "scene/sx.h"
@@ -541,4 +542,17 @@ bool Replica::render() {
     }
     Body::render();
     return true;
+}
+
+void keep_on_screen(Replica* box) {
+    if (!box) return;
+    constexpr float margin = 8;
+    const float half_screen = float(LOGICAL_WIDTH) / 2;
+    const float half_text = float(box->m_text_width) / 2;
+    Vec2 at = box->position();
+    if (half_text + margin >= half_screen)
+        at.x = 0;
+    else
+        at.x = std::clamp(at.x, half_text + margin - half_screen, half_screen - half_text - margin);
+    box->position() = box->old_position() = at;
 }

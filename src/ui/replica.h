@@ -80,6 +80,10 @@ class Replica : public Button {
 // The speech bubble being shown; while it holds one every mouse-button release goes to it.
 extern Link& g_speech_bubble;
 
+// Moves a loaded box of the interface pass sideways, when its text would run past the left or right edge
+// of the screen, so that the whole text shows with a small margin; a box wider than the screen is centred.
+void keep_on_screen(Replica* box);
+
 // Where a portrait lies: the sheet's name, its cell size and the share of a cell that is the eyes' part,
 // and the first cell of the portrait's four frames. False for portrait 0 (none).
 struct PortraitCell {

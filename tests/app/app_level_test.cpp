@@ -448,7 +448,11 @@ TEST_F(LevelFlow, APlayerWithoutMachineOrPilotIsNotPlaced) {
     p->m_name = "Bo";
     EXPECT_EQ(APP::load_player(Vec2(), nullptr, nullptr, false, false, 0), nullptr);
     EXPECT_EQ(APP::load_player(Vec2(), p, nullptr, false, false, 0), nullptr);
-    EXPECT_NE(m_log.errors().find("APP::load_player Bo failed (no player_file)."), std::string::npos);
+    // A new profile has no machine yet: the client log tells it, the error log (only "ERROR: " lines)
+    // does not.
+    EXPECT_EQ(m_log.errors().find("no player_file"), std::string::npos);
+    EXPECT_NE(m_log.read("client.log").find("APP::load_player Bo failed (no player_file)."),
+              std::string::npos);
 
     // A profile from elsewhere names a file of its own: it is never read.
     Profile stray;

@@ -392,10 +392,10 @@ TEST(MenuActions, OptionsSlidersAndSwitches) {
     screen->m_text = "?";
     menu_click(screen.get(), nullptr);
     EXPECT_FALSE(GFX_WINDOWED);
-    EXPECT_EQ(screen->m_text, "SCREEN MODE");
+    EXPECT_EQ(screen->m_text, option_button_text(0, false));
     menu_click(screen.get(), nullptr);
     EXPECT_TRUE(GFX_WINDOWED);
-    EXPECT_EQ(screen->m_text, "WINDOW MODE");
+    EXPECT_EQ(screen->m_text, option_button_text(0, true));
 }
 
 std::vector<Node*>* g_test_selection = nullptr;

@@ -283,3 +283,29 @@ TEST(Replica, KeysRoundTrip) {
     EXPECT_TRUE(back.m_monoring);
     EXPECT_EQ(back.m_text, "hi");
 }
+
+// A hint placed near a side of the screen moves in until its whole text shows; one that fits stays.
+TEST(Replica, AHintNearASideIsPulledOnScreen) {
+    TextWorld w;
+    struct Case {
+        const char* what;
+        float x;
+        int text_width;
+        float kept_x;
+    } cases[] = {
+        {"fits: stays", -300, 180, -300},
+        {"runs past the right edge", 220, 376, 400 - 188 - 8},
+        {"runs past the left edge", -330, 200, -400 + 100 + 8},
+        {"wider than the screen: centred", 330, 900, 0},
+    };
+    for (const Case& c : cases) {
+        Replica box;
+        box.attach(nullptr, 0, "hint", 10);
+        box.position() = Vec2(c.x, 260);
+        box.m_text_width = c.text_width;
+        keep_on_screen(&box);
+        EXPECT_FLOAT_EQ(box.position().x, c.kept_x) << c.what;
+        EXPECT_FLOAT_EQ(box.position().y, 260) << c.what;
+        EXPECT_FLOAT_EQ(box.old_position().x, c.kept_x) << c.what;
+    }
+}

@@ -122,11 +122,11 @@ float percent(float value) {
 std::string option_text(int i) {
     switch (i) {
     case 0:
-        return GFX_WINDOWED ? "WINDOW MODE" : "SCREEN MODE";
+        return option_button_text(0, GFX_WINDOWED);
     case 1:
-        return CORE_INIT_RI ? "SINGLE MOUSE" : "MULTY MOUSE";
+        return option_button_text(1, CORE_INIT_RI);
     case 2:
-        return GFX_FULLSCREEN_FX ? "DISABLE FX" : "ENABLE FX";
+        return option_button_text(2, GFX_FULLSCREEN_FX);
     case 3:
         return menu_text(10);
     case 4:
@@ -362,6 +362,7 @@ void open_menu() {
         hint->m_backname = "";
         hint->m_opacity = 0;
         hint->load();
+        keep_on_screen(hint);
         g_menu_links[MULTY_HINT].set(placed(hint, sg_add(hint, 0)));
     }
     const float half = float(LOGICAL_WIDTH) / 2;

@@ -1,0 +1,445 @@
+// The built program in a real X server (Xvfb), driven from outside by synthetic X input (xdotool) as a
+// newcomer drives it: the start screens, the first mouse joining and being calibrated, a new game in an
+// empty slot with a typed name. Each step is seen in a picture of the window (kept in the build folder,
+// "real_window_run/"), and the logs show no error line. Without Xvfb, xdotool or xwd the test is skipped
+// and says which one is missing.
+#include "../support/no_errors.h"
+#include "../support/temp_game_dir.h"
+#include "engine/media_decode.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+const std::string kProgram = std::string(ZARVOLETH_BINARY_DIR) + "/zarvoleth";
+const fs::path kPictures = fs::path(ZARVOLETH_BINARY_DIR) / "real_window_run";
+
+std::string find_tool(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        fs::path p = fs::path(dir) / name;
+        if (!dir.empty() && access(p.c_str(), X_OK) == 0) return p.string();
+    }
+    return "";
+}
+
+// The environment of the children: ours with the given entries set over it.
+std::vector<std::string> child_environment(const std::vector<std::pair<std::string, std::string>>& set) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        bool replaced = false;
+        for (const auto& [key, value] : set) replaced |= entry.rfind(key + "=", 0) == 0;
+        if (!replaced) env.push_back(entry);
+    }
+    for (const auto& [key, value] : set) env.push_back(key + "=" + value);
+    return env;
+}
+
+// Starts a program; its standard output goes to `out` (a file, or a pipe's end when out_fd >= 0), its
+// errors to `err`. Returns the process id, or -1.
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& out,
+            const std::string& err, int out_fd = -1, const fs::path& folder = {}) {
+    std::vector<char*> argv, envp;
+    std::vector<std::string> a = args, e = env;
+    for (std::string& s : a) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    for (std::string& s : e) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    if (out_fd >= 0)
+        posix_spawn_file_actions_adddup2(&files, out_fd, 1);
+    else
+        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&files, folder.c_str());
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&files);
+    return pid;
+}
+
+int wait_exit(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Waits for a child's end up to a time; -2 when it is still running.
+int wait_exit_for(pid_t pid, std::chrono::milliseconds limit) {
+    const auto end = Clock::now() + limit;
+    while (Clock::now() < end) {
+        int status = 0;
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (r < 0) return -1;
+        std::this_thread::sleep_for(50ms);
+    }
+    return -2;
+}
+
+// One picture of a window, read from xwd's dump (ZPixmap, 24 or 32 bits a pixel).
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+
+    // The pixels of a rectangle in the green of the name entry's text.
+    int green_text(int x0, int y0, int w, int h) const {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(height, y0 + h); ++y)
+            for (int x = std::max(0, x0); x < std::min(width, x0 + w); ++x) {
+                const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+                n += p[1] > 80 && p[1] > p[0] + 25 && p[1] > p[2] + 20;
+            }
+        return n;
+    }
+    // The mean of red, green and blue over a rectangle, 0..255.
+    double brightness(int x0, int y0, int w, int h) const {
+        double sum = 0;
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(height, y0 + h); ++y)
+            for (int x = std::max(0, x0); x < std::min(width, x0 + w); ++x) {
+                const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+                sum += (p[0] + p[1] + p[2]) / 3.0;
+                ++n;
+            }
+        return n ? sum / n : 0;
+    }
+};
+
+uint32_t big_endian(const std::string& b, size_t at) {
+    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
+           uint32_t(uint8_t(b[at + 2])) << 8 | uint32_t(uint8_t(b[at + 3]));
+}
+
+bool read_xwd(const std::string& file, Picture& pic, std::string& why) {
+    const std::string b = test_support::TempGameDir::file_text(file);
+    if (b.size() < 100) {
+        why = "no dump";
+        return false;
+    }
+    auto field = [&](int i) { return big_endian(b, size_t(i) * 4); };
+    const uint32_t header = field(0), format = field(2), width = field(4), height = field(5);
+    const uint32_t byte_order = field(7), bits = field(11), line = field(12), ncolors = field(19);
+    const uint32_t red_mask = field(14), green_mask = field(15), blue_mask = field(16);
+    if (format != 2 || (bits != 32 && bits != 24) || width == 0 || height == 0 || width > 8192 ||
+        height > 8192) {
+        why = "an unexpected dump (format " + std::to_string(format) + ", " + std::to_string(bits) + " bits)";
+        return false;
+    }
+    const size_t start = size_t(header) + size_t(ncolors) * 12;
+    if (b.size() < start + size_t(line) * height) {
+        why = "a short dump";
+        return false;
+    }
+    auto shift_of = [](uint32_t mask) {
+        int s = 0;
+        while (mask && !(mask & 1)) mask >>= 1, ++s;
+        return s;
+    };
+    const int rs = shift_of(red_mask), gs = shift_of(green_mask), bs = shift_of(blue_mask);
+    pic.width = int(width);
+    pic.height = int(height);
+    pic.rgba.assign(size_t(width) * height * 4, 255);
+    const size_t step = bits / 8;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const size_t at = start + size_t(y) * line + size_t(x) * step;
+            uint32_t v = 0;
+            for (size_t k = 0; k < step; ++k) {
+                const uint32_t byte = uint8_t(b[at + k]);
+                v |= byte_order == 0 ? byte << (8 * k) : byte << (8 * (step - 1 - k));
+            }
+            uint8_t* p = &pic.rgba[(size_t(y) * width + x) * 4];
+            p[0] = uint8_t((v & red_mask) >> rs);
+            p[1] = uint8_t((v & green_mask) >> gs);
+            p[2] = uint8_t((v & blue_mask) >> bs);
+        }
+    return true;
+}
+
+// An X server of its own for the test, on a free display that it picks and reports.
+class XServer {
+  public:
+    XServer(const std::string& xvfb, const fs::path& folder) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        m_pid = spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten",
+                       "tcp", "-noreset"},
+                      child_environment({}), (folder / "xvfb.out").string(), (folder / "xvfb.err").string());
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        const auto end = Clock::now() + 20s;
+        while (m_pid > 0 && Clock::now() < end && number.find('\n') == std::string::npos) {
+            if (poll(&p, 1, 200) > 0) {
+                char c[16];
+                ssize_t n = read(fds[0], c, sizeof c);
+                if (n <= 0) break;
+                number.append(c, size_t(n));
+            }
+        }
+        close(fds[0]);
+        if (!number.empty() && number.find('\n') != std::string::npos)
+            m_display = ":" + number.substr(0, number.find('\n'));
+    }
+    ~XServer() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            if (wait_exit_for(m_pid, 5000ms) == -2) {
+                kill(m_pid, SIGKILL);
+                wait_exit(m_pid);
+            }
+        }
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    const std::string& display() const { return m_display; }
+
+  private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+// The game under test and the hand that drives it.
+class RealWindowRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool", "xwd"}) {
+            std::string path = find_tool(tool);
+            if (path.empty())
+                GTEST_SKIP() << "skipped: " << tool << " is not installed (scripts/install-deps)";
+            m_tools[tool] = path;
+        }
+        m_x = std::make_unique<XServer>(m_tools["Xvfb"], m_dir.dir());
+        if (m_x->display().empty())
+            GTEST_SKIP() << "skipped: Xvfb could not start: " << m_dir.read("xvfb.err");
+        ASSERT_TRUE(m_dir.copy_shipped_game());
+        std::error_code ec;
+        fs::remove_all(kPictures, ec);
+        fs::create_directories(kPictures);
+    }
+    void TearDown() override {
+        if (m_game > 0) {
+            kill(m_game, SIGTERM);
+            if (wait_exit_for(m_game, 10000ms) == -2) {
+                kill(m_game, SIGKILL);
+                wait_exit(m_game);
+            }
+        }
+        m_x.reset();
+    }
+
+    std::vector<std::string> env() const {
+        // The game's own runtime folder (the instance lock) is its folder; leaks are not this test's
+        // question, and the sound device is whatever OpenAL finds (none: the game runs silent).
+        return child_environment({{"DISPLAY", m_x->display()},
+                                  {"XDG_RUNTIME_DIR", m_dir.dir().string()},
+                                  {"ASAN_OPTIONS", "detect_leaks=0"},
+                                  {"SDL_VIDEODRIVER", "x11"}});
+    }
+
+    void start_game() {
+        m_game = spawn({kProgram}, env(), (m_dir.dir() / "stdout.txt").string(),
+                       (m_dir.dir() / "stderr.txt").string(), -1, m_dir.dir());
+        ASSERT_GT(m_game, 0);
+    }
+
+    // Runs a tool to its end; its output.
+    std::string tool(const std::vector<std::string>& args, int* code = nullptr) {
+        int fds[2];
+        if (pipe(fds) != 0) return "";
+        std::vector<std::string> a = args;
+        a[0] = m_tools[a[0]];
+        pid_t pid = spawn(a, env(), "", (m_dir.dir() / "tools.err").string(), fds[1]);
+        close(fds[1]);
+        std::string out;
+        char c[4096];
+        ssize_t n;
+        while ((n = read(fds[0], c, sizeof c)) > 0) out.append(c, size_t(n));
+        close(fds[0]);
+        int r = pid > 0 ? wait_exit(pid) : -1;
+        if (code) *code = r;
+        return out;
+    }
+
+    std::string client_log() const { return m_dir.read("client.log"); }
+
+    // Waits until the client log holds the line (a part of it), the game still running.
+    bool wait_for_log(const std::string& line, std::chrono::seconds limit, size_t count = 1) {
+        const auto end = Clock::now() + limit;
+        while (Clock::now() < end) {
+            const std::string log = client_log();
+            size_t found = 0;
+            for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++found;
+            if (found >= count) return true;
+            if (waitpid(m_game, nullptr, WNOHANG) == m_game) {
+                m_game = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    bool find_window() {
+        const auto end = Clock::now() + 60s;
+        while (Clock::now() < end) {
+            std::string out = tool({"xdotool", "search", "--name", "ZARVOLETH"});
+            if (!out.empty()) {
+                m_window = out.substr(0, out.find('\n'));
+                return true;
+            }
+            std::this_thread::sleep_for(200ms);
+        }
+        return false;
+    }
+
+    void xdo(const std::vector<std::string>& args) {
+        std::vector<std::string> a{"xdotool"};
+        a.insert(a.end(), args.begin(), args.end());
+        int code = 0;
+        tool(a, &code);
+        EXPECT_EQ(code, 0) << "xdotool " << args[0] << ": " << m_dir.read("tools.err");
+    }
+    void click(int button = 1) { xdo({"click", std::to_string(button)}); }
+    void move_by(int dx, int dy) {
+        xdo({"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)});
+    }
+
+    // A picture of the game's window.
+    Picture grab() {
+        Picture pic;
+        const std::string dump = (m_dir.dir() / "shot.xwd").string();
+        int code = 0;
+        tool({"xwd", "-id", m_window, "-silent", "-out", dump}, &code);
+        std::string why;
+        EXPECT_TRUE(code == 0 && read_xwd(dump, pic, why)) << why;
+        return pic;
+    }
+    // A picture of the game's window, kept as "NN_name.png" in the pictures folder.
+    Picture shot(const std::string& name) {
+        Picture pic;
+        const std::string dump = (m_dir.dir() / "shot.xwd").string();
+        int code = 0;
+        tool({"xwd", "-id", m_window, "-silent", "-out", dump}, &code);
+        std::string why;
+        EXPECT_TRUE(code == 0 && read_xwd(dump, pic, why)) << name << ": " << why;
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d_", ++m_shots);
+        if (!pic.rgba.empty())
+            write_png((kPictures / (number + name + ".png")).c_str(), pic.width, pic.height, pic.rgba.data());
+        return pic;
+    }
+
+    test_support::TempGameDir m_dir{test_support::TempGameDir::without_game_log};
+    std::map<std::string, std::string> m_tools;
+    std::unique_ptr<XServer> m_x;
+    pid_t m_game = -1;
+    std::string m_window;
+    int m_shots = 0;
+};
+
+TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
+    start_game();
+    ASSERT_TRUE(wait_for_log("APP::reload_sg finished successfull with LANGSELECT.seria.", 180s))
+        << client_log() << m_dir.read("stderr.txt");
+    ASSERT_TRUE(find_window()) << "no window named ZARVOLETH";
+    std::this_thread::sleep_for(2s);
+    Picture first = shot("language");
+    EXPECT_EQ(first.width, 800);
+    EXPECT_EQ(first.height, 600);
+    EXPECT_GT(first.brightness(0, 0, 800, 600), 20) << "the language screen is dark";
+
+    // The start screens go on by a click (or by themselves).
+    xdo({"mousemove", "--window", m_window, "400", "300"});
+    for (const char* level : {"PRESCREEN.seria", "MENUE.seria"}) {
+        const auto end = Clock::now() + 120s;
+        while (!wait_for_log(std::string("APP::reload_sg finished successfull with ") + level + ".", 2s) &&
+               Clock::now() < end && m_game > 0)
+            click();
+        ASSERT_TRUE(wait_for_log(std::string("APP::reload_sg finished successfull with ") + level + ".", 1s))
+            << client_log();
+        shot(level == std::string("MENUE.seria") ? "menu" : "splash");
+    }
+
+    // The first click in the menu joins the mouse; an unknown mouse is calibrated first, and the page says
+    // how: broad quick strokes fill the bar.
+    std::this_thread::sleep_for(3s);
+    click();
+    ASSERT_TRUE(wait_for_log("HIDS_ACTIVE Simple activated.", 30s)) << client_log();
+    std::this_thread::sleep_for(1s);
+    Picture calibration = shot("calibration");
+    // The page's text box stands above the centre: three lines of instructions, not one word.
+    EXPECT_GT(calibration.brightness(150, 200, 500, 80), 60) << "no calibration text";
+    for (int i = 0; i < 40; ++i) {
+        move_by(i % 2 ? -120 : 120, 0);
+        std::this_thread::sleep_for(60ms);
+    }
+    shot("calibration_strokes");
+    click(3); // the right button ends it with the strokes made so far
+    ASSERT_TRUE(wait_for_log("HIDS_ACTIVE Simple deactivated.", 30s)) << client_log();
+    std::this_thread::sleep_for(1s);
+    shot("calibrated");
+
+    // A click closes the result, the next joins the mouse again with its new speed.
+    for (int i = 0; i < 6 && !wait_for_log("HIDS_ACTIVE Simple activated.", 1s, 2); ++i) click();
+    ASSERT_TRUE(wait_for_log("HIDS_ACTIVE Simple activated.", 5s, 2)) << client_log();
+    std::this_thread::sleep_for(2s);
+    shot("joined");
+
+    // The joined pointer starts at the centre. An empty slot's gold button stands below the card row, to
+    // the right of the centre: the hand moves over there and then down in small steps, clicking at each,
+    // until the name entry opens (its prompt, in green, across the card row).
+    const Picture before = shot("before_slot");
+    const int row = before.green_text(0, 295, 800, 60);
+    for (int i = 0; i < 14; ++i) {
+        move_by(9, 0);
+        std::this_thread::sleep_for(60ms);
+    }
+    bool opened = false;
+    for (int step = 0; step < 45 && !opened; ++step) {
+        move_by(0, 4);
+        std::this_thread::sleep_for(100ms);
+        click();
+        std::this_thread::sleep_for(700ms);
+        opened = grab().green_text(0, 295, 800, 60) > row + 200;
+    }
+    shot("name_box");
+    ASSERT_TRUE(opened) << "no empty slot's button opened the name entry";
+    xdo({"type", "--delay", "120", "Tester"});
+    std::this_thread::sleep_for(1s);
+    shot("name_typed");
+
+    const std::string errors = m_dir.read("error.log");
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+} // namespace
