@@ -3,6 +3,7 @@
 #include "app/registration.h"
 #include "core/factory.h"
 #include "core/property.h"
+#include "core/seria.h"
 #include "core/serializable.h"
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <list>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -76,13 +78,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)registered;
 
+    // A bool is "true" or "false" and nothing else; any other text leaves the value as it was.
+    const std::string_view word(reinterpret_cast<const char*>(data), size < 8 ? size : 8);
+    bool flag = true;
+    const bool read = parse_bool(word, flag);
+    if (read != (word == "true" || word == "false") || (read && flag != (word == "true")) || (!read && !flag))
+        __builtin_trap();
+
+    // Values passed over are counted with the line they stand on, in a file being read.
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size), std::ios::binary);
     Tree tree;
-    if (!tree.Deser(in)) return 0;
+    {
+        SeriaSource source("fuzz.seria");
+        if (!tree.Deser(in)) return 0;
+    }
 
+    // What was accepted writes back to a text that reads the same, with no value passed over.
     const std::string text = write(tree);
     Tree again;
     std::istringstream back(text, std::ios::binary);
-    if (!again.Deser(back) || write(again) != text) __builtin_trap();
+    SeriaSource source("again.seria");
+    if (!again.Deser(back) || write(again) != text || source.passed_over() != 0) __builtin_trap();
     return 0;
 }

@@ -28,6 +28,7 @@
 #include "ui/popups.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 ClipRect g_saved_clip;
@@ -165,9 +166,23 @@ void APP::report_failure(const std::string& what) {
     std::fprintf(stderr, "zarvoleth: %s (see error.log).\n", what.c_str());
 }
 
+void APP::report_unsaved() {
+    APP* app = APP::instance();
+    if (!app || app->m_unsaved_told) return;
+    app->m_unsaved_told = true;
+    if (app->m_exit_status == 0) app->m_exit_status = 3;
+    std::error_code ec;
+    std::string where = std::filesystem::absolute("Saves", ec).string();
+    if (ec) where = "Saves";
+    Log::write(0, 3, "ERROR: the players' progress could not be saved in %s.", where.c_str());
+    std::fprintf(stderr, "zarvoleth: the players' progress could not be saved in %s (see error.log).\n",
+                 where.c_str());
+}
+
 void APP::exit_game() {
     Log::write(1, 2, "APP::exit_game initiated.");
-    if (PM* pm = PM::instance()) pm->save();
+    if (PM* pm = PM::instance())
+        if (!pm->save()) report_unsaved();
     if (APP* app = APP::instance()) config_write(*app, "Config.ini");
     if (FILE* f = std::fopen("SG_out.txt", "w")) std::fclose(f);
     if (Kernel* kernel = Kernel::instance()) kernel->kill_all_tasks();

@@ -36,7 +36,10 @@ class APP : public Singleton<APP> {
     // be loaded): one line on stderr, where the player sees it, and the program's exit code 1. Only
     // the first failure is told.
     static void report_failure(const std::string& what);
-    // The program's exit code: 0, or 1 after a failure.
+    // The players' progress could not be saved: said once on stderr and in "error.log" with the folder
+    // it was to go to, and the program's exit code 3 unless a failure has set 1 before.
+    static void report_unsaved();
+    // The program's exit code: 0, 1 after a failure, 3 when the progress could not be saved.
     int exit_status() const { return m_exit_status; }
     // Leaves the game: saves the profiles and the configuration, empties "SG_out.txt" and asks every
     // task to end, so the loop ends after this frame.
@@ -65,6 +68,7 @@ class APP : public Singleton<APP> {
 
   private:
     int m_exit_status = 0;
+    bool m_unsaved_told = false;
 };
 
 // The file name (without folder) of the level last loaded.

@@ -75,7 +75,10 @@ bool APP::reload_sg(const std::string& name) {
     // A stage begun and never scored counts as lost.
     if (STAGE_RESULT == 1 && pm)
         if (Profile* current = pm->get_profile(0)) current->STAGES_LOST += 1;
-    if (pm && !pm->save()) return false;
+    if (pm && !pm->save()) {
+        report_unsaved();
+        return false;
+    }
 
     // No effect or sound outlives its level. They go before the level state is put back: a sound let
     // go marks the level slot it played into, and that slot belongs to the new level once reset.

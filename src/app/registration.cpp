@@ -9,11 +9,14 @@
 #include "core/input_task.h"
 #include "core/kernel.h"
 #include "core/pm.h"
+#include "core/profile.h"
 #include "core/registration.h"
 #include "editor/registration.h"
 #include "physics/body.h"
+#include "platform/game_path.h"
 #include "physics/registration.h"
 #include "scenario/hint_stand.h"
+#include "scenario/campaign_table.h"
 #include "scenario/fighter_hooks.h"
 #include "scenario/registration.h"
 #include "scene/ph_state.h"
@@ -22,6 +25,9 @@
 #include "scene/sx.h"
 #include "scene/video_task.h"
 #include "ui/registration.h"
+
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -58,6 +64,19 @@ bool save_machine(Node* pilot, const std::string& path) {
     return save_assembly(body, path, true);
 }
 
+// ---- the profiles' hook: the levels a profile may stand at ----
+
+// A level the campaign table marks shipped, or a level file the game's folder
+// holds (the editor's workbench is made apart from the table).
+bool level_shipped(const std::string& name) {
+    if (!is_bare_level_name(name)) return false;
+    if (const CampaignLevel* row = find_campaign_level(name.c_str()))
+        if (row->shipped) return true;
+    std::string path;
+    std::error_code ec;
+    return resolve_game_path("Data/Levels/" + name, path) && std::filesystem::is_regular_file(path, ec);
+}
+
 } // namespace
 
 void register_game() {
@@ -81,6 +100,7 @@ void register_game() {
         .close_pause = close_quit_menu,
         .save_machine = save_machine,
         .exit_game = APP::exit_game,
+        .level_shipped = level_shipped,
     };
     g_stand_hooks.load_demo = load_scaled_assembly;
     g_fighter_hooks = FighterHooks{

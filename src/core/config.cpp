@@ -58,9 +58,10 @@ void declare_config_properties(ISerializable& owner) {
 namespace {
 
 // Whether a line of the file sets a number key to text that is not a number, or to an integer that
-// an int cannot hold (the reader would stop there); bools and strings take any text.
-bool bad_number_line(const std::string& line, const ConfigKey** bad_key, std::string* bad_value,
-                     ValueParse* why) {
+// an int cannot hold (the reader would stop there), or a bool key to anything but "true" or "false";
+// strings take any text.
+bool bad_value_line(const std::string& line, const ConfigKey** bad_key, std::string* bad_value,
+                    ValueParse* why) {
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos) return false;
     const std::string_view key(line.data(), eq);
@@ -79,6 +80,9 @@ bool bad_number_line(const std::string& line, const ConfigKey** bad_key, std::st
                 r = ValueParse::OutOfRange;
         } else if (k.kind == ConfigKind::Float) {
             r = parse_float(value, float_value);
+        } else if (k.kind == ConfigKind::Bool) {
+            bool flag = false;
+            if (!parse_bool(value, flag)) r = ValueParse::Junk;
         }
         if (r == ValueParse::Ok) return false;
         *bad_key = &k;
@@ -96,13 +100,21 @@ bool config_read(ISerializable& owner, const char* path) {
     if (!in.is_open()) return false;
     // A line with a bad number is left out, so its key keeps the value it had and the rest is read.
     std::string text, line;
+    long number = 0;
     while (std::getline(in, line)) {
+        ++number;
         const ConfigKey* key = nullptr;
         std::string value;
         ValueParse why = ValueParse::Ok;
-        if (bad_number_line(line, &key, &value, &why)) {
-            Log::write(0, 3, "ERROR: %s: %s=%.40s is %s; %s keeps its value.", path, key->key, value.c_str(),
-                       why == ValueParse::OutOfRange ? "out of range" : "not a number", key->key);
+        if (bad_value_line(line, &key, &value, &why)) {
+            if (key->kind == ConfigKind::Bool)
+                Log::write(0, 3,
+                           "ERROR: %s, line %ld: %s=%.40s is neither true nor false; %s keeps its value.",
+                           path, number, key->key, value.c_str(), key->key);
+            else
+                Log::write(0, 3, "ERROR: %s: %s=%.40s is %s; %s keeps its value.", path, key->key,
+                           value.c_str(), why == ValueParse::OutOfRange ? "out of range" : "not a number",
+                           key->key);
             continue;
         }
         text += line;

@@ -1,6 +1,7 @@
 #include "core/factory.h"
 
 #include "core/log.h"
+#include "core/seria.h"
 #include "core/serializable.h"
 #include "platform/atomic_file.h"
 
@@ -46,11 +47,15 @@ ISerializable* copy_object(const ISerializable* object) {
     return copy;
 }
 
-bool load_object(ISerializable* object, const std::string& path) {
+bool load_object(ISerializable* object, const std::string& path, int* passed_over, bool quiet) {
+    if (passed_over) *passed_over = 0;
     if (!object) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) return false;
-    return object->Deser(in);
+    SeriaSource source(path, quiet);
+    const bool ok = object->Deser(in);
+    if (passed_over) *passed_over = source.passed_over();
+    return ok;
 }
 
 bool save_object(ISerializable* object, const std::string& path) {

@@ -37,8 +37,10 @@ template <class T> void register_class(int code) {
 }
 
 // Reads the object from a file; false, silently and with the object untouched, when the file cannot be
-// opened, else the result of the object's Deser.
-bool load_object(ISerializable* object, const std::string& path);
+// opened, else the result of the object's Deser. `passed_over`, when given, gets the number of values
+// the file held that could not be read (each logged, unless `quiet`, its field kept).
+bool load_object(ISerializable* object, const std::string& path, int* passed_over = nullptr,
+                 bool quiet = false);
 // Writes the object to a temporary file beside the path and renames it over the old file, so a failed
 // write never destroys the old one. False with an "ERROR: " line on any failure (the writer's own
 // failure included: nothing is written then).

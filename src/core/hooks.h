@@ -209,11 +209,13 @@ struct ApplicationHooks {
     bool (*save_machine)(Node* pilot, const std::string& path) = nullptr;
     // Ends the game: the profiles and the configuration written, every task stopped.
     void (*exit_game)() = nullptr;
+    // Whether the game ships the level file of this bare name (it can be loaded).
+    bool (*level_shipped)(const std::string& name) = nullptr;
 };
 // clang-format off
 #define APPLICATION_HOOK_ENTRIES(X) \
     X(physics_running) X(after_frame) X(focus_gained) X(focus_lost) X(set_calibration) \
-    X(current_level) X(open_pause) X(close_pause) X(save_machine) X(exit_game)
+    X(current_level) X(open_pause) X(close_pause) X(save_machine) X(exit_game) X(level_shipped)
 // clang-format on
 HOOK_TABLE_LISTS_EVERY_ENTRY(ApplicationHooks, APPLICATION_HOOK_ENTRIES);
 extern ApplicationHooks g_application_hooks;

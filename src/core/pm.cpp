@@ -47,6 +47,14 @@ std::string rename_aside(const std::string& path, const std::string& suffix, std
     *reason = "every name is taken";
     return "";
 }
+
+bool holds(const std::vector<int>& list, int n) {
+    return std::find(list.begin(), list.end(), n) != list.end();
+}
+
+void take_out(std::vector<int>& list, int n) {
+    list.erase(std::remove(list.begin(), list.end(), n), list.end());
+}
 } // namespace
 
 void PM::install_relations() const {
@@ -73,6 +81,7 @@ void PM::clear() {
     }
     m_profiles.clear();
     m_active.clear();
+    m_told_slots.clear();
     install_relations();
 }
 
@@ -111,17 +120,70 @@ bool PM::set_aside(int slot_number) {
     return true;
 }
 
+bool PM::set_aside_doubtful(int slot_number) {
+    const std::string profile = profile_path(slot_number), player = player_path(slot_number);
+    const std::string suffix = broken_suffix();
+    std::string reason;
+    const std::string profile_aside = rename_aside(profile, suffix, &reason);
+    std::string player_aside;
+    if (!profile_aside.empty() && file_exists(player)) player_aside = rename_aside(player, suffix, &reason);
+    if (profile_aside.empty() || (file_exists(player) && player_aside.empty())) {
+        Log::write(0, 3,
+                   "ERROR: %s held values that could not be read and could not be set aside (%s): slot %i "
+                   "is not saved.",
+                   profile.c_str(), reason.c_str(), slot_number);
+        return false;
+    }
+    Log::write(0, 3, "ERROR: %s held values that could not be read: kept as %s%s%s before slot %i is saved.",
+               profile.c_str(), profile_aside.c_str(), player_aside.empty() ? "" : " and its machine as ",
+               player_aside.c_str(), slot_number);
+    return true;
+}
+
+void PM::drop_slot_files(int index) {
+    const int n = index + 1;
+    if (n < 1 || n > SLOTS || holds(m_kept_slots, n)) return;
+    if (holds(m_resting_slots, n)) {
+        Log::write(1, 2, "PM: slot %i is in no game; its files stay as they are.", n);
+        return;
+    }
+    if (holds(m_doubtful_slots, n)) {
+        if (set_aside_doubtful(n))
+            take_out(m_doubtful_slots, n);
+        else
+            m_kept_slots.push_back(n);
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::remove(profile_path(n), ec);
+    std::filesystem::remove(player_path(n), ec);
+}
+
 bool PM::load() {
     Log::write(1, 2, "PM::load initiated.");
     std::vector<Profile*> fresh;
-    std::vector<int> kept;
+    std::vector<int> kept, resting, doubtful;
     int unlocks = g_mode_unlocks, record = g_stage_record;
     for (int n = 1; n <= SLOTS; ++n) {
         Profile* profile = new Profile();
         const std::string path = profile_path(n);
-        if (load_object(profile, path)) {
+        int passed_over = 0;
+        const bool told = holds(m_told_slots, n);
+        if (load_object(profile, path, &passed_over, told)) {
             unlocks |= profile->m_mode_lock;
             record = std::max(record, profile->m_stage_count);
+            if (passed_over > 0) doubtful.push_back(n);
+            if (!profile->m_active) {
+                // The game writes only profiles in a game: this one was changed by hand or cut, and
+                // its files are kept whatever its flag says.
+                resting.push_back(n);
+                if (passed_over == 0 && !told)
+                    Log::write(0, 3,
+                               "ERROR: %s does not say m_active=true: slot %i shows as empty and its "
+                               "files stay as they are.",
+                               path.c_str(), n);
+            }
+            if ((passed_over > 0 || !profile->m_active) && !told) m_told_slots.push_back(n);
         } else {
             // A file that is there and cannot be read is the player's: it is never deleted or written
             // over, but set aside, and the slot starts afresh. One that cannot be set aside keeps the
@@ -145,6 +207,8 @@ bool PM::load() {
     for (size_t i = m_profiles.size(); i-- > 0;) delete m_profiles[i];
     m_profiles = std::move(fresh);
     m_kept_slots = std::move(kept);
+    m_resting_slots = std::move(resting);
+    m_doubtful_slots = std::move(doubtful);
     g_mode_unlocks = unlocks;
     g_stage_record = record;
     install_relations();
@@ -170,6 +234,13 @@ bool PM::save() {
             continue;
         }
         if (profile->m_active) {
+            if (holds(m_doubtful_slots, n)) {
+                if (!set_aside_doubtful(n)) {
+                    m_kept_slots.push_back(n);
+                    continue;
+                }
+                take_out(m_doubtful_slots, n);
+            }
             std::error_code ec;
             std::filesystem::create_directories(SAVES_FOLDER, ec);
             profile->m_player_file = player;
@@ -191,10 +262,9 @@ bool PM::save() {
                 Log::write(0, 3, "ERROR: profile[%i] saving failed", n);
                 return false;
             }
+            take_out(m_resting_slots, n);
         } else {
-            std::error_code ec;
-            std::filesystem::remove(path, ec);
-            std::filesystem::remove(player, ec);
+            drop_slot_files(index);
         }
     }
     Log::write(1, 2, "PM::save finished successful.");

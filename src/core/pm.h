@@ -26,9 +26,14 @@ class PM : public Singleton<PM> {
     // held before stay then.
     bool load();
     // Writes the profiles of the active slots, each with its machine (both files are written, then
-    // both replaced); a slot whose profile is not in a game loses its two files. A slot whose file
-    // could not be read nor set aside is left untouched. False at the first failure.
+    // both replaced); a slot whose profile is not in a game loses its two files (drop_slot_files). A
+    // slot whose file could not be read nor set aside is left untouched; one whose file held values that
+    // could not be read is set aside before it is written over. False at the first failure.
     bool save();
+    // Removes the two files of slot index 0..4, whose game was left; except where the slot's own file
+    // was read with its profile in no game (the file is the player's, and what it says is no reason to
+    // drop it), and where its file held values that could not be read (set aside instead).
+    void drop_slot_files(int index);
     // The profile of active entry i; the first profile for a negative i, an i past the active list or no
     // active list. Null only while no profile is loaded.
     Profile* get_profile(int i) const;
@@ -49,7 +54,7 @@ class PM : public Singleton<PM> {
     // Puts a profile in slot index 0..4, deleting the one there; PM owns it. Out of range it is deleted.
     // A slot past the end of the list makes it longer, with empty entries between.
     void set_slot(int index, Profile* profile);
-    // Drops every profile and the active list.
+    // Drops every profile and the active list, and forgets which slot files were told about.
     void clear();
 
     static std::string profile_path(int slot_number);
@@ -61,11 +66,22 @@ class PM : public Singleton<PM> {
     // Sets slot n's unreadable profile file and its machine file aside; false (with the "ERROR: "
     // line) when they could not be renamed.
     bool set_aside(int slot_number);
+    // Sets aside the file of a slot whose file held values that could not be read, before anything
+    // replaces or removes it; false (with the "ERROR: " line) when it could not be renamed.
+    bool set_aside_doubtful(int slot_number);
 
     std::vector<Profile*> m_profiles;
     std::vector<int> m_active;
     // Slot numbers (1..5) whose unreadable files are still in their places: never saved over.
     std::vector<int> m_kept_slots;
+    // Slot numbers whose own file was read with the profile in no game: their files stay until the
+    // slot is saved in a game.
+    std::vector<int> m_resting_slots;
+    // Slot numbers whose own file held values that could not be read (each logged when read).
+    std::vector<int> m_doubtful_slots;
+    // Slot numbers whose resting or doubtful file was told about: the loads at later level changes
+    // read it again without saying it again. Kept for the whole run.
+    std::vector<int> m_told_slots;
 };
 
 // The OR of the mode unlocks and the best stage count of the profiles read from their own slot files are

@@ -119,6 +119,15 @@ bool Profile::post_load() {
                    m_name.c_str(), m_level_file.c_str());
         m_level_file.clear();
     }
+    // A continue at a level the game cannot load would end the game: the profile goes back to the menu.
+    if (!m_level_file.empty() && g_application_hooks.level_shipped &&
+        !g_application_hooks.level_shipped(m_level_file)) {
+        Log::write(
+            0, 3,
+            "ERROR: Profile %s names the level %.80s, which the game does not ship; it goes back to %s.",
+            m_name.c_str(), m_level_file.c_str(), MENU_LEVEL);
+        m_level_file = MENU_LEVEL;
+    }
     return true;
 }
 

@@ -17,6 +17,9 @@ class Keybind;
 class Script_ID;
 class Node;
 
+// The main menu's level, where a profile whose level cannot be loaded goes back to.
+constexpr const char* MENU_LEVEL = "MENUE.seria";
+
 // True for a plain file name ("ARIA.seria"): no folder step, no drive, not "." or "..".
 bool is_bare_level_name(const std::string& name);
 

@@ -74,8 +74,12 @@ bool BoolProperty::write(std::ostream& out, const ISerializable* owner) const {
     return write_pair(out, *value(owner) ? "true" : "false");
 }
 
-bool BoolProperty::parse(const std::string& text, std::istream&, ISerializable* owner) const {
-    *value(owner) = parse_bool(text);
+bool BoolProperty::parse(const std::string& text, std::istream& in, ISerializable* owner) const {
+    // Any other spelling keeps the field's value: reading "True" as false once turned a player's
+    // profile inactive, and an inactive profile's files are dropped.
+    if (!parse_bool(text, *value(owner)))
+        report_passed_over(in, m_key, text, "neither true nor false",
+                           owner ? owner->m_classname.c_str() : "?");
     return true;
 }
 

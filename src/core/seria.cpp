@@ -1,5 +1,8 @@
 #include "core/seria.h"
 
+#include "core/log.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -57,6 +60,67 @@ ValueParse parse_wrapped(std::string_view text, std::uint64_t most_positive, std
     return ValueParse::Ok;
 }
 } // namespace
+
+namespace {
+thread_local SeriaSource* g_source = nullptr;
+} // namespace
+
+SeriaSource::SeriaSource(std::string path, bool quiet)
+    : m_path(std::move(path)), m_quiet(quiet), m_outer(g_source) {
+    g_source = this;
+}
+
+SeriaSource::~SeriaSource() {
+    g_source = m_outer;
+}
+
+SeriaSource* SeriaSource::current() {
+    return g_source;
+}
+
+long SeriaSource::line_at(std::istream& in) {
+    std::streambuf* buf = in.rdbuf();
+    if (!buf) return 0;
+    const std::streampos here = buf->pubseekoff(0, std::ios::cur, std::ios::in);
+    if (here == std::streampos(std::streamoff(-1))) return 0;
+    const std::streamoff to = here;
+    if (m_counted_stream != &in || to < m_counted_to) {
+        m_counted_stream = &in;
+        m_counted_to = 0;
+        m_counted_lines = 0;
+        m_counted_ends_line = true;
+    }
+    if (buf->pubseekpos(m_counted_to, std::ios::in) == std::streampos(std::streamoff(-1))) return 0;
+    char chunk[4096];
+    while (m_counted_to < to) {
+        const std::streamsize want =
+            std::streamsize(std::min<std::streamoff>(to - m_counted_to, sizeof chunk));
+        const std::streamsize got = buf->sgetn(chunk, want);
+        if (got <= 0) break;
+        for (std::streamsize i = 0; i < got; ++i)
+            if (chunk[i] == '\n') ++m_counted_lines;
+        m_counted_ends_line = chunk[got - 1] == '\n';
+        m_counted_to += got;
+    }
+    buf->pubseekpos(here, std::ios::in);
+    // The line just read ends with its line end, or with the end of the file.
+    return m_counted_ends_line ? m_counted_lines : m_counted_lines + 1;
+}
+
+void report_passed_over(std::istream& in, const std::string& key, const std::string& value, const char* what,
+                        const char* object) {
+    SeriaSource* source = g_source;
+    if (!source) {
+        Log::write(0, 3, "ERROR: Deser of %s: %s=%.40s is %s; %s keeps its value.", object, key.c_str(),
+                   value.c_str(), what, key.c_str());
+        return;
+    }
+    ++source->m_passed_over;
+    if (source->m_quiet) return;
+    const long line = source->line_at(in);
+    Log::write(0, 3, "ERROR: %s, line %ld: %s=%.40s is %s; %s keeps its value.", source->m_path.c_str(), line,
+               key.c_str(), value.c_str(), what, key.c_str());
+}
 
 LineRead read_line(std::istream& in, std::string& line) {
     line.clear();

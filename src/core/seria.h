@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ios>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -43,7 +44,52 @@ ValueParse parse_uint64(std::string_view text, std::uint64_t& out);
 // Decimal float text in fixed or exponent form ("1e+006" and "1e+06" alike), rounded to float.
 // Empty text is 0; trailing characters give Junk; infinities, NaN and overflow give NotFinite.
 ValueParse parse_float(std::string_view text, float& out);
-// True exactly for "true".
-inline bool parse_bool(std::string_view text) {
-    return text == "true";
+// "true" or "false" exactly; false for any other text, which leaves the result untouched.
+inline bool parse_bool(std::string_view text, bool& out) {
+    if (text == "true")
+        out = true;
+    else if (text == "false")
+        out = false;
+    else
+        return false;
+    return true;
 }
+
+// The file being read, named in the "ERROR: " lines of values that could not be read and were passed
+// over (the field keeps its value and the read goes on). A reader of a file holds one for the time of
+// its read; reads nest, each thread has its own.
+class SeriaSource {
+  public:
+    // A quiet source counts the values passed over without a line (a file told about before).
+    explicit SeriaSource(std::string path, bool quiet = false);
+    ~SeriaSource();
+    SeriaSource(const SeriaSource&) = delete;
+    SeriaSource& operator=(const SeriaSource&) = delete;
+
+    // How many values of this file were passed over.
+    int passed_over() const { return m_passed_over; }
+    static SeriaSource* current();
+
+  private:
+    friend void report_passed_over(std::istream&, const std::string&, const std::string&, const char*,
+                                   const char*);
+    // The number of the line that ends at the stream's position (1 for the first); 0 when the stream
+    // cannot tell its position. Counts on from where the last call counted, so a file with many bad
+    // values is still scanned once.
+    long line_at(std::istream& in);
+
+    std::string m_path;
+    bool m_quiet = false;
+    SeriaSource* m_outer = nullptr;
+    int m_passed_over = 0;
+    const std::istream* m_counted_stream = nullptr;
+    std::streamoff m_counted_to = 0;
+    long m_counted_lines = 0;
+    bool m_counted_ends_line = true;
+};
+
+// Logs a value that could not be read, with the current file and line, and counts it for the file:
+// "ERROR: <file>, line <n>: <key>=<value> is <what>; <key> keeps its value." `object` names the
+// object's class when no file is being read.
+void report_passed_over(std::istream& in, const std::string& key, const std::string& value, const char* what,
+                        const char* object);

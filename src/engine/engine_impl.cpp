@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <sys/stat.h>
 
 Engine* g_engine = nullptr;
 
@@ -22,14 +24,35 @@ std::string file_name(const char* name) {
     return s;
 }
 
-// The whole file, or false.
-bool read_file(const std::string& name, std::vector<uint8_t>& out) {
+// The largest sound file read: ten minutes of stereo music at a high Ogg rate stay well below it; a
+// larger file is broken (junk after the stream) and would cost seconds at every load.
+constexpr size_t MOST_SOUND_BYTES = size_t(32) << 20;
+
+// The whole file, or false; `too_big` is set (and nothing read) for a file past `most` bytes.
+bool read_file(const std::string& name, std::vector<uint8_t>& out, size_t most = SIZE_MAX,
+               bool* too_big = nullptr) {
     FILE* f = std::fopen(name.c_str(), "rb");
     if (!f) return false;
     out.clear();
+    if (most != SIZE_MAX) {
+        struct stat st;
+        if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) > most) {
+            if (too_big) *too_big = true;
+            std::fclose(f);
+            return false;
+        }
+    }
     uint8_t buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        // A file that grows while it is read (or is no regular file) stops at the same limit.
+        if (out.size() + n > most) {
+            if (too_big) *too_big = true;
+            std::fclose(f);
+            return false;
+        }
+        out.insert(out.end(), buf, buf + n);
+    }
     bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;
@@ -351,8 +374,13 @@ float EngineImpl::timer_get_delta() {
 HEFFECT EngineImpl::sound_load(const char* filename, uint32_t size, const char* what) {
     std::string name = file_name(filename);
     std::vector<uint8_t> data;
-    if (name.empty() || !read_file(name, data)) {
-        system_log("%s: can't open \"%s\".", what, name.c_str());
+    bool too_big = false;
+    if (name.empty() || !read_file(name, data, MOST_SOUND_BYTES, &too_big)) {
+        if (too_big)
+            system_log("ERROR: %s: \"%s\" is larger than %zu MB; not read.", what, name.c_str(),
+                       MOST_SOUND_BYTES >> 20);
+        else
+            system_log("%s: can't open \"%s\".", what, name.c_str());
         return 0;
     }
     SoundRec s;

@@ -32,7 +32,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <numbers>
 
 namespace {
@@ -163,9 +162,7 @@ void show_new_game_slot(int slot) {
     }
     if (Body* place = list_body(LIST15, slot)) place->m_opacity = 1;
 
-    std::error_code ec;
-    std::filesystem::remove(PM::profile_path(slot + 1), ec);
-    std::filesystem::remove(PM::player_path(slot + 1), ec);
+    pm->drop_slot_files(slot);
 
     // The scenario records the game task walks belong to the first profile: when that is the one
     // reset, the list is built again from the fresh records (the task's walk stops at the change).

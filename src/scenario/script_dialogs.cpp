@@ -20,11 +20,15 @@ void watch(Node* object) {
     g_camera_watch[0].set(object);
 }
 
-// The scenes wait on these lines for ever when the index is wrong: say so once per index in a level.
+// A dialog the file lacks (or left empty) plays as an empty dialog: the scene's wait on it ends at
+// once, and it is said once per index in a level.
 void report_bad_index(int index) {
     if (g_scenario_level.bad_dialogs.insert(index).second)
         Log::write(0, 3, "ERROR: a scene plays dialog %d, which the dialog file does not hold.", index);
 }
+
+// The answer to a question that cannot be asked: as if nobody answered in time.
+constexpr int NO_ANSWER = 4;
 
 } // namespace
 
@@ -61,14 +65,14 @@ bool play_dialog_on(int index, Node* speaker, int first, int last, bool camera, 
     Dialog* dialog = script_dialog(index);
     if (!dialog) {
         report_bad_index(index);
-        return false;
+        return true;
     }
     return play_line_on(dialog, speaker, first, last, camera, portrait, background, mono);
 }
 
 bool play_line_at(Dialog* dialog, const Vec2& point, int first, int last, int, int portrait, int background,
                   int mono) {
-    if (!dialog) return false;
+    if (!dialog) return true;
     if (dialog->has_passed(last)) return true;
     if (dialog->m_play_state != 1) dialog->play_at(point, first, last, portrait, background, mono != 0);
     return false;
@@ -79,7 +83,7 @@ bool play_dialog_at(int index, const Vec2& point, int first, int last, int ignor
     Dialog* dialog = script_dialog(index);
     if (!dialog) {
         report_bad_index(index);
-        return false;
+        return true;
     }
     return play_line_at(dialog, point, first, last, ignored, portrait, background, mono);
 }
@@ -106,7 +110,10 @@ template <class Start> int ask(Dialog* dialog, int last, Start start) {
 
 int ask_dialog_at(int index, const Vec2& point, int first, int last, int portrait, int background) {
     Dialog* dialog = script_dialog(index);
-    if (!dialog) return 0;
+    if (!dialog) {
+        report_bad_index(index);
+        return NO_ANSWER;
+    }
     return ask(dialog, last, [&] { dialog->play_at(point, first, last, portrait, background, false); });
 }
 
@@ -114,7 +121,10 @@ int ask_dialog_on(int index, Node* speaker, int first, int last, bool camera) {
     Body* body = as_body(speaker);
     if (!body) return ask_dialog_at(index, NO_SPEAKER_POINT, first, last);
     Dialog* dialog = script_dialog(index);
-    if (!dialog) return 0;
+    if (!dialog) {
+        report_bad_index(index);
+        return NO_ANSWER;
+    }
     if (camera && dialog->has_passed(last)) watch(player_creature());
     return ask(dialog, last, [&] {
         if (camera) watch(body);

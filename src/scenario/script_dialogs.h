@@ -14,11 +14,12 @@ class Node;
 // back to the first player afterwards.
 bool play_line_on(Dialog* dialog, Node* speaker, int first, int last, bool camera, int portrait = 0,
                   int background = 0, int mono = 0);
-// The same for dialog `index` of the dialog store; an invalid index stays false (with one "ERROR: " line
-// for that index in the level), a missing speaker gives true.
+// The same for dialog `index` of the dialog store; an index the file lacks or left empty plays as an
+// empty dialog, true at once (with one "ERROR: " line for that index in the level), and so does a
+// missing speaker.
 bool play_dialog_on(int index, Node* speaker, int first, int last, bool camera, int portrait = 0,
                     int background = 0, int mono = 0);
-// Lines shown as boxes at a world point; true once passed, false for a missing dialog or index.
+// Lines shown as boxes at a world point; true once passed, and at once for a missing dialog or index.
 bool play_line_at(Dialog* dialog, const Vec2& point, int first, int last, int ignored, int portrait,
                   int background, int mono);
 bool play_dialog_at(int index, const Vec2& point, int first, int last, int ignored, int portrait,
@@ -28,8 +29,9 @@ void start_dialog_at(int index, const Vec2& point, int first, int last, int igno
                      int background);
 
 // Questions: 0 while the lines play, then once the answer (2 yes or OK, 4 no or cancel), which is then
-// cleared. A missing speaker asks at the point (0, -21), as the death question does, so a scene never
-// waits for a speaker that is not there.
+// cleared; 4 at once for an index the file lacks (with the "ERROR: " line of play_dialog_on). A missing
+// speaker asks at the point (0, -21), as the death question does, so a scene never waits for a speaker that
+// is not there.
 int ask_dialog_on(int index, Node* speaker, int first, int last, bool camera);
 int ask_dialog_at(int index, const Vec2& point, int first, int last, int portrait = 0, int background = 0);
 

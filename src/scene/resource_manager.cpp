@@ -9,6 +9,7 @@
 #include "scene/sprite.h"
 
 #include <cstring>
+#include <filesystem>
 
 ResourceManager* g_resources = nullptr;
 
@@ -58,16 +59,34 @@ class RawResource : public FieldEntry<FileFields> {
     }
 };
 
-// A file the engine loads into a handle of its own: a texture, a sound, music or a stream.
+// The engine's load of a game file; 0 when it fails. A file that is there and still fails (cut, or of no
+// format the engine reads) sets `broken` and is told once in the game's error log; the engine's own line
+// in its log says why.
+uint64_t load_game_file(Engine* engine, uint64_t (Engine::*load)(const char*, uint32_t),
+                        const std::string& name, bool& broken) {
+    broken = false;
+    std::string path;
+    if (!engine || !resource_game_path(name.c_str(), path)) return 0;
+    const uint64_t handle = (engine->*load)(path.c_str(), 0);
+    std::error_code ec;
+    if (!handle && std::filesystem::exists(path, ec)) {
+        broken = true;
+        Log::write(0, 3, "ERROR: the file %s could not be read (see engine.log); it is left out.",
+                   path.c_str());
+    }
+    return handle;
+}
+
+// A file the engine loads into a handle of its own: a texture, a sound, music or a stream. A file that
+// is there and failed is not tried again: a cut file would be read and decoded at every request.
 template <uint64_t (Engine::*Load)(const char*, uint32_t), void (Engine::*Free)(uint64_t)>
 class EngineFileResource : public FieldEntry<FileFields> {
   public:
     uint64_t get(ResourceManager&) override {
-        std::string path;
-        if (!handle && resource_game_path(f.filename.c_str(), path))
-            handle = (m_engine->*Load)(path.c_str(), 0);
+        if (!handle && !broken) handle = load_game_file(m_engine, Load, f.filename, broken);
         return handle;
     }
+    bool broken = false;
     void free() override {
         if (handle) (m_engine->*Free)(handle);
         handle = 0;
@@ -474,12 +493,15 @@ uint64_t declared_or_file(ResourceManager& rm, Engine* engine, int kind, const c
     if (ResourceEntry* e = rm.find(kind, name)) return e->get(rm);
     std::string path;
     if (!resource_game_path(name, path)) return 0;
-    uint64_t handle = (engine->*load)(path.c_str(), 0);
-    if (!handle) return 0;
+    // A broken file is kept as an entry too, so that it is not read again.
+    bool broken = false;
+    const uint64_t handle = load_game_file(engine, load, name, broken);
+    if (!handle && !broken) return 0;
     Entry* e = new Entry;
     e->name = name;
     e->f.filename = name;
     e->handle = handle;
+    e->broken = broken;
     rm.add(kind, e);
     return handle;
 }
@@ -586,7 +608,7 @@ void ResourceManager::parse_resource_script(ScriptTokenizer* includer, const cha
     if (!script) return;
     if (find(RES_SCRIPT, script)) {
         if (includer)
-            includer->script_error("Script ", " already has been parsed.");
+            includer->script_error("Script ", " already has been parsed.", false);
         else
             m_engine->system_log("Script '%s' already has been parsed.", script);
         return;

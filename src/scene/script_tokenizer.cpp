@@ -1,5 +1,7 @@
 #include "scene/script_tokenizer.h"
 
+#include "core/log.h"
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -204,8 +206,10 @@ uint32_t ScriptTokenizer::tkn_hex() const {
     return value;
 }
 
-void ScriptTokenizer::script_error(const char* prefix, const char* suffix) {
+void ScriptTokenizer::script_error(const char* prefix, const char* suffix, bool broken) {
+    const char* text = m_text.empty() ? "<EOF>" : m_text.c_str();
+    if (broken)
+        Log::write(0, 3, "ERROR: %s, line %d: %s'%.80s'%s", m_name.c_str(), m_line, prefix, text, suffix);
     if (!m_engine) return;
-    m_engine->system_log("%s, line %d: %s'%s'%s", m_name.c_str(), m_line, prefix,
-                         m_text.empty() ? "<EOF>" : m_text.c_str(), suffix);
+    m_engine->system_log("%s, line %d: %s'%s'%s", m_name.c_str(), m_line, prefix, text, suffix);
 }

@@ -104,7 +104,9 @@ class ScriptTokenizer {
 
     // One line in the engine's log: "<script>, line <n>: <prefix>'<token>'<suffix>"; an empty
     // token shows as "<EOF>".
-    void script_error(const char* prefix, const char* suffix);
+    // With `broken`, the script is broken at this place: the line goes to the game's error log too, as
+    // an "ERROR: " line; a notice (a script included twice) stays in the engine's log.
+    void script_error(const char* prefix, const char* suffix, bool broken = true);
 
   private:
     Engine* m_engine = nullptr;

@@ -91,6 +91,11 @@ bool Dialog::Deser(std::istream& in) {
             return false;
         }
         if (r != LineRead::Ok || line == "}") break;
+        if (line.size() > DIALOG_MOST_LINE) {
+            Log::write(0, 3, "ERROR: Dialog ID=%d, line %zu is %zu bytes long; it is cut to %zu.", ID,
+                       m_lines.size(), line.size(), DIALOG_MOST_LINE);
+            line.resize(DIALOG_MOST_LINE);
+        }
         m_lines.push_back(line);
     }
     Log::write(2, 2, "Deser successful for object %s", NAME.c_str());
@@ -133,12 +138,69 @@ void DM::clear() {
 
 bool DM::load() {
     clear();
-    if (!load_object(this, DIALOG_FILE)) {
+    const bool ok = load_object(this, DIALOG_FILE);
+    // What was read is numbered even when the rest could not be.
+    number_by_id(DIALOG_FILE);
+    if (!ok) {
         Log::write(0, 3, "ERROR: DM::load failed with file %s", DIALOG_FILE);
         return false;
     }
     Log::write(1, 2, "DM::load successful with %s.", DIALOG_FILE);
     return true;
+}
+
+void DM::number_by_id(const char* file) {
+    // The scenes name their dialogs by number: a record cut out of the file or given another's ID must
+    // not move every later dialog onto the wrong lines.
+    std::vector<Dialog*>& list = dialogs();
+    std::vector<Dialog*> numbered;
+    int repeated = 0, outside = 0, first_repeated = 0, first_outside = 0;
+    for (Dialog* d : list) {
+        const long number = long(d->ID) - DIALOG_FIRST_ID;
+        if (number < 0 || number >= DIALOG_NUMBERS) {
+            if (outside++ == 0) first_outside = d->ID;
+            delete d;
+            continue;
+        }
+        if (size_t(number) >= numbered.size()) numbered.resize(size_t(number) + 1, nullptr);
+        if (numbered[size_t(number)]) {
+            if (repeated++ == 0) first_repeated = d->ID;
+            delete d;
+            continue;
+        }
+        numbered[size_t(number)] = d;
+    }
+    list.clear();
+    if (repeated)
+        Log::write(
+            0, 3,
+            "ERROR: %s: %d dialog records repeat an ID given before (the first ID=%d); each is left out.",
+            file, repeated, first_repeated);
+    if (outside)
+        Log::write(
+            0, 3,
+            "ERROR: %s: %d dialog records have an ID outside %d..%d (the first ID=%d); each is left out.",
+            file, outside, DIALOG_FIRST_ID, DIALOG_FIRST_ID + DIALOG_NUMBERS - 1, first_outside);
+    constexpr int SAID_GAPS = 5;
+    int gaps = 0;
+    for (size_t n = 0; n < numbered.size();) {
+        if (numbered[n]) {
+            list.push_back(numbered[n++]);
+            continue;
+        }
+        const size_t from = n;
+        for (; n < numbered.size() && !numbered[n]; ++n) {
+            Dialog* empty = new Dialog();
+            empty->ID = DIALOG_FIRST_ID + int(n);
+            list.push_back(empty);
+        }
+        if (++gaps <= SAID_GAPS)
+            Log::write(0, 3, "ERROR: %s has no dialog ID=%d..%d: those dialogs are empty.", file,
+                       DIALOG_FIRST_ID + int(from), DIALOG_FIRST_ID + int(n) - 1);
+    }
+    if (gaps > SAID_GAPS)
+        Log::write(0, 3, "ERROR: %s lacks %d more runs of dialog IDs: those dialogs are empty.", file,
+                   gaps - SAID_GAPS);
 }
 
 Dialog* DM::get_dialog(int index) const {

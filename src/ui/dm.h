@@ -7,6 +7,7 @@
 #include "core/maths.h"
 #include "core/singleton.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -86,8 +87,15 @@ class DM : public Singleton<DM> {
 
     void declare_properties() override;
 
-    // Reads the dialog file afresh; false with an "ERROR: " line when it cannot be read.
+    // Reads the dialog file afresh; false with an "ERROR: " line when it cannot be read. The dialogs
+    // are then put in the order of their IDs (number_by_id).
     bool load();
+    // Puts the dialogs in the order of their IDs: dialog n is the record with ID DIALOG_FIRST_ID + n,
+    // wherever it stands in the file. A number no record has gets an empty dialog; a record whose ID is
+    // taken already or lies outside the numbers is left out. One "ERROR: " line naming the file for the
+    // repeated IDs, one for those outside, one for each run of missing numbers (at most a few, then their
+    // count).
+    static void number_by_id(const char* file);
     // Empties the play queue and deletes every dialog.
     void clear();
     // Dialog `index`, or null out of range (negative included).
@@ -106,6 +114,13 @@ extern std::vector<Dialog*> g_dialog_queue;
 
 // The dialog file.
 constexpr const char* DIALOG_FILE = "Data/Dialogs/russian.seria";
+// The longest dialog line kept, in bytes: the longest real line is under a hundred; a longer one is cut
+// here (with an "ERROR: " line), so a broken file cannot make every frame draw megabytes of glyphs.
+constexpr size_t DIALOG_MOST_LINE = 2048;
+// The ID of dialog 0; dialog n has the ID DIALOG_FIRST_ID + n.
+constexpr int DIALOG_FIRST_ID = 1000;
+// No dialog number reaches this: a record with a larger ID is broken, not a dialog to make room for.
+constexpr int DIALOG_NUMBERS = 20000;
 
 // The stage's own dialog (STAGE_DIALOG, core/stage.h) as a dialog, or null; a level load deletes it.
 Dialog* stage_dialog();

@@ -152,6 +152,59 @@ TEST(Program, LogsThatCannotBeWrittenAreToldOnStderr) {
                   folder.dir().string() + "\" (Is a directory); nothing is logged there.\n");
 }
 
+// A game folder whose "Saves" cannot be written ended with exit code 0 and one "saving failed" line.
+// It says once, on stderr and in error.log, that the players' progress could not be saved and where,
+// and ends with exit code 3. The game runs as a user without the superuser's right to write anywhere.
+TEST(Program, ProgressThatCannotBeSavedIsToldOnceAndFailsTheExitCode) {
+    TempGameDir folder{TempGameDir::without_game_log};
+    ASSERT_TRUE(folder.copy_shipped_game());
+    // A game in progress in the first slot, played in the duel.
+    const std::string profile = std::regex_replace(folder.read("Saves/default_profile.seria"),
+                                                   std::regex("m_active=false"), "m_active=true");
+    folder.write("Saves/profile_01.seria", profile);
+    folder.write("Config.ini",
+                 std::regex_replace(folder.read("Config.ini"), std::regex("\nCORE_LOAD_LEVEL=[^\r\n]*"),
+                                    "\nCORE_LOAD_LEVEL=DUEL.seria"));
+    namespace fs = std::filesystem;
+    fs::permissions(folder.dir(), fs::perms::all);
+    for (const auto& e : fs::recursive_directory_iterator(folder.dir()))
+        fs::permissions(e.path(), e.is_directory() ? fs::perms::all
+                                                   : fs::perms::owner_all | fs::perms::group_read |
+                                                         fs::perms::others_read);
+    fs::permissions(folder.dir() / "Saves", fs::perms::owner_read | fs::perms::owner_exec |
+                                                fs::perms::group_read | fs::perms::group_exec |
+                                                fs::perms::others_read | fs::perms::others_exec);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        if (chdir(folder.dir().c_str()) != 0) _exit(91);
+        setenv("XDG_RUNTIME_DIR", folder.dir().c_str(), 1);
+        const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(92);
+        execl(kProgram.c_str(), kProgram.c_str(), "--headless", "--frames", "30",
+              static_cast<char*>(nullptr));
+        _exit(93);
+    }
+    const int code = wait_exit(pid);
+    fs::permissions(folder.dir() / "Saves", fs::perms::owner_all);
+    EXPECT_EQ(code, 3) << folder.read("stderr.txt");
+    const std::string where = (folder.dir() / "Saves").string();
+    EXPECT_EQ(folder.read("stderr.txt"),
+              "zarvoleth: the players' progress could not be saved in " + where + " (see error.log).\n");
+    const std::string error = strip_stamps(folder.read("error.log"));
+    size_t told = 0;
+    for (size_t at = error.find("progress could not be saved"); at != std::string::npos;
+         at = error.find("progress could not be saved", at + 1))
+        ++told;
+    EXPECT_EQ(told, 1u) << error;
+    EXPECT_NE(error.find("ERROR: the players' progress could not be saved in " + where + ".\n"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(folder.read("Saves/profile_01.seria"), profile);
+}
+
 TEST(Program, HelpAndUnknownOptions) {
     TempGameDir folder{TempGameDir::without_game_log};
     struct Case {

@@ -134,6 +134,25 @@ TEST(ConfigFile, ABadNumberCostsOnlyItsOwnKey) {
     EXPECT_EQ(errors.find("GFX_SCREEN"), std::string::npos) << errors;
 }
 
+TEST(ConfigFile, ABoolOtherThanTrueOrFalseKeepsItsValueWithItsLine) {
+    TempLog log;
+    Defaults defaults;
+    ConfigFile app;
+    const bool sound = DBG_SOUND, editor = DBG_EDITOR;
+    std::ofstream("Config.ini", std::ios::binary)
+        << "{\r\nm_classname=APP\r\nm_code=3\r\nDBG_SOUND=False\r\nDBG_EDITOR=1\r\n"
+           "DBG_RENDER_SG=false\r\nGFX_SCREEN_HEIGHT=700\r\n}\r\n";
+    ASSERT_TRUE(config_read(app, "Config.ini"));
+    EXPECT_EQ(DBG_SOUND, sound);
+    EXPECT_EQ(DBG_EDITOR, editor);
+    EXPECT_FALSE(DBG_RENDER_SG);
+    EXPECT_EQ(GFX_SCREEN_HEIGHT, 700);
+    EXPECT_EQ(
+        test_support::strip_stamps(log.errors()),
+        "ERROR: Config.ini, line 4: DBG_SOUND=False is neither true nor false; DBG_SOUND keeps its value.\n"
+        "ERROR: Config.ini, line 5: DBG_EDITOR=1 is neither true nor false; DBG_EDITOR keeps its value.\n");
+}
+
 TEST(ConfigFile, CountsAndSizesAreBounded) {
     TempLog log;
     Defaults defaults;

@@ -392,6 +392,80 @@ TEST_F(PMTest, SavingWritesOnlyActiveSlotsAndDropsTheFilesOfLeftGames) {
         EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
 }
 
+// A hand-edited or cut m_active ("True", "1", "yes", "true " with a blank, an empty value, the line
+// gone) once read as false without a word, and the save at exit deleted the player's profile and
+// machine. Each spelling is named with its file and line, and the slot's files outlive the menu's
+// clearing and the save.
+TEST_F(PMTest, AMisspeltActiveFlagNeverDeletesThePlayer) {
+    ship_default();
+    for (const char* flag : std::initializer_list<const char*>{"True", "1", "yes", "true ", "", nullptr}) {
+        SCOPED_TRACE(flag ? std::string("m_active=") + flag : "no m_active line");
+        fs::remove_all("Saves/profile_01.seria");
+        write_slot(1, "Ann");
+        const std::string line = flag ? std::string("m_active=") + flag + "\r\n" : "";
+        const std::string text =
+            std::regex_replace(read(PM::profile_path(1)), std::regex("m_active=true\r\n"), line);
+        ASSERT_NE(text, read(PM::profile_path(1)));
+        TempGameDir::write_file(PM::profile_path(1), text);
+        TempGameDir::write_file(PM::player_path(1), "Ann's machine\r\n");
+        m_log.errors();
+        ASSERT_TRUE(m_pm->load());
+        EXPECT_EQ(m_pm->slot_profile(0)->m_name, "Ann");
+        EXPECT_FALSE(m_pm->slot_profile(0)->m_active);
+        const std::string errors = test_support::strip_stamps(m_log.errors());
+        if (flag)
+            EXPECT_EQ(errors, std::string("ERROR: Saves/profile_01.seria, line 5: m_active=") + flag +
+                                  " is neither true nor false; m_active keeps its value.\n");
+        else
+            EXPECT_EQ(errors,
+                      "ERROR: Saves/profile_01.seria does not say m_active=true: slot 1 shows as empty "
+                      "and its files stay as they are.\n");
+        // The menu shows the slot as empty (and drops a left game's files), then the game ends.
+        m_pm->activate_slot(0, nullptr);
+        m_pm->drop_slot_files(0);
+        ASSERT_TRUE(m_pm->save());
+        EXPECT_EQ(read(PM::profile_path(1)), text);
+        EXPECT_EQ(read(PM::player_path(1)), "Ann's machine\r\n");
+        EXPECT_EQ(m_log.errors(), "");
+        // The next level's load reads the file again without saying it again.
+        ASSERT_TRUE(m_pm->load());
+        EXPECT_FALSE(m_pm->slot_profile(0)->m_active);
+        EXPECT_EQ(m_log.errors(), "");
+        m_pm->clear();
+    }
+}
+
+// A game played in a slot whose file held a value that could not be read sets that file aside before
+// it writes the slot anew; the slot's next save writes over its own file as usual.
+TEST_F(PMTest, AProfileWithAnUnreadableValueIsSetAsideBeforeItIsWrittenOver) {
+    ship_default();
+    write_slot(1, "Ann");
+    const std::string text =
+        std::regex_replace(read(PM::profile_path(1)), std::regex("m_active=true"), "m_active=TRUE");
+    TempGameDir::write_file(PM::profile_path(1), text);
+    TempGameDir::write_file(PM::player_path(1), "Ann's machine\r\n");
+    ASSERT_TRUE(m_pm->load());
+    m_log.errors();
+    // The player takes the slot up again (the menu's new game or continue).
+    m_pm->activate_slot(0, nullptr);
+    m_pm->slot_profile(0)->m_active = true;
+    ASSERT_TRUE(m_pm->save());
+    std::smatch found;
+    const std::string errors = m_log.errors();
+    ASSERT_TRUE(
+        std::regex_search(errors, found,
+                          std::regex("ERROR: Saves/profile_01\\.seria held values that could not be read: "
+                                     "kept as (Saves/profile_01\\.seria\\.broken-[0-9-]+) and its "
+                                     "machine as (Saves/player_01\\.seria\\.broken-[0-9-]+) before slot 1 "
+                                     "is saved\\.")))
+        << errors;
+    EXPECT_EQ(read(found[1]), text);
+    EXPECT_EQ(read(found[2]), "Ann's machine\r\n");
+    EXPECT_NE(read(PM::profile_path(1)).find("m_active=true\r\n"), std::string::npos);
+    ASSERT_TRUE(m_pm->save());
+    EXPECT_EQ(m_log.errors(), "");
+}
+
 TEST_F(PMTest, SavingMakesTheSavesFolder) {
     ship_default();
     ASSERT_TRUE(m_pm->load());

@@ -141,25 +141,65 @@ TEST(SeriaObject, ScalarsWriteInDeclarationOrderAndReadBack) {
     EXPECT_EQ(to_text(c), text);
 }
 
-TEST(SeriaObject, MissingKeysKeepTheirValuesAndBoolsNeedTrue) {
+TEST(SeriaObject, MissingKeysKeepTheirValuesAndBoolsAreTrueOrFalse) {
     TempLog log;
+    // Only "true" and "false" are bools; any other spelling is logged once and the field keeps its
+    // value, whichever it was, and the rest of the object is read.
     struct Case {
         const char* flag;
+        bool readable;
         bool expect;
-    } cases[] = {{"true", true}, {"1", false}, {"True", false}, {"", false}};
-    for (const Case& c : cases) {
-        Scalars s;
-        s.m_flag = !c.expect;
-        ASSERT_TRUE(
-            from_text(s, std::string("{\nm_classname=Scalars\nm_flag=") + c.flag + "\nm_unknown=1\n}\n"));
-        EXPECT_EQ(s.m_flag, c.expect) << c.flag;
-        EXPECT_EQ(s.m_count, 5);
-        EXPECT_EQ(s.m_text, "default");
-    }
+    } cases[] = {{"true", true, true},   {"false", true, false},  {"True", false, false},
+                 {"TRUE", false, false}, {"1", false, false},     {"0", false, false},
+                 {"yes", false, false},  {"true ", false, false}, {" false", false, false},
+                 {"", false, false},     {"tru", false, false}};
+    for (const Case& c : cases)
+        for (bool before : {false, true}) {
+            Scalars s;
+            s.m_flag = before;
+            ASSERT_TRUE(from_text(s, std::string("{\nm_classname=Scalars\nm_flag=") + c.flag +
+                                         "\nm_unknown=1\nm_count=9\n}\n"));
+            EXPECT_EQ(s.m_flag, c.readable ? c.expect : before) << '"' << c.flag << '"';
+            EXPECT_EQ(s.m_count, 9);
+            EXPECT_EQ(s.m_text, "default");
+            const std::string errors = log.errors();
+            if (c.readable)
+                EXPECT_EQ(errors, "") << c.flag;
+            else
+                EXPECT_EQ(test_support::strip_stamps(errors),
+                          std::string("ERROR: Deser of Scalars: m_flag=") + c.flag +
+                              " is neither true nor false; m_flag keeps its value.\n")
+                    << c.flag;
+        }
     // A key given twice takes its last value.
     Scalars s;
     ASSERT_TRUE(from_text(s, "{\nm_classname=Scalars\nm_count=1\nm_count=2\n}"));
     EXPECT_EQ(s.m_count, 2);
+    EXPECT_EQ(log.errors(), "");
+}
+
+TEST(SeriaObject, AnUnreadableBoolInAFileNamesTheFileAndItsLine) {
+    TempLog log;
+    // CRLF and LF lines, the bad values on lines 4 and 7, the last without a line end.
+    TempLog::write_file("flags.seria", "{\r\nm_classname=Scalars\r\nm_count=3\r\nm_flag=yes\r\nm_x=2\n"
+                                       "m_text=t\nm_flag=On\n}");
+    Scalars s;
+    s.m_flag = true;
+    int passed_over = -1;
+    ASSERT_TRUE(load_object(&s, "flags.seria", &passed_over));
+    EXPECT_EQ(passed_over, 2);
+    EXPECT_TRUE(s.m_flag);
+    EXPECT_EQ(s.m_count, 3);
+    EXPECT_EQ(s.m_x, 2.0f);
+    EXPECT_EQ(s.m_text, "t");
+    EXPECT_EQ(test_support::strip_stamps(log.errors()),
+              "ERROR: flags.seria, line 4: m_flag=yes is neither true nor false; m_flag keeps its value.\n"
+              "ERROR: flags.seria, line 7: m_flag=On is neither true nor false; m_flag keeps its value.\n");
+    // A clean file counts none.
+    TempLog::write_file("flags.seria", "{\nm_classname=Scalars\nm_flag=false\n}\n");
+    ASSERT_TRUE(load_object(&s, "flags.seria", &passed_over));
+    EXPECT_EQ(passed_over, 0);
+    EXPECT_FALSE(s.m_flag);
     EXPECT_EQ(log.errors(), "");
 }
 

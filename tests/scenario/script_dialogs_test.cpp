@@ -72,9 +72,9 @@ TEST_F(ScriptDialogsTest, LinesWaitUntilPassedAndTheCameraVisitsTheSpeaker) {
     EXPECT_TRUE(play_dialog_on(1, host, 0, 2, true));
     EXPECT_EQ(g_camera_watch[0].get(), m_pc) << "and back to the first player";
 
-    // At a point: no camera move, false for a missing dialog.
+    // At a point: no camera move, nothing to wait for without a dialog.
     g_camera_watch[0].set(nullptr);
-    EXPECT_FALSE(play_line_at(nullptr, Vec2(5, 5), 0, 1, 0, 0, 0, 0));
+    EXPECT_TRUE(play_line_at(nullptr, Vec2(5, 5), 0, 1, 0, 0, 0, 0));
     EXPECT_FALSE(play_dialog_at(2, Vec2(5, 5), 0, 1, 0, 0, 0, 0));
     EXPECT_EQ(DM::dialogs()[2]->m_position.x, 5);
     accept_all(DM::dialogs()[2]);
@@ -82,13 +82,16 @@ TEST_F(ScriptDialogsTest, LinesWaitUntilPassedAndTheCameraVisitsTheSpeaker) {
     EXPECT_EQ(g_camera_watch[0].get(), nullptr);
 }
 
-TEST_F(ScriptDialogsTest, AnInvalidIndexWaitsForEverAndIsReportedOncePerIndex) {
+// A scene once waited for ever on a dialog the file had lost: the wait ends as for an empty dialog, and
+// the index is reported once.
+TEST_F(ScriptDialogsTest, AnIndexTheFileLacksEndsTheWaitAndIsReportedOncePerIndex) {
     Body* host = m_world.add(300, 0, 20, 20, 1);
     m_dir.errors();
     for (int frame = 0; frame < 3; ++frame) {
-        EXPECT_FALSE(play_dialog_on(9999, host, 0, 1, false));
-        EXPECT_FALSE(play_dialog_at(9999, Vec2(1, 1), 0, 1, 0, 0, 0, 0));
-        EXPECT_FALSE(play_dialog_on(5, host, 0, 1, false)) << "an empty entry is invalid too";
+        EXPECT_TRUE(play_dialog_on(9999, host, 0, 1, false));
+        EXPECT_TRUE(play_dialog_at(9999, Vec2(1, 1), 0, 1, 0, 0, 0, 0));
+        EXPECT_TRUE(play_dialog_on(5, host, 0, 1, false)) << "an empty entry plays as empty";
+        EXPECT_TRUE(booth_play_dialog(9999, 0, 1));
     }
     const std::string errors = m_dir.errors();
     auto count = [&](const std::string& what) {
@@ -98,7 +101,8 @@ TEST_F(ScriptDialogsTest, AnInvalidIndexWaitsForEverAndIsReportedOncePerIndex) {
     };
     EXPECT_EQ(count("ERROR: a scene plays dialog 9999,"), 1) << errors;
     EXPECT_EQ(count("ERROR: a scene plays dialog 5,"), 1) << errors;
-    EXPECT_EQ(ask_dialog_at(9999, Vec2(1, 1), 0, 1), 0) << "a question of no dialog has no answer";
+    EXPECT_EQ(ask_dialog_at(9999, Vec2(1, 1), 0, 1), 4) << "a question of no dialog is not answered in time";
+    EXPECT_EQ(ask_dialog_on(9999, host, 0, 1, false), 4);
 }
 
 TEST_F(ScriptDialogsTest, AQuestionAnswersOnceThenNothing) {

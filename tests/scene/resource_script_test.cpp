@@ -350,3 +350,74 @@ TEST_F(ResourceFixture, DeepIncludeChainsStop) {
     EXPECT_EQ(log.lines(), std::vector<std::string>{
                                "s31.script, line 1: Script 's32.script' is included too deeply; not read."});
 }
+
+// A cut picture was read and decoded again at every request, filling the engine's log and never the
+// game's. It is read once: one "ERROR: " line in error.log, then the missing-sprite path.
+TEST(ResourceFailures, ACutPictureIsReadOnceAndToldInTheErrorLog) {
+    HeadlessEngineScope engine;
+    TempGameDir dir;
+    EngineLog log{engine.get(), dir.file("engine.log")};
+    dir.png("Media/whole.png", 16, 16);
+    const std::string whole = dir.read("Media/whole.png");
+    dir.write("Media/cut.png", whole.substr(0, 20));
+    dir.write("Media/cut2.png", whole.substr(0, 20));
+    dir.write("cut.script", "Texture \"cut\" { filename = \"Media/cut.png\" }\n"
+                            "Sprite \"s\" { texture = \"cut\" rect = 0, 0, 8, 8 }\n");
+    ResourceManager rm("cut.script");
+    for (int request = 0; request < 60; ++request) {
+        EXPECT_EQ(rm.get_texture("cut"), 0u);
+        EXPECT_EQ(rm.get_texture("Media/cut2.png"), 0u);
+    }
+    ASSERT_NE(rm.get_sprite("s"), nullptr);
+    EXPECT_EQ(rm.get_sprite("s")->texture(), 0u);
+    int engine_lines = 0;
+    for (const std::string& line : log.lines(false))
+        engine_lines += line.find("texture_load") != std::string::npos;
+    EXPECT_EQ(engine_lines, 2);
+    EXPECT_EQ(test_support::strip_stamps(dir.errors()),
+              "ERROR: the file Media/cut.png could not be read (see engine.log); it is left out.\n"
+              "ERROR: the file Media/cut2.png could not be read (see engine.log); it is left out.\n");
+    // A missing file is no broken one: nothing is kept, it may come later.
+    EXPECT_EQ(rm.get_texture("Media/later.png"), 0u);
+    dir.png("Media/later.png", 8, 8);
+    EXPECT_NE(rm.get_texture("Media/later.png"), 0u);
+    EXPECT_EQ(dir.errors(), "");
+}
+
+// A sound file far larger than any sound (junk after the stream) is refused before it is read.
+TEST(ResourceFailures, AnOversizedSoundIsNotRead) {
+    HeadlessEngineScope engine;
+    TempGameDir dir;
+    EngineLog log{engine.get(), dir.file("engine.log")};
+    const std::string big = dir.file("Media/big.ogg");
+    std::filesystem::create_directories(dir.dir() / "Media");
+    {
+        std::ofstream out(big, std::ios::binary);
+        out << "OggS";
+    }
+    std::filesystem::resize_file(big, std::uintmax_t(64) << 20);
+    ResourceManager rm;
+    EXPECT_EQ(rm.get_effect("Media/big.ogg"), 0u);
+    EXPECT_EQ(rm.get_effect("Media/big.ogg"), 0u);
+    const std::vector<std::string> lines = log.lines(false);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "ERROR: effect_load: \"Media/big.ogg\" is larger than 32 MB; not read.");
+    EXPECT_NE(dir.errors().find("ERROR: the file Media/big.ogg could not be read"), std::string::npos);
+}
+
+// A bad rectangle in the resource script is an error of the game's form in error.log too.
+TEST(ResourceFailures, ABadRectangleIsAnErrorLine) {
+    HeadlessEngineScope engine;
+    TempGameDir dir;
+    EngineLog log{engine.get(), dir.file("engine.log")};
+    dir.png("Media/a.png", 16, 16);
+    dir.write("r.script", "Texture \"tex\" { filename = \"Media/a.png\" }\n"
+                          "Sprite \"left\" { texture = \"tex\" rect = -8, 4, 16, 12 }\n");
+    ResourceManager rm("r.script");
+    EXPECT_EQ(test_support::strip_stamps(dir.errors()),
+              "ERROR: r.script, line 2: Rectangle value '-8' is negative or too large; the rectangle is left "
+              "out.\n");
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"r.script, line 2: Rectangle value '-8' is negative or too "
+                                       "large; the rectangle is left out."});
+}

@@ -29,9 +29,18 @@ std::string record(const std::vector<std::string>& lines, int id = 7, const std:
     return s + "}\n";
 }
 
+// The dialogs with the IDs of their numbers, as the dialog tool writes them.
 std::string dm_file(const std::vector<std::vector<std::string>>& dialogs) {
     std::string s = "{\r\nm_classname=DM\r\nm_code=8388611\r\n";
-    for (const auto& d : dialogs) s += "m_dialogs=67108867\r\n" + record(d);
+    int id = DIALOG_FIRST_ID;
+    for (const auto& d : dialogs) s += "m_dialogs=67108867\r\n" + record(d, id++);
+    return s + "}\r\n";
+}
+
+// Records of one line each ("line <ID>"), with these IDs in this order.
+std::string dm_file_of_ids(const std::vector<int>& ids) {
+    std::string s = "{\r\nm_classname=DM\r\nm_code=8388611\r\n";
+    for (int id : ids) s += "m_dialogs=67108867\r\n" + record({"line " + std::to_string(id)}, id);
     return s + "}\r\n";
 }
 
@@ -123,6 +132,98 @@ TEST(DialogStore, LoadsByPositionDropsThePrefixAndNeverDoubles) {
     EXPECT_FALSE(dm.load());
     EXPECT_NE(dir.read("error.log").find("ERROR: DM::load failed with file Data/Dialogs/russian.seria"),
               std::string::npos);
+}
+
+// Removing records from the dialog file, or giving them one ID, once moved every later dialog onto
+// another's lines without a word. Dialog n is the record with ID 1000 + n wherever it stands; a number
+// no record has is an empty dialog.
+TEST(DialogStore, DialogsAreNumberedByTheirIDs) {
+    test_support::TempGameDir dir;
+    DM dm;
+    std::vector<int> all;
+    for (int id = 1000; id < 1020; ++id) all.push_back(id);
+    std::vector<int> cut = all;
+    cut.erase(cut.begin() + 2, cut.begin() + 13); // records 2-12 removed
+    std::vector<int> shuffled = {1003, 1000, 1002, 1001};
+    struct Case {
+        const char* what;
+        std::vector<int> ids;
+        int count;
+        // number -> the ID whose line it shows, 0 for an empty dialog
+        std::vector<std::pair<int, int>> expect;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {"whole", all, 20, {{0, 1000}, {2, 1002}, {19, 1019}}, {}},
+        {"in another order", shuffled, 4, {{0, 1000}, {1, 1001}, {3, 1003}}, {}},
+        {"records 2-12 cut",
+         cut,
+         20,
+         {{1, 1001}, {2, 0}, {12, 0}, {13, 1013}, {19, 1019}},
+         {"ERROR: Data/Dialogs/russian.seria has no dialog ID=1002..1012: those dialogs are empty."}},
+        {"every ID 1000",
+         std::vector<int>(20, 1000),
+         1,
+         {{0, 1000}},
+         {"ERROR: Data/Dialogs/russian.seria: 19 dialog records repeat an ID given before (the first "
+          "ID=1000); "
+          "each is left out."}},
+        {"IDs outside",
+         {1000, 7, -3, 2000000000, 1001},
+         2,
+         {{0, 1000}, {1, 1001}},
+         {"ERROR: Data/Dialogs/russian.seria: 3 dialog records have an ID outside 1000..20999 (the first "
+          "ID=7); "
+          "each is left out."}},
+        {"many gaps",
+         {1001, 1003, 1005, 1007, 1009, 1011, 1013, 1015},
+         16,
+         {{0, 0}, {15, 1015}},
+         {"ERROR: Data/Dialogs/russian.seria has no dialog ID=1000..1000: those dialogs are empty.",
+          "ERROR: Data/Dialogs/russian.seria lacks 3 more runs of dialog IDs: those dialogs are empty."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write(DIALOG_FILE, dm_file_of_ids(c.ids));
+        dir.errors();
+        ASSERT_TRUE(dm.load());
+        EXPECT_EQ(dm.dialog_count(), c.count);
+        for (int n = 0; n < dm.dialog_count(); ++n) EXPECT_EQ(dm.get_dialog(n)->ID, DIALOG_FIRST_ID + n);
+        for (const auto& [number, id] : c.expect) {
+            const Dialog* d = dm.get_dialog(number);
+            ASSERT_NE(d, nullptr) << number;
+            if (id == 0)
+                EXPECT_TRUE(d->m_lines.empty()) << number;
+            else
+                EXPECT_EQ(d->m_lines, std::vector<std::string>{"line " + std::to_string(id)}) << number;
+        }
+        const std::string errors = test_support::strip_stamps(dir.errors());
+        for (const std::string& line : c.errors)
+            EXPECT_NE(errors.find(line + "\n"), std::string::npos) << errors;
+        int lines = 0;
+        for (char ch : errors) lines += ch == '\n';
+        EXPECT_EQ(lines, c.what == std::string("many gaps") ? 6 : int(c.errors.size())) << errors;
+    }
+}
+
+// Forty lines of 200 KB made every menu frame draw megabytes of glyphs. A line is cut at a length no
+// real line reaches, each with its line.
+TEST(DialogStore, AnOverlongLineIsCut) {
+    test_support::TempGameDir dir;
+    DM dm;
+    const std::string huge(200000, 'x');
+    dir.write(DIALOG_FILE, dm_file({{"000 short", huge, "000 after", huge}}));
+    dir.errors();
+    ASSERT_TRUE(dm.load());
+    const Dialog* d = dm.get_dialog(0);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->m_lines.size(), 4u);
+    EXPECT_EQ(d->m_lines[0], "000 short");
+    EXPECT_EQ(d->m_lines[1], huge.substr(0, DIALOG_MOST_LINE));
+    EXPECT_EQ(d->m_lines[2], "000 after");
+    EXPECT_EQ(d->m_lines[3].size(), DIALOG_MOST_LINE);
+    EXPECT_EQ(test_support::strip_stamps(dir.errors()),
+              "ERROR: Dialog ID=1000, line 1 is 200000 bytes long; it is cut to 2048.\n"
+              "ERROR: Dialog ID=1000, line 3 is 200000 bytes long; it is cut to 2048.\n");
 }
 
 TEST(DialogPlayback, LinesFollowTheClockAndClicks) {
