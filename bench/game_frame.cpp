@@ -6,9 +6,13 @@
 //   with their blades (the player's and fifteen computer pilots in two camps) in a hall whose shelves
 //   hold 3000 crates, cans and planks; each task's share of the frame and the CPU time of the whole
 //   process per frame (the physics step's helper threads and the software rasteriser's included).
-// Both run headless and through the sdl-gl backend on SDL's offscreen driver (software OpenGL). Each
-// run also says what it ended with: bodies, machines on the move, lights and live particles, and (headless)
-// the last frame's quads and triples.
+// Both run headless and through the sdl-gl backend on SDL's offscreen driver (software OpenGL); headless
+// twice, one after the other: keeping each frame's drawing calls (as the tests that look at them do) and
+// drawing nothing (as the program's --headless run and the whole-game tests do). Each task's time is read
+// by the real clock, also headless where the game's clocks follow the frames' fixed steps. Every frame
+// over twice the median is named with the task that took the most of it. Each run also says what it
+// ended with: bodies, machines on the move, lights and live particles, and (headless) the last frame's
+// quads and triples.
 // Each run has its own process, so that no game state passes from one to the next.
 // It never fails: it only prints.
 //
@@ -33,6 +37,7 @@
 #include "editor/editor.h"
 #include "engine/engine.h"
 #include "engine/engine_backend.h"
+#include "engine/engine_draws.h"
 #include "physics/body.h"
 #include "physics/physic_task.h"
 #include "physics/physics_world.h"
@@ -205,11 +210,10 @@ struct FrameTimes {
 std::vector<FrameTimes> g_frames;
 int g_channel[TASK_COUNT];
 
-// A channel's smoothed duration is the mean of its old value and the new duration: the new duration
-// is read back from the two.
-double smoothed(int t) {
+// A task's last duration by the real clock, seconds.
+double task_time(int t) {
     const Profiler_Channel* c = g_channel[t] >= 0 ? Profiler::find_channel(g_channel[t]) : nullptr;
-    return c ? c->m_smoothed_duration : 0;
+    return c ? c->m_real_duration : 0;
 }
 
 bool timed_frame() {
@@ -221,14 +225,15 @@ bool timed_frame() {
                     c && c->m_channel_name == TASKS[t])
                     g_channel[t] = id;
         }
-    double before[TASK_COUNT];
-    for (int t = 0; t < TASK_COUNT; ++t) before[t] = smoothed(t);
+    for (int t = 0; t < TASK_COUNT; ++t)
+        if (Profiler_Channel* c = g_channel[t] >= 0 ? Profiler::find_channel(g_channel[t]) : nullptr)
+            c->m_real_duration = 0; // a task that does not run this frame adds nothing
     const double wall0 = seconds(CLOCK_MONOTONIC), cpu0 = seconds(CLOCK_PROCESS_CPUTIME_ID);
     const bool stop = frame_func();
     FrameTimes f;
     f.wall = (seconds(CLOCK_MONOTONIC) - wall0) * 1000;
     f.cpu = (seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0) * 1000;
-    for (int t = 0; t < TASK_COUNT; ++t) f.task[t] = std::max(0.0, 2 * smoothed(t) - before[t]) * 1000;
+    for (int t = 0; t < TASK_COUNT; ++t) f.task[t] = task_time(t) * 1000;
     g_frames.push_back(f);
     return stop;
 }
@@ -290,7 +295,7 @@ double median(std::vector<double> v) {
 // Runs the game in a child process in a fresh game folder; `report` prints from the child's frames.
 template <class Report>
 void in_child(const std::vector<std::pair<std::string, std::string>>& keys, bool (*prepare)(const fs::path&),
-              int frames, bool gl, Report report) {
+              int frames, bool gl, bool keep_calls, Report report) {
     std::fflush(stdout);
     const pid_t pid = fork();
     if (pid < 0) return;
@@ -302,6 +307,7 @@ void in_child(const std::vector<std::pair<std::string, std::string>>& keys, bool
         setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
         if (gl) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        engine_keep_headless_calls(keep_calls);
         const bool ok = (!prepare || prepare(dir)) && run_game(frames, gl) && !g_frames.empty();
         if (ok) {
             int machines = 0, moving = 0;
@@ -328,7 +334,7 @@ void in_child(const std::vector<std::pair<std::string, std::string>>& keys, bool
             }
             for (Body* b : g_bright_bodies) lights += b != nullptr;
             std::printf("; at the end %d lights and %d particles alive", lights, particles);
-            if (!gl) std::printf(", %d quads and %d triples in the last frame", quads, triples);
+            if (!gl && keep_calls) std::printf(", %d quads and %d triples in the last frame", quads, triples);
             std::printf("\n");
             report(g_frames);
         } else
@@ -341,6 +347,26 @@ void in_child(const std::vector<std::pair<std::string, std::string>>& keys, bool
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status)) std::printf("  the run ended abnormally\n");
+}
+
+// Every frame from `first` on whose wall time is over twice the median of those frames, with the task
+// that took the most of it.
+void slow_frames(const std::vector<FrameTimes>& frames, size_t first) {
+    std::vector<double> wall;
+    for (size_t i = first; i < frames.size(); ++i) wall.push_back(frames[i].wall);
+    const double m = median(wall);
+    int count = 0;
+    std::printf("  frames over twice the median (%.2f ms):", m);
+    for (size_t i = first; i < frames.size(); ++i) {
+        const FrameTimes& f = frames[i];
+        if (!(f.wall > 2 * m)) continue;
+        int top = 0;
+        for (int t = 1; t < TASK_COUNT; ++t)
+            if (f.task[t] > f.task[top]) top = t;
+        std::printf(" #%zu %.2f ms (%s %.2f)", i, f.wall, TASKS[top], f.task[top]);
+        ++count;
+    }
+    std::printf(count ? "\n" : " none\n");
 }
 
 // The worst frame by the process's CPU time, which a busy machine disturbs less than the wall clock.
@@ -364,6 +390,7 @@ void arena_report(const std::vector<FrameTimes>& frames) {
     for (size_t i = 0; i < 5 && i < order.size(); ++i)
         std::printf(" %.2f (#%d)", order[i].first, order[i].second);
     std::printf("\n");
+    slow_frames(frames, 1);
 }
 
 int g_warmup = 60;
@@ -386,6 +413,7 @@ void fight_report(const std::vector<FrameTimes>& frames) {
         std::printf(" %s %.2f ms %.0f%%", TASKS[t], mean.task[t],
                     mean.wall > 0 ? 100 * mean.task[t] / mean.wall : 0);
     std::printf("\n");
+    slow_frames(frames, first);
 }
 
 bool prepare_fight(const fs::path& dir) {
@@ -410,14 +438,23 @@ int main(int argc, char** argv) {
     std::printf(
         "game frame: the arena's first 120 frames, and a fight of %d machines among %d loose bodies\n",
         FIGHT_MACHINES, FIGHT_LOOSE);
-    for (bool on_gl : {false, true}) {
-        if ((on_gl && !gl) || (!on_gl && !headless)) continue;
-        const char* name = on_gl ? "sdl-gl offscreen" : "headless";
-        std::printf("arena (ARIA), %s\n", name);
-        in_child({{"CORE_LOAD_LEVEL", "ARIA.seria"}}, nullptr, 121, on_gl, arena_report);
-        std::printf("fight, %s\n", name);
-        in_child({{"CORE_LOAD_LEVEL", "FIGHT.seria"}}, prepare_fight, 1 + g_warmup + frames, on_gl,
-                 fight_report);
+    struct Mode {
+        bool gl, keep_calls;
+        const char* name;
+    };
+    const Mode modes[] = {{false, true, "headless, keeping the drawing calls"},
+                          {false, false, "headless, drawing nothing"},
+                          {true, true, "sdl-gl offscreen"}};
+    for (const Mode& m : modes) {
+        if ((m.gl && !gl) || (!m.gl && !headless)) continue;
+        std::printf("arena (ARIA), %s\n", m.name);
+        in_child({{"CORE_LOAD_LEVEL", "ARIA.seria"}}, nullptr, 121, m.gl, m.keep_calls, arena_report);
+    }
+    for (const Mode& m : modes) {
+        if ((m.gl && !gl) || (!m.gl && !headless)) continue;
+        std::printf("fight, %s\n", m.name);
+        in_child({{"CORE_LOAD_LEVEL", "FIGHT.seria"}}, prepare_fight, 1 + g_warmup + frames, m.gl,
+                 m.keep_calls, fight_report);
     }
     return 0;
 }

@@ -2,11 +2,14 @@
 // the game in the working folder.
 #include "app/entry.h"
 #include "engine/engine_backend.h"
+#include "engine/engine_draws.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
     if (!engine_parse_options(argc, argv)) return 2;
+    // Nothing reads the drawing calls of the program's own headless run.
+    engine_keep_headless_calls(false);
     if (engine_options().help) {
         std::fputs(ENGINE_USAGE, stdout);
         return 0;

@@ -10,6 +10,7 @@
 #include "physics/joint.h"
 #include "physics/scene_access.h"
 #include "scene/distortion_mesh.h"
+#include "scene/draw_context.h"
 #include "scene/level_keys.h"
 #include "scene/resource_manager.h"
 #include "scene/sg.h"
@@ -235,7 +236,8 @@ bool Flag::render() {
     if (ROUND_WORLD && (2 * hx > WORLD_RADIUS || 2 * hy > WORLD_RADIUS)) return true;
     const bool on_screen = centre.x + hx > 0 && centre.x - hx < SCREEN_WIDTH && centre.y + hy > 0 &&
                            centre.y - hy < SCREEN_HEIGHT;
-    if (on_screen && m_cloth && !m_knots.empty()) draw_cloth();
+    // The cloth's mesh only shows what the knots' bodies do: nothing to build when nothing is drawn.
+    if (on_screen && m_cloth && !m_knots.empty() && DrawScope::draws()) draw_cloth();
     return Body::render();
 }
 

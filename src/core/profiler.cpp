@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <list>
 
 float g_fps = 0;
@@ -28,12 +29,18 @@ double Profiler::clock() {
     return clock_seconds();
 }
 
+double Profiler::real_clock() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void Profiler_Channel::start() {
     m_start_time = Profiler::clock();
+    m_real_start = Profiler::real_clock();
 }
 
 void Profiler_Channel::stop() {
     m_smoothed_duration = (m_smoothed_duration + (Profiler::clock() - m_start_time)) / 2;
+    m_real_duration = Profiler::real_clock() - m_real_start;
 }
 
 void Profiler_Channel::report_line(double frame_time) {

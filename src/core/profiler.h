@@ -22,6 +22,9 @@ class Profiler_Channel : public IObject {
     int m_id = -1;
     double m_start_time = 0;        // clock at the last start, seconds
     double m_smoothed_duration = 0; // running average of the measured durations, seconds
+    // The last duration by the real clock, which runs on when the game's clocks follow the frames'
+    // fixed steps (without a display): what a benchmark reads.
+    double m_real_start = 0, m_real_duration = 0; // seconds
 };
 
 class Profiler : public Singleton<Profiler> {
@@ -44,6 +47,8 @@ class Profiler : public Singleton<Profiler> {
 
     // The profiler's clock: seconds since program start.
     static double clock();
+    // The machine's monotonic clock in seconds, never simulated.
+    static double real_clock();
 };
 
 extern float g_fps;

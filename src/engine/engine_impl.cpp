@@ -1,4 +1,5 @@
 #include "engine/engine_impl.h"
+#include "engine/engine_draws.h"
 
 #include "engine/input_keys.h"
 #include "engine/media_decode.h"
@@ -123,6 +124,7 @@ bool EngineImpl::system_initiate() {
     m_input = InputTranslator();
     m_input.set_mouse_pos(float(m_width) * 0.5f, float(m_height) * 0.5f);
     m_video = head ? make_headless_video(*this) : make_gl_video(*this);
+    m_draws = !head || engine_keeps_headless_calls();
     if (!m_video->init()) {
         m_video.reset();
         system_log("ERROR: no display and no offscreen video driver: the engine cannot start.");
@@ -570,7 +572,7 @@ void EngineImpl::gfx_clear(uint32_t color) {
 }
 
 void EngineImpl::gfx_render_line(float x1, float y1, float x2, float y2, uint32_t color, float z) {
-    if (!m_in_scene) return;
+    if (!m_draws || !m_in_scene) return;
     m_stats.lines++;
     m_video->line(x1, y1, x2, y2, color, z);
     if (headless()) {
@@ -585,7 +587,7 @@ void EngineImpl::gfx_render_line(float x1, float y1, float x2, float y2, uint32_
 }
 
 void EngineImpl::gfx_render_triple(const Triple* t) {
-    if (!m_in_scene || !t) return;
+    if (!m_draws || !m_in_scene || !t) return;
     m_stats.triples++;
     m_video->triple(*t);
     if (headless()) {
@@ -600,7 +602,7 @@ void EngineImpl::gfx_render_triple(const Triple* t) {
 }
 
 void EngineImpl::gfx_render_quad(const Quad* q) {
-    if (!m_in_scene || !q) return;
+    if (!m_draws || !m_in_scene || !q) return;
     m_stats.quads++;
     m_video->quad(*q);
     if (headless()) {

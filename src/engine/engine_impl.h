@@ -160,6 +160,8 @@ class EngineImpl final : public Engine {
     void focus_changed(bool gained);
     void log_line(const char* text);
     bool headless() const { return m_backend == EngineBackend::Headless; }
+    // Whether drawing calls go anywhere: a window or a target, or headless the call records.
+    bool m_draws = true;
     int screen_width() const { return m_width; }
     int screen_height() const { return m_height; }
     bool windowed() const { return m_windowed; }

@@ -1,6 +1,7 @@
 // What drivers, tests and benchmarks read from or feed into the running engine: drawing records and
 // statistics, pushed input, pixels and screenshots, the sound loopback, and a scoped headless engine.
 #include "engine/engine_backend.h"
+#include "engine/engine_draws.h"
 #include "engine/engine_impl.h"
 #include "engine/input_translate.h"
 #include "engine/media_decode.h"
@@ -13,7 +14,21 @@
 namespace {
 int g_loopback_rate = 0;
 const std::vector<EngineCall> g_no_calls;
+bool g_keep_headless_calls = true;
 } // namespace
+
+bool engine_draws() {
+    const EngineImpl* e = engine_impl();
+    return !e || e->m_draws;
+}
+
+void engine_keep_headless_calls(bool keep) {
+    g_keep_headless_calls = keep;
+}
+
+bool engine_keeps_headless_calls() {
+    return g_keep_headless_calls;
+}
 
 int engine_take_audio_loopback_rate() {
     const int rate = g_loopback_rate;

@@ -148,10 +148,24 @@ bool Body::advance_before_drawing(const DrawContext& ctx) {
 }
 
 void Body::render_joints() {
-    // A joint's render may destroy bodies (fuses); walk a copy of the list.
-    const std::vector<Joint*> joints(m_joints.begin(), m_joints.end());
-    for (Joint* j : joints)
-        if (j) j->render();
+    // A joint's render may destroy bodies (fuses); walk a copy of the list, on the stack for the usual
+    // few joints of a body.
+    constexpr size_t FEW = 8;
+    Joint* few[FEW];
+    std::vector<Joint*> many;
+    size_t n = 0;
+    for (Joint* j : m_joints) {
+        if (n < FEW) {
+            few[n] = j;
+        } else {
+            if (many.empty()) many.assign(few, few + FEW);
+            many.push_back(j);
+        }
+        ++n;
+    }
+    Joint* const* joints = n <= FEW ? few : many.data();
+    for (size_t i = 0; i < n; ++i)
+        if (joints[i]) joints[i]->render();
 }
 
 void Body::draw_frame(const DrawContext& ctx) {
@@ -223,7 +237,7 @@ void Body::draw_frame(const DrawContext& ctx) {
         const float m = 25 * m_marker_scale;
         d.x = std::clamp(d.x, m - g_screen_center.x, g_screen_center.x - m);
         d.y = std::clamp(d.y, m - g_screen_center.y, g_screen_center.y - m);
-        if (arrow) {
+        if (arrow && ctx.draws) {
             arrow->set_color(with_alpha(0xFFFFFF, m_marker_alpha * 255));
             arrow->render_ex(g_screen_center.x + d.x, g_screen_center.y + d.y, std::atan2(d.y, d.x),
                              m_marker_scale, m_marker_scale);
@@ -409,7 +423,7 @@ void Body::apply_lights(const Vec2& p, const Mat22& R) {
         mean /= float(n);
         m_received_light += mean;
         const float strength = mean * m_shadensity;
-        if (mean >= 0.2f && casts && strength != 0 && ctx.engine) {
+        if (mean >= 0.2f && casts && strength != 0 && ctx.engine && ctx.draws) {
             if (!outline.turned()) outline.turn(m_mesh->m_vertices, R);
             draw_shadow_band(ctx.engine, outline, q, off, strength, sp);
         }
@@ -474,8 +488,10 @@ void Body::draw_glow(const Vec2& s, float f) {
     if (f != 1) c.a *= f;
     img->set_color(to_word(c));
     const float base = std::min(m_glowcounter, 1.0f) * m_glow * 0.01f;
-    for (int i = 1; i <= m_glowdensity; ++i) img->render_ex(s.x, s.y, 0, base / float(i), base / float(i));
     DrawScope frame;
+    if (frame.context().draws)
+        for (int i = 1; i <= m_glowdensity; ++i)
+            img->render_ex(s.x, s.y, 0, base / float(i), base / float(i));
     m_glowcounter -= frame.context().dt;
 }
 
@@ -500,12 +516,12 @@ void Body::draw_heat(const Vec2& s, float a, float f) {
             img->set_blend_mode(BLEND_COLORADD);
             render_graphics(s, a);
         }
-        if (glare) {
+        if (glare && DrawScope::draws()) {
             glare->set_color(to_word(c));
             for (int i = 0; i < 2; ++i)
                 glare->render_ex(s.x, s.y, -a, 0.05f * w + 0.5f * float(i), 0.05f * h + 0.5f * float(i));
         }
-    } else if (m_heat < -50 && glare) {
+    } else if (m_heat < -50 && glare && DrawScope::draws()) {
         c.a *= 0.1f;
         glare->set_color(to_word(c));
         for (int i = 1; i <= 2; ++i)
@@ -521,7 +537,7 @@ void Body::draw_outline_glow(const Vec2& s, float a, uint32_t colour, float stre
         img->set_blend_mode(BLEND_COLORADD);
         render_graphics(s, a);
     }
-    if (Sprite* glare = g_render_sprites.glare) {
+    if (Sprite* glare = g_render_sprites.glare; glare && DrawScope::draws()) {
         glare->set_color(with_alpha(colour, strength * 127.5f));
         const float w = m_mesh ? m_mesh->m_width : 0, h = m_mesh ? m_mesh->m_height : 0;
         for (int i = 0; i < 2; ++i)
@@ -641,7 +657,7 @@ void Body::render_debug(const Vec2& s, const Mat22& R) {
 
 void joint_draw_overlay(Joint& j) {
     Body* b = j.body_b();
-    if (!b || !j.m_isoverlay || !g_resources) return;
+    if (!b || !j.m_isoverlay || !g_resources || !DrawScope::draws()) return;
     Sprite* overlay = g_resources->get_sprite(j.m_overlay_sprite.c_str());
     if (!overlay) return;
     if (Sprite* src = image_of(b))
@@ -658,7 +674,7 @@ void joint_draw_overlay(Joint& j) {
 void joint_draw_line(Joint& j) {
     Body* a = j.body_a();
     Body* b = j.body_b();
-    if (!a || !b || !(j.m_renderable > 0)) return;
+    if (!a || !b || !(j.m_renderable > 0) || !DrawScope::draws()) return;
     Vec2 pa = j.m_shift_a, pb = j.m_shift_b;
     a->local_to_world(pa);
     b->local_to_world(pb);

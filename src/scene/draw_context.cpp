@@ -2,6 +2,7 @@
 
 #include "core/kernel.h"
 #include "engine/engine.h"
+#include "engine/engine_draws.h"
 
 namespace {
 // The context of the innermost open scope that made one, or null outside every frame.
@@ -12,6 +13,10 @@ const DrawContext* DrawScope::current() {
     return g_current;
 }
 
+bool DrawScope::draws() {
+    return g_current ? g_current->draws : engine_draws();
+}
+
 DrawScope::DrawScope() {
     if (g_current) {
         m_context = g_current;
@@ -19,6 +24,7 @@ DrawScope::DrawScope() {
     }
     m_own.engine = engine_create(ENGINE_VERSION);
     m_own.dt = g_game_dt;
+    m_own.draws = engine_draws();
     m_holds_engine = m_own.engine != nullptr;
     m_context = &m_own;
     m_outer = g_current;
@@ -29,6 +35,7 @@ DrawScope::DrawScope() {
 DrawScope::DrawScope(Engine* engine, float dt) {
     m_own.engine = engine;
     m_own.dt = dt;
+    m_own.draws = engine_draws();
     m_context = &m_own;
     m_outer = g_current;
     g_current = &m_own;

@@ -18,6 +18,9 @@ struct FrameLight {
 struct DrawContext {
     Engine* engine = nullptr; // null: nothing is drawn through the engine
     float dt = 0;             // the game step of the frame
+    // False when nothing drawn is seen or kept (a headless run nobody looks at): the drawing then
+    // only advances what the game keeps, and builds no quads.
+    bool draws = true;
     // The frame's lights and their screen points, worked out once by the first body lit in the
     // context: lights stand still while a frame is drawn (only their brightness changes), so every
     // lit body reads the same points.
@@ -41,6 +44,8 @@ class DrawScope {
     // The context of the frame being drawn, or null outside every scope: for the hot paths that
     // open a scope of their own only when there is none.
     static const DrawContext* current();
+    // Whether the frame being drawn (or, outside every frame, the running engine) draws anything.
+    static bool draws();
 
   private:
     DrawContext m_own;

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "platform/clock.h"
 #include "scene/distortion_mesh.h"
+#include "scene/draw_context.h"
 #include "scene/render_state.h"
 #include "scene/resource_manager.h"
 #include "scene/sg.h"
@@ -395,6 +396,18 @@ bool Graphics::draw(Vec2 p, float a) {
 
     Sprite* M = m_animation ? static_cast<Sprite*>(m_animation) : m_sprite;
     if (!M) return true;
+    if (!DrawScope::draws()) {
+        // Nothing drawn is seen: only what drawing changes in the graphics' own state. The streak
+        // still takes its random number, so that a run draws the same numbers whether it is seen.
+        m_glare1 = m_glare2 = 0;
+        if (g_render_sprites.spark && !(m_streak.x == 0 && m_streak.y == 0)) {
+            const float span = 1.5f * (m_streak - m_state->m_pos).length() * 0.009434f;
+            (void)random_float(-span, span);
+            m_streak.set(0, 0);
+            m_brightness = 0;
+        }
+        return true;
+    }
     uint32_t colors[4];
     for (int i = 0; i < 4; ++i) colors[i] = M->color(i);
     const float A = float(colors[0] >> 24) / 255.0f;

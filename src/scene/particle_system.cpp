@@ -1,6 +1,7 @@
 #include "scene/particle_system.h"
 
 #include "core/log.h"
+#include "scene/draw_context.h"
 #include "scene/sprite.h"
 
 #include <algorithm>
@@ -275,7 +276,7 @@ void ParticleSystem::step(float dt) {
 
 void ParticleSystem::render() {
     Sprite* s = info.sprite;
-    if (!m_loaded || !s) return;
+    if (!m_loaded || !s || !DrawScope::draws()) return;
     uint32_t saved = s->color(0);
     for (int i = 0; i < m_alive; ++i) {
         const Particle& p = m_particles[size_t(i)];

@@ -302,6 +302,11 @@ void VideoTask::flip() {
             g_screen_effects.pop_back();
         }
     }
+    // The effects above advance whether the frame is seen; the bent frame is built only when it is.
+    if (!DrawScope::draws()) {
+        m_engine->gfx_end_scene();
+        return;
+    }
     const float kx = float(GFX_SCREEN_WIDTH) / FRAME_WIDTH, ky = float(GFX_SCREEN_HEIGHT) / FRAME_HEIGHT;
     for (int r = 0; r < mesh.rows(); ++r)
         for (int c = 0; c < mesh.columns(); ++c) {

@@ -1,7 +1,10 @@
 // A seeded run without a display does the same frame for frame however long its frames take: the game's
 // clocks (the wind's gusts, the reaction gates, the effects' budget measured from the frame rate) follow
 // the frames' fixed steps, not the machine. The hunting ground is run twice from the same seed, the
-// second time with frames slowed as on a loaded machine, and the world is compared at the end.
+// second time with frames slowed as on a loaded machine, and the world is compared at the end. A run that
+// draws nothing (no call is kept, so no quad is built) does what a run that builds every quad does: the
+// drawing's share of the game's state (animation frames, glows, status effects, the streaks' random draws)
+// advances as when drawn.
 #include "../support/no_errors.h"
 #include "../support/pushed_fight.h"
 #include "../support/scene_harness.h"
@@ -27,14 +30,15 @@ namespace {
 struct Outcome {
     int bodies = 0;
     double places = 0;
+    double states = 0; // health, heat, glow and animation frames of every body
     int next_draw = 0;
     float perf_factor = 0;
     float fx = 0; // the effects' setting the run read
     bool operator==(const Outcome&) const = default;
 };
 
-Outcome run_the_hunting_ground(int slow_ms) {
-    SceneHarness game({.level = "GRIM.seria", .seed = 9, .frames = 240});
+Outcome run_the_hunting_ground(int slow_ms, bool keep_calls = false) {
+    SceneHarness game({.level = "GRIM.seria", .seed = 9, .frames = 240, .keep_calls = keep_calls});
     const std::string config = game.dir().read("Config.ini");
     game.dir().write("Config.ini", std::regex_replace(config, std::regex("GAME_MODE=[0-9]+"), "GAME_MODE=3"));
     Outcome seen;
@@ -50,6 +54,7 @@ Outcome run_the_hunting_ground(int slow_ms) {
             if (Body* b = as_body(n)) {
                 ++seen.bodies;
                 seen.places += b->position().x * 1.37 + b->position().y;
+                seen.states += b->health * 0.7 + b->m_heat * 1.3 + b->m_glowcounter + b->m_animation_pos * 3.1;
             }
         seen.next_draw = g_engine->random_int(0, 1000000);
         seen.perf_factor = g_perf_factor;
@@ -70,6 +75,16 @@ TEST(RepeatableRun, ASeededRunWithoutADisplayRepeatsHoweverSlowItsFrames) {
     EXPECT_EQ(slow.places, quick.places);
     EXPECT_EQ(slow.next_draw, quick.next_draw);
     EXPECT_EQ(slow.perf_factor, quick.perf_factor);
+}
+
+TEST(RepeatableRun, ARunThatDrawsNothingDoesWhatADrawnRunDoes) {
+    const Outcome unseen = run_the_hunting_ground(0);
+    const Outcome drawn = run_the_hunting_ground(0, true);
+    EXPECT_GT(drawn.bodies, 50);
+    EXPECT_EQ(unseen.bodies, drawn.bodies);
+    EXPECT_EQ(unseen.places, drawn.places);
+    EXPECT_EQ(unseen.states, drawn.states);
+    EXPECT_EQ(unseen.next_draw, drawn.next_draw);
 }
 
 } // namespace

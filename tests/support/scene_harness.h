@@ -20,6 +20,7 @@
 #include "core/task.h"
 #include "engine/engine.h"
 #include "engine/engine_backend.h"
+#include "engine/engine_draws.h"
 #include "scene/camera.h"
 #include "scene/sg.h"
 #include "ui/menus.h"
@@ -52,6 +53,9 @@ class SceneHarness {
         std::string level_file;
         // The offscreen driver and a picture of the last frame at this path; empty: headless.
         std::string screenshot;
+        // Headless: keep each frame's drawing calls, so that the frames build all they would draw. A run
+        // otherwise draws nothing, as the program's own headless run.
+        bool keep_calls = false;
     };
     // A level that a frame loaded or requested.
     struct LevelAt {
@@ -101,6 +105,8 @@ class SceneHarness {
         options.seed = m_setup.seed;
         options.screenshot = m_setup.screenshot;
         options.headless = m_setup.screenshot.empty();
+        const bool saved_keep_calls = engine_keeps_headless_calls();
+        engine_keep_headless_calls(m_setup.keep_calls);
         if (!options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine_select_backend(options.headless ? EngineBackend::Headless : EngineBackend::SdlGl);
 
@@ -131,6 +137,7 @@ class SceneHarness {
         sg_reset_level_defaults();
         g_current_level.clear();
         options = saved_options;
+        engine_keep_headless_calls(saved_keep_calls);
         engine_select_backend(saved_backend);
         g_game_dt = saved_game_dt;
         g_real_dt = saved_real_dt;
