@@ -2,6 +2,7 @@
 // misspelt, a dialog file with records cut out or sharing one ID, and a profile standing at a level the
 // game does not ship. Each run is driven by the player's hand only.
 #include "../support/no_errors.h"
+#include "../support/player_hand.h"
 #include "../support/scene_harness.h"
 
 #include "core/pm.h"
@@ -126,7 +127,7 @@ TEST(BrokenFilesRun, TheChampionsGroundReachesTheScoreScreenWithABrokenDialogFil
             if (!r || g_current_level != "CHAMPION.seria") return;
             if (steps.empty() || steps.back() != r->m_step) steps.push_back(r->m_step);
             if (frame % 25 == 0) h.click();
-            if (frame % 30 == 0 && INT1 == 1 && (r->m_step == 1 || r->m_step == 2)) h.win_fight();
+            if (frame % 30 == 0 && INT1 == 1 && (r->m_step == 1 || r->m_step == 2)) test_support::win_fight();
             if (r->m_step == 4 && (STATE == 9 || STATE == 99) && !score_screen) {
                 score_screen = frame;
                 h.stop();
