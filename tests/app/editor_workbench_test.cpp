@@ -2,6 +2,7 @@
 // the level's panel, a rock stamped twice, the stamps grouped, a lamp built and the frame saved.
 #include "../support/no_errors.h"
 #include "../support/read_png.h"
+#include "../support/pushed_input.h"
 #include "../support/scene_harness.h"
 
 #include "core/factory.h"
@@ -50,19 +51,11 @@ std::vector<Body*> rocks(const std::string& family) {
 // by (dx, dy) world units.
 void push_motion(InputDevice& d, Vec2 by) {
     const float k = CORE_MOUSE_OVERALL * d.m_speed * (d.m_cursor.get() ? 0.3f : 1.0f);
-    InputEvent e;
-    e.type = INPUT_MOUSEMOVE;
-    const Vec2 c = input_screen_center();
-    e.x = c.x + by.x / k;
-    e.y = c.y + by.y / k;
-    engine_push_event(e);
+    test_support::push_mouse_counts(by.x / k, by.y / k);
 }
 
 void push_wheel(int steps) {
-    InputEvent e;
-    e.type = INPUT_MOUSEWHEEL;
-    e.wheel = steps;
-    engine_push_event(e);
+    engine_push_mouse_wheel(steps);
 }
 
 // The world point where a panel widget is drawn: its place about the screen's centre, seen through the
@@ -72,12 +65,7 @@ Vec2 drawn_at(Button* w) {
 }
 
 void push_click(int button) {
-    InputEvent e;
-    e.type = INPUT_MBUTTONDOWN;
-    e.key = button;
-    engine_push_event(e);
-    e.type = INPUT_MBUTTONUP;
-    engine_push_event(e);
+    test_support::push_click(button);
 }
 
 Vec2 at(Node* n) {
@@ -190,19 +178,9 @@ TEST(EditorWorkbench, BuildsAndSavesAFrameOfStampedRocksWithALamp) {
         }),
         // The Z slider dragged to three quarters of its bar: both stamps take the value.
         go([] { return drawn_at(widget("EDITOR_Z")) + Vec2(23, 0); }),
-        act([] {
-            InputEvent e;
-            e.type = INPUT_MBUTTONDOWN;
-            e.key = 1;
-            engine_push_event(e);
-        }),
+        act([] { engine_push_mouse_button(1, true); }),
         go([] { return drawn_at(widget("EDITOR_Z")) + Vec2(24, 0); }),
-        act([] {
-            InputEvent e;
-            e.type = INPUT_MBUTTONUP;
-            e.key = 1;
-            engine_push_event(e);
-        }),
+        act([] { engine_push_mouse_button(1, false); }),
         act([&] {
             ASSERT_EQ(ed()->selection().size(), 2u);
             for (Body* b : stamps) EXPECT_NEAR(b->m_z, 0.75f, 0.01f);
