@@ -97,6 +97,8 @@ struct HuntSeen {
     double clock = RUN_CLOCK;       // the held platform clock
     int flicked_at = 0;
     bool pay_quota = true; // the test pays each round's quota out
+    bool yes = true;       // the answer the hand clicks
+    bool hunted = false;   // the hunting ground was reached
     test_support::MenuStart menu{HUNT_MODE, 0};
 };
 
@@ -118,7 +120,7 @@ SceneHarness::Frame hunt_from_the_splash(HuntSeen& seen) {
         }
         if (in_menu) {
             // Back in the menu, which has read the profiles anew.
-            if (seen.day_won >= 0 && seen.menu_day < 0 && p) {
+            if ((seen.day_won >= 0 || (!seen.yes && seen.hunted)) && seen.menu_day < 0 && p) {
                 seen.menu_day = p->m_huntday;
                 seen.menu_weapon_lock = p->m_weapon_lock;
                 seen.menu_mode_lock = p->m_mode_lock;
@@ -127,14 +129,15 @@ SceneHarness::Frame hunt_from_the_splash(HuntSeen& seen) {
             }
             return;
         }
+        seen.hunted = true;
         const bool keep = g_current_level == "GRIM_keep.seria";
         if (keep && p && p->m_huntday > seen.day_before) {
             seen.day_won = p->m_huntday;
             seen.reward_in_keep = seen.reward_in_keep || world_has_sprite("axe_gold");
         }
         // Every question and line is clicked on ("yes"); the score screen's board too once it has counted.
-        if (frame % 10 == 0 && test_support::answer_shown(true) && !keep) ++seen.answered;
-        if (seen.day_won >= 0 && STATE == 9 && frame % 30 == 0) h.click();
+        if (frame % 10 == 0 && test_support::answer_shown(seen.yes) && !keep) ++seen.answered;
+        if (STATE == 9 && frame % 30 == 0) h.click();
         PC* pc = dynamic_cast<PC*>(player_creature());
         if (!pc || !pc->is_active()) return;
         if (keep) {
@@ -186,6 +189,27 @@ TEST(HuntRun, FromTheSplashThreeRoundsTheKeepAndTheBossRaiseTheHuntDay) {
               << "; loads:";
     for (const auto& l : game.loads()) std::cout << " " << l.level << "@" << l.frame;
     std::cout << "\n";
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
+// The player clicks the question after the first round with the right button, "no": the hunt ends through
+// the score screen back to the menu, the day unchanged.
+TEST(HuntRun, NoAfterTheFirstRoundEndsTheHuntInTheMenu) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 5, .frames = 3000});
+    set_up_hunter(game);
+    HuntSeen seen;
+    seen.yes = false;
+    clock_hold(RUN_CLOCK);
+    const int status = game.run(hunt_from_the_splash(seen));
+    clock_release();
+    ASSERT_EQ(status, 0);
+    std::vector<std::string> levels;
+    for (const auto& l : game.loads()) levels.push_back(l.level);
+    EXPECT_EQ(levels,
+              (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "GRIM.seria", "MENUE.seria"}));
+    EXPECT_GE(seen.answered, 1);
+    EXPECT_EQ(seen.menu_day, HUNT_DAY);
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }

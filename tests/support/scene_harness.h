@@ -2,7 +2,8 @@
 // task and shutdown, on the headless engine (or the offscreen driver for a picture), with a fixed seed,
 // from a named level and profile (the shipped game's files, the default profile a test's own or the
 // shipped one with its records pointed at the scenes a test names). A callback runs once a frame after the
-// game task: it pushes input, answers the questions, wins the fights and looks at the game. The harness
+// game task: it pushes input as the player's hand does (player_hand.h: widgets, questions, joining,
+// fights) and looks at the game. The harness
 // records the levels the scenes request and the levels loaded, and can end the run before a requested
 // level loads.
 #pragma once
