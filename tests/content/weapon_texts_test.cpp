@@ -1,6 +1,8 @@
 // What the shop and the item tooltips say of each weapon and plate, against the weapon the catalogue
 // builds: every one has a name and a description of its own, the description names its kind, its
-// weight (the grade the tooltip shows beside it) and its reach, measured on the built item.
+// weight (the grade the tooltip shows beside it) and its reach, measured on the built item. The shop's
+// slots show their items' pictures, gems are named by their colour, and the default profile's
+// characters have names and the champions the weapons their scenes set stones into.
 #include "content_world.h"
 
 #include "actors/npc.h"
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -118,6 +121,16 @@ TEST_F(WeaponTextsTest, EachShopSlotShowsItsItemsPicture) {
             EXPECT_EQ(picture, "larec");
             continue;
         }
+        // A gem is named by its colour, which its icon shows.
+        static const std::map<std::string, std::string> GEM_WORDS = {{"gem_ruby", "убин"},
+                                                                     {"gem_topaz", "опаз"},
+                                                                     {"gem_emerald", "зумруд"},
+                                                                     {"gem_saphyr", "апфир"},
+                                                                     {"gem_amethyst", "метист"}};
+        if (auto g = GEM_WORDS.find(item->m_spritename_icon); g != GEM_WORDS.end() && id <= 38) {
+            EXPECT_NE(cp1251_to_utf8(item->m_name).find(g->second), std::string::npos)
+                << cp1251_to_utf8(item->m_name) << " shows " << g->first;
+        }
         const bool drawn = item->m_spritename != "empty" && !item->m_spritename.empty();
         if (drawn || !item->m_spritename_icon.empty()) {
             EXPECT_TRUE(picture == item->m_spritename_icon || (drawn && picture == item->m_spritename))
@@ -127,6 +140,12 @@ TEST_F(WeaponTextsTest, EachShopSlotShowsItsItemsPicture) {
         }
         if (!made->holder()) delete made;
     }
+    // The gems, consumables and the chest each have a description of their own.
+    std::set<std::string> descriptions;
+    for (int line = 0; line < dialog_lines::ITEM_DESCRIPTIONS.end; ++line)
+        EXPECT_TRUE(descriptions.insert(dialog_text(dialog_lines::ITEM_DESCRIPTIONS, line)).second)
+            << "item " << line + 24 << ": "
+            << cp1251_to_utf8(dialog_text(dialog_lines::ITEM_DESCRIPTIONS, line));
 }
 
 // The default profile's character records say who each one is, and a champion that his scene spawns
