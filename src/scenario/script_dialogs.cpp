@@ -30,6 +30,13 @@ void report_bad_index(int index) {
 // The answer to a question that cannot be asked: as if nobody answered in time.
 constexpr int NO_ANSWER = 4;
 
+// Whether the dialog file was read: a dialog it lacks then plays as an empty one. With no dialogs at all
+// (the game does not start without its file) the scene waits, as for lines still to come.
+bool store_read() {
+    DM* dm = DM::instance();
+    return dm && dm->dialog_count() > 0;
+}
+
 } // namespace
 
 Dialog* script_dialog(int index) {
@@ -65,7 +72,7 @@ bool play_dialog_on(int index, Node* speaker, int first, int last, bool camera, 
     Dialog* dialog = script_dialog(index);
     if (!dialog) {
         report_bad_index(index);
-        return true;
+        return store_read();
     }
     return play_line_on(dialog, speaker, first, last, camera, portrait, background, mono);
 }
@@ -83,7 +90,7 @@ bool play_dialog_at(int index, const Vec2& point, int first, int last, int ignor
     Dialog* dialog = script_dialog(index);
     if (!dialog) {
         report_bad_index(index);
-        return true;
+        return store_read();
     }
     return play_line_at(dialog, point, first, last, ignored, portrait, background, mono);
 }
@@ -111,6 +118,7 @@ template <class Start> int ask(Dialog* dialog, int last, Start start) {
 int ask_dialog_at(int index, const Vec2& point, int first, int last, int portrait, int background) {
     Dialog* dialog = script_dialog(index);
     if (!dialog) {
+        if (!store_read()) return 0;
         report_bad_index(index);
         return NO_ANSWER;
     }
@@ -122,6 +130,7 @@ int ask_dialog_on(int index, Node* speaker, int first, int last, bool camera) {
     if (!body) return ask_dialog_at(index, NO_SPEAKER_POINT, first, last);
     Dialog* dialog = script_dialog(index);
     if (!dialog) {
+        if (!store_read()) return 0;
         report_bad_index(index);
         return NO_ANSWER;
     }

@@ -15,8 +15,8 @@ class Node;
 bool play_line_on(Dialog* dialog, Node* speaker, int first, int last, bool camera, int portrait = 0,
                   int background = 0, int mono = 0);
 // The same for dialog `index` of the dialog store; an index the file lacks or left empty plays as an
-// empty dialog, true at once (with one "ERROR: " line for that index in the level), and so does a
-// missing speaker.
+// empty dialog, true at once (with one "ERROR: " line for that index in the level; with no dialog file
+// read at all it stays false), and so does a missing speaker.
 bool play_dialog_on(int index, Node* speaker, int first, int last, bool camera, int portrait = 0,
                     int background = 0, int mono = 0);
 // Lines shown as boxes at a world point; true once passed, and at once for a missing dialog or index.
