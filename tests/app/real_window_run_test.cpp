@@ -1,8 +1,8 @@
 // The built program in a real X server (Xvfb), driven from outside by synthetic X input (xdotool) as a
 // newcomer drives it: the start screens, the first mouse joining and being calibrated, a new game in an
-// empty slot with a typed name. Each step is seen in a picture of the window (kept in the build folder,
-// "real_window_run/"), and the logs show no error line. Without Xvfb, xdotool or xwd the test is skipped
-// and says which one is missing.
+// empty slot with a typed name taken by Enter, and Escape ending the game. Each step is seen in a picture of
+// the window (kept in the build folder, "real_window_run/"), and the logs show the levels loaded and no error
+// line. Without Xvfb, xdotool or xwd the test is skipped and says which one is missing.
 #include "../support/no_errors.h"
 #include "../support/temp_game_dir.h"
 #include "engine/media_decode.h"
@@ -439,7 +439,23 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     std::this_thread::sleep_for(1s);
     shot("name_typed");
 
-    const std::string errors = m_dir.read("error.log");
-    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+    // Enter takes the name: the entry closes and the slot holds the new profile's card.
+    xdo({"key", "Return"});
+    std::this_thread::sleep_for(2s);
+    const Picture card = shot("new_profile");
+    EXPECT_LT(card.green_text(0, 295, 800, 60), row + 200) << "the name entry stays open";
+
+    // Escape in the main menu ends the game by its own way.
+    xdo({"key", "Escape"});
+    const int code = wait_exit_for(m_game, 60s);
+    if (code != -2) m_game = -1;
+    EXPECT_EQ(code, 0) << m_dir.read("stderr.txt");
+    const std::string client = client_log();
+    for (const char* level : {"LANGSELECT.seria", "PRESCREEN.seria", "MENUE.seria"})
+        EXPECT_NE(client.find(std::string("APP::reload_sg finished successfull with ") + level),
+                  std::string::npos)
+            << level;
+    EXPECT_NE(client.find("Have a good day!"), std::string::npos) << "the game did not end by its own way";
+    EXPECT_TRUE(test_support::no_error_line(m_dir.read("error.log")));
 }
 } // namespace
