@@ -119,6 +119,7 @@ bool Profile::post_load() {
                    m_name.c_str(), m_level_file.c_str());
         m_level_file.clear();
     }
+    m_read_level_file = m_level_file;
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include "actors/floater.h"
 #include "core/config.h"
 #include "core/dialog_lines.h"
 #include "core/frame_buffers.h"
@@ -604,6 +605,8 @@ void scene_menu(Script_ID&) {
     if (!LEVEL_INIT) build();
     for (int r = 0; r < SLOT_LINK_ROWS; ++r)
         if (size_t(r) < LIST9.size()) order_approach(g_slot_links[r][5], LIST9[size_t(r)], 10, 5, nullptr);
+    // The slots' machines hum at a tenth while the menu runs.
+    g_engine_sound_level = 0.1f;
     switch (INT1) {
     case 0:
         INT1 = 1;
