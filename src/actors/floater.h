@@ -20,7 +20,7 @@ struct StepContext;
 
 // Scales every machine's engine levels: the score screen fades it to 0, some scenes lower it, a level
 // load and the player's continue set it back to 1.
-extern float& g_engine_volume;
+extern float& g_engine_sound_level;
 
 class Floater : public Creature {
   public:

@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-float& g_engine_volume = g_actors_level.engine_volume;
+float& g_engine_sound_level = g_actors_level.engine_volume;
 
 namespace {
 
@@ -100,17 +100,17 @@ void Floater::engine_effects(float load) {
     const float v = velocity().length() * 0.005f;
     m_engine_pitch = clamp(v, 0.7f, 5.0f);
     m_animation_speed = m_engine_pitch * m_engine_pitch * 100 + 50;
-    m_prop_level.set(clamp(v * v, 1.0f, 1.5f) * g_engine_volume);
+    m_prop_level.set(clamp(v * v, 1.0f, 1.5f) * g_engine_sound_level);
 
     const float h = health_fraction(0);
     const float k = clamp((0.5f - h) * 2, 0.0f, 1.0f);
-    m_damage_level.set(h > 0.5f ? -1.0f : k * g_engine_volume);
+    m_damage_level.set(h > 0.5f ? -1.0f : k * g_engine_sound_level);
 
     const float e0 = m_engine_level.value;
     if (m_engine_level.value < load) m_engine_level.set(load);
     if (m_engine_level.value > 0)
         m_engine_level.set(
-            clamp(m_engine_level.value - dt, std::min(g_engine_volume, 0.1f), g_engine_volume));
+            clamp(m_engine_level.value - dt, std::min(g_engine_sound_level, 0.1f), g_engine_sound_level));
     const float e = m_engine_level.value;
 
     if (m_prop_level.value > 0 && m_prop_level.shadow[3] < 0)

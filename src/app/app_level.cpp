@@ -68,10 +68,29 @@ void decode_level_sounds() {
 }
 } // namespace
 
+namespace {
+// A level that could not be loaded ends the game.
+bool level_failed(const std::string& name, const std::string& path) {
+    Log::write(0, 3, "ERROR: reload_sg failed, for %s", path.empty() ? name.c_str() : path.c_str());
+    APP::report_failure("the level \"" + name + "\" could not be loaded");
+    CORE_LOAD_LEVEL.clear();
+    APP::exit_game();
+    return false;
+}
+} // namespace
+
 bool APP::reload_sg(const std::string& name) {
     Log::write(1, 2, "@");
     Log::write(1, 2, "APP::reload_sg initiated with %s.", name.c_str());
     PM* pm = PM::instance();
+    // Only a plain file name in the level folder: the name comes from the configuration, a profile or
+    // a script, and must not lead anywhere else. A level that is not there is found before the profiles
+    // are saved, so none is written pointing at it.
+    std::string path;
+    if (!is_bare_level_name(name) || !resolve_game_file("Data/Levels/" + name, path)) {
+        if (pm) pm->forget_level(name);
+        return level_failed(name, path);
+    }
     // A stage begun and never scored counts as lost.
     if (STAGE_RESULT == 1 && pm)
         if (Profile* current = pm->get_profile(0)) current->STAGES_LOST += 1;
@@ -91,20 +110,11 @@ bool APP::reload_sg(const std::string& name) {
     // defaults, so the file's own values win.
     g_level.reset();
 
-    // Only a plain file name in the level folder: the name comes from the configuration, a profile or
-    // a script, and must not lead anywhere else.
-    std::string path;
-    bool ok = g_sg && is_bare_level_name(name) && resolve_game_file("Data/Levels/" + name, path);
-    if (ok) {
-        ok = load_object(g_sg, path);
-        g_physics_world.clear();
-    }
+    bool ok = g_sg && load_object(g_sg, path);
+    g_physics_world.clear();
     if (!ok) {
-        Log::write(0, 3, "ERROR: reload_sg failed, for %s", path.empty() ? name.c_str() : path.c_str());
-        report_failure("the level \"" + name + "\" could not be loaded");
-        CORE_LOAD_LEVEL.clear();
-        exit_game();
-        return false;
+        if (pm) pm->forget_level(name);
+        return level_failed(name, path);
     }
     Log::write(1, 2, "SG reload successful with %s.", path.c_str());
     g_sg->load();

@@ -21,7 +21,6 @@ std::vector<HookEntry> hook_entries() {
 // this list in the same change.
 const std::vector<AwaitedHook>& awaited_hooks() {
     static const std::vector<AwaitedHook> list = {
-        {"g_stage_view_hooks.teleport_ring_timer", "the teleport ring of the cut-scenes"},
         {"g_fight_hooks.set_event_code", "the stage's event codes of the level script"},
     };
     return list;

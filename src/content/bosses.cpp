@@ -86,8 +86,8 @@ Polypod* make_malefik(const Vec2& at, int faction, Node* sibling, float hf, floa
     core->m_spasm_dump = 5.0f;
     core->m_shock_value = 0.05f;
     core->m_scores = 300;
+    if (!place_or_drop(core, sibling, "make_malefik")) return nullptr;
     hum(core, 1.0f);
-    sg_insert(core, sibling, false);
     core->m_owner.set(core);
 
     Body* head = new Body();
@@ -189,7 +189,7 @@ Polypod* make_vorgal_robot(const Vec2& at, int faction, Node* sibling, float hf,
     core->m_explosive = 1000;
     core->m_explosive_timer = 9999;
     core->m_scores = 300;
-    sg_insert(core, sibling, false);
+    if (!place_or_drop(core, sibling, "make_vorgal_robot")) return nullptr;
     core->m_owner.set(core);
 
     struct Part {
@@ -371,7 +371,7 @@ Polypod* make_polyp_boss(Body* spawn, int faction, Node* sibling, float hf, floa
     core->m_marker_scale = 1.0f;
     core->m_volume = 1.0f;
     core->m_blast_factor_alt = 0.25f;
-    sg_insert(core, sibling, false);
+    if (!place_or_drop(core, sibling, "make_polyp_boss")) return nullptr;
     core->m_owner.set(core);
 
     // Gems of the small and medium sizes only: the boss is not worth a large one.
@@ -398,13 +398,14 @@ Polypod* make_polyp_boss(Body* spawn, int faction, Node* sibling, float hf, floa
     anchor->set_max_health(100 * hf);
     anchor->set_angle(spawn->angle() + PI_F / 2);
     anchor->old_angle() = spawn->old_angle() + PI_F / 2;
-    sg_insert(anchor, sibling, false);
-    anchor->m_owner.set(core);
-    anchor->m_importent = true;
-    anchor->m_blast_factor_alt = 0.25f;
-    if (Joint* j = prefab_joint(anchor, core, {.type = 2, .radius = 38, .necess = 10})) j->align(true);
-    if (Joint* j = prefab_joint(anchor, core, {.type = 0, .radius = 42, .necess = 1})) j->align(true);
-    prefab_joint(anchor, core, {.type = 0, .radius = 18, .shift_a = {20, 0}, .necess = 1});
+    if (place_or_drop(anchor, sibling, "make_polyp_boss")) {
+        anchor->m_owner.set(core);
+        anchor->m_importent = true;
+        anchor->m_blast_factor_alt = 0.25f;
+        if (Joint* j = prefab_joint(anchor, core, {.type = 2, .radius = 38, .necess = 10})) j->align(true);
+        if (Joint* j = prefab_joint(anchor, core, {.type = 0, .radius = 42, .necess = 1})) j->align(true);
+        prefab_joint(anchor, core, {.type = 0, .radius = 18, .shift_a = {20, 0}, .necess = 1});
+    }
 
     Body* a = attach_segment_upright(core, core, 0.9f, 0.9f, 56, 77, 50, 100, 0x1000200, 64, 0, 1.0f, 0,
                                      "polyp_body", 0.5f, 0, 10, 1.02f, 2);
@@ -462,7 +463,7 @@ Polypod* make_machine_boss(const Vec2& at, int faction, float s, float hf, float
     core->m_blast_factor_alt = 0.01f;
     core->m_stuck = true;
     core->m_bonus_factor = 0.1f; // thrown items hardly hurt it
-    sg_add(core, 0);
+    if (!place_or_drop(core, nullptr, "make_machine_boss")) return nullptr;
     core->m_owner.set(core);
 
     Body* eye = new Body();
@@ -476,7 +477,11 @@ Polypod* make_machine_boss(const Vec2& at, int faction, float s, float hf, float
     eye->load();
     eye->m_owner.set(core);
     eye->m_spasm_vitality = 0.9f;
-    sg_add(eye, 0);
+    // The guns hang beside the eye: without it there is no boss.
+    if (!place_or_drop(eye, nullptr, "make_machine_boss")) {
+        sg_kill(core);
+        return nullptr;
+    }
     prefab_joint(core, eye, {.type = 4, .radius = 1, .necess = 10});
     eye->m_spasm_shock = 0.2f;
     eye->m_importent = true;

@@ -1,5 +1,6 @@
 #include "content/prefab.h"
 
+#include "core/log.h"
 #include "core/mesh.h"
 #include "physics/body.h"
 #include "physics/joint.h"
@@ -227,4 +228,12 @@ Body* attach_segment_upright(Body* parent, Node* sibling, float scale_x, float s
     Body* part = make_part(parent, s, Vec2(at.x, at.y - h), parent->angle());
     if (part) hold_variant(parent, part, h, anchor, tether, joint_type, 0, necess);
     return part;
+}
+
+bool place_or_drop(Body* body, Node* sibling, const char* builder) {
+    if (sg_insert(body, sibling, false)) return true;
+    Log::write(0, 3, "ERROR: %s failed: a %s could not be put into the level.", builder,
+               body->m_spritename.empty() ? "body" : body->m_spritename.c_str());
+    delete body;
+    return false;
 }

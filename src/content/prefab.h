@@ -29,6 +29,11 @@ struct PrefabJoint {
     bool softup = false;
 };
 
+// Puts a builder's body into the world layer before the sibling (at its end without one). A body the
+// level refuses is deleted with an "ERROR: " line naming the builder: false, and the caller builds on
+// without it (or, for its first body, gives null).
+bool place_or_drop(Body* body, Node* sibling, const char* builder);
+
 // Makes the joint from a to b, kept by a; the joint made, or null when a or b is missing or no joint was
 // made.
 Joint* prefab_joint(Body* a, Body* b, const PrefabJoint& joint);

@@ -1,6 +1,7 @@
 // The clockwork level's gear rims (a static hub carrying rings of plates) and the ring-sector plates
 // that ride on a turning wheel.
 #include "content/bosses.h"
+#include "content/prefab.h"
 #include "core/mesh.h"
 #include "physics/body.h"
 #include "physics/scene_access.h"
@@ -79,7 +80,7 @@ Body* attach_side_ring(const Vec2& at, float s, bool back_ring, Node* sibling) {
     hub->set_shape(at.x, at.y, 1632 * s, 1632 * s, 1, 1, 10);
     hub->m_spritename = "empty";
     hub->load();
-    sg_insert(hub, sibling, false); // without a scene the hub stays the caller's to place
+    if (!place_or_drop(hub, sibling, "attach_side_ring")) return nullptr;
     hub->m_stuck = true;
     hub->m_layer = 0;
     if (back_ring) make_ring(hub, at, s, BACK_RING);
@@ -109,7 +110,7 @@ Body* attach_side_plate(Body* wheel, float phi, int variant, float s, int layer,
     plate->m_layer = layer;
     plate->m_fxwidth = 10;
     plate->m_fxwidth_opacity = 0.65f;
-    sg_insert(plate, sibling, false);
+    if (!place_or_drop(plate, sibling, "attach_side_plate")) return nullptr;
 
     // The sector between the inner and outer radius, in the plate's frame (x along the radius).
     const float c = std::cos(PLATE_HALF_ANGLE), sn = std::sin(PLATE_HALF_ANGLE);

@@ -92,6 +92,7 @@ Polypod* make_worm_boss(const WormKind& kind, const Vec2& at, int faction, float
                         Human* pilot2, int arm1, int arm2, int item1, int item2, int lamp_id, int baskets,
                         int side) {
     const float s = float(side);
+    const char* builder = kind.armoured ? "make_armored_worm_boss" : "make_wooden_worm_boss";
     pilot1 = seat_pilot(pilot1, at, faction, arm1, true, kind);
     pilot2 = seat_pilot(pilot2, at, faction, arm2, false, kind);
 
@@ -103,7 +104,7 @@ Polypod* make_worm_boss(const WormKind& kind, const Vec2& at, int faction, float
     seat->set_max_health(15 * h);
     seat->load();
     seat->m_layer = 2;
-    sg_add(seat, 0);
+    if (!place_or_drop(seat, nullptr, builder)) return nullptr;
 
     Body* grips[2] = {};
     for (Body*& grip : grips) {
@@ -112,7 +113,7 @@ Polypod* make_worm_boss(const WormKind& kind, const Vec2& at, int faction, float
         grip->m_meta = 2;
         grip->load();
         grip->m_layer = 0;
-        sg_add(grip, 0);
+        if (!place_or_drop(grip, nullptr, builder)) grip = nullptr;
     }
     prefab_joint(seat, grips[0], {.type = 1, .radius = 1, .shift_a = {10, -15}, .necess = 2});
     prefab_joint(seat, grips[1], {.type = 1, .radius = 1, .shift_a = {-10, -15}, .necess = 2});
@@ -134,7 +135,7 @@ Polypod* make_worm_boss(const WormKind& kind, const Vec2& at, int faction, float
     core->m_voice = "worm_big";
     core->m_tembr = 1.0f;
     core->m_volume = 0.75f;
-    sg_add(core, 0);
+    if (!place_or_drop(core, nullptr, builder)) return nullptr;
 
     Body* head = new Body();
     head->set_shape(at.x, at.y, 25, 21, 20, 20, BOX);
@@ -148,7 +149,8 @@ Polypod* make_worm_boss(const WormKind& kind, const Vec2& at, int faction, float
     head->m_owner.set(core);
     head->m_importent = true;
     head->load();
-    sg_add(head, 0);
+    // The chain hangs on the head: without it the worm is its core and seat alone.
+    if (!place_or_drop(head, nullptr, builder)) return core;
     prefab_joint(core, head, {.type = 2, .radius = 10, .necess = 5});
 
     // The chain: each segment hangs on the one before, at 0.35 of the running size factor.
@@ -265,7 +267,7 @@ Polypod* make_worm_boss(const WormKind& kind, const Vec2& at, int faction, float
             basket->m_layer = 8;
             basket->m_dump = 0.5f * basket->m_mass;
             basket->load();
-            sg_add(basket, 0);
+            if (!place_or_drop(basket, nullptr, builder)) continue;
             basket->m_owner.set(seat);
             prefab_joint(seat, basket,
                          {.type = 5,
@@ -287,7 +289,7 @@ Polypod* make_worm_boss(const WormKind& kind, const Vec2& at, int faction, float
     hook->m_sharpness = 2.0f;
     hook->m_layer = 3;
     hook->load();
-    sg_add(hook, 0);
+    if (!place_or_drop(hook, nullptr, builder)) return core;
     hook->m_owner.set(seat);
     prefab_joint(seat, hook, {.type = 5, .radius = 40, .shift_b = {0, -10}, .renderable = 0.3f, .necess = 3});
     return core;

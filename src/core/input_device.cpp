@@ -144,10 +144,11 @@ void InputDevice::scroll() {
     if (input_editor_on() && g_tool_layer_hooks.wheel) g_tool_layer_hooks.wheel(int(m_wheel));
 }
 
-void InputDevice::activate() {
-    if (g_calibration || g_join_locked || m_is_active) return;
+void InputDevice::activate(bool for_editor) {
+    if (g_calibration || (g_join_locked && !for_editor) || m_is_active) return;
     g_active_devices.push_back(this);
-    bool known = g_application_hooks.set_calibration ? g_application_hooks.set_calibration(this) : true;
+    const bool known =
+        for_editor || !g_application_hooks.set_calibration || g_application_hooks.set_calibration(this);
     if (known) {
         if (g_widget_hooks.set_cursor) g_widget_hooks.set_cursor(1, 0.4f, true, "cursor_editor", nullptr);
         if (g_active_devices.size() == 2 && g_stage_hooks.mode_menu) g_stage_hooks.mode_menu(GAME_MODE);

@@ -46,8 +46,9 @@ struct InputDevice {
     void button_up(int button);
     // Wheel, with m_wheel set by the caller.
     void scroll();
-    // Joins the game (main menu only, not while calibrating or locked).
-    void activate();
+    // Joins the game (main menu only, not while calibrating or locked). For the editor the mouse joins
+    // over any level, whatever the lock, at the speed it has: no calibration page opens.
+    void activate(bool for_editor = false);
     // Leaves the game: out of the active list, no profile, no pointer.
     void deactivate();
     void unbind_slot();

@@ -430,6 +430,10 @@ void InputTask::key_up(const InputEvent& e) {
     // The editor's switch, for level building: only while the configuration allows it.
     if (e.key == VK_F9 && DBG_EDITOR && g_tool_layer_hooks.flip) {
         g_tool_layer_hooks.flip();
+        // The editor acts through mouse 0: in a level started directly no mouse has joined yet (joining
+        // opens in the menu), so the first one joins now.
+        if (input_editor_on() && g_active_devices.empty() && !g_input_devices.empty())
+            g_input_devices.front().activate(true);
         return;
     }
     if (input_editor_on()) {

@@ -328,6 +328,12 @@ Character* PM::find_character(int id) const {
     return p ? p->find_character(id) : nullptr;
 }
 
+void PM::forget_level(const std::string& level_file) {
+    for (Profile* profile : m_profiles)
+        if (profile && profile->m_level_file == level_file)
+            profile->m_level_file = profile->m_read_level_file;
+}
+
 void set_level_to_load(const std::string& file_name) {
     if (GAME_MODE == 0)
         if (PM* pm = PM::instance())

@@ -54,6 +54,9 @@ class PM : public Singleton<PM> {
     // Puts a profile in slot index 0..4, deleting the one there; PM owns it. Out of range it is deleted.
     // A slot past the end of the list makes it longer, with empty entries between.
     void set_slot(int index, Profile* profile);
+    // Every profile pointed at the level, which could not be loaded, points again at the level its
+    // file named when it was read.
+    void forget_level(const std::string& level_file);
     // Drops every profile and the active list, and forgets which slot files were told about.
     void clear();
 

@@ -128,6 +128,7 @@ bool Profile::post_load() {
             m_name.c_str(), m_level_file.c_str(), MENU_LEVEL);
         m_level_file = MENU_LEVEL;
     }
+    m_read_level_file = m_level_file;
     return true;
 }
 

@@ -90,6 +90,9 @@ class Profile : public ISerializable {
     std::string m_name;
     std::string m_player_file;
     std::string m_level_file;
+    // Not saved: the level the file named when it was read. A level that turns out not to load is
+    // replaced by it, so the profile is never written pointing at a level that is not there.
+    std::string m_read_level_file;
     std::string m_episode;
     int m_scores = 0;
     std::string m_coins;

@@ -91,6 +91,7 @@ std::vector<Link>& STAGE_FIGHTERS = g_stage.lists[5];
 std::vector<Link>& STAGE_TEAM_A = g_stage.lists[11];
 std::vector<Link>& STAGE_TEAM_B = g_stage.lists[0];
 std::vector<Link>& STAGE_SPOTS = g_stage.lists[2];
+std::vector<Link>& STAGE_OBJECTS = g_stage.lists[7];
 Link& RALLY_TARGET = g_stage.rally_target;
 Link& HOVER_TARGET = g_stage.hover_target;
 Link& DEMO_MACHINE = g_stage.demo_machine;

@@ -105,7 +105,8 @@ struct StageState {
 //   STAGE_DRAW_ANCHOR  LINK11               STAND_OBJECT       LINK8
 //   STAGE_CAST         LIST5                STAGE_FIGHTERS     LIST6
 //   STAGE_TEAM_A       LIST12               STAGE_TEAM_B       LIST1
-//   STAGE_SPOTS        LIST3                MOVABLE            g_awake_count (kept by the physics world)
+//   STAGE_SPOTS        LIST3                STAGE_OBJECTS      LIST8
+//   MOVABLE            g_awake_count (kept by the physics world)
 class STAGE {
   public:
     // Writes the scene flow, the first four scratch ints and floats, the volume, the death flags, the
@@ -159,9 +160,11 @@ extern std::vector<Link>&LIST1, &LIST2, &LIST3, &LIST4, &LIST5, &LIST6, &LIST7, 
     &LIST11, &LIST12, &LIST13, &LIST14, &LIST15, &LIST16;
 // The stage links and lists the actors read by their role: the body a machine leaving its host is drawn
 // beside (LINK11), the stand a scene shows (LINK8), the scene's cast (LIST5), its fighters (LIST6), the
-// two teams (LIST12, LIST1) and the spots fighters are placed at (LIST3).
+// two teams (LIST12, LIST1), the spots fighters are placed at (LIST3) and the objects a scene lays out
+// for its fighters to go to (LIST8).
 extern Link &STAGE_DRAW_ANCHOR, &STAND_OBJECT;
-extern std::vector<Link>&STAGE_CAST, &STAGE_FIGHTERS, &STAGE_TEAM_A, &STAGE_TEAM_B, &STAGE_SPOTS;
+extern std::vector<Link>&STAGE_CAST, &STAGE_FIGHTERS, &STAGE_TEAM_A, &STAGE_TEAM_B, &STAGE_SPOTS,
+    &STAGE_OBJECTS;
 // A body the level's builders point for the script beside the numbered links (the first red robot's gun
 // arm); cleared with the stage.
 extern Link& STAGE_OBJECT_C;

@@ -91,6 +91,8 @@ void Editor::random_skin(Graphics* object) {
 }
 
 void Editor::put_on_cursor(Node* prototype) {
+    // Without mouse 0 there is no hand: a copy put in the level would lie unheld at the origin.
+    if (!editor_mouse()) return;
     Graphics* made = nullptr;
     if (!prototype) {
         Body* b = make_pointer("");

@@ -35,9 +35,11 @@ void grow(int i, float by) {
     if (Body* b = piece(i)) b->m_opacity = std::min(1.0f, b->m_opacity + by);
 }
 
+// A note of the screen, from the world layer: heard at full volume wherever the camera is.
 void note(const char* name) {
     if (SX* sx = SX::instance())
-        sx->play_at(8, name, nullptr, 100, 1.0f, nullptr, nullptr, &g_effect_volume, false, false);
+        sx->play_at(8, name, g_sg ? g_sg->world() : nullptr, 100, 1.0f, nullptr, nullptr, &g_effect_volume,
+                    false, false);
 }
 
 Node* under_pointer() {

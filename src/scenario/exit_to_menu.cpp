@@ -67,8 +67,8 @@ void exit_to_menu_sequence(Script_ID& record, Link speaker_link) {
         if (speech(speaker))
             passed = speaker ? play_dialog_on(farewell, speaker, 0, -1, true, 0, 0, 0)
                              : play_dialog_at(farewell, NO_SPEAKER_POINT, 0, -1, 0, 1, 0, 0);
-        // While the announcer talks the fighters take their spots.
-        groups_pair_approach(STAGE_FIGHTERS, STAGE_SPOTS, 30, 5, nullptr);
+        // While the announcer talks the fighters go to the objects their scene laid out.
+        groups_pair_approach(STAGE_FIGHTERS, STAGE_OBJECTS, 30, 5, nullptr);
         if (passed) {
             release_players(true);
             record.m_step = 2;

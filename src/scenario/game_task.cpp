@@ -1,5 +1,6 @@
 #include "scenario/game_task.h"
 
+#include "actors/floater.h"
 #include "core/config.h"
 #include "core/cp1251.h"
 #include "core/dialog_lines.h"
@@ -136,6 +137,7 @@ void continue_after_death() {
         }
     }
     g_music_volume = SFX_VOLUME_MUSIC;
+    g_engine_sound_level = 1.0f;
     Log::write(1, 2, "GameTask::player_death continue for %s.", NEXT_LEVEL.c_str());
 }
 

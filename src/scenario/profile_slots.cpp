@@ -329,7 +329,8 @@ void start_game(int slot) {
     switch (GAME_MODE) {
     case 0:
         SAVED_CAMERA = g_camera;
-        CORE_LOAD_LEVEL = profile->m_level_file;
+        // A profile without a level of its own starts at the menu.
+        CORE_LOAD_LEVEL = profile->m_level_file.empty() ? std::string("MENUE.seria") : profile->m_level_file;
         break;
     case 1:
         SAVED_CAMERA = g_camera;

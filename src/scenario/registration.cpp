@@ -11,6 +11,7 @@
 #include "scenario/profile_slots.h"
 #include "scenario/scenario_input.h"
 #include "scenario/script_dialogs.h"
+#include "scenario/sequences.h"
 #include "scenario/settings_page.h"
 #include "scenario/shop.h"
 #include "scenario/stage.h"
@@ -36,6 +37,10 @@ void register_scenario_classes() {
                 return drop_coins(point, velocity, float(amount), float(spread), angle_spread, speed_spread,
                                   float(randomness), pop != 0, mode);
             },
+    };
+    g_stage_view_hooks = StageViewHooks{
+        .teleport_ring_timer = teleport_ring_timer,
+        .teleport_ring_busy = [] { return g_scenario_level.ring_busy; },
     };
     g_crowd_hooks.crowd_cheer = crowd_cheer;
     g_fight_hooks.crowd_reward = crowd_reward;

@@ -14,6 +14,7 @@
 #include "physics/body_random.h"
 #include "physics/scene_access.h"
 #include "scenario/cutscenes.h"
+#include "scenario/game_task.h"
 #include "scenario/scenario_input.h"
 #include "scenario/stage.h"
 #include "scenario/transition_steps.h"
@@ -130,6 +131,9 @@ void set_up(const char* level_file) {
     freeze_players(0.6f, true);
     kill_dialog_panel();
     show_dialog_panel((S.panel_height + 60) / H, false, 0, "decor_strip_01", nullptr);
+    // A set-up run again (the panel was lost) makes its backdrop afresh.
+    if (Node* old = S.backdrop.get()) sg_kill(old);
+    S.backdrop.set(nullptr);
     Body* back = new Body();
     back->set_shape(0, 0, W, H, 0, 0, -1);
     back->m_z = 1.0f;
@@ -140,11 +144,14 @@ void set_up(const char* level_file) {
     back->m_scale_y = H / 20;
     back->load();
     back->m_opacity = 0;
-    // Beneath the dialog panel once the panel is there to go beneath.
-    if (sg_add(back, 0))
+    // Beneath the dialog panel, so the board's letterbox stays in sight.
+    const bool added =
+        dialog_panel_first_piece() ? sg_insert(back, dialog_panel_first_piece(), false) : sg_add(back, 0);
+    if (added)
         S.backdrop.set(back);
     else
         delete back;
+    g_death_count = 0;
 
     S.rating = score_rating(gold(), silver(), copper());
     STATE = 1;
@@ -176,7 +183,7 @@ void set_up(const char* level_file) {
 
 void fade_in(float fade_seconds) {
     Body* back = as_body(S.backdrop.get());
-    if (!back) {
+    if (!back || !dialog_panel_first_piece()) {
         STATE = 0;
         return;
     }
@@ -325,9 +332,12 @@ void history_step() {
     const std::string text = entry_text(*e, effect_volume, sound);
     delete e;
     if (sound) tick(sound, 75, effect_volume);
-    S.speaker = std::make_unique<Dialog>();
-    S.speaker->m_lines = {text};
-    S.speaker->play_at(Vec2(0, -40), 0, -1, 0, 0, false);
+    // The entry becomes the stage's dialog, in place of the one the scene had.
+    auto entry_dialog = std::make_unique<Dialog>();
+    entry_dialog->m_lines = {text};
+    Dialog* shown = entry_dialog.get();
+    STAGE_DIALOG = std::move(entry_dialog);
+    shown->play_at(Vec2(0, -40), 0, -1, 0, 0, false);
 }
 
 void coins_step(Replica* b) {
@@ -386,7 +396,7 @@ void count_step() {
 void restore_volumes() {
     g_effect_volume = SFX_VOLUME;
     g_music_volume = SFX_VOLUME_MUSIC;
-    g_engine_volume = 1.0f;
+    g_engine_sound_level = 1.0f;
 }
 
 void run_down(float& volume, float fade_seconds) {
@@ -412,14 +422,17 @@ bool score_it(const char* level_file, float fade_seconds) {
     if (!known) return true;
     calm_screen();
     g_crowd_excitement = 0;
-    if (Body* back = as_body(S.backdrop.get()); back && random_float(0, 1) < float(STATE) * 0.05f) {
-        BodyFx fx;
-        fx.path = "Media/Particles/roses_dance.psi";
-        fx.sprite = "rose";
-        back->add_fx(fx);
-    }
+    if (Body* back = as_body(S.backdrop.get()); back && random_float(0, 1) < float(STATE) * 0.05f)
+        back->add_fx({.path = "Media/Particles/roses_dance.psi",
+                      .sprite = "rose",
+                      .position = Vec2(random_float(-W / 2, W / 2), -H / 2),
+                      .count = 6,
+                      .lifetime = 0.1f,
+                      .color = 0xFFFFFFFFu,
+                      .life_max = 20,
+                      .life_min = 20});
     run_down(g_effect_volume, fade_seconds);
-    run_down(g_engine_volume, fade_seconds);
+    run_down(g_engine_sound_level, fade_seconds);
     run_down(g_music_volume, fade_seconds);
     if (STATE == 0) {
         set_up(level_file);

@@ -4,10 +4,6 @@
 
 #include "core/link.h"
 
-#include <memory>
-
-class Dialog;
-
 struct ScoreScreen {
     ScoreScreen();
     ScoreScreen(ScoreScreen&&) noexcept;
@@ -26,6 +22,4 @@ struct ScoreScreen {
     bool credited = false;
     // How long the caption's flare has been waited for.
     float caption_wait = 0;
-    // The bubble of the history entry being shown (the stage's speaker dialog while the screen runs).
-    std::unique_ptr<Dialog> speaker;
 };

@@ -79,6 +79,10 @@ Replica* speech() {
 
 } // namespace
 
+float teleport_ring_timer() {
+    return piece(GLASS) ? g_overlay_fade : 0.0f;
+}
+
 bool teleport_ring_step() {
     bool& busy = g_scenario_level.ring_busy;
     const float dt = g_real_dt;

@@ -68,12 +68,14 @@ extern MenuHooks g_menu_hooks;
 // ---- scene <- scenario: what the stage shows ----
 // The sound listener follows the local player of the level state (core/players.h) directly.
 struct StageViewHooks {
-    // Seconds left of the teleport ring, 0 without one.
+    // Seconds the veil of the teleport ring still fades, 0 without one: distortions are damped under it.
     float (*teleport_ring_timer)() = nullptr;
+    // True while the teleport ring's rings move: speech bubbles are not drawn and dialog lines wait.
+    bool (*teleport_ring_busy)() = nullptr;
 };
 // clang-format off
 #define STAGE_VIEW_HOOK_ENTRIES(X) \
-    X(teleport_ring_timer)
+    X(teleport_ring_timer) X(teleport_ring_busy)
 // clang-format on
 HOOK_TABLE_LISTS_EVERY_ENTRY(StageViewHooks, STAGE_VIEW_HOOK_ENTRIES);
 extern StageViewHooks g_stage_view_hooks;

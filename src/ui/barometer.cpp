@@ -262,7 +262,7 @@ void Barometer::apply_forces(const StepContext&) {
         g_key_right = false;
     }
     // The ring turns toward the selected slot; the panel itself never moves.
-    m_ring_angle += wrap_pi(float(m_slot) * PI / 6 - m_ring_angle) * g_game_dt * 4;
+    angle() += wrap_pi(float(m_slot) * PI / 6 - angle()) * g_game_dt * 4;
     old_angle() = angle();
     position() = old_position();
 
@@ -627,27 +627,44 @@ bool Barometer::render() {
     const float K = m_K;
     if (engine && g_resources) {
         if (Sprite* frame = g_resources->get_sprite("yellow_frame"))
-            frame->render_ex(screen.x, screen.y, -(m_tilt - float(m_slot) * PI / 6 + m_ring_angle), K, K);
+            frame->render_ex(screen.x, screen.y, -(m_tilt - float(m_slot) * PI / 6 + angle()), K, K);
     }
+    Sprite* ring = m_animation ? static_cast<Sprite*>(m_animation) : m_sprite;
     for (size_t i = 0; i < m_items.size(); ++i) {
         Bonus* item = live_item(m_items[i]);
-        const float a = m_tilt + m_ring_angle - float(i) * PI / 6;
+        const float a = m_tilt + angle() - float(i) * PI / 6;
         const Vec2 p(screen.x - 92 * K * std::sin(a), screen.y - 92 * K * std::cos(a));
         if (engine && item->m_sprite) {
             const float sx = item->m_scale_x, sy = item->m_scale_y, fx = item->m_fxwidth,
                         fxo = item->m_fxwidth_opacity;
             const bool wheels = g_wheel_cap_on;
-            item->m_scale_x *= K;
-            item->m_scale_y *= K;
+            // The icon is lit as the ring is: it takes the ring sprite's four vertex colours.
+            Sprite* icon = item->m_animation ? static_cast<Sprite*>(item->m_animation) : item->m_sprite;
+            uint32_t colors[4];
+            for (int v = 0; v < 4; ++v) colors[v] = icon->color(v);
+            if (ring)
+                for (int v = 0; v < 4; ++v) icon->set_color(ring->color(v), v);
+            // A gem shows at its icon scale, under copies of its glare.
+            const bool gem = (item->m_type & ITEM_GEM) != 0;
+            item->m_scale_x = (gem ? item->m_scale_icon : sx) * K;
+            item->m_scale_y = (gem ? item->m_scale_icon : sy) * K;
             item->m_fxwidth = 3;
             item->m_fxwidth_opacity = 0.75f;
             g_wheel_cap_on = false;
             item->draw(p, -a);
             g_wheel_cap_on = wheels;
+            for (int v = 0; v < 4; ++v) icon->set_color(colors[v], v);
             item->m_scale_x = sx;
             item->m_scale_y = sy;
             item->m_fxwidth = fx;
             item->m_fxwidth_opacity = fxo;
+            if (Sprite* glare = item->m_sprite_glare; gem && glare) {
+                const uint32_t glare_color = glare->color(0);
+                glare->set_color(uint32_t(item->m_glowcolor), -1);
+                for (int k = 1; k <= item->m_glowdensity; ++k)
+                    glare->render_ex(p.x, p.y, a, K / float(k), K / float(k));
+                glare->set_color(glare_color, -1);
+            }
         }
         const float dir = a - 0.15f * K;
         if (m_counts[i] > 1)

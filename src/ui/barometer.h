@@ -96,8 +96,6 @@ class Barometer : public Body {
     float m_V = 1;
     float m_K = 1;
     Link m_parts[PART_COUNT];
-    // The ring's turn, toward the selected slot.
-    float m_ring_angle = 0;
     // The tilt of the panel in its corner.
     float m_tilt = 0;
     Vec2 m_centre;

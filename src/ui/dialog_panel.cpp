@@ -158,6 +158,13 @@ void kill_dialog_panel() {
     g_dialog_panel_strip.clear();
 }
 
+Body* dialog_panel_first_piece() {
+    // Every piece goes in at the same place, one after the other in the order of the slots.
+    for (Link& slot : g_dialog_panel)
+        if (Body* piece = live_piece(slot)) return piece;
+    return nullptr;
+}
+
 void update_dialog_panel() {
     const float t = g_dialog_panel_target, c = g_dialog_panel_value;
     if (g_dialog_panel_start == 0) return;

@@ -8,6 +8,7 @@
 
 #include <string>
 
+class Body;
 class Node;
 class Replica;
 
@@ -25,6 +26,9 @@ extern Link (&g_framed_panel)[12];
 bool show_dialog_panel(float t, bool side, float s, const std::string& strip, const char* strip2);
 // Removes every piece; the values back to 0.
 void kill_dialog_panel();
+// The panel's first piece in the drawing order while the panel shows, else null: what is inserted
+// before it is drawn beneath the panel.
+Body* dialog_panel_first_piece();
 // Once a frame: moves the opening toward its target at 0.3 per second of game time.
 void update_dialog_panel();
 

@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "core/kernel.h"
 #include "physics/body.h"
+#include "scene/hooks.h"
 #include "scene/sg.h"
 #include "ui/commentator.h"
 #include "ui/dm.h"
@@ -163,8 +164,9 @@ bool Dialog::update() {
         }
         if (!show_line()) return false;
     }
-    // Stand-in until the teleport ring is built: the line timer always runs (the ring holds it).
-    m_line_timer -= g_real_dt;
+    // The teleport ring holds the line while its rings move.
+    if (!g_stage_view_hooks.teleport_ring_busy || !g_stage_view_hooks.teleport_ring_busy())
+        m_line_timer -= g_real_dt;
     return true;
 }
 

@@ -188,8 +188,19 @@ void clear_hud() {
 
 void digits_markup(std::string& text, int n) {
     if (n < 0) return;
-    const std::string digits = std::to_string(n);
-    for (char c : digits) text += std::string("{sprite=ziber_") + c + "}";
+    if (n == 0) {
+        text += "{sprite=ziber_0}";
+        return;
+    }
+    // From the millions down: a place the number reaches is written when it holds one digit, so the
+    // millions of a number of ten million or more are left out.
+    int r = n;
+    for (int e = 6, p = 1000000; e >= 0; --e, p /= 10) {
+        if (n < p) continue;
+        const int d = r / p;
+        r -= d * p;
+        if (d <= 9) text += "{sprite=ziber_" + std::to_string(d) + "}";
+    }
 }
 
 bool show_opponent_coins(int goal, const std::string& label, int /*colour*/) {

@@ -31,7 +31,6 @@
 #include "ui/lable.h"
 #include "ui/menus.h"
 #include "ui/replica.h"
-#include "ui/shop_standins.h"
 #include "ui/slider.h"
 
 #include <algorithm>
@@ -737,7 +736,8 @@ void menu_dialog_result(Button* box, int result) {
         clear_cursor("BUY");
         g_key_enter = false;
     } else if (n == "HINT_BOOSTER") {
-        Dialog* d = dialog(BOOSTER_HINT_DIALOG);
+        // The booster stand's hints are its demo dialog's introducing lines.
+        Dialog* d = dialog(dialog_lines::BOOSTER_DEMO.dialog);
         Body* speaker = LIST5.empty() ? nullptr : dynamic_cast<Body*>(LIST5.front().get());
         if (d && !LIST5.empty()) d->play_on(speaker, box->m_action, box->m_action + 1, 0, 0, false);
         kill_object(box);

@@ -488,7 +488,8 @@ bool show_glass_overlay(const std::string& text, const std::string& sprite, floa
         box->m_layer = 0;
         box->m_savable = false;
         box->load();
-        const float height = box->m_mesh ? box->m_mesh->m_height : 0;
+        // Centred by the laid-out text, whatever the box it was attached with.
+        const float height = float(box->m_text_height);
         box->position() = box->old_position() = Vec2(0, -height / 2);
         if (sg->add(box)) {
             kill_piece(g_glass_overlay[1]);
@@ -552,6 +553,10 @@ bool show_glass_overlay(const std::string& text, const std::string& sprite, floa
     activate(made_veil);
     activate(made_text);
     return true;
+}
+
+bool glass_overlay_shown() {
+    return live_piece(g_glass_overlay[0]) != nullptr;
 }
 
 void close_glass_overlay() {

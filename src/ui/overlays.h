@@ -44,6 +44,8 @@ void close_round_arena();
 // ring; at an opacity above 0 it holds the game in a menu and silences it. True.
 bool show_glass_overlay(const std::string& text, const std::string& sprite, float opacity, float fade,
                         bool ring);
+// True while the overlay's veil is on screen.
+bool glass_overlay_shown();
 // Removes the overlay and gives the sound its configured levels back (the menu it entered is left by
 // the screen transition that showed it).
 void close_glass_overlay();

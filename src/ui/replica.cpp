@@ -438,7 +438,8 @@ void Replica::draw_face(float x, float y, float rotation) {
 }
 
 bool Replica::render() {
-    if (g_stage_view_hooks.teleport_ring_timer && g_stage_view_hooks.teleport_ring_timer() > 0) return true;
+    // While the teleport ring moves a box neither shows nor runs down.
+    if (g_stage_view_hooks.teleport_ring_busy && g_stage_view_hooks.teleport_ring_busy()) return true;
     float o = m_opacity;
     const Vec2 screen = screen_size();
     const Vec2 centre = m_gui ? g_screen_center : g_view_center;

@@ -132,9 +132,9 @@ TEST(MachineInALevel, ItsEngineIsHeard) {
                 }
                 return rms(all);
             };
-            g_engine_volume = 0;
+            g_engine_sound_level = 0;
             silent = frames(20);
-            g_engine_volume = 1;
+            g_engine_sound_level = 1;
             machine.steering = Vec2(2, 0);
             running = frames(30);
             machine.health = 10;

@@ -442,20 +442,20 @@ TEST_F(FloaterTest, EnginePowerLevelsAndDamage) {
     m_machine->steering = Vec2(0, 0);
     for (int i = 0; i < 20; ++i) m_machine->update_engine();
     EXPECT_NEAR(m_machine->m_engine_level.value, 0.1f, 1e-5f) << "the floor";
-    g_engine_volume = 0.05f;
+    g_engine_sound_level = 0.05f;
     m_machine->update_engine();
     EXPECT_NEAR(m_machine->m_engine_level.value, 0.05f, 1e-5f) << "min(volume, 0.1)";
-    g_engine_volume = 0;
+    g_engine_sound_level = 0;
     m_machine->update_engine();
     m_machine->update_engine();
     EXPECT_EQ(m_machine->m_engine_level.value, 0) << "volume 0 turns it off";
-    g_engine_volume = 1;
+    g_engine_sound_level = 1;
 
     EXPECT_EQ(m_machine->m_damage_level.value, -1) << "full health: no damage sound";
     m_machine->health = 25;
     m_machine->update_engine();
     EXPECT_NEAR(m_machine->m_damage_level.value, 0.5f, 1e-5f);
-    g_engine_volume = 0.5f;
+    g_engine_sound_level = 0.5f;
     m_machine->update_engine();
     EXPECT_NEAR(m_machine->m_damage_level.value, 0.25f, 1e-5f);
 }

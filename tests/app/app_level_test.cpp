@@ -245,9 +245,9 @@ TEST_F(LevelFlow, AStageBegunAndNeverScoredCountsAsLostOnce) {
 // with them at full volume again, so its machines are heard.
 TEST_F(LevelFlow, ALevelLoadBringsTheEnginesBack) {
     for (float quiet : {0.0f, 0.1f}) {
-        g_engine_volume = quiet;
+        g_engine_sound_level = quiet;
         ASSERT_TRUE(APP::reload_sg("ARIA.seria"));
-        EXPECT_EQ(g_engine_volume, 1.0f) << quiet;
+        EXPECT_EQ(g_engine_sound_level, 1.0f) << quiet;
     }
     Floater* machine = new Floater();
     machine->set_shape(0, 0, 40, 30, 1, 0, -1);
@@ -295,7 +295,7 @@ TEST_F(LevelFlow, ALevelLoadPutsEveryPartOfTheLevelStateBack) {
     g_music_intensity = 2;
     g_effect_volume = g_effect_volume2 = g_music_volume = 0.1f;
     // The actors, the interface and the scenario.
-    g_engine_volume = 0;
+    g_engine_sound_level = 0;
     g_weapon_flip_cooldown = 1;
     g_menu_name = "HELP";
     g_cursor_name = "QUIT";
@@ -338,7 +338,7 @@ TEST_F(LevelFlow, ALevelLoadPutsEveryPartOfTheLevelStateBack) {
     EXPECT_EQ(g_effect_volume, SFX_VOLUME);
     EXPECT_EQ(g_effect_volume2, SFX_VOLUME);
     EXPECT_EQ(g_music_volume, SFX_VOLUME_MUSIC);
-    EXPECT_EQ(g_engine_volume, 1.0f);
+    EXPECT_EQ(g_engine_sound_level, 1.0f);
     EXPECT_EQ(g_weapon_flip_cooldown, 0);
     EXPECT_EQ(g_menu_name, "");
     EXPECT_EQ(g_cursor_name, "");
@@ -441,6 +441,27 @@ TEST_F(LevelFlow, ALevelThatCannotBeReadEndsTheGame) {
         EXPECT_NE(m_log.errors().find("ERROR: reload_sg failed, for"), std::string::npos);
     }
     EXPECT_TRUE(fs::exists("Config.ini")); // the exit ran
+}
+
+// A continue or a key that points the profile at a level that is not there must not leave the profile
+// pointing at it: the next continue would fail the same way. The profile keeps the level it had, on
+// disk and in the save written when the game ends.
+TEST_F(LevelFlow, ALevelThatCannotBeLoadedIsNeverWrittenIntoAProfile) {
+    Profile* p = m_pm->slot_profile(0);
+    p->m_name = "Ann";
+    p->m_active = true;
+    p->m_level_file = "ARIA.seria";
+    m_pm->activate_slot(0, nullptr);
+    ASSERT_TRUE(APP::reload_sg("ARIA.seria"));
+    ASSERT_EQ(m_pm->get_profile(0)->m_level_file, "ARIA.seria");
+    m_pm->get_profile(0)->m_level_file = "NOWHERE.seria";
+    CORE_LOAD_LEVEL = "NOWHERE.seria";
+    EXPECT_FALSE(APP::reload_sg("NOWHERE.seria"));
+    EXPECT_NE(m_log.errors().find("ERROR: reload_sg failed, for"), std::string::npos);
+    EXPECT_EQ(m_pm->get_profile(0)->m_level_file, "ARIA.seria");
+    Profile saved;
+    ASSERT_TRUE(load_object(&saved, PM::profile_path(1)));
+    EXPECT_EQ(saved.m_level_file, "ARIA.seria");
 }
 
 TEST_F(LevelFlow, APlayerWithoutMachineOrPilotIsNotPlaced) {

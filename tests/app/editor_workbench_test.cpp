@@ -116,16 +116,16 @@ TEST(EditorWorkbench, BuildsAndSavesAFrameOfStampedRocksWithALamp) {
     Body* post = nullptr;
     const std::vector<Step> steps = {
         act([&] {
-            // The player's mouse joined in the menu before the workbench was loaded, with the select
-            // pointer that joining gives. (Joined by hand: activate() would start a calibration of the
-            // unknown mouse.)
-            mouse()->m_is_active = true;
-            g_active_devices.push_back(mouse());
-            if (g_widget_hooks.set_cursor) g_widget_hooks.set_cursor(1, 0.4f, true, "cursor_editor", nullptr);
+            // The workbench was started directly: no mouse has joined. F9 switches the editor on and
+            // the first mouse joins with the select pointer.
+            ASSERT_TRUE(g_active_devices.empty());
             SceneHarness::key_up(0x78); // F9
         }),
         act([&] {
             ASSERT_TRUE(g_editor_on);
+            ASSERT_EQ(g_active_devices.size(), 1u);
+            ASSERT_EQ(g_active_devices[0], mouse());
+            ASSERT_EQ(editor_tool(), SELECT_POINTER);
             // The view scrolled away from the origin: the widget is still hit where it is drawn.
             g_camera = g_camera + Vec2(150, 80);
         }),

@@ -39,6 +39,13 @@ TEST(HookCheck, AfterStartUpEveryEntryIsSetButTheAwaitedOnes) {
     for (const AwaitedHook& a : awaited_hooks()) EXPECT_GT(std::string(a.feature).size(), 5u) << a.name;
 }
 
+// The one entry still awaited is the level script's event codes; the teleport ring's are filled.
+TEST(HookCheck, OnlyTheEventCodesAreAwaited) {
+    std::vector<std::string> names;
+    for (const AwaitedHook& a : awaited_hooks()) names.push_back(a.name);
+    EXPECT_EQ(names, std::vector<std::string>{"g_fight_hooks.set_event_code"});
+}
+
 TEST(HookCheck, NamesANullEntryAnAwaitedEntryThatIsSetAndAnUnknownName) {
     test_support::HookTablesScope saved;
     register_game();

@@ -229,5 +229,6 @@ TEST(Screenshot, TheBossYard) {
 // Two wheels turn with the plates riding on them before their gear rims.
 TEST(Screenshot, PlatesTurnWithTheirWheels) {
     if (!offscreen_gl_available()) GTEST_SKIP() << "no offscreen OpenGL context here";
-    expect_level_drawn("WHEELS.seria", test_support::write_wheels_level, "30", "ZARVOLETH_WHEELS_SCREENSHOT");
+    expect_level_drawn("WHEELS.seria", test_support::write_wheels_level, "300",
+                       "ZARVOLETH_WHEELS_SCREENSHOT");
 }

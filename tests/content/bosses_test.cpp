@@ -8,6 +8,7 @@
 #include "actors/polypod.h"
 #include "content/bosses.h"
 #include "core/mesh.h"
+#include "scene/sg.h"
 
 #include <gtest/gtest.h>
 
@@ -507,6 +508,61 @@ TEST_F(BossesTest, PlatesTurnWithTheirWheel) {
         EXPECT_NEAR((plate->position() - wheel->position()).length(), plate->m_wheel_radius, 1.0f);
     }
     EXPECT_GT(wheel->angle(), 3.0f); // it went half round and more
+}
+
+// A builder whose first body the level refuses (a sibling outside the level, or no level at all) builds
+// nothing: no core left outside the level, an error line naming it, and null.
+TEST_F(BossesTest, ABuilderWhoseCoreTheLevelRefusesBuildsNothing) {
+    Body* spawn = m_world.add(800, 500, 40, 40, 0);
+    Body* wheel = m_world.add(0, 0, 300, 300, 1);
+    Body loose; // in no level
+    loose.set_shape(0, 0, 10, 10, 1, 0, -1);
+    struct Case {
+        const char* builder;
+        bool without_level; // the builder takes no sibling: the level is taken away
+        std::function<Body*()> make;
+    };
+    const Case cases[] = {
+        {"make_malefik", false,
+         [&] {
+             return make_malefik({0, 0}, 1, &loose, 1, 1);
+         }},
+        {"make_vorgal_robot", false,
+         [&] {
+             return make_vorgal_robot({0, 0}, 1, &loose, 1, 1, true, true);
+         }},
+        {"make_polyp_boss", false, [&] { return make_polyp_boss(spawn, 1, &loose, 1, 1); }},
+        {"attach_side_ring", false,
+         [&] {
+             return attach_side_ring({0, 0}, 1, true, &loose);
+         }},
+        {"attach_side_plate", false, [&] { return attach_side_plate(wheel, 0, 1, 1, 1, &loose); }},
+        {"make_machine_boss", true,
+         [&] {
+             return make_machine_boss({0, 0}, 1, 1, 1, 1);
+         }},
+        {"make_wooden_worm_boss", true,
+         [&] {
+             return make_wooden_worm_boss({0, 0}, 1, 1, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 1);
+         }},
+        {"make_armored_worm_boss", true,
+         [&] {
+             return make_armored_worm_boss({0, 0}, 1, 1, nullptr, nullptr, 103, 0, 0, 0, 0, 2, -1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.builder);
+        m_dir.errors();
+        SG* const level = g_sg;
+        if (c.without_level) g_sg = nullptr;
+        Body* core = nullptr;
+        const std::vector<Body*> made = build([&] { core = c.make(); });
+        g_sg = level;
+        EXPECT_EQ(core, nullptr);
+        EXPECT_TRUE(made.empty()) << made.size() << " bodies left in the level";
+        const std::string errors = m_dir.errors();
+        EXPECT_NE(errors.find(std::string("ERROR: ") + c.builder + " failed"), std::string::npos) << errors;
+    }
 }
 
 TEST_F(BossesTest, ABossYardHoldsTogetherAndMovesWithoutNaN) {

@@ -2,6 +2,7 @@
 // queries, the switch key and the routes by which input reaches the editor.
 #include "editor_world.h"
 
+#include "core/calibration.h"
 #include "core/config.h"
 #include "core/hooks.h"
 #include "editor/pallets.h"
@@ -140,6 +141,55 @@ TEST_F(EditorTest, F9FlipsTheEditorOnlyWhileTheConfigurationAllowsIt) {
     EXPECT_FALSE(g_editor_on);
     config_reset_defaults();
     EXPECT_FALSE(DBG_EDITOR);
+}
+
+// A level started directly had no menu to join a mouse in: switching the editor on joins the first mouse,
+// with the select pointer, and no calibration stands in the way. A mouse already joined stays mouse 0.
+TEST_F(EditorTest, SwitchedOnWithoutAMouseTheFirstMouseJoins) {
+    auto f9 = [] {
+        InputEvent e;
+        e.type = INPUT_KEYUP;
+        e.key = 0x78;
+        InputTask::key_up(e);
+    };
+    const std::deque<InputDevice> saved_inputs = g_input_devices;
+    g_input_devices.clear();
+    g_input_devices.emplace_back(7, "unknown mouse", InputDevice::MOUSE);
+    g_input_devices.emplace_back(8, "second mouse", InputDevice::MOUSE);
+    g_active_devices.clear();
+    g_editor_on = false;
+    DBG_EDITOR = true;
+    f9();
+    ASSERT_TRUE(g_editor_on);
+    ASSERT_EQ(g_active_devices.size(), 1u);
+    InputDevice* first = &g_input_devices.front();
+    EXPECT_EQ(g_active_devices[0], first);
+    EXPECT_TRUE(first->m_is_active);
+    EXPECT_FALSE(g_calibration) << "no calibration page over the level";
+    EXPECT_EQ(tool(), SELECT_POINTER);
+    f9();
+    f9();
+    EXPECT_EQ(g_active_devices.size(), 1u) << "joined once";
+    g_editor_on = true;
+    for (InputDevice& d : g_input_devices)
+        if (Node* pointer = d.m_cursor.get()) g_sg->kill(pointer);
+    g_active_devices.clear();
+    g_input_devices = saved_inputs;
+    config_reset_defaults();
+}
+
+// Without a mouse 0 there is no hand to put a palette entry in: a wheel notch leaves nothing in the
+// level.
+TEST_F(EditorTest, WithoutAMouseTheWheelPutsNothingInTheLevel) {
+    Body* b = new Body();
+    b->set_shape(0, 0, 10, 10, 1, 1, -1);
+    b->m_spritename = "entry_0";
+    ed().m_pallet.add(b, 0);
+    g_active_devices.clear();
+    const size_t before = layer().size();
+    for (int notch : {1, -1, -1}) ed().on_wheel(notch);
+    frame();
+    EXPECT_EQ(layer().size(), before);
 }
 
 TEST_F(EditorTest, TheInputRoutesReachTheEditorOnlyWhileItIsOn) {

@@ -5,10 +5,15 @@
 #include "../content/content_world.h"
 #include "../support/fresh_level.h"
 
+#include "core/config.h"
 #include "core/hooks.h"
+#include "core/input_device.h"
+#include "core/input_task.h"
 #include "core/kernel.h"
 #include "core/stage.h"
 #include "scenario/stage.h"
+#include "scene/resource_manager.h"
+#include "scene/sx.h"
 #include "ui/button.h"
 #include "ui/overlays.h"
 #include "ui/menus.h"
@@ -93,4 +98,38 @@ TEST_F(CrossroadTest, TheHumidTrainingShowsSetOneAndAChoiceClosesTheScreen) {
     EXPECT_TRUE(crossroad_step("A.seria", "B.seria"));
     for (const Link& l : g_scenario_level.crossroad) EXPECT_FALSE(l.get());
     EXPECT_EQ(NEXT_LEVEL, "B.seria");
+}
+
+// The pointer over a choice plays its note once, until it leaves the choice.
+TEST_F(CrossroadTest, APointerOverAChoicePlaysItsNoteOnce) {
+    ASSERT_TRUE(m_dir.copy_shipped({"Media/Sounds/note_01.ogg", "Media/Sounds/note_02.ogg"}));
+    m_dir.write("notes.script", "Sound \"note_01\" { filename = \"Media/Sounds/note_01.ogg\" }\n"
+                                "Sound \"note_02\" { filename = \"Media/Sounds/note_02.ogg\" }\n");
+    ResourceManager* saved = g_resources;
+    auto resources = std::make_unique<ResourceManager>("notes.script");
+    g_resources = resources.get();
+    DBG_SOUND = true;
+    auto sx = std::make_unique<SX>();
+    const std::vector<InputDevice*> devices = g_active_devices;
+    InputDevice mouse(1, "mouse", InputDevice::MOUSE);
+    g_active_devices = {&mouse};
+    ASSERT_TRUE(open("ARIA.seria"));
+    const auto notes = [&](const char* name) {
+        int n = 0;
+        for (int i = 0; i < SX::CATEGORY[8].slots; ++i)
+            if (SoundChannel* c = sx->slot(8, i); c && c->m_name == name) ++n;
+        return n;
+    };
+    mouse.m_hover.set(piece(1));
+    crossroad_step("A.seria", "B.seria");
+    EXPECT_EQ(notes("note_01"), 1);
+    crossroad_step("A.seria", "B.seria");
+    EXPECT_EQ(notes("note_01"), 1) << "not again while the pointer stays";
+    mouse.m_hover.set(piece(2));
+    crossroad_step("A.seria", "B.seria");
+    EXPECT_EQ(notes("note_02"), 1);
+    g_active_devices = devices;
+    sx.reset();
+    g_resources = saved;
+    DBG_SOUND = false;
 }

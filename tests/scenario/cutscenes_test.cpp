@@ -13,9 +13,12 @@
 #include "scenario/sequences.h"
 #include "scenario/stage.h"
 #include "scene/camera.h"
+#include "scene/hooks.h"
 #include "scene/sg.h"
 #include "scene/sound_levels.h"
 #include "ui/dialog_panel.h"
+#include "ui/dm.h"
+#include "ui/replica.h"
 #include "ui/commentator.h"
 #include "ui/hud.h"
 #include "ui/overlays.h"
@@ -171,6 +174,41 @@ TEST_F(CutscenesTest, TheTeleportRingClosesInHoldsOpensAndFadesTheSoundBack) {
     EXPECT_EQ(g_music_volume, SFX_VOLUME_MUSIC);
     EXPECT_TRUE(g_glass_overlay[0].is_null());
     EXPECT_TRUE(teleport_ring_step()) << "and stays over";
+}
+
+// While the rings move the talk stands still: a dialog's line does not run down and a speech box neither
+// shows nor ages; once the ring holds they run again. The veil's fade damps the screen's distortions.
+TEST_F(CutscenesTest, TheMovingRingHoldsTheTalk) {
+    g_real_dt = 0.05f;
+    ASSERT_TRUE(show_glass_overlay("Far away", "glass_01", 0.5f, 3, true));
+    teleport_ring_step();
+    ASSERT_TRUE(g_scenario_level.ring_busy);
+    ASSERT_TRUE(g_stage_view_hooks.teleport_ring_busy && g_stage_view_hooks.teleport_ring_timer);
+    EXPECT_TRUE(g_stage_view_hooks.teleport_ring_busy());
+    EXPECT_EQ(g_stage_view_hooks.teleport_ring_timer(), 3) << "the veil's three seconds";
+    Dialog line;
+    line.m_lines = {"hello"};
+    line.m_play_state = 1;
+    line.m_line = 0;
+    line.m_end = 1;
+    line.m_line_timer = 5;
+    EXPECT_TRUE(line.update());
+    EXPECT_EQ(line.m_line_timer, 5) << "the line waits for the ring";
+    Replica* box = new Replica();
+    box->attach(nullptr, 0, "hello", 10);
+    sg_add(box, 0);
+    box->render();
+    EXPECT_EQ(box->m_lifetime, 10) << "the box waits for the ring";
+    int frames = 0;
+    while (g_ring_state == 0 && frames++ < 500) teleport_ring_step();
+    teleport_ring_step();
+    EXPECT_FALSE(g_stage_view_hooks.teleport_ring_busy());
+    EXPECT_TRUE(line.update());
+    EXPECT_FLOAT_EQ(line.m_line_timer, 5 - 0.05f);
+    box->render();
+    EXPECT_LT(box->m_lifetime, 10);
+    close_glass_overlay();
+    EXPECT_EQ(g_stage_view_hooks.teleport_ring_timer(), 0);
 }
 
 TEST_F(CutscenesTest, TheBoothFollowsThePointAndOpensWhileTheCommentatorSpeaks) {

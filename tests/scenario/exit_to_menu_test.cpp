@@ -9,6 +9,7 @@
 #include "core/kernel.h"
 #include "core/level_state.h"
 #include "core/script_id.h"
+#include "actors/npc.h"
 #include "core/stage.h"
 #include "scenario/players.h"
 #include "ui/dm.h"
@@ -103,4 +104,25 @@ TEST_F(ExitToMenuTest, TheIntroductionTheFightTheLastLineAndTheFade) {
     }
     EXPECT_EQ(std::string(CORE_LOAD_LEVEL), "MENUE.seria");
     EXPECT_NEAR(frames / 64.0f, 3.0f, 0.05f) << "a fade of three seconds";
+}
+
+// While the announcer speaks the fighters walk to the objects their scene laid out for them (the
+// champion's ground puts its start and the grunts' spots there), not to the line-up's markers.
+TEST_F(ExitToMenuTest, TheFightersWalkToTheStagesObjects) {
+    NPC* fighter = new NPC();
+    fighter->set_shape(-300, 0, 20, 25, 70, 70, 6);
+    sg_add(fighter, 0);
+    fighter->m_owner.set(fighter);
+    fighter->set_max_health(100);
+    fighter->set_health(100);
+    Body* object = m_world.add(300, 0, 10, 10, 0);
+    Body* marker = m_world.add(0, 300, 10, 10, 0);
+    STAGE_FIGHTERS.emplace_back(fighter);
+    STAGE_OBJECTS.emplace_back(object);
+    STAGE_SPOTS.emplace_back(marker);
+    Script_ID record;
+    record.m_step = 1;
+    exit_to_menu_sequence(record, Link());
+    ASSERT_FALSE(fighter->orders.empty());
+    EXPECT_EQ(fighter->orders.front().target.get(), object);
 }

@@ -1,6 +1,7 @@
 // The game task's frame: the scene dispatch, the death sequence by STATE, slow motion and its ramp, the
 // applause, the excitement, the time-scale report and the phase lines.
 #include "app/app.h"
+#include "actors/floater.h"
 #include "core/config.h"
 #include "core/cp1251.h"
 #include "core/input_task.h"
@@ -201,6 +202,7 @@ TEST_F(GameFrame, TheContinueMovesTheFirstRecordOnOnce) {
         m_profile->m_scores = 40;
         m_profile->m_coins = "ABC";
         g_death_count = 3;
+        g_engine_sound_level = 0.1f;
         Script_ID& record = run(c.id, c.state);
         NEXT_LEVEL = c.next;
         STATE_SKIP = c.skip;
@@ -214,6 +216,7 @@ TEST_F(GameFrame, TheContinueMovesTheFirstRecordOnOnce) {
         EXPECT_EQ(m_profile->m_scores, 0);
         EXPECT_EQ(m_profile->m_coins, "");
         EXPECT_EQ(g_death_count, 0);
+        EXPECT_EQ(g_engine_sound_level, 1) << "the machines are heard again";
     }
     EXPECT_NE(
         m_dir.errors().find("ERROR: GameTask::player_death: the retry target \"../Saves/player_01.seria\""),

@@ -84,6 +84,7 @@ TEST_F(MenuSceneTest, TheFirstVisitPlaysEveryPageThenThePromptWaits) {
     menu_level();
     frame();
     ASSERT_TRUE(LEVEL_INIT);
+    EXPECT_FLOAT_EQ(g_engine_sound_level, 0.1f) << "the slots' machines hum at a tenth";
     EXPECT_EQ(g_menu_return_page, 2);
     EXPECT_EQ(INT1, 1) << "page 0 goes on at once";
     // The options panel, the mode selector and the free slots' buttons stand under the curtain.

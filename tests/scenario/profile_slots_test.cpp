@@ -270,5 +270,10 @@ TEST_F(ProfileSlotsTest, StartGameLoadsTheModesLevelAndTheMultiModesOnlyWhenEver
         EXPECT_EQ(CORE_LOAD_LEVEL, c.level) << c.mode;
     }
     EXPECT_EQ(dynamic_cast<Button*>(g_slot_links[0][4].get())->m_text, content_test::text_of(2, 10));
+    // A campaign profile without a level of its own goes to the menu, not to a level without a name.
     GAME_MODE = 0;
+    slot(0)->m_level_file.clear();
+    CORE_LOAD_LEVEL.clear();
+    start_game(0);
+    EXPECT_EQ(CORE_LOAD_LEVEL, "MENUE.seria");
 }

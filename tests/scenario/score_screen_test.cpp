@@ -10,10 +10,15 @@
 #include "core/input_device.h"
 #include "core/input_task.h"
 #include "core/kernel.h"
+#include "core/profiler.h"
 #include "core/stage.h"
 #include "physics/body_random.h"
 #include "scenario/stage.h"
 #include "core/character.h"
+#include "scenario/game_task.h"
+#include "scene/fx.h"
+#include "scene/resource_manager.h"
+#include "ui/dialog_panel.h"
 #include "ui/dm.h"
 #include "ui/overlays.h"
 #include "ui/menus.h"
@@ -21,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 namespace {
@@ -139,6 +146,68 @@ TEST_F(ScoreScreenTest, ARunShowsTheTalliesAndCreditsTheProfileOnce) {
     EXPECT_EQ(std::string(CORE_LOAD_LEVEL), "MENUE.seria");
 }
 
+// The set-up darkens the scene beneath the letterbox, so the board's panel stays in sight, and forgets
+// the deaths of the stage; losing the panel (or the backdrop) before the board is up sets it up again.
+TEST_F(ScoreScreenTest, TheBackdropGoesBeneathThePanelAndEitherLostSetsTheScreenUpAgain) {
+    g_death_count = 2;
+    EXPECT_FALSE(score_it(nullptr, 2.0f));
+    EXPECT_EQ(g_death_count, 0);
+    Node* backdrop = g_scenario_level.score.backdrop.get();
+    Body* panel = dialog_panel_first_piece();
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_NE(panel, nullptr);
+    const std::vector<Node*> order = layer();
+    const auto at = [&](Node* n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
+    EXPECT_LT(at(backdrop), at(panel)) << "the backdrop is drawn before the panel";
+    for (int lost = 0; lost < 2; ++lost) {
+        SCOPED_TRACE(lost == 0 ? "panel" : "backdrop");
+        ASSERT_EQ(STATE, 1);
+        if (lost == 0)
+            kill_dialog_panel();
+        else
+            sg_kill(g_scenario_level.score.backdrop.get());
+        world()->purge_dead();
+        EXPECT_FALSE(score_it(nullptr, 2.0f));
+        EXPECT_EQ(STATE, 0);
+        EXPECT_FALSE(score_it(nullptr, 2.0f));
+    }
+    EXPECT_NE(dialog_panel_first_piece(), nullptr);
+}
+
+// Roses rain on the board, more often the further it has come: each is six petals of the roses'
+// particles, from a point on the top edge.
+TEST_F(ScoreScreenTest, RosesFallOnTheBackdrop) {
+    class LowDraws : public RandomScript {
+      public:
+        int next_int(int lo, int) override { return lo; }
+        float next_float(float lo, float) override { return lo; }
+    } draws;
+    ASSERT_TRUE(m_dir.copy_shipped({"Media/Sprites", "Media/Particles", "media.script"}));
+    ResourceManager* saved = g_resources;
+    auto resources = std::make_unique<ResourceManager>("media.script");
+    g_resources = resources.get();
+    DBG_RENDER_BODY_FX = true;
+    const float perf = g_perf_factor;
+    g_perf_factor = 1; // a machine fast enough for every petal
+    EXPECT_FALSE(score_it(nullptr, 2.0f));
+    Body* backdrop = as_body(g_scenario_level.score.backdrop.get());
+    ASSERT_NE(backdrop, nullptr);
+    backdrop->m_on_screen = true; // as the renderer finds it
+    EXPECT_TRUE(backdrop->m_fx.empty()) << "no roses before the screen runs";
+    g_random_script = &draws;
+    EXPECT_FALSE(score_it(nullptr, 2.0f));
+    g_random_script = nullptr;
+    ASSERT_EQ(backdrop->m_fx.size(), 1u);
+    const FXEmitter* roses = backdrop->m_fx.front();
+    EXPECT_EQ(roses->m_path, "Media/Particles/roses_dance.psi");
+    EXPECT_EQ(roses->m_position, Vec2(-400, -300)) << "at the top edge, from a random x";
+    EXPECT_FLOAT_EQ(roses->m_system->info.lifetime, 0.1f);
+    EXPECT_EQ(roses->m_color_mode, 1) << "in their own white";
+    backdrop->release_effects();
+    g_resources = saved;
+    g_perf_factor = perf;
+}
+
 TEST_F(ScoreScreenTest, ASupplyVisitFadesToBlackBeforeTheSupplyLevel) {
     HighDraws draws;
     g_random_script = &draws;
@@ -165,10 +234,10 @@ TEST_F(ScoreScreenTest, ASupplyVisitFadesToBlackBeforeTheSupplyLevel) {
 TEST_F(ScoreScreenTest, ThePlayersTextsCannotOpenTagsOnTheBoard) {
     m_profile->m_name = "Vo{scale=9}lk~";
     STAGE_NEW_ENTRIES.push_back(new Biography(6, 0, "{x}day", "wo}n {big~"));
-    for (int frame = 0; frame < 600 && !g_scenario_level.score.speaker; ++frame) score_it(nullptr, 2.0f);
-    ASSERT_TRUE(g_scenario_level.score.speaker);
-    ASSERT_EQ(g_scenario_level.score.speaker->m_lines.size(), 1u);
-    const std::string& line = g_scenario_level.score.speaker->m_lines[0];
+    for (int frame = 0; frame < 600 && !stage_dialog(); ++frame) score_it(nullptr, 2.0f);
+    ASSERT_TRUE(stage_dialog());
+    ASSERT_EQ(stage_dialog()->m_lines.size(), 1u);
+    const std::string& line = stage_dialog()->m_lines[0];
     EXPECT_NE(line.find("Voscale=9lk xday"), std::string::npos) << line;
     EXPECT_NE(line.find("won big"), std::string::npos) << line;
     EXPECT_EQ(line.find("{scale=9}"), std::string::npos);
@@ -186,7 +255,7 @@ TEST_F(ScoreScreenTest, TheClickContinuesTheShownBoardAndTheQuitKeyEndsTheGame) 
     for (int frame = 0; frame < 600 && !g_speech_bubble.get(); ++frame) {
         score_it("NEXT.seria", 2.0f);
         // The dialogs' turn of the frame: the entry's line comes up as its bubble.
-        if (Dialog* entry = g_scenario_level.score.speaker.get()) entry->update();
+        if (Dialog* entry = stage_dialog()) entry->update();
     }
     ASSERT_NE(g_speech_bubble.get(), nullptr);
     EXPECT_EQ(STATE, 4);

@@ -58,6 +58,9 @@ inline bool write_wheels_level(const std::string& path) {
         wheel->m_ambient = 0.6f;
         wheel->m_stuck = true; // turns on its axle
         wheel->m_layer = 4;
+        // The plates name their wheel by its id. Written without an engine, a body draws no id of its
+        // own and keeps 0, which a link reads back as no wheel at all: the plates would fall.
+        wheel->set_id(x < 0 ? 111 : 112);
         sg.add(wheel);
         // A first turn, each wheel its own way.
         wheel->old_angle() = wheel->angle() + (x < 0 ? 0.02f : -0.02f);

@@ -2,6 +2,7 @@
 // key binding and the item tip.
 #include "actors/bonus.h"
 #include "actors/pc.h"
+#include "core/config.h"
 #include "core/input_task.h"
 #include "core/kernel.h"
 #include "core/profile.h"
@@ -12,6 +13,8 @@
 #include "ui/hud.h"
 #include "ui/replica.h"
 #include "overlays_world.h"
+#include "../support/frame_calls.h"
+#include "scene/sprite.h"
 
 #include <gtest/gtest.h>
 
@@ -329,4 +332,70 @@ TEST(BarometerTip, ATallTipFallsBackToTheShortOneAndIsPinned) {
     EXPECT_FLOAT_EQ(pinned->position().x - float(tip->m_text_width) / 2, -380);
     EXPECT_FLOAT_EQ(pinned->position().y, -290);
     EXPECT_EQ(pinned->m_owner.get(), nullptr);
+}
+
+// The ring turns toward the selected slot, and its icons are lit as the ring is: each takes the ring
+// sprite's vertex colours; a gem shows at its icon scale under as many copies of its glare, in its glow
+// colour, as its glow density says.
+TEST(BarometerRing, TurnsToTheSelectionAndLightsItsIcons) {
+    PanelWorld p;
+    test_support::TempGameDir& dir = p.w.text.dir;
+    dir.png("r.png", 64, 64);
+    dir.png("i.png", 32, 32);
+    dir.png("g.png", 16, 16);
+    dir.write("ring.script",
+              "Texture \"r\" { filename = \"r.png\" }\n"
+              "Texture \"i\" { filename = \"i.png\" }\n"
+              "Texture \"g\" { filename = \"g.png\" }\n"
+              "Sprite \"barometer_ring\" { texture = \"r\" rect = 0, 0, 64, 64 hotspot = 32, 32 }\n"
+              "Sprite \"icon\" { texture = \"i\" rect = 0, 0, 32, 32 hotspot = 16, 16 }\n"
+              "Sprite \"icon_gl\" { texture = \"g\" rect = 0, 0, 16, 16 hotspot = 8, 8 }\n");
+    ResourceManager resources("ring.script");
+    g_resources = &resources;
+    Barometer* b = p.panel();
+    ASSERT_NE(b->m_sprite, nullptr);
+    const uint32_t ring_colors[4] = {0xFF102030u, 0xFF405060u, 0xFF708090u, 0xFFA0B0C0u};
+    for (int v = 0; v < 4; ++v) b->m_sprite->set_color(ring_colors[v], v);
+    Bonus* gem = p.carry(150, ITEM_GEM, ACTION_DEFAULT);
+    Bonus* potion = p.carry(46, ITEM_CONSUMABLE, ACTION_CONSUME);
+    for (Bonus* item : {gem, potion}) {
+        item->set_shape(0, 0, 10, 10, 1, 0, -1);
+        item->m_spritename = "icon";
+        item->m_spritename_glare = "icon_gl";
+        item->load();
+        ASSERT_NE(item->m_sprite, nullptr);
+    }
+    gem->m_scale_icon = 0.5f;
+    gem->m_glowdensity = 3;
+    gem->m_glowcolor = int(0xFF00FF00u);
+    b->refresh_items();
+    ASSERT_EQ(b->m_items.size(), 2u);
+
+    b->scroll(1);
+    for (int i = 0; i < 200; ++i) b->apply_forces(StepContext{});
+    EXPECT_NEAR(b->angle(), 3.14159265f / 6, 1e-3f) << "the ring has turned one slot";
+    EXPECT_EQ(b->old_angle(), b->angle());
+
+    Engine* e = engine_instance();
+    const bool graphics = DBG_RENDER_GRAPHICS;
+    DBG_RENDER_GRAPHICS = true;
+    const std::vector<EngineCall> quads = test_support::draw_quads(e, [&] { b->render(); });
+    DBG_RENDER_GRAPHICS = graphics;
+    const HTEXTURE icon_tex = gem->m_sprite->texture(), glare_tex = gem->m_sprite_glare->texture();
+    int lit_icons = 0, glares = 0;
+    for (const EngineCall& q : quads) {
+        if (q.tex == icon_tex) {
+            bool lit = true;
+            for (int v = 0; v < 4; ++v) lit = lit && q.v[v].col == ring_colors[v];
+            lit_icons += lit ? 1 : 0;
+        }
+        if (q.tex == glare_tex) {
+            ++glares;
+            EXPECT_EQ(q.v[0].col, 0xFF00FF00u);
+        }
+    }
+    EXPECT_EQ(lit_icons, 2) << "both icons in the ring's light";
+    EXPECT_EQ(glares, 3) << "the gem's three glare copies, the potion's none";
+    EXPECT_EQ(gem->m_sprite->color(0), 0xFFFFFFFFu) << "the icon's own colours come back";
+    g_resources = p.w.resources.get();
 }

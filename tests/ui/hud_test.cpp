@@ -58,11 +58,19 @@ struct HudWorld {
 
 } // namespace
 
-TEST(DigitsMarkup, WritesEveryDigitOfANonNegativeNumber) {
+// Up to seven digits without leading zeros; a number of eight digits or more shows its last six (the
+// millions' place holds more than one digit and is left out).
+TEST(DigitsMarkup, WritesUpToSevenDigitsOfANonNegativeNumber) {
     const struct {
         int n;
         std::string digits;
-    } cases[] = {{-3, ""}, {0, "0"}, {105, "105"}, {1000000, "1000000"}, {12345678, "12345678"}};
+    } cases[] = {{-3, ""},
+                 {0, "0"},
+                 {105, "105"},
+                 {1000000, "1000000"},
+                 {9999999, "9999999"},
+                 {12345678, "345678"},
+                 {10000000, "000000"}};
     for (const auto& c : cases) {
         std::string text = "x";
         digits_markup(text, c.n);

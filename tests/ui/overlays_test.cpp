@@ -354,3 +354,19 @@ TEST(RoundArenaAndGlass, IrisKeepsTheFirstAndTheOverlayHoldsTheGameOnlyWhenSeen)
     for (Link& l : g_glass_overlay) EXPECT_EQ(l.get(), nullptr);
     EXPECT_EQ(g_effect_volume, SFX_VOLUME);
 }
+
+// The overlay's caption stands centred on the screen: its middle, not its first line, at the centre, so
+// a caption of several lines reaches as far above the centre as below.
+TEST(RoundArenaAndGlass, TheCaptionIsCentredByItsTextsHeight) {
+    OverlayWorld w;
+    for (const char* caption : {"One", "One@Two@Three"}) {
+        SCOPED_TRACE(caption);
+        show_glass_overlay(caption, "black", 0, 2, false);
+        Replica* box = dynamic_cast<Replica*>(g_glass_overlay[1].get());
+        ASSERT_NE(box, nullptr);
+        ASSERT_GT(box->m_text_height, 0);
+        EXPECT_FLOAT_EQ(box->position().y, -float(box->m_text_height) / 2);
+        close_glass_overlay();
+    }
+    leave_menu(nullptr);
+}

@@ -600,6 +600,8 @@ void scene_menu(Script_ID&) {
     for (int r = 0; r < SLOT_LINK_ROWS; ++r)
         if (size_t(r) < machine_spots.size())
             order_approach(g_slot_links[r][5], machine_spots[size_t(r)], 10, 5, nullptr);
+    // The slots' machines hum at a tenth while the menu runs.
+    g_engine_sound_level = 0.1f;
     switch (title_page) {
     case 0:
         title_page = 1;
