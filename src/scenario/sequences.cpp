@@ -88,8 +88,9 @@ bool teleport_ring_step() {
     const float dt = g_real_dt;
     switch (g_ring_state) {
     case 0: {
-        busy = true;
-        if (!piece(FIRST_RING)) {
+        // Busy only while there are rings to move: a veil without rings holds no talk.
+        busy = piece(FIRST_RING) != nullptr;
+        if (!busy) {
             g_ring_state = 1;
             return false;
         }
@@ -124,7 +125,7 @@ bool teleport_ring_step() {
         return false;
     }
     case 2: {
-        busy = true;
+        busy = piece(FIRST_RING) != nullptr;
         Body* a = piece(FIRST_RING);
         Body* b = piece(SECOND_RING);
         Body* c = piece(THIRD_RING);

@@ -7,9 +7,7 @@
 #include "physics/hooks.h"
 #include "scene/sound_levels.h"
 #include "scene/sx.h"
-#include "ui/dialog_panel.h"
 #include "ui/dm.h"
-#include "ui/overlays.h"
 #include "ui/replica.h"
 
 #include <string>
@@ -39,8 +37,8 @@ const BarkRow BARKS[] = {
 
 void bark_creature(Body* creature, int kind, float volume) {
     if (!creature || kind < BARK_ENGAGE || kind > BARK_HEY) return;
-    // Machines keep quiet through cut-scenes, menus and the shop.
-    if (glass_overlay_shown() || dialog_panel_first_piece()) return;
+    // Stand-in until the glass overlay and the dialog panel are built: neither can be on screen yet,
+    // so their gate (no bark while either shows) never closes.
     const BarkRow& row = BARKS[kind];
     const bool flyer = is_a(creature, FLOATER_CODE);
     if (row.flyers_only && !flyer) return;

@@ -27,7 +27,8 @@ TEST(WheelsRun, ThePlatesRideTheirWheelsAsLongAsTheLevelRuns) {
             ++plates;
             Body* wheel = as_body(plate->m_wheel_link.get());
             ASSERT_NE(wheel, nullptr) << "a plate lost its wheel";
-            EXPECT_NEAR((plate->position() - wheel->position()).length(), plate->m_wheel_radius, 1.0f);
+            // Placed on its wheel at the start of each step, a plate is seen a step's travel further on.
+            EXPECT_NEAR((plate->position() - wheel->position()).length(), plate->m_wheel_radius, 6.0f);
         }
         EXPECT_EQ(plates, 20) << "ten plates on each wheel";
         ++checked;

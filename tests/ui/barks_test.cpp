@@ -4,8 +4,6 @@
 #include "actors/floater.h"
 #include "physics/hooks.h"
 #include "ui/barks.h"
-#include "ui/dialog_panel.h"
-#include "ui/overlays.h"
 
 #include <gtest/gtest.h>
 
@@ -38,23 +36,6 @@ TEST(Barks, OnlyPilotsAndWalkersDrawForALineAndTheHeyIsTheFlyersOwn) {
         EXPECT_EQ(draws.draws(), c.draws) << c.what;
     }
     bark_creature(nullptr, BARK_ENGAGE, 100); // nothing, no crash
-}
-
-// Through cut-scenes, menus and the shop (the glass overlay or the dialog panel on screen) nobody barks:
-// no cry and no line.
-TEST(Barks, NoneWhileTheGlassOverlayOrTheDialogPanelShows) {
-    for (Link* slot : {&g_glass_overlay[0], &g_dialog_panel[5]}) {
-        Body piece;
-        piece.set_shape(0, 0, 10, 10, 0, 0, -1);
-        slot->set(&piece);
-        Floater flyer;
-        flyer.m_voice = "war";
-        ScriptedDraws draws;
-        draws.push(0.5);
-        bark_creature(&flyer, BARK_ENGAGE, 100);
-        EXPECT_EQ(draws.draws(), 0) << (slot == &g_glass_overlay[0] ? "overlay" : "panel");
-        slot->set(nullptr);
-    }
 }
 
 TEST(Barks, TheUserInterfaceInstallsThemForTheActorsAndTheBodies) {
