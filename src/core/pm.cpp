@@ -93,16 +93,34 @@ std::string PM::player_path(int slot_number) {
     return "Saves/player_0" + std::to_string(slot_number) + ".seria";
 }
 
-bool PM::set_aside(int slot_number) {
-    const std::string profile = profile_path(slot_number), player = player_path(slot_number);
+namespace {
+
+// A slot's files renamed aside with one suffix: the names they got (empty where nothing was renamed)
+// and, when one could not be renamed, why.
+struct SetAside {
+    std::string profile, player, reason;
+    bool failed = false;
+};
+
+SetAside rename_slot_aside(const std::string& profile, const std::string& player) {
+    SetAside aside;
     const std::string suffix = broken_suffix();
-    std::string reason;
-    const std::string profile_aside = rename_aside(profile, suffix, &reason);
-    std::string player_aside;
-    // The machine belongs to the profile that could not be read: it goes aside with it, so that the
-    // fresh profile of the slot never writes over it.
-    if (!profile_aside.empty() && file_exists(player)) player_aside = rename_aside(player, suffix, &reason);
-    if (profile_aside.empty() || (file_exists(player) && player_aside.empty())) {
+    aside.profile = rename_aside(profile, suffix, &aside.reason);
+    // The machine belongs to the profile that is set aside: it goes with it, so that the fresh profile
+    // of the slot never writes over it.
+    if (!aside.profile.empty() && file_exists(player))
+        aside.player = rename_aside(player, suffix, &aside.reason);
+    aside.failed = aside.profile.empty() || (file_exists(player) && aside.player.empty());
+    return aside;
+}
+
+} // namespace
+
+bool PM::set_aside(int slot_number) {
+    const std::string profile = profile_path(slot_number);
+    const SetAside aside = rename_slot_aside(profile, player_path(slot_number));
+    const std::string &profile_aside = aside.profile, &player_aside = aside.player, &reason = aside.reason;
+    if (aside.failed) {
         Log::write(0, 3,
                    "ERROR: %s could not be read and could not be set aside (%s): slot %i starts from the "
                    "default profile and is not saved.",
@@ -121,13 +139,10 @@ bool PM::set_aside(int slot_number) {
 }
 
 bool PM::set_aside_doubtful(int slot_number) {
-    const std::string profile = profile_path(slot_number), player = player_path(slot_number);
-    const std::string suffix = broken_suffix();
-    std::string reason;
-    const std::string profile_aside = rename_aside(profile, suffix, &reason);
-    std::string player_aside;
-    if (!profile_aside.empty() && file_exists(player)) player_aside = rename_aside(player, suffix, &reason);
-    if (profile_aside.empty() || (file_exists(player) && player_aside.empty())) {
+    const std::string profile = profile_path(slot_number);
+    const SetAside aside = rename_slot_aside(profile, player_path(slot_number));
+    const std::string &profile_aside = aside.profile, &player_aside = aside.player, &reason = aside.reason;
+    if (aside.failed) {
         Log::write(0, 3,
                    "ERROR: %s held values that could not be read and could not be set aside (%s): slot %i "
                    "is not saved.",
