@@ -402,7 +402,9 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     EXPECT_GT(calibration.brightness(150, 200, 500, 80), 60) << "no calibration text";
     for (int i = 0; i < 40; ++i) {
         move_by(i % 2 ? -120 : 120, 0);
-        std::this_thread::sleep_for(60ms);
+        // A slow sanitized game under load draws a few frames a second: strokes one frame apart would
+        // cancel out.
+        std::this_thread::sleep_for(150ms);
     }
     shot("calibration_strokes");
     click(3); // the right button ends it with the strokes made so far

@@ -54,7 +54,8 @@ Outcome run_the_hunting_ground(int slow_ms, bool keep_calls = false) {
             if (Body* b = as_body(n)) {
                 ++seen.bodies;
                 seen.places += b->position().x * 1.37 + b->position().y;
-                seen.states += b->health * 0.7 + b->m_heat * 1.3 + b->m_glowcounter + b->m_animation_pos * 3.1;
+                seen.states +=
+                    b->health * 0.7 + b->m_heat * 1.3 + b->m_glowcounter + b->m_animation_pos * 3.1;
             }
         seen.next_draw = g_engine->random_int(0, 1000000);
         seen.perf_factor = g_perf_factor;
