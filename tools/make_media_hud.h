@@ -1,7 +1,7 @@
 // Part of tool_make_media (included by make_media.cpp after its drawing helpers): the HUD's art, at the
-// level group of the shared page: the digit sprites, the fame meter's glass bodies with their red liquid
-// (distortion meshes of 10 x 50), the gauge decor, the clock's rings, hands and gem, the boss's health bar
-// and the bazaar's counter icon.
+// level group of the shared page: the digit sprites and the day captions' emblems, the fame meter's glass
+// bodies with their red liquid (distortion meshes of 10 x 50), the gauge decor, the clock's rings, hands and
+// gem, the boss's health bar and the bazaar's counter icon.
 #pragma once
 
 // A seven-segment digit in gilt on a dark outline.
@@ -26,6 +26,19 @@ Shape digit(int d) {
         seg(6, -hx, 0, hx, 0);
         const Rgba c = mix(rgb(0xFFE8A0), rgb(0xC08A30), 0.5f + 0.5f * v);
         return with_alpha(c, m);
+    };
+}
+
+// A skull: a round head, two dark eyes and a jaw.
+inline Shape skull(uint32_t bone) {
+    return [=](float u, float v, int) {
+        const float head = std::sqrt(u * u + (v + 0.15f) * (v + 0.15f) * 1.2f);
+        const float jaw = std::max(std::fabs(u) - 0.4f, std::fabs(v - 0.55f) - 0.25f);
+        if (head > 0.8f && jaw > 0) return Rgba{};
+        const float eye = std::min(std::hypot(u - 0.3f, v + 0.1f), std::hypot(u + 0.3f, v + 0.1f));
+        Rgba c = mix(rgb(bone), rgb(0x807060), std::max(0.0f, u * 0.3f + v * 0.4f));
+        c = mix(c, rgb(0x201810), smooth(0.2f, 0.14f, eye));
+        return with_alpha(c, 1);
     };
 }
 
@@ -119,6 +132,9 @@ std::vector<Item> hud_items() {
         v.push_back({name, w, h, std::move(s), 1});
     };
     for (int d = 0; d <= 9; ++d) add("ziber_" + std::to_string(d), 20, 28, digit(d));
+    // The emblems that close the hunt's and the arena's day captions, after the day's digits.
+    add("ziber_grim", 20, 28, skull(0xE8DCC0));
+    add("ziber_arena", 20, 28, small_crown());
     add("monometer_solo", 129, 135, meter_glass(0xC0E0FF));
     add("monometer_grim", 129, 135, meter_glass(0x90FF90));
     add("monometer_decor", 280, 40, gauge_decor());

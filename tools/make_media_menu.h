@@ -44,19 +44,6 @@ inline Shape ornament(uint32_t color) {
     };
 }
 
-// A skull: a round head, two dark eyes and a jaw.
-inline Shape skull(uint32_t bone) {
-    return [=](float u, float v, int) {
-        const float head = std::sqrt(u * u + (v + 0.15f) * (v + 0.15f) * 1.2f);
-        const float jaw = std::max(std::fabs(u) - 0.4f, std::fabs(v - 0.55f) - 0.25f);
-        if (head > 0.8f && jaw > 0) return Rgba{};
-        const float eye = std::min(std::hypot(u - 0.3f, v + 0.1f), std::hypot(u + 0.3f, v + 0.1f));
-        Rgba c = mix(rgb(bone), rgb(0x807060), std::max(0.0f, u * 0.3f + v * 0.4f));
-        c = mix(c, rgb(0x201810), smooth(0.2f, 0.14f, eye));
-        return with_alpha(c, 1);
-    };
-}
-
 } // namespace menu_art
 
 std::vector<Item> menu_items() {

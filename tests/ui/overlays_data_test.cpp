@@ -1,5 +1,6 @@
 // The shipped data of the screen furniture: every sprite, animation and sound the panels, overlays, title
-// card and booth name is declared, and every byte of the title and victory lines has its big letter.
+// card, booth and day captions name is declared, and every byte of the title and victory lines has its big
+// letter.
 #include "core/dialog_lines.h"
 #include "engine/engine_backend.h"
 #include "scene/resource_manager.h"
@@ -28,7 +29,7 @@ TEST(OverlaysData, EveryPieceAndEveryLetterOfTheTitleAndVictoryLinesIsShipped) {
           "korona",         "korona_back_04", "korona_back_06", "korona_back_07", "kart_kolodka",
           "kart_katushka",  "kart_koronka",   "kart_venok",     "imperia_blade",  "victory_ray_01",
           "victory_ray_02", "victory_ray_03", "black_ring",     "tele_ring",      "glass",
-          "glass_01",       "glass_02",       "empty"})
+          "glass_01",       "glass_02",       "empty",          "ziber_grim",     "ziber_arena"})
         EXPECT_NE(resources.get_sprite(name), nullptr) << name;
     EXPECT_NE(resources.get_animation("korona_doors"), nullptr);
 
