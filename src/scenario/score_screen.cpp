@@ -36,7 +36,11 @@ ScoreScreen::~ScoreScreen() = default;
 namespace {
 
 constexpr float W = 800, H = 600;
-constexpr const char* COUNTER_PREFIX = "{scale=4}{color=4287761436}";
+// The fame counter's big figures, in a bright vermilion: a dark red would be lost on the black backdrop.
+constexpr const char* COUNTER_PREFIX = "{scale=4}{color=4293941820}";
+// The letters of the screen's texts: a light parchment gold. The text boxes' own dark brown would be lost
+// on the black backdrop.
+constexpr const char* LETTERS = "{color=4293975200}";
 
 ScoreScreen& S = g_scenario_level.score;
 
@@ -79,7 +83,7 @@ void tick(const char* name, float volume, bool effect_volume = false) {
 // pass, after the backdrop that darkens the scene (the renderer does not sort by m_z).
 Replica* text_box(int font, const std::string& text, const Vec2& at) {
     Replica* r = new Replica();
-    r->attach(nullptr, font, text.c_str(), 9999);
+    r->attach(nullptr, font, (LETTERS + text).c_str(), 9999);
     r->m_fDensity = r->m_fDensity2 = 0;
     r->m_z = 0;
     r->m_ambient = 1.0f;
@@ -238,7 +242,8 @@ void caption_step(Replica* b) {
     // The caption flares once; the screen goes on once the flare is out, or after its time at most.
     S.caption_wait += g_real_dt;
     if (caption->m_glare1 > 0 && S.caption_wait < caption->m_glare_timeout) return;
-    append(b, "@{scale=4}{color=0} @");
+    // A tall blank line; what the board gets after it is drawn at its own size and colour again.
+    append(b, std::string("@{scale=4}{color=0} @{scale=1}") + LETTERS);
     STATE = 4;
     SCORE_TIMEOUT = 0.5f;
 }

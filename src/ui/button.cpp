@@ -151,9 +151,18 @@ bool Button::render() {
     if (!font) return false;
     const uint32_t alpha = uint32_t(text_trunc(255.0f * m_opacity)) & 0xFF;
     font->set_color(m_color + (alpha << 24));
-    const float width = font->string_width(m_text.c_str());
+    float width = font->string_width(m_text.c_str());
+    float rise = 0.125f * font->height();
+    // A text on a button's picture stays inside it: a wider one is drawn smaller, 4 pixels in from each
+    // side, and as far above the middle as its smaller height asks.
+    if (const float room = m_sprite ? m_sprite->width() * std::fabs(m_scale_x) - 8 : 0;
+        room > 0 && width > room) {
+        font->set_scale(font->scale() * room / width);
+        rise *= room / width;
+        width = font->string_width(m_text.c_str());
+    }
     const float x = float(text_trunc(p.x + m_shift_x - (width - 2) * 0.5f));
-    const float y = float(text_trunc(p.y + m_shift_y - 0.125f * font->height()));
+    const float y = float(text_trunc(p.y + m_shift_y - rise));
     font->render(x, y, m_text.c_str(), FONT_ALIGN_LEFT);
     return true;
 }

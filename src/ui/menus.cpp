@@ -304,7 +304,7 @@ void show_history_page(int page) {
     button->setup(0, 159, 68, 25, "button3_free", "button3_focus", "button3_click", 2, 1.0f, "MENUE_HISTORY",
                   dialog_text(dialog_lines::MENU_TEXTS, 94).c_str());
     button->m_action = page + 1;
-    button->m_color = 0;
+    button->m_color = 0xFFFFFF; // white letters: black ones are lost on the purple picture
     button->m_z = 1.0f;
     button->m_gui = false;
     button->m_opacity = 0;

@@ -63,6 +63,13 @@ void set_header_extra(std::string& str, size_t pos, int extra) {
     str[pos + 7] = char(biased & 0xFF);
 }
 
+// How many pixels a space of an overfull line gives up: 2, but never so many that the space drops below 4
+// pixels. The small fonts' spaces are 3 or 4 pixels wide: narrowed by 2 they would run the words together.
+int space_narrowing(const TextLayout& L) {
+    const int space = text_trunc(L.font_scale * glyph_width(L.font ? L.font->glyph(' ') : nullptr) * 0.25f);
+    return std::clamp(space - 4, 0, 2);
+}
+
 // Ends the open line and opens the next; `gap` is the extra room above the new line.
 void new_line(Button* w, int gap) {
     TextLayout& L = w->layout();
@@ -71,7 +78,8 @@ void new_line(Button* w, int gap) {
         const bool full = L.line_limit == 0 ? L.pen_x > 0 : float(L.pen_x) / float(L.line_limit) > L.fill;
         if (full) {
             extra = L.line_limit - L.pen_x;
-            if (std::ceil(float(extra) / float(L.spaces)) < -2) extra = -2 * L.spaces;
+            const int most = space_narrowing(L);
+            if (std::ceil(float(extra) / float(L.spaces)) < float(-most)) extra = -most * L.spaces;
         }
     }
     L.widest_line = std::max(L.widest_line, L.pen_x + extra);

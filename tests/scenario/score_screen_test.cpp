@@ -134,7 +134,7 @@ TEST_F(ScoreScreenTest, ARunShowsTheTalliesAndCreditsTheProfileOnce) {
     EXPECT_EQ(count_of(text, "{sprite=fame}@"), 1);
     EXPECT_EQ(count_of(text, "{sprite=gold}"), 1);
     EXPECT_NE(text.find("{sprite=raiting_gold}"), std::string::npos);
-    EXPECT_NE(text.find("{scale=4}{color=4287761436}" + std::to_string(100 + gain)), std::string::npos)
+    EXPECT_NE(text.find("{scale=4}{color=4293941820}" + std::to_string(100 + gain)), std::string::npos)
         << "the counter has counted the fame up";
 
     STATE = 99;

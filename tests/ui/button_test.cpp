@@ -243,3 +243,37 @@ TEST(Button, RenderCentresItsTextAsPlainLetters) {
     EXPECT_EQ(left_of(q[0]), 400 - 14);
     EXPECT_EQ(q[0].v[0].col, 0x7F102030u);
 }
+
+// A text wider than its button's picture is drawn smaller, inside the picture with 4 pixels to spare at
+// each side; one that fits keeps the font's own size. A button without a picture never shrinks its text.
+TEST(Button, ATextWiderThanItsPictureIsDrawnSmallerInsideIt) {
+    TextWorld w;
+    w.dir.write("plate.script",
+                "Texture \"t\" { filename = \"t.png\" }\n"
+                "Sprite \"plate\" { texture = \"t\" rect = 0, 0, 68, 25 hotspot = 34, 12.5 }\n");
+    ResourceManager plates("plate.script");
+    g_resources = &plates;
+    struct Case {
+        const char* what;
+        const char* sprite;
+        const char* text;
+        float left, right; // the letters' extent about the widget's screen point x 400
+    } cases[] = {
+        {"fits: its own size", "plate", "aaaaa", -24, 26},
+        {"80 wide on a 68 picture: 60", "plate", "aaaaaaaa", -29, 31},
+        {"no picture: its own size", "", "aaaaaaaa", -39, 41},
+    };
+    for (const Case& c : cases) {
+        Button b;
+        b.setup(0, 0, 68, 25, c.sprite, "", "", 0, 1.0f, "", c.text);
+        b.load();
+        auto q = w.quads([&] { b.render(); });
+        // The letters are the last quads (the picture, when the body draws it, comes first).
+        const size_t letters = std::string(c.text).size();
+        ASSERT_GE(q.size(), letters) << c.what;
+        q.erase(q.begin(), q.end() - long(letters));
+        EXPECT_NEAR(left_of(q.front()) - 400, c.left, 1.0f) << c.what;
+        EXPECT_NEAR(q.back().v[1].x - 400, c.right, 1.0f) << c.what;
+    }
+    g_resources = w.resources.get();
+}

@@ -41,6 +41,8 @@ TEST(RichText, CompileTable) {
          100, 36},
         {"without a limit a line narrows by 2 per space", "aa bb cc@x", 0,
          header(80, 0, 0, 0, 2, -4) + "aa bb cc" + header(10, 0, 0, 0, 0, 0) + "x", 76, 24},
+        {"a space of 5 pixels gives up only 1: a space never drops below 4", "{scale=0.5}aa bb cc@x", 0,
+         header(40, 0, 0, 0, 2, -2) + "~\x0b\x05" + "aa bb cc" + header(5, 0, 0, 0, 0, 0) + "x", 38, 12},
         {"a tilde never reaches the control string", "a~b~", 0, header(20, 0, 0, 0, 0, 0) + "ab", 20, 12},
         {"a sprite raises the line and emits its index", "a{sprite=gem}", 0,
          header(42, 14, 0, 0, 0, 0) + "a" + std::string("~\x08\x00\x00", 4), 42, 26 + 14},

@@ -8,7 +8,8 @@ namespace {
 
 // The main menu: backdrop, curtain and shade the size of the screen at the origin; the card places of
 // the five profile slots in a row, the spots their machines fly to above them and the slot objects
-// below; and the anchor of the game-mode picture.
+// below; and the anchor of the game-mode picture. The slots stand 160 apart, so that all five cards
+// (about 155 wide) lie whole inside the 800-wide view about the origin.
 constexpr CampaignObject MENUE_OBJECTS[] = {
     {.id = main_menu::BACKDROP,
      .class_code = B,
@@ -37,21 +38,21 @@ constexpr CampaignObject MENUE_OBJECTS[] = {
      .sprite = "blackout",
      .opacity = 0,
      .role = "shade"},
-    {.id = main_menu::SLOT_SPOTS[0], .class_code = B, .x = -400, .y = -60, .role = "spot of slot 0"},
-    {.id = main_menu::SLOT_SPOTS[1], .class_code = B, .x = -200, .y = -60, .role = "spot of slot 1"},
+    {.id = main_menu::SLOT_SPOTS[0], .class_code = B, .x = -320, .y = -60, .role = "spot of slot 0"},
+    {.id = main_menu::SLOT_SPOTS[1], .class_code = B, .x = -160, .y = -60, .role = "spot of slot 1"},
     {.id = main_menu::SLOT_SPOTS[2], .class_code = B, .x = 0, .y = -60, .role = "spot of slot 2"},
-    {.id = main_menu::SLOT_SPOTS[3], .class_code = B, .x = 200, .y = -60, .role = "spot of slot 3"},
-    {.id = main_menu::SLOT_SPOTS[4], .class_code = B, .x = 400, .y = -60, .role = "spot of slot 4"},
-    {.id = main_menu::CARD_PLACES[0], .class_code = B, .x = -400, .y = 0, .role = "card place of slot 0"},
-    {.id = main_menu::CARD_PLACES[1], .class_code = B, .x = -200, .y = 0, .role = "card place of slot 1"},
+    {.id = main_menu::SLOT_SPOTS[3], .class_code = B, .x = 160, .y = -60, .role = "spot of slot 3"},
+    {.id = main_menu::SLOT_SPOTS[4], .class_code = B, .x = 320, .y = -60, .role = "spot of slot 4"},
+    {.id = main_menu::CARD_PLACES[0], .class_code = B, .x = -320, .y = 0, .role = "card place of slot 0"},
+    {.id = main_menu::CARD_PLACES[1], .class_code = B, .x = -160, .y = 0, .role = "card place of slot 1"},
     {.id = main_menu::CARD_PLACES[2], .class_code = B, .x = 0, .y = 0, .role = "card place of slot 2"},
-    {.id = main_menu::CARD_PLACES[3], .class_code = B, .x = 200, .y = 0, .role = "card place of slot 3"},
-    {.id = main_menu::CARD_PLACES[4], .class_code = B, .x = 400, .y = 0, .role = "card place of slot 4"},
-    {.id = main_menu::SLOT_OBJECTS[0], .class_code = B, .x = -400, .y = 60, .role = "slot object 0"},
-    {.id = main_menu::SLOT_OBJECTS[1], .class_code = B, .x = -200, .y = 60, .role = "slot object 1"},
+    {.id = main_menu::CARD_PLACES[3], .class_code = B, .x = 160, .y = 0, .role = "card place of slot 3"},
+    {.id = main_menu::CARD_PLACES[4], .class_code = B, .x = 320, .y = 0, .role = "card place of slot 4"},
+    {.id = main_menu::SLOT_OBJECTS[0], .class_code = B, .x = -320, .y = 60, .role = "slot object 0"},
+    {.id = main_menu::SLOT_OBJECTS[1], .class_code = B, .x = -160, .y = 60, .role = "slot object 1"},
     {.id = main_menu::SLOT_OBJECTS[2], .class_code = B, .x = 0, .y = 60, .role = "slot object 2"},
-    {.id = main_menu::SLOT_OBJECTS[3], .class_code = B, .x = 200, .y = 60, .role = "slot object 3"},
-    {.id = main_menu::SLOT_OBJECTS[4], .class_code = B, .x = 400, .y = 60, .role = "slot object 4"},
+    {.id = main_menu::SLOT_OBJECTS[3], .class_code = B, .x = 160, .y = 60, .role = "slot object 3"},
+    {.id = main_menu::SLOT_OBJECTS[4], .class_code = B, .x = 320, .y = 60, .role = "slot object 4"},
     {.id = main_menu::GAME_MODE_ANCHOR, .class_code = B, .x = 545, .y = 36, .role = "game-mode anchor"},
 };
 

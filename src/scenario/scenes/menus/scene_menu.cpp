@@ -161,6 +161,7 @@ Replica* make_multy(bool at_end) {
     box->m_opacity = 0;
     box->m_backname = "";
     box->load();
+    keep_on_screen(box);
     return placed(box, at_end ? sg_add(box, 0) : before_curtain(box));
 }
 
@@ -184,7 +185,8 @@ void build_options() {
             widget = new Button();
             widget->setup(o.x, o.y, o.w, o.h, "button3_free", "button3_focus", "button3_click", 2, 1.0f,
                           o.name, option_text(i).c_str());
-            widget->m_color = 0;
+            // White letters, the button's own colour: black ones are lost on the purple picture.
+            widget->m_color = 0xFFFFFF;
             widget->m_z = 1;
             widget->m_gui = false;
         } else {
@@ -352,6 +354,7 @@ void open_menu() {
     esc->m_opacity = 0;
     esc->m_align = 2;
     esc->load();
+    keep_on_screen(esc);
     g_menu_links[ESC].set(placed(esc, sg_add(esc, 0)));
     if (CORE_INIT_RI) {
         Replica* hint = new Replica();
