@@ -1,10 +1,14 @@
 // The physics step on four headless scenes at several sizes, beside Box2D on the same scenes:
 // (a) boxes raining onto a floor, (b) a pyramid settling, (c) hanging chains of 20 links, (d) bullets
-// fired at thin walls. Prints step times (mean, 95th percentile), work counts and quality figures.
-// Box2D runs twice: with its continuous collision (time of impact for every moving body against the
-// static ones, and for bullets against everything) and without it. The game's own continuous collision
-// is the anti-tunnelling ray cast by a body that moves more than its size in a step: like a Box2D
-// bullet, but chosen by speed, and with no time-of-impact sub-steps. It never fails: it only prints.
+// fired at thin walls. The engines run side by side, step by step (which goes first alternates), so
+// that the load of a shared machine falls on both alike; the game's step is timed with the filling of
+// its frame buffers, as the game runs it. Each scene runs several times (5 by default) and prints the
+// median and the range of the runs' mean step times and of their ratios, then work counts and quality.
+// Box2D runs without its continuous collision everywhere, and with it on the bullets: the game's own
+// continuous collision is the anti-tunnelling ray cast by a body that moves more than its size in a
+// step: like a Box2D bullet, but chosen by speed, and with no time-of-impact sub-steps. The pyramid's
+// figure counts only the steps on which every body of both engines is awake. It never fails: it only
+// prints.
 #include "app/registration.h"
 #include "app/app.h"
 #include "core/config.h"
@@ -173,11 +177,8 @@ struct Pose {
     float angle;
 };
 
+// Work counts and quality figures of one run of one engine.
 struct Result {
-    double mean_ms = 0, p95_ms = 0;
-    // The awake phase (until nine tenths of the game's moving bodies sleep) and the resting phase after.
-    double awake_mean = 0, awake_p95 = 0, rest_mean = 0, rest_p95 = 0;
-    int awake_steps = 0;
     double pairs = 0, near = 0, contacts = 0, joint_updates = 0; // per step
     // Per step: the game's anti-tunnelling rays; Box2D's time-of-impact pass in ms.
     double ccd = 0;
@@ -198,24 +199,6 @@ uint32_t hash_poses(const std::vector<Pose>& poses) {
             for (int k = 0; k < 4; ++k) h = (h ^ ((bits >> (8 * k)) & 0xffu)) * 16777619u;
         }
     return h;
-}
-
-void mean_p95(std::vector<double> t, double& mean, double& p95) {
-    mean = p95 = 0;
-    if (t.empty()) return;
-    double sum = 0;
-    for (double x : t) sum += x;
-    mean = sum / t.size();
-    std::sort(t.begin(), t.end());
-    p95 = t[std::min(t.size() - 1, size_t(t.size() * 0.95))];
-}
-
-// Times of the whole run and of its two phases; `awake_steps` splits them.
-void finish_times(const std::vector<double>& t, Result& r, int awake_steps) {
-    r.awake_steps = std::min(awake_steps, int(t.size()));
-    mean_p95(t, r.mean_ms, r.p95_ms);
-    mean_p95(std::vector<double>(t.begin(), t.begin() + r.awake_steps), r.awake_mean, r.awake_p95);
-    mean_p95(std::vector<double>(t.begin() + r.awake_steps, t.end()), r.rest_mean, r.rest_p95);
 }
 
 // Largest overlap of any two colliding shapes at their final poses, in game units.
@@ -267,162 +250,332 @@ void quality(const Scene& s, const std::vector<Pose>& start, const std::vector<P
             if (end[i].pos.x > s.wall_x) ++r.passed;
 }
 
-// ---- the game's engine ----
+double ms_since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
 
-Result run_game(const Scene& s, bool broad_phase = true) {
-    Result r;
-    g_physics_broad_phase = broad_phase;
-    auto sg = std::make_unique<SG>();
-    Node* world = new Node();
-    sg->add_to_root(world);
-    auto pre = std::make_unique<PreTask>();
-    auto physics = std::make_unique<PhysicTask>();
-    LOW_ATITUDE = 100000;
-    g_awake_count = 0;
-    std::vector<Body*> bodies;
-    for (const Shape& sh : s.shapes) {
-        Body* b = new Body();
-        b->setup(sh.pos.x, sh.pos.y, "");
-        for (const Vec2& v : sh.verts) b->m_mesh->add_vertex(v);
-        b->m_fDensity = sh.density;
-        b->post_load();
-        b->old_position() = sh.pos - sh.vel * DT;
-        if (!sh.collides) b->m_layer = 0;
-        sg->add(b, 0);
-        bodies.push_back(b);
-    }
-    for (const Rod& rod : s.rods)
-        bodies[rod.a]->create_joint(bodies[rod.a], bodies[rod.b], 0, rod.length, 0, 1.0f, 0, 0, 0, 0, 0, 0, 0,
-                                    999, true, Joint::FOREVER, false, "", false);
-    auto poses = [&] {
-        std::vector<Pose> p;
-        for (Body* b : bodies) p.push_back({b->position(), b->angle()});
-        return p;
-    };
-    std::vector<Pose> start = poses();
-    std::vector<double> times;
-    g_game_dt = g_prev_game_dt = DT;
+int moving_count(const Scene& s) {
     int moving = 0;
     for (const Shape& sh : s.shapes) moving += sh.is_static ? 0 : 1;
-    r.awake_steps = s.steps;
-    for (int i = 0; i < s.steps; ++i) {
-        pre->update();
-        auto t0 = std::chrono::steady_clock::now();
-        physics->update();
-        auto t1 = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        if (r.awake_steps == s.steps) {
-            int awake = 0;
-            for (size_t k = 0; k < bodies.size(); ++k)
-                awake += !s.shapes[k].is_static && !bodies[k]->is_static();
-            if (awake * 10 < moving) r.awake_steps = i + 1;
-        }
-        r.pairs += g_physics_stats.pairs_considered;
-        r.near += g_collision_pairs;
-        r.contacts += g_physics_stats.contacts;
-        r.joint_updates += g_physics_stats.joint_updates;
-        r.ccd += g_physics_stats.rays;
-    }
-    r.pairs /= s.steps;
-    r.near /= s.steps;
-    r.contacts /= s.steps;
-    r.joint_updates /= s.steps;
-    r.ccd /= s.steps;
-    finish_times(times, r, r.awake_steps);
-    quality(s, start, poses(), r);
-    r.state = hash_poses(poses());
-    physics.reset();
-    pre.reset();
-    sg.reset();
-    g_physics_world.clear();
-    g_physics_broad_phase = true;
-    return r;
+    return moving;
 }
+
+// ---- the game's engine ----
+
+// The game's world holding one scene, stepped as the game steps it: the pre-physics task fills the
+// frame's buffers, then the physics task steps them. The game has one world: one of these at a time.
+class GameRun {
+  public:
+    explicit GameRun(const Scene& s) : m_scene(s), m_moving(moving_count(s)) {
+        g_physics_broad_phase = true;
+        m_sg = std::make_unique<SG>();
+        Node* world = new Node();
+        m_sg->add_to_root(world);
+        m_pre = std::make_unique<PreTask>();
+        m_physics = std::make_unique<PhysicTask>();
+        LOW_ATITUDE = 100000;
+        g_awake_count = 0;
+        for (const Shape& sh : s.shapes) {
+            Body* b = new Body();
+            b->setup(sh.pos.x, sh.pos.y, "");
+            for (const Vec2& v : sh.verts) b->m_mesh->add_vertex(v);
+            b->m_fDensity = sh.density;
+            b->post_load();
+            b->old_position() = sh.pos - sh.vel * DT;
+            if (!sh.collides) b->m_layer = 0;
+            m_sg->add(b, 0);
+            m_bodies.push_back(b);
+        }
+        for (const Rod& rod : s.rods)
+            m_bodies[rod.a]->create_joint(m_bodies[rod.a], m_bodies[rod.b], 0, rod.length, 0, 1.0f, 0, 0, 0,
+                                          0, 0, 0, 0, 999, true, Joint::FOREVER, false, "", false);
+        m_start = poses();
+        g_game_dt = g_prev_game_dt = DT;
+    }
+    ~GameRun() {
+        m_physics.reset();
+        m_pre.reset();
+        m_sg.reset();
+        g_physics_world.clear();
+    }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    // One step, buffer fill included; its time in ms.
+    double step() {
+        auto t0 = std::chrono::steady_clock::now();
+        m_pre->update();
+        m_physics->update();
+        double ms = ms_since(t0);
+        m_result.pairs += g_physics_stats.pairs_considered;
+        m_result.near += g_collision_pairs;
+        m_result.contacts += g_physics_stats.contacts;
+        m_result.joint_updates += g_physics_stats.joint_updates;
+        m_result.ccd += g_physics_stats.rays;
+        ++m_steps;
+        return ms;
+    }
+    bool all_awake() const {
+        int awake = 0;
+        for (size_t k = 0; k < m_bodies.size(); ++k)
+            awake += !m_scene.shapes[k].is_static && !m_bodies[k]->is_static();
+        return awake == m_moving;
+    }
+    Result finish() {
+        Result r = m_result;
+        double n = std::max(1, m_steps);
+        r.pairs /= n;
+        r.near /= n;
+        r.contacts /= n;
+        r.joint_updates /= n;
+        r.ccd /= n;
+        std::vector<Pose> end = poses();
+        quality(m_scene, m_start, end, r);
+        r.state = hash_poses(end);
+        return r;
+    }
+
+  private:
+    std::vector<Pose> poses() const {
+        std::vector<Pose> p;
+        for (Body* b : m_bodies) p.push_back({b->position(), b->angle()});
+        return p;
+    }
+    const Scene& m_scene;
+    int m_moving;
+    std::unique_ptr<SG> m_sg;
+    std::unique_ptr<PreTask> m_pre;
+    std::unique_ptr<PhysicTask> m_physics;
+    std::vector<Body*> m_bodies;
+    std::vector<Pose> m_start;
+    Result m_result;
+    int m_steps = 0;
+};
 
 // ---- Box2D ----
 
 #ifdef ZARVOLETH_WITH_BOX2D
-Result run_box2d(const Scene& s, int awake_steps, bool continuous) {
-    Result r;
-    b2World world(b2Vec2(0, PH_G * SCALE));
-    world.SetContinuousPhysics(continuous);
-    std::vector<b2Body*> bodies;
-    for (const Shape& sh : s.shapes) {
-        b2BodyDef bd;
-        bd.type = sh.is_static ? b2_staticBody : b2_dynamicBody;
-        bd.position.Set(sh.pos.x * SCALE, sh.pos.y * SCALE);
-        bd.linearVelocity.Set(sh.vel.x * SCALE, sh.vel.y * SCALE);
-        bd.bullet = sh.bullet;
-        b2Body* body = world.CreateBody(&bd);
-        b2PolygonShape shape;
-        b2CircleShape dot; // Box2D has no point shapes: the smallest circle it keeps stable
-        dot.m_radius = 1.0f * SCALE;
-        b2FixtureDef fd;
-        if (sh.point) {
-            fd.shape = &dot;
-        } else {
-            std::vector<b2Vec2> pts;
-            for (const Vec2& v : sh.verts) pts.push_back(b2Vec2(v.x * SCALE, v.y * SCALE));
-            shape.Set(pts.data(), int32(pts.size()));
-            fd.shape = &shape;
+class Box2DRun {
+  public:
+    static constexpr int VELOCITY_ITERATIONS = 8, POSITION_ITERATIONS = 3;
+
+    Box2DRun(const Scene& s, bool continuous) : m_scene(s) {
+        m_world = std::make_unique<b2World>(b2Vec2(0, PH_G * SCALE));
+        m_world->SetContinuousPhysics(continuous);
+        for (const Shape& sh : s.shapes) {
+            b2BodyDef bd;
+            bd.type = sh.is_static ? b2_staticBody : b2_dynamicBody;
+            bd.position.Set(sh.pos.x * SCALE, sh.pos.y * SCALE);
+            bd.linearVelocity.Set(sh.vel.x * SCALE, sh.vel.y * SCALE);
+            bd.bullet = sh.bullet;
+            b2Body* body = m_world->CreateBody(&bd);
+            b2PolygonShape shape;
+            b2CircleShape dot; // Box2D has no point shapes: the smallest circle it keeps stable
+            dot.m_radius = 1.0f * SCALE;
+            b2FixtureDef fd;
+            if (sh.point) {
+                fd.shape = &dot;
+            } else {
+                std::vector<b2Vec2> pts;
+                for (const Vec2& v : sh.verts) pts.push_back(b2Vec2(v.x * SCALE, v.y * SCALE));
+                shape.Set(pts.data(), int32(pts.size()));
+                fd.shape = &shape;
+            }
+            fd.density = sh.is_static ? 0 : sh.density;
+            // Equal materials on both sides, so the two engines' mixing rules give the same values.
+            fd.friction = 0.2f;
+            fd.restitution = 0.3f;
+            if (!sh.collides) fd.filter.maskBits = 0;
+            body->CreateFixture(&fd);
+            m_bodies.push_back(body);
         }
-        fd.density = sh.is_static ? 0 : sh.density;
-        // Equal materials on both sides, so the two engines' mixing rules give the same values.
-        fd.friction = 0.2f;
-        fd.restitution = 0.3f;
-        if (!sh.collides) fd.filter.maskBits = 0;
-        body->CreateFixture(&fd);
-        bodies.push_back(body);
-    }
-    for (const Rod& rod : s.rods) {
-        b2DistanceJointDef jd;
-        jd.Initialize(bodies[rod.a], bodies[rod.b], bodies[rod.a]->GetPosition(),
-                      bodies[rod.b]->GetPosition());
-        jd.length = jd.minLength = jd.maxLength = rod.length * SCALE;
-        jd.collideConnected = false;
-        world.CreateJoint(&jd);
-    }
-    auto poses = [&] {
-        std::vector<Pose> p;
-        for (b2Body* b : bodies) {
-            // The game's angle turns the other way: its rotation is (cos, sin, -sin, cos).
-            p.push_back({Vec2(b->GetPosition().x / SCALE, b->GetPosition().y / SCALE), -b->GetAngle()});
+        for (const Rod& rod : s.rods) {
+            b2DistanceJointDef jd;
+            jd.Initialize(m_bodies[rod.a], m_bodies[rod.b], m_bodies[rod.a]->GetPosition(),
+                          m_bodies[rod.b]->GetPosition());
+            jd.length = jd.minLength = jd.maxLength = rod.length * SCALE;
+            jd.collideConnected = false;
+            m_world->CreateJoint(&jd);
         }
-        return p;
-    };
-    std::vector<Pose> start = poses();
-    std::vector<double> times;
-    const int velocity_iterations = 8, position_iterations = 3;
-    for (int i = 0; i < s.steps; ++i) {
+        m_start = poses();
+    }
+
+    double step() {
         auto t0 = std::chrono::steady_clock::now();
-        world.Step(DT, velocity_iterations, position_iterations);
-        auto t1 = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        m_world->Step(DT, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+        double ms = ms_since(t0);
         int touching = 0;
-        for (b2Contact* c = world.GetContactList(); c; c = c->GetNext())
+        for (b2Contact* c = m_world->GetContactList(); c; c = c->GetNext())
             if (c->IsTouching()) ++touching;
-        r.pairs += world.GetContactCount(); // pairs whose boxes overlap, each tested every step
-        r.contacts += touching;
-        r.joint_updates += double(world.GetJointCount()) * (velocity_iterations + position_iterations);
-        r.ccd += world.GetProfile().solveTOI;
+        m_result.pairs += m_world->GetContactCount(); // pairs whose boxes overlap, each tested every step
+        m_result.contacts += touching;
+        m_result.joint_updates +=
+            double(m_world->GetJointCount()) * (VELOCITY_ITERATIONS + POSITION_ITERATIONS);
+        m_result.ccd += m_world->GetProfile().solveTOI;
+        ++m_steps;
+        return ms;
     }
-    r.pairs /= s.steps;
-    r.contacts /= s.steps;
-    r.joint_updates /= s.steps;
-    r.ccd /= s.steps;
-    finish_times(times, r, awake_steps);
-    quality(s, start, poses(), r);
-    return r;
-}
+    bool all_awake() const {
+        for (size_t k = 0; k < m_bodies.size(); ++k)
+            if (!m_scene.shapes[k].is_static && !m_bodies[k]->IsAwake()) return false;
+        return true;
+    }
+    Result finish() {
+        Result r = m_result;
+        double n = std::max(1, m_steps);
+        r.pairs /= n;
+        r.contacts /= n;
+        r.joint_updates /= n;
+        r.ccd /= n;
+        quality(m_scene, m_start, poses(), r);
+        return r;
+    }
+
+  private:
+    std::vector<Pose> poses() const {
+        std::vector<Pose> p;
+        // The game's angle turns the other way: its rotation is (cos, sin, -sin, cos).
+        for (b2Body* b : m_bodies)
+            p.push_back({Vec2(b->GetPosition().x / SCALE, b->GetPosition().y / SCALE), -b->GetAngle()});
+        return p;
+    }
+    const Scene& m_scene;
+    std::unique_ptr<b2World> m_world;
+    std::vector<b2Body*> m_bodies;
+    std::vector<Pose> m_start;
+    Result m_result;
+    int m_steps = 0;
+};
 #endif
 
-void print_row(const char* engine, SceneKind kind, int n, const Result& r) {
-    std::printf(
-        "%-10s %-8s %5d | %8.3f %8.3f | %4d %7.3f %7.3f | %7.3f %7.3f | %9.0f %7.0f %8.0f %9.0f %7.2f | "
-        "%7.2f %7.2f %6.3f %5d | %08x\n",
-        scene_name(kind), engine, n, r.mean_ms, r.p95_ms, r.awake_steps, r.awake_mean, r.awake_p95,
-        r.rest_mean, r.rest_p95, r.pairs, r.near, r.contacts, r.joint_updates, r.ccd, r.penetration, r.drift,
-        r.stretch, r.passed, r.state);
+// The engines compared: the game, Box2D without continuous collision, Box2D with it (bullets only).
+enum Engine { GAME, BOX2D_DC, BOX2D_CCD, ENGINES };
+
+// One run of a scene: every engine's step times and work, and which steps count.
+struct Run {
+    std::vector<double> times[ENGINES];
+    std::vector<bool> counted; // the pyramid: every body of every engine awake; elsewhere every step
+    Result results[ENGINES];
+    bool ran[ENGINES] = {};
+    double mean(Engine e) const {
+        double sum = 0;
+        int n = 0;
+        for (size_t i = 0; i < times[e].size(); ++i)
+            if (counted[i]) {
+                sum += times[e][i];
+                ++n;
+            }
+        return n > 0 ? sum / n : 0;
+    }
+    int counted_steps() const { return int(std::count(counted.begin(), counted.end(), true)); }
+};
+
+Run run_scene(SceneKind kind, const Scene& s) {
+    Run run;
+    bool ccd = kind == BULLETS;
+    GameRun game(s);
+    run.ran[GAME] = true;
+#ifdef ZARVOLETH_WITH_BOX2D
+    Box2DRun discrete(s, false);
+    std::unique_ptr<Box2DRun> continuous;
+    if (ccd) continuous = std::make_unique<Box2DRun>(s, true);
+    run.ran[BOX2D_DC] = true;
+    run.ran[BOX2D_CCD] = ccd;
+#endif
+    for (int i = 0; i < s.steps; ++i) {
+        // Which engine steps first alternates, so that neither always finds the caches as the other
+        // left them.
+        double t[ENGINES] = {};
+        auto step_game = [&] { t[GAME] = game.step(); };
+        auto step_box2d = [&] {
+#ifdef ZARVOLETH_WITH_BOX2D
+            t[BOX2D_DC] = discrete.step();
+            if (continuous) t[BOX2D_CCD] = continuous->step();
+#endif
+        };
+        if (i % 2 == 0) {
+            step_game();
+            step_box2d();
+        } else {
+            step_box2d();
+            step_game();
+        }
+        for (int e = 0; e < ENGINES; ++e) run.times[e].push_back(t[e]);
+        bool counted = true;
+        if (kind == PYRAMID) {
+            counted = game.all_awake();
+#ifdef ZARVOLETH_WITH_BOX2D
+            counted = counted && discrete.all_awake();
+#endif
+        }
+        run.counted.push_back(counted);
+    }
+    run.results[GAME] = game.finish();
+#ifdef ZARVOLETH_WITH_BOX2D
+    run.results[BOX2D_DC] = discrete.finish();
+    if (continuous) run.results[BOX2D_CCD] = continuous->finish();
+#endif
+    return run;
+}
+
+// The median and the range of a few figures.
+struct Spread {
+    double median = 0, lo = 0, hi = 0;
+};
+Spread spread(std::vector<double> v) {
+    Spread s;
+    if (v.empty()) return s;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    s.median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    s.lo = v.front();
+    s.hi = v.back();
+    return s;
+}
+
+const char* engine_name(Engine e) {
+    static const char* names[] = {"game", "box2d dc", "box2d ccd"};
+    return names[e];
+}
+
+void print_scene(SceneKind kind, int total, const std::vector<Run>& runs) {
+    auto per_run = [&](auto f) {
+        std::vector<double> v;
+        for (const Run& r : runs) v.push_back(f(r));
+        return spread(v);
+    };
+    Spread steps = per_run([](const Run& r) { return double(r.counted_steps()); });
+    char counted[32];
+    std::snprintf(counted, sizeof counted, "%.0f/%zu", steps.median, runs[0].counted.size());
+    Spread game = per_run([](const Run& r) { return r.mean(GAME); });
+    std::printf("%-10s %5d %-9s | %-9s %8.3f %8.3f %8.3f |\n", scene_name(kind), total, counted,
+                engine_name(GAME), game.median, game.lo, game.hi);
+    for (Engine e : {BOX2D_DC, BOX2D_CCD}) {
+        if (!runs[0].ran[e]) continue;
+        Spread box = per_run([e](const Run& r) { return r.mean(e); });
+        Spread ratio = per_run([e](const Run& r) {
+            double b = r.mean(e);
+            return b > 0 ? r.mean(GAME) / b : 0.0;
+        });
+        std::printf("%-10s %5d %-9s | %-9s %8.3f %8.3f %8.3f | %6.2f %6.2f %6.2f\n", scene_name(kind), total,
+                    counted, engine_name(e), box.median, box.lo, box.hi, ratio.median, ratio.lo, ratio.hi);
+    }
+    std::fflush(stdout);
+}
+
+void print_work(SceneKind kind, int total, const std::vector<Run>& runs) {
+    for (int e = 0; e < ENGINES; ++e) {
+        if (!runs[0].ran[e]) continue;
+        const Result& r = runs[0].results[e];
+        // The game's result is the same in every run; a mark says when it is not.
+        bool same = true;
+        for (const Run& other : runs) same = same && other.results[e].state == r.state;
+        char state[16] = "";
+        if (e == GAME) std::snprintf(state, sizeof state, "%08x%s", r.state, same ? "" : "*");
+        std::printf("%-10s %5d %-9s | %9.0f %7.0f %8.0f %9.0f %7.2f | %7.2f %7.2f %6.3f %5d | %s\n",
+                    scene_name(kind), total, engine_name(Engine(e)), r.pairs, r.near, r.contacts,
+                    r.joint_updates, r.ccd, r.penetration, r.drift, r.stretch, r.passed, state);
+    }
     std::fflush(stdout);
 }
 
@@ -430,19 +583,19 @@ void print_row(const char* engine, SceneKind kind, int n, const Result& r) {
 
 int main(int argc, char** argv) {
     register_game();
-    // Arguments: sizes, and scene letters (a..d) to run only those scenes.
+    // Arguments: sizes, scene letters (a..d) to run only those scenes, --runs N.
     std::vector<int> sizes;
     std::string scenes;
-    bool cold = false;
+    int runs = 5;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--cold") == 0)
-            cold = true;
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
         else if (argv[i][0] >= 'a' && argv[i][0] <= 'd')
             scenes += argv[i];
         else
             sizes.push_back(std::atoi(argv[i]));
     }
-    if (sizes.empty()) sizes = {100, 500, 1000, 2000, 4000, 6000};
+    if (sizes.empty()) sizes = {1000, 3000, 6000};
     // ZARVOLETH_JOINT_THREADS=1 runs the joint islands on one thread.
     if (const char* t = std::getenv("ZARVOLETH_JOINT_THREADS"))
         g_physics_world.m_workers.set_threads(std::atoi(t));
@@ -451,10 +604,8 @@ int main(int argc, char** argv) {
     if (engine_create(0x152)) g_engine->random_seed(1);
     DBG_LOG_DEPTH = -1; // keep the step's trace lines out of the timing
 
-    std::printf(
-        "%-10s %-8s %5s | %8s %8s | %4s %7s %7s | %7s %7s | %9s %7s %8s %9s %7s | %7s %7s %6s %5s | %8s\n",
-        "scene", "engine", "N", "mean ms", "p95 ms", "wake", "awake", "a p95", "rest", "r p95", "pairs",
-        "near", "contacts", "joint upd", "ccd", "pen", "drift", "stretch", "pass", "state");
+    std::vector<std::pair<SceneKind, int>> cases;
+    std::vector<Scene> built;
     for (SceneKind kind : {RAIN, PYRAMID, CHAINS, BULLETS}) {
         if (scenes.find(char('a' + int(kind))) == std::string::npos) continue;
         for (int n : sizes) {
@@ -466,63 +617,42 @@ int main(int argc, char** argv) {
                 if (kind == CHAINS) dynamic -= dynamic % 20;
                 s = make_scene(kind, dynamic);
             }
-            int total = int(s.shapes.size());
-            // Both engines first run a few steps of the scene untimed: the first step of a cold process
-            // pays for the first touch of every working buffer (the game keeps them from level to level),
-            // which would otherwise be most of a short phase's 95th percentile. --cold leaves it out.
-            if (!cold) {
-                Scene warm = s;
-                warm.steps = 3;
-                run_game(warm);
-#ifdef ZARVOLETH_WITH_BOX2D
-                run_box2d(warm, warm.steps, true);
-                run_box2d(warm, warm.steps, false);
-#endif
-            }
-            Result game = run_game(s);
-            print_row("game", kind, total, game);
-            // The plain all-pairs loop, for scale, where it still finishes in reasonable time.
-            if (n <= 2000 && (kind == RAIN || kind == BULLETS))
-                print_row("all-pair", kind, total, run_game(s, false));
-#ifdef ZARVOLETH_WITH_BOX2D
-            // Box2D with its continuous collision, then without; a ratio row against each.
-            auto ratio = [](double g, double b) { return b > 0 ? g / b : 0.0; };
-            auto print_ratio = [&](const char* name, const Result& box2d) {
-                std::printf("%-10s %-8s %5d | %8.2f %8.2f | %4s %7.2f %7.2f | %7.2f %7.2f |\n",
-                            scene_name(kind), name, total, ratio(game.mean_ms, box2d.mean_ms),
-                            ratio(game.p95_ms, box2d.p95_ms), "", ratio(game.awake_mean, box2d.awake_mean),
-                            ratio(game.awake_p95, box2d.awake_p95), ratio(game.rest_mean, box2d.rest_mean),
-                            ratio(game.rest_p95, box2d.rest_p95));
-            };
-            Result box2d = run_box2d(s, game.awake_steps, true);
-            print_row("box2d", kind, total, box2d);
-            Result discrete = run_box2d(s, game.awake_steps, false);
-            print_row("box2d dc", kind, total, discrete);
-            print_ratio("ratio", box2d);
-            print_ratio("ratio dc", discrete);
-#endif
+            cases.push_back({kind, n});
+            built.push_back(std::move(s));
         }
     }
+    std::vector<std::vector<Run>> results(cases.size());
+    std::printf("%d runs of each scene, the engines stepped in turn\n\n", runs);
+    std::printf("%-10s %5s %-9s | %-9s %8s %8s %8s | %6s %6s %6s\n", "scene", "N", "steps", "engine", "ms",
+                "lo", "hi", "ratio", "lo", "hi");
+    for (size_t c = 0; c < cases.size(); ++c) {
+        for (int r = 0; r < runs; ++r) results[c].push_back(run_scene(cases[c].first, built[c]));
+        print_scene(cases[c].first, int(built[c].shapes.size()), results[c]);
+    }
+    std::printf("\n%-10s %5s %-9s | %9s %7s %8s %9s %7s | %7s %7s %6s %5s | %s\n", "scene", "N", "engine",
+                "pairs", "near", "contacts", "joint upd", "ccd", "pen", "drift", "stretch", "pass", "state");
+    for (size_t c = 0; c < cases.size(); ++c)
+        print_work(cases[c].first, int(built[c].shapes.size()), results[c]);
     std::printf(
-        "wake: steps of the awake phase (until fewer than a tenth of the game's moving bodies are awake;\n"
-        "Box2D's times are split at the same step); awake, a p95: mean and 95th percentile ms of those\n"
-        "steps; rest, r p95: of the resting steps after. ratio: game / Box2D. state: a hash of the final\n"
-        "poses (equal hashes: the same result bit for bit). box2d: Box2D with its continuous collision\n"
-        "(time of impact for moving bodies against static ones, bullets against all); box2d dc: without\n"
-        "it (discrete steps only); ratio, ratio dc: the game against each. ccd: the game's continuous\n"
-        "collision, anti-tunnelling rays cast per step by bodies moving more than their size; Box2D's,\n"
-        "ms per step in its time-of-impact pass. The game's rays match Box2D's bullets (the d scene,\n"
-        "where every shot is both); elsewhere the game casts few rays or none, so box2d dc is the\n"
-        "like-for-like baseline there.\n"
-        "pen: largest overlap of two shapes at the end (units); drift: top of the pyramid after 10 s\n"
-        "(units, + is down); stretch: largest relative length error of a chain link; pass: bullets\n"
-        "beyond the wall. pairs: pairs handed to the collision filter per step (Box2D: contacts kept\n"
-        "by its broad phase); near: of those, pairs within the filter's reach (both radii + 5), the\n"
-        "least a broad phase of the game's could hand over; joint upd: joint solver updates per step.\n"
-        "all-pair: the game's step with the plain all-pairs loop instead of the sort-and-sweep (same\n"
-        "results bit for bit). N counts\n"
-        "every body, static ones included, up to the frame buffer's 6000. Each engine first runs three\n"
-        "untimed steps of every scene (--cold: not).\n");
+        "\n"
+        "ms: the median of the runs' mean step time (lo, hi: the range over the runs); the game's step\n"
+        "includes the filling of its frame buffers. ratio: game / Box2D, per run, then its median and\n"
+        "range. steps: the steps counted (the median over the runs) of the steps run: all, except in\n"
+        "the pyramid, where only the steps on which every body of both engines is awake count (Box2D's\n"
+        "whole pyramid is one island that sleeps at once). box2d dc: Box2D without its continuous\n"
+        "collision, the like-for-like baseline where the game casts few rays or none; box2d ccd: with\n"
+        "it (time of impact for moving bodies against static ones, bullets against all), run on the\n"
+        "bullets, where every shot is both a Box2D bullet and a game body that casts its ray.\n"
+        "Second table (first run): pairs: pairs handed to the collision filter per step (Box2D:\n"
+        "contacts kept by its broad phase); near: of those, pairs within the filter's reach (both\n"
+        "radii + 5), the least a broad phase of the game's could hand over; joint upd: joint solver\n"
+        "updates per step; ccd: the game's anti-tunnelling rays per step, Box2D's ms per step in its\n"
+        "time-of-impact pass. pen: largest overlap of two shapes at the end (units); drift: top of the\n"
+        "pyramid after 10 s (units, + is down); stretch: largest relative length error of a chain\n"
+        "link; pass: bullets beyond the wall. state: a hash of the game's final poses (equal hashes:\n"
+        "the same result bit for bit; * when the runs differ). N counts every body, static ones\n"
+        "included, up to the frame buffer's 6000. Arguments: sizes (default 1000 3000 6000), scene\n"
+        "letters a-d, --runs N.\n");
     if (g_engine) g_engine->release();
     return 0;
 }

@@ -263,15 +263,15 @@ void ContactSettling::scatter() {
     }
 }
 
-void ContactSettling::push(size_t k, int i, const Vec2& p, float h) {
-    const Entry& e = m_contacts[k];
-    const Fixed& x = m_fixed[k];
-    Flat& a = m_flat[size_t(x.a)];
-    Flat& b = m_flat[size_t(x.b)];
-    // The velocity change goes into the previous pose too, so that the next integration carries it.
+namespace {
+
+// Push p at the arms of a contact's two flat bodies (A takes +p, B -p). The velocity change goes into
+// the previous pose too, so that the next integration carries it.
+template <class Flat>
+inline void give(Flat& a, Flat& b, const Vec2& arm_a, const Vec2& arm_b, const Vec2& p, float h) {
     if (a.inv_mass > 0) {
         Vec2 dv = p * a.inv_mass;
-        float dw = a.inv_inertia * lever(e.arm_a[i], p);
+        float dw = a.inv_inertia * lever(arm_a, p);
         a.vel += dv;
         a.spin += dw;
         a.old_pos -= dv * h;
@@ -279,12 +279,20 @@ void ContactSettling::push(size_t k, int i, const Vec2& p, float h) {
     }
     if (b.inv_mass > 0) {
         Vec2 dv = p * -b.inv_mass;
-        float dw = -b.inv_inertia * lever(e.arm_b[i], p);
+        float dw = -b.inv_inertia * lever(arm_b, p);
         b.vel += dv;
         b.spin += dw;
         b.old_pos -= dv * h;
         b.old_angle -= dw * h;
     }
+}
+
+} // namespace
+
+void ContactSettling::push(size_t k, int i, const Vec2& p, float h) {
+    const Entry& e = m_contacts[k];
+    const Fixed& x = m_fixed[k];
+    give(m_flat[size_t(x.a)], m_flat[size_t(x.b)], e.arm_a[i], e.arm_b[i], p, h);
 }
 
 Vec2 ContactSettling::relative_velocity(const Flat& a, const Flat& b, const Vec2& ra, const Vec2& rb) {
@@ -298,8 +306,8 @@ void ContactSettling::settle_one(size_t k, float h) {
     const Fixed& x = m_fixed[k];
     if (!x.movable) return;
     Entry& e = m_contacts[k];
-    const Flat& a = m_flat[size_t(x.a)];
-    const Flat& b = m_flat[size_t(x.b)];
+    Flat& a = m_flat[size_t(x.a)];
+    Flat& b = m_flat[size_t(x.b)];
     const Vec2 n = e.normal; // from B towards A
     const Vec2 t(-n.y, n.x);
     for (int i = 0; i < e.count; ++i) {
@@ -320,7 +328,7 @@ void ContactSettling::settle_one(size_t k, float h) {
         float rub = clamp(e.rub[i] + (kt > 0 ? -vt / kt : 0), -limit, limit);
         float jt = rub - e.rub[i];
         e.rub[i] = rub;
-        push(k, i, n * jn + t * jt, h);
+        give(a, b, ra, rb, n * jn + t * jt, h);
     }
 }
 
@@ -489,20 +497,20 @@ void ContactSettling::settle(int passes, const StepContext& step) {
         }
     }
     // Alternately backwards and forwards, so that no end of a pile is always served last.
-    auto sweep = [this, dt](int count, void (ContactSettling::*one)(size_t, float)) {
+    auto sweep = [this](int count, auto one) {
         int n = int(m_contacts.size());
         for (int pass = 0; pass < count; ++pass) {
             if (pass % 2 == 0) {
-                for (int i = n - 1; i >= 0; --i) (this->*one)(size_t(i), dt);
+                for (int i = n - 1; i >= 0; --i) one(size_t(i));
             } else {
-                for (int i = 0; i < n; ++i) (this->*one)(size_t(i), dt);
+                for (int i = 0; i < n; ++i) one(size_t(i));
             }
         }
     };
-    sweep(passes, &ContactSettling::settle_one);
+    sweep(passes, [this, dt](size_t k) { settle_one(k, dt); });
     bool grounded = rank_from_ground();
     if (grounded) stop_from_ground(dt);
-    sweep(kContactSeparatePasses, &ContactSettling::separate_one);
+    sweep(kContactSeparatePasses, [this, dt](size_t k) { separate_one(k, dt); });
     scatter();
     m_held.clear();
     for (const Entry& e : m_contacts) {

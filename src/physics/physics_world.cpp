@@ -1093,6 +1093,10 @@ void PhysicsWorld::phase_framing() {
     };
     for (int i = 0; i < m_body_count; ++i) {
         ask_ahead(m_bodies, i, m_body_count, lines);
+        // The history's place is read nearer still, from a line asked for here.
+        if (i + kAheadState < m_body_count)
+            if (Body* b = m_bodies[i + kAheadState])
+                if (phState* s = b->m_state) ask(&s->m_history_index);
         if (i + 2 < m_body_count)
             if (Body* b = m_bodies[i + 2])
                 if (phState* s = b->m_state) ask(&s->m_history[s->m_history_index]);
