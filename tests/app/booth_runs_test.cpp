@@ -5,6 +5,7 @@
 // A booth fight drawn through the offscreen driver too (the picture kept at
 // $ZARVOLETH_BOOTH_SCREENSHOT when that is set).
 #include "../support/no_errors.h"
+#include "../support/pipe_mice.h"
 #include "../support/player_hand.h"
 #include "../support/scene_harness.h"
 
@@ -16,7 +17,6 @@
 #include "core/stage.h"
 #include "physics/body.h"
 #include "scenario/players.h"
-#include "scenario/profile_slots.h"
 #include "scene/level_keys.h"
 #include "ui/button.h"
 #include "ui/replica.h"
@@ -40,13 +40,13 @@ bool booth_arena(int level_id) {
     return level_id == 170 || level_id == 172 || level_id == 174;
 }
 
-// The profile of slot 1: a player in a game with the arena unlocked (modes 0 and 2).
-void set_up_fighter(SceneHarness& game) {
+// The profile of a slot (1 to 5): a player in a game with the arena unlocked (modes 0 and 2).
+void set_up_fighter(SceneHarness& game, int slot = 1) {
     std::string p = game.dir().read("Saves/default_profile.seria");
     for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-             {"m_active", "true"}, {"m_name", "Fighter"}, {"m_mode_lock", "10"}})
+             {"m_active", "true"}, {"m_name", "Fighter" + std::to_string(slot)}, {"m_mode_lock", "10"}})
         p = std::regex_replace(p, std::regex("\n" + key + "=[^\r\n]*"), "\n" + key + "=" + value);
-    game.dir().write("Saves/profile_01.seria", p);
+    game.dir().write("Saves/profile_0" + std::to_string(slot) + ".seria", p);
 }
 
 std::vector<std::string> loaded(const SceneHarness& game) {
@@ -122,48 +122,41 @@ TEST(BoothRuns, OneMouseWinsABoothRoundAndReturnsThroughTheScoreScreen) {
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
 
-// Two mice, as the menu starts mode 2 for them: each joined on its own profile slot, the menu's own slot
-// pictures and start_game, which picks an arena's form for several players. (The second mouse is not
-// fed through the game's mouse reading yet.)
-void start_from_menu(int mice) {
-    PM* pm = PM::instance();
-    if (!pm) return;
-    while (int(g_input_devices.size()) < mice)
-        g_input_devices.push_back(
-            InputDevice(uint32_t(g_input_devices.size() + 1), "mouse", InputDevice::MOUSE));
-    for (int i = 0; i < mice; ++i) {
-        InputDevice& device = g_input_devices[size_t(i)];
-        pm->activate_slot(i, &device.m_slot);
-        if (!device.m_is_active) {
-            device.m_is_active = true;
-            g_active_devices.push_back(&device);
-        }
-    }
-    for (int i = 0; i < mice; ++i) show_profile_slot(i, "");
-    GAME_MODE = 2;
-    start_game(0);
-}
-
-// What the run leaves behind in the devices and the mode.
-void forget_devices() {
-    GAME_MODE = 0;
-    g_active_devices.clear();
-    g_input_devices.clear();
-}
-
-// Two mice: the menu draws an arena's form for several players; both machines enter in turn, the second
-// player's machine is beaten once they are released, and the one left wins.
+// Two mice read apart, each joined by its own clicks in the menu (and calibrated, as the game does not
+// know them yet); with two players the selector offers the arena for several, and each mouse clicks the
+// continue of its own slot: the menu picks an arena's form for several players; both machines enter in
+// turn, the second player's machine is beaten once they are released, and the one left wins.
 TEST(BoothRuns, TwoMiceFightInAnArenaForSeveralPlayersUntilOneIsLeft) {
-    SceneHarness game({.level = "MENUE.seria", .seed = 5, .frames = 8000});
+    test_support::PipeMice mice(2);
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 5, .frames = 8000});
+    set_up_fighter(game, 1);
+    set_up_fighter(game, 2);
+    test_support::Joiner first(mice[0]), second(mice[1]);
+    int joined_at[2] = {0, 0}, continued_at[2] = {0, 0};
     std::string asked;
     int entered = 0;
     bool beaten = false;
     bool fought = false;
     const int status = game.run([&](SceneHarness& h, int frame) {
-        if (frame == 5) {
-            start_from_menu(2);
-            asked = CORE_LOAD_LEVEL;
+        if (!joined_at[0]) {
+            if (first.step()) joined_at[0] = frame;
+            return;
         }
+        if (!joined_at[1]) {
+            if (second.step()) joined_at[1] = frame;
+            return;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (continued_at[i]) continue;
+            // The selector shows the arena for two; each mouse continues its own slot.
+            if (GAME_MODE == ARENA_MODE &&
+                test_support::click_widget(
+                    "MENUE_CONTINUE", [i](const Button& b) { return b.m_action == i; }, mice[size_t(i)]))
+                continued_at[i] = frame;
+            return;
+        }
+        // The level the second continue started.
+        if (asked.empty() && g_current_level != "MENUE.seria") asked = g_current_level;
         // Back in the menu: the run has shown what it is for.
         if (fought && LEVEL_ID == 3) h.stop();
         if (LEVEL_ID != 171 && LEVEL_ID != 173 && LEVEL_ID != 175) return;
@@ -172,16 +165,18 @@ TEST(BoothRuns, TwoMiceFightInAnArenaForSeveralPlayersUntilOneIsLeft) {
 
         // The fight: once both are released the second player's machine is destroyed.
         if (STAGE_POINT == BOOTH_MIDDLE && !beaten && g_players.size() == 2)
-            if (Body* second = as_body(g_players[1].m_creature.get())) {
-                second->destroy();
+            if (Body* second_machine = as_body(g_players[1].m_creature.get())) {
+                second_machine->destroy();
                 beaten = true;
             }
     });
-    forget_devices();
     ASSERT_EQ(status, 0);
+    EXPECT_GT(joined_at[1], joined_at[0]) << "each mouse joined by its own clicks";
+    EXPECT_GT(continued_at[1], continued_at[0]) << "each continued its own slot";
     ASSERT_TRUE(asked == "ARIA_multy.seria" || asked == "ARIA2_multy.seria" || asked == "ARIA3_multy.seria")
         << asked;
-    EXPECT_EQ(loaded(game), (std::vector<std::string>{"MENUE.seria", asked, "MENUE.seria"}));
+    EXPECT_EQ(loaded(game),
+              (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", asked, "MENUE.seria"}));
     EXPECT_EQ(entered, 2);
     EXPECT_TRUE(beaten);
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));

@@ -224,11 +224,11 @@ SceneHarness::Frame play_series(SeriesSeen& seen) {
             const Vec2 to = hammer->position() - pc->position();
             if (to.length() > 1) test_support::push_motion(to.unit(), 40);
             if (!seen.grip_held) {
-                test_support::push_button(INPUT_MBUTTONDOWN);
+                test_support::push_mouse_button(1, true);
                 seen.grip_held = true;
             }
         } else if (seen.grip_held) {
-            test_support::push_button(INPUT_MBUTTONUP);
+            test_support::push_mouse_button(1, false);
             seen.grip_held = false;
         } else if (frame % 25 == 0) {
             h.click();

@@ -20,15 +20,6 @@ using test_support::SceneHarness;
 
 namespace {
 
-void push(int type, int key, float x = 0, float y = 0) {
-    InputEvent e;
-    e.type = type;
-    e.key = key;
-    e.x = x;
-    e.y = y;
-    engine_push_event(e);
-}
-
 // What the run saw of the panel.
 struct PanelSeen {
     bool built = false;
@@ -57,7 +48,7 @@ SceneHarness::Frame drive_panel(PanelSeen& seen) {
         if (!pc) return;
         Barometer* panel = panel_of(pc->m_profile);
         // The mouse keeps moving the machine about.
-        if (frame > 3) push(INPUT_MOUSEMOVE, 0, 400 + float(frame % 7) * 3, 300 - float(frame % 5) * 2);
+        if (frame > 3) test_support::push_mouse_counts(float(frame % 7) * 3, -float(frame % 5) * 2);
         if (frame == 3) {
             seen.built = add_barometer(pc, 1.0f);
             for (int id : {44, 44, 46}) {
@@ -88,7 +79,7 @@ SceneHarness::Frame drive_panel(PanelSeen& seen) {
         if (frame == 8) {
             seen.items = panel->item_count();
             seen.slot_before = panel->m_slot;
-            push(INPUT_KEYUP, 0x25); // left arrow
+            engine_push_key(0x25, false); // left arrow
         }
         if (frame == 10) seen.slot_after = panel->m_slot;
         // Bind "1" to the selected potion while holding the first button.
@@ -99,19 +90,19 @@ SceneHarness::Frame drive_panel(PanelSeen& seen) {
                     panel->scroll(0);
                 }
             seen.left_pressed = pc->m_profile->m_left_pressed;
-            push(INPUT_MBUTTONDOWN, 1);
+            test_support::push_mouse_button(1, true);
         }
         if (frame == 12) {
             seen.left_pressed = pc->m_profile->m_left_pressed;
-            push(INPUT_KEYUP, 0x31);
+            engine_push_key(0x31, false);
         }
-        if (frame == 13) push(INPUT_MBUTTONUP, 1);
+        if (frame == 13) test_support::push_mouse_button(1, false);
         if (frame == 15) {
             Bonus* selected = as_bonus(panel->m_selected.get());
             seen.hotkey = selected ? selected->m_hotkey : -1;
             seen.potions_before = live_potions(pc);
-            push(INPUT_KEYDOWN, 0x31);
-            push(INPUT_KEYUP, 0x31);
+            engine_push_key(0x31, true);
+            engine_push_key(0x31, false);
         }
         if (frame == 18) seen.potions_after = live_potions(pc);
         if (frame == 40) {

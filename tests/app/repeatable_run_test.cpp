@@ -1,12 +1,13 @@
 // A seeded run without a display does the same frame for frame however long its frames take: the game's
 // clocks (the wind's gusts, the reaction gates, the effects' budget measured from the frame rate) follow
-// the frames' fixed steps, not the machine. The hunting ground is run twice from the same seed, the
+// the frames' fixed steps, not the machine. The hunt is started by the player's hand from the splash and
+// its hunting ground is run twice from the same seed, the
 // second time with frames slowed as on a loaded machine, and the world is compared at the end. A run that
 // draws nothing (no call is kept, so no quad is built) does what a run that builds every quad does: the
 // drawing's share of the game's state (animation frames, glows, status effects, the streaks' random draws)
 // advances as when drawn.
 #include "../support/no_errors.h"
-#include "../support/pushed_fight.h"
+#include "../support/player_hand.h"
 #include "../support/scene_harness.h"
 
 #include "core/config.h"
@@ -20,10 +21,14 @@
 
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 using test_support::SceneHarness;
 
 namespace {
+
+constexpr int HUNT_MODE = 3;
 
 // What a run left: its bodies, where they stand, the next draw of the random numbers and the effects'
 // budget.
@@ -37,19 +42,25 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
+// The hunt started from the splash by the hand (the hunter of slot 1 joins, turns the selector to the
+// hunt and continues), then the hunting ground's first frames; the world is read a set number of frames
+// after the ground loaded.
 Outcome run_the_hunting_ground(int slow_ms, bool keep_calls = false) {
-    SceneHarness game({.level = "GRIM.seria", .seed = 9, .frames = 240, .keep_calls = keep_calls});
-    const std::string config = game.dir().read("Config.ini");
-    game.dir().write("Config.ini", std::regex_replace(config, std::regex("GAME_MODE=[0-9]+"), "GAME_MODE=3"));
+    constexpr int GROUND_FRAMES = 240;
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 9, .frames = 3000, .keep_calls = keep_calls});
+    std::string hunter = game.dir().read("Saves/default_profile.seria");
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"m_active", "true"}, {"m_name", "Hunter"}, {"m_mode_lock", "18"}})
+        hunter = std::regex_replace(hunter, std::regex("\n" + key + "=[^\r\n]*"), "\n" + key + "=" + value);
+    game.dir().write("Saves/profile_01.seria", hunter);
     Outcome seen;
-    const int status = game.run([&seen, slow_ms](SceneHarness&, int frame) {
-        // The line-up takes the players bound at the load: the ground is loaded again once the mouse is.
-        if (frame == 1) {
-            test_support::mice_drive_first_profile();
-            CORE_LOAD_LEVEL = "GRIM.seria";
-        }
+    test_support::MenuStart menu{HUNT_MODE, 0};
+    int ground_at = 0;
+    const int status = game.run([&](SceneHarness&, int frame) {
         if (slow_ms > 0 && frame % 4 == 0) clock_sleep_ms(slow_ms);
-        if (frame != 240) return;
+        if (!menu.step(frame) || g_current_level != "GRIM.seria") return;
+        if (!ground_at) ground_at = frame;
+        if (frame != ground_at + GROUND_FRAMES) return;
         for (Node* n : g_sg->world()->m_children)
             if (Body* b = as_body(n)) {
                 ++seen.bodies;
@@ -60,9 +71,10 @@ Outcome run_the_hunting_ground(int slow_ms, bool keep_calls = false) {
         seen.next_draw = g_engine->random_int(0, 1000000);
         seen.perf_factor = g_perf_factor;
         seen.fx = CORE_FX;
+        SceneHarness::stop();
     });
-    GAME_MODE = 0;
     EXPECT_EQ(status, 0);
+    EXPECT_GT(ground_at, 0) << "the hand started the hunt";
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
     return seen;
 }

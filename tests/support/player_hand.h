@@ -34,9 +34,38 @@ namespace test_support {
 // The faction of the players' machines.
 constexpr int PLAYERS_FACTION = 7;
 
+// A mouse the hand moves and clicks: motion in the device's counts, buttons 1 (left) and 2 (right).
+class HandMouse {
+  public:
+    virtual ~HandMouse() = default;
+    // The game's record of the mouse, or null before the game has made it.
+    virtual InputDevice* device() const = 0;
+    virtual void move(float dx, float dy) = 0;
+    virtual void button(int button, bool down) = 0;
+    void click(int which = 1) {
+        button(which, true);
+        button(which, false);
+    }
+};
+
+// The engine's mouse, the first device: pushed through the window's translation.
+class EngineMouse : public HandMouse {
+  public:
+    InputDevice* device() const override {
+        return g_input_devices.empty() ? nullptr : &g_input_devices.front();
+    }
+    void move(float dx, float dy) override { push_mouse_counts(dx, dy); }
+    void button(int which, bool down) override { push_mouse_button(which, down); }
+};
+
+inline HandMouse& engine_mouse() {
+    static EngineMouse mouse;
+    return mouse;
+}
+
 // The mouse the harness pushes: the engine's, the first device.
 inline InputDevice* hand_mouse() {
-    return g_input_devices.empty() ? nullptr : &g_input_devices.front();
+    return engine_mouse().device();
 }
 
 // A button (or any widget) named `name` among the shown nodes of the level, the last one added first;
@@ -62,10 +91,10 @@ inline Button* shown_widget(const std::string& name, const std::function<bool(co
     return found;
 }
 
-// The pointer taken toward the widget by pushed mouse motion, at most 60 units a frame; true once the
-// pointer is over it (the device's hover, as the game picks it).
-inline bool point_at(Node* widget) {
-    InputDevice* d = hand_mouse();
+// The pointer of the mouse taken toward the widget by its motion, at most 60 units a frame; true once
+// the pointer is over it (the device's hover, as the game picks it).
+inline bool point_at(Node* widget, HandMouse& mouse = engine_mouse()) {
+    InputDevice* d = mouse.device();
     if (!widget || !d || d->m_cursor.is_null()) return false;
     if (d->m_hover.get() == widget) return true;
     // The game picks a widget of the interface layer at the pointer less the camera, one of the world
@@ -78,23 +107,24 @@ inline bool point_at(Node* widget) {
     if (length > 60) to = to * (60 / length);
     // A pointer shown moves at 0.3 of the motion; a widget reached but not yet hovered gets a nudge.
     if (length < 0.5f) to = Vec2(0.5f, 0.5f);
-    push_motion(to.unit(), to.length() / 0.3f);
+    const float scale = 0.3f * CORE_MOUSE_OVERALL * d->m_speed;
+    mouse.move(to.x / scale, to.y / scale);
     return false;
 }
 
-// The shown widget named `name` (picked by `which`) clicked: the pointer goes to it and the left button
-// is clicked once the pointer is over it. True in the frame of the click.
-inline bool click_widget(const std::string& name, const std::function<bool(const Button&)>& which = {}) {
+// The shown widget named `name` (picked by `which`) clicked with the mouse: its pointer goes to it and
+// the left button is clicked once the pointer is over it. True in the frame of the click.
+inline bool click_widget(const std::string& name, const std::function<bool(const Button&)>& which = {},
+                         HandMouse& mouse = engine_mouse()) {
     Button* widget = shown_widget(name, which);
-    if (!widget || !point_at(widget)) return false;
-    SceneHarness::click();
+    if (!widget || !point_at(widget, mouse)) return false;
+    mouse.click(1);
     return true;
 }
 
 // A click of the right mouse button.
 inline void right_click() {
-    push_button(INPUT_MBUTTONDOWN, 2);
-    push_button(INPUT_MBUTTONUP, 2);
+    engine_mouse().click(2);
 }
 
 // The speech bubble or box on screen, once it takes clicks; null without one.
@@ -127,8 +157,9 @@ inline bool choose_way(const std::string& level) {
 // its pointer shown.
 class Joiner {
   public:
+    explicit Joiner(HandMouse& mouse = engine_mouse()) : m_mouse(&mouse) {}
     bool step() {
-        InputDevice* d = hand_mouse();
+        InputDevice* d = m_mouse->device();
         if (d && d->m_is_active && !d->m_cursor.is_null() && !g_calibration) return true;
         ++m_frames;
         if (g_current_level == "PRESCREEN.seria") {
@@ -139,17 +170,20 @@ class Joiner {
         }
         if (g_calibration) {
             ++m_calibrating;
-            push_motion(Vec2(m_calibrating % 2 ? 1.0f : -1.0f, 0), 300);
-            if (m_calibrating % 60 == 0) right_click();
+            // Strokes the game reads as 300 units of motion at the mouse's present speed.
+            const float scale = d ? CORE_MOUSE_OVERALL * d->m_speed : 1.0f;
+            m_mouse->move((m_calibrating % 2 ? 300.0f : -300.0f) / scale, 0);
+            if (m_calibrating % 60 == 0) m_mouse->click(2);
             return false;
         }
         m_calibrating = 0;
-        if (m_frames % 20 == 0) SceneHarness::click();
+        if (m_frames % 20 == 0) m_mouse->click(1);
         return false;
     }
     static constexpr int VK_RETURN = 0x0D;
 
   private:
+    HandMouse* m_mouse;
     int m_frames = 0, m_calibrating = 0;
 };
 

@@ -10,10 +10,10 @@
 #include "core/link.h"
 #include "core/pm.h"
 #include "engine/engine.h"
-#include "engine/engine_backend.h"
 #include "physics/body.h"
 #include "scenario/line_up.h"
 #include "scene/sg.h"
+#include "pushed_input.h"
 
 #include <cmath>
 
@@ -55,25 +55,13 @@ inline NPC* nearest_grunt(const PC* player) {
     return best;
 }
 
-// The engine mouse moved so that the game reads `counts` of motion along the direction.
+// The mouse moved so that the engine's mouse (the first device) reads `counts` of motion along the
+// direction: whole counts through the window's translation, as every pushed motion goes.
 inline void push_motion(const Vec2& direction, float counts) {
     if (g_input_devices.empty()) return;
     const InputDevice& d = g_input_devices.front();
     const float scale = CORE_MOUSE_OVERALL * d.m_speed;
-    InputEvent e;
-    e.type = INPUT_MOUSEMOVE;
-    e.x = 400 + direction.x * counts / scale;
-    e.y = 300 + direction.y * counts / scale;
-    engine_push_event(e);
-}
-
-// The engine mouse's button (1 left, 2 right) pressed (INPUT_MBUTTONDOWN) or let go (INPUT_MBUTTONUP):
-// the left one held down holds the machine's grip open.
-inline void push_button(int type, int button = 1) {
-    InputEvent e;
-    e.type = type;
-    e.key = button;
-    engine_push_event(e);
+    push_mouse_counts(direction.x * counts / scale, direction.y * counts / scale);
 }
 
 // One frame of the hand: at the grunt for 40 frames with 30 to 50 counts, back for 20. At the end of a
@@ -84,11 +72,15 @@ inline void push_at_grunt(PC* player, Body* grunt, int frame, int& flicked_at) {
     const Vec2 to = grunt->position() - player->position();
     if (!(to.length() > 0)) return;
     const bool back = frame % 60 >= 40;
-    push_motion(back ? to.unit() * -1.0f : to.unit(), 30 + float(frame % 3) * 10);
+    const float run = 30 + float(frame % 3) * 10;
+    // The pointer comes back to the screen's centre once a frame, so a frame's motion is one push: a
+    // flick is the run's counts and the flick's together.
     if (!back && to.length() < 90 && frame - flicked_at > 40) {
         flicked_at = frame;
-        push_motion(to.unit(), 3000);
+        push_motion(to.unit(), run + 3000);
+        return;
     }
+    push_motion(back ? to.unit() * -1.0f : to.unit(), run);
 }
 
 } // namespace test_support

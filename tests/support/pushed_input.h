@@ -28,10 +28,20 @@ inline void type_text(const std::string& text) {
     }
 }
 
+// The fractions of a count asked for and not sent yet; a run starts without any.
+struct MouseCountRest {
+    float x = 0, y = 0;
+};
+inline MouseCountRest& mouse_count_rest() {
+    static MouseCountRest rest;
+    return rest;
+}
+
 // Mouse motion in whole counts, as a mouse sends it; the fractions a test asks for are kept and sent
 // with a later motion, so that a run of small motions adds up to what was asked.
 inline void push_mouse_counts(float dx, float dy) {
-    static float rest_x = 0, rest_y = 0;
+    float& rest_x = mouse_count_rest().x;
+    float& rest_y = mouse_count_rest().y;
     if (!std::isfinite(dx) || !std::isfinite(dy)) return;
     rest_x += dx;
     rest_y += dy;
@@ -39,6 +49,12 @@ inline void push_mouse_counts(float dx, float dy) {
     rest_x -= x;
     rest_y -= y;
     if (x != 0 || y != 0) engine_push_mouse_motion(int(x), int(y));
+}
+
+// A mouse button (1 left, 2 right) pressed or let go: the left one held down holds the machine's grip
+// open.
+inline void push_mouse_button(int button, bool down) {
+    engine_push_mouse_button(button, down);
 }
 
 // A click of a mouse button (1 left, 2 right).

@@ -101,6 +101,8 @@ class SceneHarness {
         // rest of a run) and the page the main menu opens at.
         const float saved_camera_follow = g_camera_follow;
         const int saved_menu_page = g_menu_return_page;
+        // The fraction of a mouse count an earlier run left unsent is not this run's.
+        mouse_count_rest() = {};
         options.frames = m_setup.frames;
         options.seed_fixed = true;
         options.seed = m_setup.seed;
