@@ -151,10 +151,31 @@ bool Button::render() {
     if (!font) return false;
     const uint32_t alpha = uint32_t(text_trunc(255.0f * m_opacity)) & 0xFF;
     font->set_color(m_color + (alpha << 24));
-    const float width = font->string_width(m_text.c_str());
-    const float x = float(text_trunc(p.x + m_shift_x - (width - 2) * 0.5f));
-    const float y = float(text_trunc(p.y + m_shift_y - 0.125f * font->height()));
-    font->render(x, y, m_text.c_str(), FONT_ALIGN_LEFT);
+    // The line's quads are kept while the text, its font and its place stay: a long line costs its
+    // measuring and placing once, not every frame.
+    PlainGlyphs& k = m_plain_glyphs;
+    if (k.text != m_text || k.font != font || k.font_scale != font->scale() ||
+        k.tracking != font->tracking() || k.rotation != font->rotation() || k.blend != font->blend_mode() ||
+        k.color != font->color() || k.at.x != p.x || k.at.y != p.y || k.shift.x != m_shift_x ||
+        k.shift.y != m_shift_y || !g_engine) {
+        k.text = m_text;
+        k.font = font;
+        k.font_scale = font->scale();
+        k.tracking = font->tracking();
+        k.rotation = font->rotation();
+        k.blend = font->blend_mode();
+        k.color = font->color();
+        k.at = p;
+        k.shift = Vec2(m_shift_x, m_shift_y);
+        k.quads.clear();
+        count_text_glyph_build();
+        const float width = font->string_width(m_text.c_str());
+        const float x = float(text_trunc(p.x + m_shift_x - (width - 2) * 0.5f));
+        const float y = float(text_trunc(p.y + m_shift_y - 0.125f * font->height()));
+        font->build_quads(x, y, m_text.c_str(), FONT_ALIGN_LEFT, k.quads);
+    }
+    if (g_engine)
+        for (const Engine::Quad& q : k.quads) g_engine->gfx_render_quad(&q);
     return true;
 }
 
