@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "scene/resource_path.h"
+#include "scene/sprite_quad.h"
 
 #include <cerrno>
 #include <climits>
@@ -147,7 +148,7 @@ float Font::string_width(const char* text) const {
     return text ? line_width(text) : 0.0f;
 }
 
-void Font::render(float x, float y, const char* text, int align) {
+template <class Put> void Font::walk(float x, float y, const char* text, int align, Put&& put) const {
     if (!text) return;
     auto line_start = [&](const char* line) {
         if (align == FONT_ALIGN_RIGHT) return x - line_width(line);
@@ -163,9 +164,21 @@ void Font::render(float x, float y, const char* text, int align) {
         }
         Sprite* g = glyph_for((unsigned char)*p);
         if (!g) continue;
-        g->render_ex(pen, y, m_rotation, m_scale, 0.0f);
+        put(g, pen, y);
         pen += (g->width() + m_tracking) * m_scale;
     }
+}
+
+void Font::render(float x, float y, const char* text, int align) {
+    walk(x, y, text, align,
+         [&](Sprite* g, float pen, float line_y) { g->render_ex(pen, line_y, m_rotation, m_scale, 0.0f); });
+}
+
+void Font::build_quads(float x, float y, const char* text, int align, std::vector<Engine::Quad>& out) const {
+    walk(x, y, text, align, [&](Sprite* g, float pen, float line_y) {
+        out.push_back(g->quad());
+        place_sprite_quad(out.back(), *g, pen, line_y, m_rotation, m_scale, 0.0f);
+    });
 }
 
 void Font::printf(float x, float y, const char* format, ...) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum : int {
     FONT_ALIGN_LEFT = 0,
@@ -39,6 +40,9 @@ class Font {
     Font& operator=(const Font&) = delete;
 
     void render(float x, float y, const char* text, int align = FONT_ALIGN_LEFT);
+    // The quads render() would push for the text, in its order, appended to `out` with the glyphs'
+    // present colours: a text that does not change keeps them and pushes them again.
+    void build_quads(float x, float y, const char* text, int align, std::vector<Engine::Quad>& out) const;
     // Formats into a 256-character buffer (at most 255 shown) and draws it left-aligned.
     void printf(float x, float y, const char* format, ...) __attribute__((format(printf, 4, 5)));
     // Width of the text up to its first line feed.
@@ -65,6 +69,8 @@ class Font {
     // The glyph drawn for a code: its own, else "?", else none.
     Sprite* glyph_for(unsigned char code) const;
     float line_width(const char* text) const;
+    // Calls put(glyph, x, y) for each glyph drawn, at its pen position.
+    template <class Put> void walk(float x, float y, const char* text, int align, Put&& put) const;
 
     Engine* m_engine = nullptr;
     HTEXTURE m_texture = 0;

@@ -19,6 +19,7 @@ void reset_scene_level(LevelReset) {
     g_sky.rays.clear();
     g_sky.clouds.clear();
     g_sky.wind_clouds.clear();
+    g_sky.cloud_sprites_found = false;
     sg_reset_level_omissions();
 }
 } // namespace

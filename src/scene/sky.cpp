@@ -28,6 +28,20 @@ Sprite* sprite_named(const char* name) {
     return g_resources ? g_resources->get_sprite(name) : nullptr;
 }
 
+// The cloud sprite n (1..7), looked up once.
+Sprite* cloud_sprite(int n) {
+    if (!g_sky.cloud_sprites_found || g_sky.cloud_sprites_from != g_resources) {
+        for (int k = 0; k < 7; ++k) {
+            char name[16];
+            std::snprintf(name, sizeof name, "cloud%d", k + 1);
+            g_sky.cloud_sprites[k] = sprite_named(name);
+        }
+        g_sky.cloud_sprites_found = true;
+        g_sky.cloud_sprites_from = g_resources;
+    }
+    return n >= 1 && n <= 7 ? g_sky.cloud_sprites[n - 1] : nullptr;
+}
+
 uint32_t white_alpha(float alpha01) {
     return (uint32_t(std::clamp(alpha01, 0.0f, 1.0f) * 255.0f) << 24) | 0xFFFFFFu;
 }
@@ -79,6 +93,7 @@ bool sky_setup() {
     g_sky.halo = sprite_named("halo");
     g_sky.halo_yellow = sprite_named("halo_yellow");
     g_sky.halo_red = sprite_named("halo_red");
+    g_sky.cloud_sprites_found = false;
     for (SkyStar& s : g_sky.stars) {
         s.x = rnd(0, 800);
         s.y = rnd(0, 540);
@@ -95,6 +110,7 @@ void sky_release() {
     g_sky.rays.clear();
     g_sky.clouds.clear();
     g_sky.wind_clouds.clear();
+    g_sky.cloud_sprites_found = false;
 }
 
 void sky_update(float dt) {
@@ -214,9 +230,7 @@ bool make_cloud(float x, bool wind) {
     SkyRecord c;
     c.x = x;
     c.depth = rnd(0, 0.2f);
-    char name[16];
-    std::snprintf(name, sizeof name, "cloud%d", rndi(1, 7));
-    c.sprite = sprite_named(name);
+    c.sprite = cloud_sprite(rndi(1, 7));
     c.y = rnd(-CLOUDS_SPRED, CLOUDS_SPRED) + 600 * CLOUDS_ATITUDE;
     if (wind) {
         c.scale_x = c.scale_y = 1 + 10 * c.depth;

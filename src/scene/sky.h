@@ -62,6 +62,11 @@ struct SkyState {
     Sprite* halo = nullptr;
     Sprite* halo_yellow = nullptr;
     Sprite* halo_red = nullptr;
+    // The sprites "cloud1".."cloud7", looked up by name once for the resources they came from, rather
+    // than for every cloud; looked up again after a setup, a release or a level load.
+    Sprite* cloud_sprites[7] = {};
+    bool cloud_sprites_found = false;
+    const void* cloud_sprites_from = nullptr;
     std::vector<SkyRecord> rays;        // by ascending depth
     std::vector<SkyRecord> clouds;      // by ascending depth
     std::vector<SkyRecord> wind_clouds; // in creation order

@@ -1,4 +1,5 @@
 #include "scene/sprite.h"
+#include "scene/sprite_quad.h"
 
 #include <cmath>
 #include <limits>
@@ -63,24 +64,30 @@ void Sprite::render(float x, float y) {
     if (m_engine) m_engine->gfx_render_quad(&m_quad);
 }
 
-void Sprite::render_ex(float x, float y, float rotation, float hscale, float vscale) {
+void place_sprite_quad(Engine::Quad& quad, const Sprite& sprite, float x, float y, float rotation,
+                       float hscale, float vscale) {
     if (vscale == 0.0f) vscale = hscale;
-    float x1 = -m_hot_x * hscale, y1 = -m_hot_y * vscale;
-    float x2 = (m_w - m_hot_x) * hscale, y2 = (m_h - m_hot_y) * vscale;
+    const float hot_x = sprite.hotspot_x(), hot_y = sprite.hotspot_y();
+    float x1 = -hot_x * hscale, y1 = -hot_y * vscale;
+    float x2 = (sprite.width() - hot_x) * hscale, y2 = (sprite.height() - hot_y) * vscale;
     if (rotation == 0.0f) {
-        m_quad.v[0].x = x + x1, m_quad.v[0].y = y + y1;
-        m_quad.v[1].x = x + x2, m_quad.v[1].y = y + y1;
-        m_quad.v[2].x = x + x2, m_quad.v[2].y = y + y2;
-        m_quad.v[3].x = x + x1, m_quad.v[3].y = y + y2;
+        quad.v[0].x = x + x1, quad.v[0].y = y + y1;
+        quad.v[1].x = x + x2, quad.v[1].y = y + y1;
+        quad.v[2].x = x + x2, quad.v[2].y = y + y2;
+        quad.v[3].x = x + x1, quad.v[3].y = y + y2;
     } else {
         float c = std::cos(rotation), s = std::sin(rotation);
         const float corners[4][2] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
         for (int i = 0; i < 4; ++i) {
             float a = corners[i][0], b = corners[i][1];
-            m_quad.v[i].x = x + a * c - b * s;
-            m_quad.v[i].y = y + a * s + b * c;
+            quad.v[i].x = x + a * c - b * s;
+            quad.v[i].y = y + a * s + b * c;
         }
     }
+}
+
+void Sprite::render_ex(float x, float y, float rotation, float hscale, float vscale) {
+    place_sprite_quad(m_quad, *this, x, y, rotation, hscale, vscale);
     if (m_engine) m_engine->gfx_render_quad(&m_quad);
 }
 

@@ -151,19 +151,41 @@ bool Button::render() {
     if (!font) return false;
     const uint32_t alpha = uint32_t(text_trunc(255.0f * m_opacity)) & 0xFF;
     font->set_color(m_color + (alpha << 24));
-    float width = font->string_width(m_text.c_str());
-    float rise = 0.125f * font->height();
     // A text on a button's picture stays inside it: a wider one is drawn smaller, 4 pixels in from each
     // side, and as far above the middle as its smaller height asks.
-    if (const float room = m_sprite ? m_sprite->width() * std::fabs(m_scale_x) - 8 : 0;
-        room > 0 && width > room) {
-        font->set_scale(font->scale() * room / width);
-        rise *= room / width;
-        width = font->string_width(m_text.c_str());
+    const float room = m_sprite ? m_sprite->width() * std::fabs(m_scale_x) - 8 : 0;
+    // The line's quads are kept while the text, its font, its room and its place stay: a long line costs
+    // its measuring and placing once, not every frame.
+    PlainGlyphs& k = m_plain_glyphs;
+    if (k.text != m_text || k.font != font || k.font_scale != font->scale() ||
+        k.tracking != font->tracking() || k.rotation != font->rotation() || k.blend != font->blend_mode() ||
+        k.color != font->color() || k.room != room || k.at.x != p.x || k.at.y != p.y ||
+        k.shift.x != m_shift_x || k.shift.y != m_shift_y || !g_engine) {
+        k.text = m_text;
+        k.font = font;
+        k.font_scale = font->scale();
+        k.tracking = font->tracking();
+        k.rotation = font->rotation();
+        k.blend = font->blend_mode();
+        k.color = font->color();
+        k.room = room;
+        k.at = p;
+        k.shift = Vec2(m_shift_x, m_shift_y);
+        k.quads.clear();
+        count_text_glyph_build();
+        float width = font->string_width(m_text.c_str());
+        float rise = 0.125f * font->height();
+        if (room > 0 && width > room) {
+            font->set_scale(font->scale() * room / width);
+            rise *= room / width;
+            width = font->string_width(m_text.c_str());
+        }
+        const float x = float(text_trunc(p.x + m_shift_x - (width - 2) * 0.5f));
+        const float y = float(text_trunc(p.y + m_shift_y - rise));
+        font->build_quads(x, y, m_text.c_str(), FONT_ALIGN_LEFT, k.quads);
     }
-    const float x = float(text_trunc(p.x + m_shift_x - (width - 2) * 0.5f));
-    const float y = float(text_trunc(p.y + m_shift_y - rise));
-    font->render(x, y, m_text.c_str(), FONT_ALIGN_LEFT);
+    if (g_engine)
+        for (const Engine::Quad& q : k.quads) g_engine->gfx_render_quad(&q);
     return true;
 }
 

@@ -61,6 +61,8 @@ class Button : public Body {
     void show_sprite(const std::string& name);
     // The text layout of the running compile or draw.
     TextLayout& layout() { return m_layout; }
+    // The glyphs of the drawn texts, kept from frame to frame (ui/richtext.h).
+    GlyphCache& glyph_cache() { return m_glyph_cache; }
 
     uint32_t m_color = 0xffffff;
     std::string m_name;
@@ -94,6 +96,8 @@ class Button : public Body {
 
   protected:
     TextLayout m_layout;
+    GlyphCache m_glyph_cache;
+    PlainGlyphs m_plain_glyphs;
 };
 
 // The button whose edit box has the keyboard.

@@ -11,8 +11,10 @@
 #pragma once
 
 #include "core/maths.h"
+#include "engine/engine.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -69,7 +71,63 @@ struct TextLayout {
     float scale = 1.0f;
     int per_space = 0;
     int remaining = 0;
+    // The run being built by this drawing, or null when nothing is kept.
+    struct GlyphRun* run = nullptr;
 };
+
+// The glyphs of one drawing of a compiled text, built on the frame that first draws it that way and pushed
+// as they stand on the frames after, while the control string, the fonts, the size, the opacity and the
+// place are the same. Inline sprites keep their place; they are drawn afresh, so animations run on.
+struct GlyphRun {
+    // What the glyphs were built from.
+    Vec2 origin;
+    float scale = 1.0f;
+    float opacity = 1.0f;
+    Font* font = nullptr;
+    int font_id = 0;
+    float font_scale = 1.0f;
+    int font_blend = 0;
+    int align = 0;
+    int text_width = 0;
+    // A glyph's quad, or an inline sprite (sprite >= 0) with its place.
+    struct Item {
+        Engine::Quad quad;
+        int sprite = -1;
+        bool animation = false;
+        float x = 0, y = 0, rotation = 0, scale = 1.0f;
+    };
+    std::vector<Item> items;
+    // The fonts as the drawing left them (colour, blend and size codes change them), set again after
+    // each push so that what is drawn next finds them as before.
+    struct FontState {
+        Font* font = nullptr;
+        float scale = 1.0f;
+        int blend = 0;
+        uint32_t color = 0;
+    };
+    std::vector<FontState> fonts_after;
+};
+
+// The glyph runs of one widget's control string (its glare copies each have their own).
+struct GlyphCache {
+    std::string str;
+    std::vector<GlyphRun> runs;
+};
+
+// The quads of a widget's plain one-line text, kept while the text, its font and its place stay.
+struct PlainGlyphs {
+    std::string text;
+    Font* font = nullptr;
+    float font_scale = 0, tracking = 0, rotation = 0, room = 0;
+    int blend = -1;
+    uint32_t color = 0;
+    Vec2 at, shift;
+    std::vector<Engine::Quad> quads;
+};
+
+// How many times a text's glyphs have been built (a run or a plain line), over the whole program.
+uint64_t text_glyph_builds();
+void count_text_glyph_build();
 
 // Handles the markup byte at `i` while compiling: a line break, a space that wraps, a consumed tag.
 // True when consumed (i then stands on the last byte taken); false: draw it as a glyph.

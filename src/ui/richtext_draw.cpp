@@ -2,9 +2,11 @@
 #include "ui/richtext.h"
 
 #include "core/kernel.h"
+#include "engine/engine.h"
 #include "scene/font.h"
 #include "scene/font_table.h"
 #include "scene/sprite.h"
+#include "scene/sprite_quad.h"
 #include "ui/button.h"
 
 #include <algorithm>
@@ -89,10 +91,25 @@ void apply_header(Button* w, const std::string& str, size_t at) {
     L.pending = 0;
 }
 
+// Draws an inline sprite at its place (the animation already stepped).
+void render_inline(Button* w, Sprite* sprite, float x, float y, float rotation, float scale) {
+    const float hy = sprite->hotspot_y();
+    sprite->set_color((widget_alpha(w) << 24) + 0xFFFFFF);
+    const float hot_x = sprite->hotspot_x();
+    sprite->set_hotspot(float(text_trunc(sprite->width() * 0.5f)), hy);
+    if (tinted(w)) sprite->set_color(to_argb(ambient_blend(w, w->m_sprite, x, y)));
+    sprite->render_ex(x, y, rotation, scale);
+    sprite->set_hotspot(hot_x, hy);
+}
+
+Sprite* inline_sprite(Button* w, size_t index) {
+    return index < w->m_text_sprites.size() ? w->m_text_sprites[index] : nullptr;
+}
+
 void draw_inline(Button* w, size_t index, bool animation, bool advance) {
     TextLayout& L = w->layout();
-    if (index >= w->m_text_sprites.size() || !w->m_text_sprites[index]) return;
-    Sprite* sprite = w->m_text_sprites[index];
+    Sprite* sprite = inline_sprite(w, index);
+    if (!sprite) return;
     if (animation && advance) static_cast<Animation*>(sprite)->update(g_real_dt);
     const float h = sprite->height(), wd = sprite->width(), hy = sprite->hotspot_y();
     const float fh = L.font ? L.font->height() : 0.0f;
@@ -101,14 +118,26 @@ void draw_inline(Button* w, size_t index, bool animation, bool advance) {
     const int width = text_trunc(L.obj_scale * wd);
     const float x = float(text_trunc(float(width) * 0.5f + float(L.pen_x) + L.origin.x));
     const float y = float(text_trunc(float(L.line_top + a) + L.origin.y));
-    sprite->set_color((widget_alpha(w) << 24) + 0xFFFFFF);
-    const float hot_x = sprite->hotspot_x();
-    sprite->set_hotspot(float(text_trunc(wd * 0.5f)), hy);
-    if (tinted(w)) sprite->set_color(to_argb(ambient_blend(w, w->m_sprite, x, y)));
-    sprite->render_ex(x, y, L.obj_rotation, L.obj_scale * L.scale);
-    sprite->set_hotspot(hot_x, hy);
+    render_inline(w, sprite, x, y, L.obj_rotation, L.obj_scale * L.scale);
+    if (L.run) {
+        GlyphRun::Item item;
+        item.sprite = int(index);
+        item.animation = animation;
+        item.x = x;
+        item.y = y;
+        item.rotation = L.obj_rotation;
+        item.scale = L.obj_scale * L.scale;
+        L.run->items.push_back(item);
+    }
     L.pending = std::max(L.pending, b);
     L.pen_x += width + (animation ? 0 : L.tracking);
+}
+
+void note_font(GlyphRun* run, Font* font) {
+    if (!run || !font) return;
+    for (const GlyphRun::FontState& f : run->fonts_after)
+        if (f.font == font) return;
+    run->fonts_after.push_back(GlyphRun::FontState{font, 0, 0, 0});
 }
 
 // Operand bytes each code reads after its code byte; -1 for a code without effect.
@@ -177,6 +206,7 @@ bool render_code(Button* w, const std::string& str, size_t& i, bool advance) {
         const int index = int(byte_at(str, at)) + (L.scale != 1.0f ? 1 : 0);
         Font* old = L.font;
         if (Font* f = get_font(index, old->scale() * 4.0f, old->blend_mode(), old->color())) L.font = f;
+        note_font(L.run, L.font);
         L.pending = std::max(L.pending, text_trunc(L.font_scale * L.font->height() * L.scale * 0.25f));
         break;
     }
@@ -204,15 +234,46 @@ bool render_code(Button* w, const std::string& str, size_t& i, bool advance) {
     return true;
 }
 
-void draw_text(Button* w, const Vec2& origin, float s, bool advance) {
+namespace {
+
+// A widget keeps at most this many glyph quads and inline places over all its runs: past it the older
+// runs go (a text drawn at a new size or opacity every frame builds every frame, as it would anyway).
+constexpr size_t MOST_KEPT_ITEMS = size_t(1) << 17;
+
+uint64_t g_glyph_builds = 0;
+
+bool run_matches(const GlyphRun& run, const Button* w, const Vec2& origin, float s, Font* font) {
+    return run.origin.x == origin.x && run.origin.y == origin.y && run.scale == s &&
+           run.opacity == w->m_opacity && run.font == font && run.font_id == w->m_fontid &&
+           run.font_scale == w->m_fontscale && run.font_blend == w->m_fontblend && run.align == w->m_align &&
+           run.text_width == w->m_text_width;
+}
+
+// Pushes a run built before: the glyphs' quads as they were, the inline sprites at their places, and the
+// fonts left as the drawing left them.
+void push_run(Button* w, const GlyphRun& run, bool advance) {
+    for (const GlyphRun::Item& item : run.items) {
+        if (item.sprite < 0) {
+            g_engine->gfx_render_quad(&item.quad);
+            continue;
+        }
+        Sprite* sprite = inline_sprite(w, size_t(item.sprite));
+        if (!sprite) continue;
+        if (item.animation && advance) static_cast<Animation*>(sprite)->update(g_real_dt);
+        render_inline(w, sprite, item.x, item.y, item.rotation, item.scale);
+    }
+    for (const GlyphRun::FontState& f : run.fonts_after) {
+        if (f.font->scale() != f.scale) f.font->set_scale(f.scale);
+        if (f.font->blend_mode() != f.blend) f.font->set_blend_mode(f.blend);
+        if (f.font->color() != f.color) f.font->set_color(f.color);
+    }
+}
+
+// One pass over the control string from the header on; with L.run set, each glyph's quad and each inline
+// place is kept there as well as drawn.
+void walk_text(Button* w, const Vec2& origin, float s, bool advance) {
     const std::string& str = w->m_str;
-    if (str.size() < RT_HEADER_SIZE || str[0] != RT_ESCAPE || str[1] != char(RT_LINE)) return;
-    const uint32_t alpha = widget_alpha(w);
-    // Scaled copies take the next font of the list (a saved font number at the end of the range has none).
-    const int index = w->m_fontid < INT_MAX && s != 1.0f ? w->m_fontid + 1 : w->m_fontid;
     TextLayout& L = w->layout();
-    L.font = get_font(index, w->m_fontscale, w->m_fontblend, (alpha << 24) + TEXT_RGB);
-    if (!L.font) return;
     L.origin = origin;
     L.pen_x = L.line_top = L.pending = L.tracking = L.indent = 0;
     L.obj_rotation = 0;
@@ -240,7 +301,15 @@ void draw_text(Button* w, const Vec2& origin, float s, bool advance) {
             const Rgba blend = ambient_blend(w, w->m_sprite, float(gx), float(gy));
             g->set_color(to_argb({blend.r * mine.r, blend.g * mine.g, blend.b * mine.b, blend.a}));
         }
-        g->render_ex(float(gx), float(gy), 0.0f, s * L.font_scale * 0.25f);
+        if (L.run) {
+            GlyphRun::Item item;
+            item.quad = g->quad();
+            place_sprite_quad(item.quad, *g, float(gx), float(gy), 0.0f, s * L.font_scale * 0.25f);
+            L.run->items.push_back(item);
+            g_engine->gfx_render_quad(&L.run->items.back().quad);
+        } else {
+            g->render_ex(float(gx), float(gy), 0.0f, s * L.font_scale * 0.25f);
+        }
         if (tint) g->set_color(own);
         L.pen_x = text_floor(s * g->width() * L.font_scale * 0.25f + float(L.tracking) + float(L.pen_x));
         if (L.pending == 0) L.pending = text_trunc(s * fh * L.font_scale * 0.25f);
@@ -254,4 +323,66 @@ void draw_text(Button* w, const Vec2& origin, float s, bool advance) {
             }
         }
     }
+}
+
+} // namespace
+
+uint64_t text_glyph_builds() {
+    return g_glyph_builds;
+}
+
+void count_text_glyph_build() {
+    ++g_glyph_builds;
+}
+
+void draw_text(Button* w, const Vec2& origin, float s, bool advance) {
+    const std::string& str = w->m_str;
+    if (str.size() < RT_HEADER_SIZE || str[0] != RT_ESCAPE || str[1] != char(RT_LINE)) return;
+    const uint32_t alpha = widget_alpha(w);
+    // Scaled copies take the next font of the list (a saved font number at the end of the range has none).
+    const int index = w->m_fontid < INT_MAX && s != 1.0f ? w->m_fontid + 1 : w->m_fontid;
+    TextLayout& L = w->layout();
+    L.run = nullptr;
+    L.font = get_font(index, w->m_fontscale, w->m_fontblend, (alpha << 24) + TEXT_RGB);
+    if (!L.font) return;
+    // A text tinted by its sprite takes its colours from the sprite each frame: it is not kept.
+    if (tinted(w) || !g_engine) {
+        walk_text(w, origin, s, advance);
+        return;
+    }
+    GlyphCache& cache = w->glyph_cache();
+    if (cache.str != str) {
+        cache.runs.clear();
+        cache.str = str;
+    }
+    for (const GlyphRun& run : cache.runs)
+        if (run_matches(run, w, origin, s, L.font)) {
+            push_run(w, run, advance);
+            return;
+        }
+    size_t kept = 0;
+    for (const GlyphRun& run : cache.runs) kept += run.items.size();
+    if (kept + str.size() > MOST_KEPT_ITEMS) cache.runs.clear();
+    GlyphRun& run = cache.runs.emplace_back();
+    run.origin = origin;
+    run.scale = s;
+    run.opacity = w->m_opacity;
+    run.font = L.font;
+    run.font_id = w->m_fontid;
+    run.font_scale = w->m_fontscale;
+    run.font_blend = w->m_fontblend;
+    run.align = w->m_align;
+    run.text_width = w->m_text_width;
+    run.items.reserve(str.size());
+    note_font(&run, L.font);
+    count_text_glyph_build();
+    L.run = &run;
+    walk_text(w, origin, s, advance);
+    L.run = nullptr;
+    for (GlyphRun::FontState& f : run.fonts_after) {
+        f.scale = f.font->scale();
+        f.blend = f.font->blend_mode();
+        f.color = f.font->color();
+    }
+    run.items.shrink_to_fit();
 }

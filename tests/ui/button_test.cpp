@@ -277,3 +277,23 @@ TEST(Button, ATextWiderThanItsPictureIsDrawnSmallerInsideIt) {
     }
     g_resources = w.resources.get();
 }
+
+TEST(Button, APlainLineIsBuiltOnceWhileItsTextFontAndPlaceStay) {
+    TextWorld w;
+    Button b;
+    b.setup(0, 0, 40, 20, "", "", "", 0, 1.0f, "", std::string(2048, 'a').c_str());
+    const uint64_t start = text_glyph_builds();
+    const auto first = w.quads([&] { b.render(); });
+    ASSERT_EQ(first.size(), 2048u);
+    for (int f = 0; f < 20; ++f) EXPECT_EQ(w.quads([&] { b.render(); }), first);
+    EXPECT_EQ(text_glyph_builds() - start, 1u);
+    b.m_text = "abc";
+    const auto changed = w.quads([&] { b.render(); });
+    ASSERT_EQ(changed.size(), 3u);
+    EXPECT_EQ(left_of(changed[0]), 400 - 14);
+    b.m_opacity = 0.5f;
+    EXPECT_EQ(w.quads([&] { b.render(); })[0].v[0].col >> 24, 127u) << "a new colour builds again";
+    b.position().x += 10;
+    EXPECT_EQ(left_of(w.quads([&] { b.render(); })[0]), 410 - 14);
+    EXPECT_EQ(text_glyph_builds() - start, 4u);
+}

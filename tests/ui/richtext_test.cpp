@@ -196,6 +196,56 @@ TEST(RichText, InlineSpritesAndAnimations) {
     EXPECT_EQ(spin->frame(), (frame + 1) % 4) << "a copy drawn in the same frame leaves it";
 }
 
+TEST(RichText, GlyphsAreBuiltOncePerTextAndPushedAsBuilt) {
+    TextWorld w;
+    g_real_dt = 0.1f;
+    Replica box;
+    ASSERT_TRUE(
+        box.compile_text("ab {sprite=gem}{animation=spin} cd@{color=4294901760}e{font=1}f{blend=1}g"));
+    const Vec2 at(7, 5);
+    const uint64_t start = text_glyph_builds();
+    const auto first = w.quads([&] { draw_text(&box, at, 1.0f); });
+    ASSERT_EQ(first.size(), 11u) << "nine glyphs (two spaces), the gem and the spin";
+    const uint32_t color1 = w.font1->color();
+    const int blend1 = w.font1->blend_mode();
+    Animation* spin = w.resources->get_animation("spin");
+    const int frame = spin->frame();
+    for (int f = 0; f < 30; ++f) {
+        w.font1->set_color(0xFF00FF00);
+        const auto again = w.quads([&] { draw_text(&box, at, 1.0f); });
+        ASSERT_EQ(again.size(), first.size());
+        for (size_t i = 0; i < first.size(); ++i) {
+            if (i == 4) continue; // the spin's frame moves on
+            EXPECT_EQ(again[i], first[i]) << "frame " << f << " quad " << i;
+        }
+        EXPECT_EQ(w.font1->color(), color1) << "the fonts are left as the drawing left them";
+        EXPECT_EQ(w.font1->blend_mode(), blend1);
+    }
+    EXPECT_EQ(spin->frame(), (frame + 30) % 4) << "the inline animation runs on";
+    EXPECT_EQ(text_glyph_builds() - start, 1u) << "built on the first frame only";
+
+    // A glare copy, another place and another opacity are each built once, then kept beside the first.
+    for (int f = 0; f < 3; ++f)
+        w.quads([&] {
+            draw_text(&box, at, 1.0f);
+            draw_text(&box, at, 1.05f, false);
+            draw_text(&box, Vec2(8, 5), 1.0f);
+        });
+    EXPECT_EQ(text_glyph_builds() - start, 3u);
+    box.m_opacity = 0.5f;
+    const auto faded = w.quads([&] { draw_text(&box, at, 1.0f); });
+    EXPECT_EQ(faded[0].v[0].col >> 24, 127u);
+    EXPECT_EQ(text_glyph_builds() - start, 4u);
+
+    // A new string is built again, and drawn as the new string.
+    ASSERT_TRUE(box.compile_text("xyz"));
+    const auto changed = w.quads([&] { draw_text(&box, at, 1.0f); });
+    EXPECT_EQ(changed.size(), 3u);
+    EXPECT_EQ(text_glyph_builds() - start, 5u);
+    w.quads([&] { draw_text(&box, at, 1.0f); });
+    EXPECT_EQ(text_glyph_builds() - start, 5u);
+}
+
 TEST(RichText, MarkupNumbers) {
     EXPECT_EQ(uint32_t(markup_int("4292460416")), 4292460416u);
     EXPECT_EQ(markup_int("  -5x"), -5);
