@@ -500,9 +500,10 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
         std::this_thread::sleep_for(150ms);
     }
     fight.push_back(shot("fight_right"));
-    // The player's machine stood on the left of the ground: the strokes moved it there.
+    // The left of the ground, where the player's machine starts, changes while the mouse strokes. This
+    // sees that the fight goes on under the hand, not where the machine went: the pictures show that.
     EXPECT_GT(fight.back().changed(fight[fight.size() - 2], 150, 380, 250, 100), 500)
-        << "the machine stood still";
+        << "the fight stood still";
     for (int i = 0; i < 40; ++i) {
         move_by(-40, 0);
         std::this_thread::sleep_for(150ms);
