@@ -284,7 +284,35 @@ void InputTask::update() {
     getRI();
     poll_gamepads();
     InputEvent event;
-    while (g_engine && g_engine->input_get_event(&event)) dispatch(event);
+    // Every motion event carries the pointer's place, moved from where the game put it at the last
+    // frame's end by all the motion of this frame so far. A frame slower than the mouse gets several:
+    // their steps join into one motion, as a mouse read apart gives its frame's packets, delivered before
+    // the next button or key and at the end, so a click lands where the pointer was moved first.
+    const Vec2 centre = input_screen_center();
+    Vec2 last = centre, pending;
+    bool moved = false;
+    auto deliver_pending = [&] {
+        if (!moved) return;
+        InputEvent motion;
+        motion.type = INPUT_MOUSEMOVE;
+        motion.x = centre.x + pending.x;
+        motion.y = centre.y + pending.y;
+        dispatch(motion);
+        pending = Vec2();
+        moved = false;
+    };
+    while (g_engine && g_engine->input_get_event(&event)) {
+        if (event.type == INPUT_MOUSEMOVE) {
+            const Vec2 at(event.x, event.y);
+            pending += at - last;
+            last = at;
+            moved = true;
+            continue;
+        }
+        deliver_pending();
+        dispatch(event);
+    }
+    deliver_pending();
 
     for (InputDevice* d : g_active_devices) {
         if (!d) continue;

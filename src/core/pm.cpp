@@ -81,6 +81,7 @@ void PM::clear() {
     }
     m_profiles.clear();
     m_active.clear();
+    m_new.clear();
     m_told_slots.clear();
     install_relations();
 }
@@ -224,6 +225,7 @@ bool PM::load() {
     m_kept_slots = std::move(kept);
     m_resting_slots = std::move(resting);
     m_doubtful_slots = std::move(doubtful);
+    m_new.clear();
     g_mode_unlocks = unlocks;
     g_stage_record = record;
     install_relations();
@@ -237,7 +239,11 @@ bool PM::load() {
 
 bool PM::save() {
     Log::write(1, 2, "PM::save initiated.");
-    for (int index : m_active) {
+    // A profile made in the menu is the player's before its first game: it is kept as the active ones.
+    std::vector<int> slots = m_active;
+    for (int index : m_new)
+        if (!holds(slots, index)) slots.push_back(index);
+    for (int index : slots) {
         Profile* profile = slot_profile(index);
         if (!profile) continue;
         int n = index + 1;
@@ -331,6 +337,10 @@ void PM::activate_slot(int index, int* out) {
     }
     if (std::find(m_active.begin(), m_active.end(), index) == m_active.end()) m_active.push_back(index);
     install_relations();
+}
+
+void PM::keep_new_profile(int index) {
+    if (index >= 0 && index < SLOTS && !holds(m_new, index)) m_new.push_back(index);
 }
 
 void PM::remove_active_slot(int index) {

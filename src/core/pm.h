@@ -25,7 +25,8 @@ class PM : public Singleton<PM> {
     // "ERROR: " line naming it). False with an "ERROR: " line when no slot could be read; the profiles
     // held before stay then.
     bool load();
-    // Writes the profiles of the active slots, each with its machine (both files are written, then
+    // Writes the profiles of the active slots and of the slots whose profile was made since the last
+    // load (keep_new_profile), each with its machine (both files are written, then
     // both replaced); a slot whose profile is not in a game loses its two files (drop_slot_files). A
     // slot whose file could not be read nor set aside is left untouched; one whose file held values that
     // could not be read is set aside before it is written over. False at the first failure.
@@ -40,6 +41,9 @@ class PM : public Singleton<PM> {
     // Writes the index to the out int when given, then appends it to the active list unless it is there.
     void activate_slot(int index, int* out);
     void remove_active_slot(int index);
+    // Slot index 0..4 holds a profile made in this menu (a name taken for an empty slot): it is saved
+    // with the active slots, though no game of it has started yet, until the profiles are read again.
+    void keep_new_profile(int index);
     // The named fighter of the current player.
     Character* find_character(int id) const;
     // How many profile slots are bound to a device.
@@ -75,6 +79,8 @@ class PM : public Singleton<PM> {
 
     std::vector<Profile*> m_profiles;
     std::vector<int> m_active;
+    // Slot indexes (0..4) of the profiles made since the profiles were last read.
+    std::vector<int> m_new;
     // Slot numbers (1..5) whose unreadable files are still in their places: never saved over.
     std::vector<int> m_kept_slots;
     // Slot numbers whose own file was read with the profile in no game: their files stay until the

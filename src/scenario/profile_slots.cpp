@@ -183,9 +183,14 @@ void show_new_game_slot(int slot) {
 void show_profile_slot(int slot, const char* name) {
     slot = checked_slot(slot);
     if (slot < 0) return;
-    Profile* profile = PM::instance()->profiles()[size_t(slot)];
+    PM* pm = PM::instance();
+    Profile* profile = pm->profiles()[size_t(slot)];
     profile->m_active = true;
-    if (name && *name) profile->m_name = name;
+    if (name && *name) {
+        // A name taken for an empty slot makes the player's new profile: it is kept from now on.
+        profile->m_name = name;
+        pm->keep_new_profile(slot);
+    }
     Link(&row)[SLOT_LINK_COUNT] = g_slot_links[slot];
     Node* slot_object = slot < int(LIST16.size()) ? LIST16[size_t(slot)].get() : nullptr;
 

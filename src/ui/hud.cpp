@@ -127,6 +127,9 @@ void slide_to(Body* b, float y) {
 Body* gauge_piece(Gauge slot, const char* sprite, const Vec2& at, float w, float h, Node* before) {
     kill_piece(g_hud_gauge[slot]);
     Body* b = gui_piece(sprite, at, w, h);
+    // The gauges hang at the screen's top edge, where the level's lamps seldom reach: lit by themselves,
+    // they read in a level without ambient light as in any other.
+    b->m_ambient = 1;
     if (slot == MINUTE_RING) {
         b->m_fxwidth = 5;
         b->m_fxwidth_opacity = 0.5f;
@@ -147,6 +150,7 @@ Body* clock_hand(Gauge slot, const char* sprite, float y, float opacity, Node* b
     hand->m_fxwidth = 5;
     hand->m_fxwidth_opacity = opacity;
     hand->m_notaproximate = true;
+    hand->m_ambient = 1;
     hand->load();
     if (!add_or_drop(hand, before)) return nullptr;
     g_hud_gauge[slot].set(hand);

@@ -1,15 +1,19 @@
 // The built program in a real X server (Xvfb), driven from outside by synthetic X input (xdotool) as a
 // newcomer drives it: the start screens, the first mouse joining and being calibrated, a new game in an
-// empty slot with a typed name taken by Enter, and Escape ending the game. Each step is seen in a picture of
-// the window (kept in the build folder, "real_window_run/"), and the logs show the levels loaded and no error
-// line. Without Xvfb, xdotool or xwd the test is skipped and says which one is missing.
+// empty slot with a typed name taken by Enter, the card's continue into the first fight, the machine
+// steered by strokes of the mouse, and Escape raising the quit menu; the new profile's file holds the
+// typed name. Each step is seen in a picture of the window (kept in the build folder, "real_window_run/"),
+// with the player's panel lit in every picture of the fight, and the logs show the levels loaded and no
+// error line. Without Xvfb, xdotool or xwd the test is skipped and says which one is missing.
 #include "../support/no_errors.h"
 #include "../support/temp_game_dir.h"
 #include "engine/media_decode.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -117,6 +121,27 @@ struct Picture {
             for (int x = std::max(0, x0); x < std::min(width, x0 + w); ++x) {
                 const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
                 n += p[1] > 80 && p[1] > p[0] + 25 && p[1] > p[2] + 20;
+            }
+        return n;
+    }
+    // The share (0..1) of a rectangle's pixels that are lit (not near black).
+    double lit(int x0, int y0, int w, int h) const {
+        int n = 0, all = 0;
+        for (int y = std::max(0, y0); y < std::min(height, y0 + h); ++y)
+            for (int x = std::max(0, x0); x < std::min(width, x0 + w); ++x, ++all) {
+                const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+                n += p[0] + p[1] + p[2] > 60;
+            }
+        return all ? double(n) / all : 0;
+    }
+    // The pixels of a rectangle that differ from another picture's.
+    int changed(const Picture& other, int x0, int y0, int w, int h) const {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min({height, other.height, y0 + h}); ++y)
+            for (int x = std::max(0, x0); x < std::min({width, other.width, x0 + w}); ++x) {
+                const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+                const uint8_t* q = &other.rgba[(size_t(y) * size_t(other.width) + size_t(x)) * 4];
+                n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60;
             }
         return n;
     }
@@ -447,17 +472,64 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     const Picture card = shot("new_profile");
     EXPECT_LT(card.green_text(0, 295, 800, 60), row + 200) << "the name entry stays open";
 
-    // Escape in the main menu ends the game by its own way.
+    // The new pointer stands in the middle of the view, right above the card's continue: the hand moves
+    // it down in small steps, clicking at each, until the first fight loads.
+    bool continued = false;
+    for (int step = 0; step < 45 && !continued; ++step) {
+        move_by(0, 4);
+        std::this_thread::sleep_for(100ms);
+        click();
+        continued = wait_for_log("APP::reload_sg initiated with CHAMPION.seria.", 1s);
+    }
+    shot("continue");
+    ASSERT_TRUE(continued) << "the card's continue did not start the first fight\n" << client_log();
+    ASSERT_TRUE(wait_for_log("APP::reload_sg finished successfull with CHAMPION.seria.", 300s))
+        << client_log();
+    std::this_thread::sleep_for(3s);
+    std::vector<Picture> fight{shot("first_fight")};
+    // The speeches go on by clicks, and the fighters are let go.
+    for (int i = 0; i < 45; ++i) {
+        click();
+        std::this_thread::sleep_for(1s);
+        if (i % 15 == 14) fight.push_back(shot("fight_speech"));
+    }
+    // The machine goes right by strokes to the right, then left.
+    fight.push_back(shot("fight_before_strokes"));
+    for (int i = 0; i < 20; ++i) {
+        move_by(40, 0);
+        std::this_thread::sleep_for(150ms);
+    }
+    fight.push_back(shot("fight_right"));
+    // The left of the ground, where the player's machine starts, changes while the mouse strokes. This
+    // sees that the fight goes on under the hand, not where the machine went: the pictures show that.
+    EXPECT_GT(fight.back().changed(fight[fight.size() - 2], 150, 380, 250, 100), 500)
+        << "the fight stood still";
+    for (int i = 0; i < 40; ++i) {
+        move_by(-40, 0);
+        std::this_thread::sleep_for(150ms);
+    }
+    fight.push_back(shot("fight_left"));
+    for (size_t i = 0; i < fight.size(); ++i)
+        EXPECT_GT(fight[i].lit(20, 430, 150, 150), 0.6) << "the panel in fight picture " << i << " is dark";
+
+    // Escape opens the quit menu and pauses the fight: its four buttons stand in the middle.
     xdo({"key", "Escape"});
-    const int code = wait_exit_for(m_game, 60s);
-    if (code != -2) m_game = -1;
-    EXPECT_EQ(code, 0) << m_dir.read("stderr.txt");
+    std::this_thread::sleep_for(3s);
+    const Picture quit_menu = shot("quit_menu");
+    for (int k = 0; k < 4; ++k)
+        EXPECT_GT(quit_menu.lit(320, 210 + 50 * k, 160, 30), 0.9) << "quit button " << k;
     const std::string client = client_log();
-    for (const char* level : {"LANGSELECT.seria", "PRESCREEN.seria", "MENUE.seria"})
+    for (const char* level : {"LANGSELECT.seria", "PRESCREEN.seria", "MENUE.seria", "CHAMPION.seria"})
         EXPECT_NE(client.find(std::string("APP::reload_sg finished successfull with ") + level),
                   std::string::npos)
             << level;
-    EXPECT_NE(client.find("Have a good day!"), std::string::npos) << "the game did not end by its own way";
     EXPECT_TRUE(test_support::no_error_line(m_dir.read("error.log")));
+    // The new profile was written in its slot's file, with the typed name, when its game started.
+    std::string saved;
+    for (int n = 1; n <= 5; ++n) {
+        const std::string text = m_dir.read("Saves/profile_0" + std::to_string(n) + ".seria");
+        if (text.find("Tester") != std::string::npos) saved = text;
+    }
+    EXPECT_NE(saved.find("m_active=true"), std::string::npos) << "no profile file holds the typed name";
 }
 } // namespace

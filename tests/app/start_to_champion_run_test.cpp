@@ -190,6 +190,33 @@ TEST(StartToChampionRun, FromTheStartScreensThroughTheFirstFightBackToTheMenu) {
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
 
+// A profile made in the menu is the player's before any game of it starts: the name typed for the empty
+// slot and Enter, then Escape in the menu, which ends the game saving the profiles, leave the slot's file
+// with the name.
+TEST(StartToChampionRun, ANewProfileIsKeptWhenEscapeEndsTheGameInTheMenu) {
+    SceneHarness game({.level = "LANGSELECT.seria", .seed = 5, .frames = 3000});
+    RoadSeen seen;
+    Hand hand(seen, true);
+    int escape = 0;
+    const int status = game.run([&](SceneHarness& h, int frame) {
+        hand(h, frame);
+        const InputDevice* mouse = g_input_devices.empty() ? nullptr : &g_input_devices.front();
+        if (!escape && hand.phase() == 5 && mouse && !g_slot_links[0][0].is_null() &&
+            mouse->m_hover.get() == g_slot_links[0][0].get()) {
+            escape = frame;
+            test_support::press_key(0x1B);
+        }
+    });
+    ASSERT_EQ(status, 0);
+    ASSERT_NE(escape, 0) << "the card came";
+    EXPECT_NE(game.client_log().find("APP::exit_game finished successful."), std::string::npos);
+    const std::string profile = game.dir().read("Saves/profile_01.seria");
+    EXPECT_NE(profile.find("Ragnar"), std::string::npos) << "the new profile is written";
+    EXPECT_NE(profile.find("m_active=true"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(game.dir().file("Saves/player_01.seria"))) << "with its machine";
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+}
+
 // The picture read back, and kept where the environment variable names a file.
 void keep_picture(SceneHarness& game, const std::string& file, const char* variable) {
     const std::string picture = game.dir().file(file);
@@ -344,6 +371,49 @@ TEST(StartToChampionRun, ThePlayersPanelIsDrawnInTheFirstFight) {
             lit += p[0] + p[1] + p[2] > 60;
         }
     EXPECT_GT(double(lit) / all, 0.6) << "the player's panel is not a black disk";
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+}
+
+} // namespace
+
+namespace {
+
+// The round clock after the champion's fall, drawn before any pause: its bar, rings and hands hang from
+// the top edge, in the middle, and are lit in the champion's ground, which has no ambient light (kept at
+// $ZARVOLETH_CLOCK_SCREENSHOT when set).
+TEST(StartToChampionRun, TheRoundClockIsDrawnBeforeAnyPause) {
+    SceneHarness game({.level = "LANGSELECT.seria", .seed = 5, .frames = 20000, .screenshot = "clock.png"});
+    RoadSeen seen;
+    Hand hand(seen);
+    int clock_at = 0;
+    float clock = 0;
+    const int status = game.run([&](SceneHarness& h, int frame) {
+        hand(h, frame);
+        clock += g_real_dt;
+        if (clock > 120) h.stop();
+        Script_ID* r = record(113);
+        if (g_current_level != "CHAMPION.seria" || !r || r->m_step != 3) return;
+        if (!clock_at) clock_at = frame;
+        if (frame - clock_at == 90) h.stop();
+    });
+    if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
+    ASSERT_EQ(status, 0);
+    ASSERT_NE(clock_at, 0) << "the clock's step came";
+    const std::string picture = game.dir().file("clock.png");
+    if (const char* keep = std::getenv("ZARVOLETH_CLOCK_SCREENSHOT"))
+        std::filesystem::copy_file(picture, keep, std::filesystem::copy_options::overwrite_existing);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(test_support::read_png(picture, w, h, rgba));
+    // The clock's bar across the top middle, under its caption: lit brass, not a black strip.
+    double sum = 0;
+    int all = 0;
+    for (int y = 0; y < 14 * h / 600; ++y)
+        for (int x = 280 * w / 800; x < 520 * w / 800; ++x, ++all) {
+            const uint8_t* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            sum += (p[0] + p[1] + p[2]) / 3.0;
+        }
+    EXPECT_GT(sum / all, 45) << "the round clock's bar is dark";
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
 

@@ -178,6 +178,23 @@ TEST_F(InputTaskTest, WithoutReadableMiceTheEngineMouseIsRecordZeroAndOneLineSay
     }
 }
 
+// A frame slower than the mouse takes several of its motions at once: each moves the pointer by its own
+// step, not by the sum of the steps before it in the frame.
+TEST_F(InputTaskTest, SeveralMotionsInOneFrameMoveByTheirSum) {
+    CORE_INIT_RI = false;
+    make_task();
+    ASSERT_EQ(g_input_devices.size(), 1u);
+    m_task->update(); // the engine's pointer is where the game puts it
+    InputDevice& d = g_input_devices[0];
+    const float before = d.m_pos.x;
+    for (int i = 0; i < 4; ++i) engine_push_mouse_motion(5, 0);
+    m_task->update();
+    EXPECT_FLOAT_EQ(d.m_pos.x - before, 20 * 3.2f);
+    engine_push_mouse_motion(-3, 0);
+    m_task->update();
+    EXPECT_FLOAT_EQ(d.m_pos.x - before, 17 * 3.2f);
+}
+
 TEST_F(InputTaskTest, TheGamepadDrivesItsRecordAndLeavesWhenPulledOut) {
     make_task();
     ASSERT_EQ(g_input_devices.size(), 1u);
