@@ -69,7 +69,7 @@ struct CampaignRecord {
 
 // The 66 level files of the game.
 std::span<const CampaignLevel> campaign_levels();
-// The levels only the tests and the stand-in scene play (the duel of scene 900).
+// The levels only the tests and the test levels' scene 900 play (the duel among them).
 std::span<const CampaignLevel> fixture_levels();
 // The records of the default profile, by id: one per scene, 199 (the shop visited) and the fixtures'.
 std::span<const CampaignRecord> campaign_records();

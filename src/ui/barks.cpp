@@ -4,10 +4,14 @@
 #include "actors/creature.h"
 #include "actors/engine_services.h"
 #include "core/dialog_lines.h"
+#include "core/players.h"
 #include "physics/hooks.h"
 #include "scene/sound_levels.h"
 #include "scene/sx.h"
+#include "ui/dialog_panel.h"
 #include "ui/dm.h"
+#include "ui/menus.h"
+#include "ui/overlays.h"
 #include "ui/replica.h"
 
 #include <string>
@@ -33,12 +37,28 @@ const BarkRow BARKS[] = {
     {"_hey_01", 60, true, false, dl::BARK_HEY, dl::BARK_HEY_FRIENDLY},
 };
 
+// True while some player flies a machine: one neither frozen by a cut-scene or the shop nor flown by the
+// scene's script.
+bool player_flies() {
+    for (const PlayerRow& row : g_players)
+        if (Creature* c = as_creature(row.m_creature.get()); c && !c->input_lock && !c->m_ai) return true;
+    return false;
+}
+
+// Machines keep quiet while the game stops for the player: under the glass overlay (captions and fades),
+// and while the dialog panel frames a cut-scene, a conversation, a menu or the shop. A letterbox left up
+// through a fight that a player flies does not silence it.
+bool barks_silenced() {
+    if (glass_overlay_shown()) return true;
+    if (!dialog_panel_first_piece()) return false;
+    return g_menu_mode || !g_dialog_queue.empty() || !player_flies();
+}
+
 } // namespace
 
 void bark_creature(Body* creature, int kind, float volume) {
     if (!creature || kind < BARK_ENGAGE || kind > BARK_HEY) return;
-    // Stand-in until the glass overlay and the dialog panel are built: neither can be on screen yet,
-    // so their gate (no bark while either shows) never closes.
+    if (barks_silenced()) return;
     const BarkRow& row = BARKS[kind];
     const bool flyer = is_a(creature, FLOATER_CODE);
     if (row.flyers_only && !flyer) return;

@@ -12,7 +12,7 @@
 namespace {
 
 // The duel: a closed room where the player's machine meets two computer pilots; the tool builds its
-// machines, which the stand-in scene hands to the first player.
+// machines, which the test levels' scene 900 hands to the first player.
 const CampaignLevel FIXTURES[] = {
     {.file = "DUEL.seria",
      .level_id = FIXTURE_SCENE_DUEL,
