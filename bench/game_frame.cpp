@@ -17,6 +17,8 @@
 // It never fails: it only prints.
 //
 //   bench_game_frame [frames of the fight, default 300] [--headless | --gl]
+#include "game_run.h"
+
 #include "actors/weapon.h"
 #include "app/app.h"
 #include "app/registration.h"
@@ -67,26 +69,9 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using bench_game::seconds;
 
 namespace {
-
-double seconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-// The shipped game folder with some configuration keys replaced.
-void lay_out(const fs::path& dir, const std::vector<std::pair<std::string, std::string>>& keys) {
-    fs::copy(ZARVOLETH_DATA, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    std::ifstream in(dir / "Config.ini");
-    std::stringstream s;
-    s << in.rdbuf();
-    std::string text = s.str();
-    for (const auto& [key, value] : keys)
-        text = std::regex_replace(text, std::regex("\n" + key + "=[^\n]*"), "\n" + key + "=" + value);
-    std::ofstream(dir / "Config.ini", std::ios::binary) << text;
-}
 
 // ---- the fight level ----
 
@@ -238,54 +223,6 @@ bool timed_frame() {
     return stop;
 }
 
-template <class T> T* make_task(int priority) {
-    T* task = new T();
-    task->m_priority = priority;
-    Kernel::instance()->add_task(task);
-    return task;
-}
-
-// What the program does from its start to its end, with the frame timed: the start-up of the game's
-// singletons and tasks in the program's order and priorities.
-bool run_game(int frames, bool gl) {
-    new APP();
-    new Log();
-    if (!Log::instance()->init(build_title()) || !config_read(*APP::instance(), "Config.ini")) return false;
-    config_clamp();
-    EngineOptions& options = engine_options();
-    options.frames = frames;
-    options.seed_fixed = true;
-    options.seed = 7;
-    engine_select_backend(gl ? EngineBackend::SdlGl : EngineBackend::Headless);
-    if (!sqrt_cash_create()) return false;
-    new PM();
-    new DM();
-    g_effect_volume = g_effect_volume2 = SFX_VOLUME;
-    g_music_volume = SFX_VOLUME_MUSIC;
-    if (!APP::instance()->init_engine()) return false;
-    g_engine->system_set_state(ENGINE_FRAMEFUNC, timed_frame);
-    if (!DM::instance()->load() || !PM::instance()->load()) return false;
-    new Kernel();
-    new SG();
-    new FX();
-    new SX();
-    new Profiler();
-    make_task<PreTask>(0);
-    make_task<InputTask>(20);
-    make_task<GameTask>(30);
-    make_task<AITask>(40);
-    make_task<PhysicTask>(100);
-    make_task<SoundTask>(1000);
-    make_task<VideoTask>(10000);
-    new Editor();
-    Kernel::instance()->run();
-    if (!Kernel::instance()->active_tasks().empty()) {
-        APP::exit_game();
-        Kernel::instance()->execute();
-    }
-    return true;
-}
-
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -294,59 +231,42 @@ double median(std::vector<double> v) {
 
 // Runs the game in a child process in a fresh game folder; `report` prints from the child's frames.
 template <class Report>
-void in_child(const std::vector<std::pair<std::string, std::string>>& keys, bool (*prepare)(const fs::path&),
-              int frames, bool gl, bool keep_calls, Report report) {
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid < 0) return;
-    if (pid == 0) {
-        const fs::path dir = fs::temp_directory_path() / ("zarvoleth_game_frame_" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        lay_out(dir, keys);
-        fs::current_path(dir);
-        setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        if (gl) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+void in_child(const bench_game::Keys& keys, bool (*prepare)(const fs::path&), int frames, bool gl,
+              bool keep_calls, Report report) {
+    bench_game::in_child(keys, gl, prepare, [&] {
         engine_keep_headless_calls(keep_calls);
-        const bool ok = (!prepare || prepare(dir)) && run_game(frames, gl) && !g_frames.empty();
-        if (ok) {
-            int machines = 0, moving = 0;
-            for (int i = 0; i < FIGHT_MACHINES && g_sg; ++i)
-                if (Body* m = dynamic_cast<Body*>(g_sg->find(i == 0 ? 200 : 300 + 10 * i))) {
-                    ++machines;
-                    if (m->velocity().length() > 20) ++moving;
-                }
-            std::printf("  level %s, %d bodies in the frame's buffer at the end", g_current_level.c_str(),
-                        g_physics_body_count);
-            if (machines) std::printf(", %d machines of which %d moving", machines, moving);
-            int quads = 0, triples = 0, lights = 0, particles = 0;
-            if (FX* fx = FX::instance())
-                for (const FXChannel& channel : fx->channels())
-                    for (const FXEmitter* e : channel.m_emitters)
-                        particles += e->m_system ? e->m_system->particles_alive() : 0;
-            for (int i = 0; i < g_physics_body_count; ++i)
-                if (Body* b = g_physics_bodies[i])
-                    for (const FXEmitter* e : b->m_fx)
-                        particles += e->m_system ? e->m_system->particles_alive() : 0;
-            for (const EngineCall& c : engine_last_frame_calls()) {
-                quads += c.kind == EngineCall::Quad;
-                triples += c.kind == EngineCall::Triple;
-            }
-            for (Body* b : g_bright_bodies) lights += b != nullptr;
-            std::printf("; at the end %d lights and %d particles alive", lights, particles);
-            if (!gl && keep_calls) std::printf(", %d quads and %d triples in the last frame", quads, triples);
-            std::printf("\n");
-            report(g_frames);
-        } else
+        if (!bench_game::run_game(frames, gl, timed_frame) || g_frames.empty()) {
             std::printf("  the game could not run here (%s)\n", gl ? "sdl-gl offscreen" : "headless");
-        std::fflush(stdout);
-        fs::current_path(fs::temp_directory_path());
-        if (!std::getenv("ZARVOLETH_KEEP_GAME_FRAME")) fs::remove_all(dir);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status)) std::printf("  the run ended abnormally\n");
+            return;
+        }
+        int machines = 0, moving = 0;
+        for (int i = 0; i < FIGHT_MACHINES && g_sg; ++i)
+            if (Body* m = dynamic_cast<Body*>(g_sg->find(i == 0 ? 200 : 300 + 10 * i))) {
+                ++machines;
+                if (m->velocity().length() > 20) ++moving;
+            }
+        std::printf("  level %s, %d bodies in the frame's buffer at the end", g_current_level.c_str(),
+                    g_physics_body_count);
+        if (machines) std::printf(", %d machines of which %d moving", machines, moving);
+        int quads = 0, triples = 0, lights = 0, particles = 0;
+        if (FX* fx = FX::instance())
+            for (const FXChannel& channel : fx->channels())
+                for (const FXEmitter* e : channel.m_emitters)
+                    particles += e->m_system ? e->m_system->particles_alive() : 0;
+        for (int i = 0; i < g_physics_body_count; ++i)
+            if (Body* b = g_physics_bodies[i])
+                for (const FXEmitter* e : b->m_fx)
+                    particles += e->m_system ? e->m_system->particles_alive() : 0;
+        for (const EngineCall& c : engine_last_frame_calls()) {
+            quads += c.kind == EngineCall::Quad;
+            triples += c.kind == EngineCall::Triple;
+        }
+        for (Body* b : g_bright_bodies) lights += b != nullptr;
+        std::printf("; at the end %d lights and %d particles alive", lights, particles);
+        if (!gl && keep_calls) std::printf(", %d quads and %d triples in the last frame", quads, triples);
+        std::printf("\n");
+        report(g_frames);
+    });
 }
 
 // Every frame from `first` on whose wall time is over twice the median of those frames, with the task

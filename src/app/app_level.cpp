@@ -22,6 +22,7 @@
 #include "physics/body_sounds.h"
 #include "physics/physics_world.h"
 #include "platform/clock.h"
+#include "scenario/scene_table.h"
 #include "scenario/stage.h"
 #include "scene/fx.h"
 #include "scene/level_keys.h"
@@ -41,10 +42,25 @@
 std::string g_current_level;
 
 namespace {
+// The title screens, where no fight is ever fought.
+bool is_title_level(const std::string& name) {
+    return name == "LANGSELECT.seria" || name == "PRESCREEN.seria" || name == "MENUE.seria";
+}
+
+// What a fight sounds like beyond the blows on the level's own bodies, by the names' stems: the machines
+// and pilots a scene lines up or spawns (their engines, steam, voices, the rings they arrive in), what is
+// destroyed (explosions, chains, armour and boxes breaking, splinters of any material), what burns, what is
+// shot and what flies through the air.
+const char* const FIGHT_SOUNDS[] = {
+    "war_",     "haha_",    "manhit_", "explo_",    "chain_",   "floater_",        "prop_",          "steam",
+    "swiff_",   "telering", "metall_", "wood_",     "stone_",   "gold_",           "organic_",       "fire_0",
+    "bladaway", "ricochet", "shoot_",  "box_break", "burn_out", "met_armor_break", "wod_armor_break"};
+
 // The sounds the level names, decoded while it loads instead of on their first play in a frame: its
-// ambience, its crowd's loop, drum and music, and what a blow on each of its bodies may sound like.
-// Only sounds the resource script declares: the rest are not the level's to ready.
-void decode_level_sounds() {
+// ambience, its crowd's loop, drum and music, what a blow on each of its bodies may sound like, what its
+// scene plays of itself, and, in a level that is no title screen, what a fight sounds like. Only sounds the
+// resource script declares: the rest are not the level's to ready.
+void decode_level_sounds(const std::string& level) {
     if (!g_resources || !g_sg || !DBG_SOUND) return;
     std::set<std::string> names;
     for (const std::string* key : {&AMBIENT_NAME_01, &CROWD_SOUND})
@@ -63,8 +79,18 @@ void decode_level_sounds() {
         open.insert(open.end(), n->m_children.begin(), n->m_children.end());
         open.insert(open.end(), n->m_decoyes.begin(), n->m_decoyes.end());
     }
+    // The sounds the level's scene plays of itself.
+    if (const SceneEntry* scene = find_scene(LEVEL_ID))
+        for (const char* name : scene->sounds) names.insert(name);
     for (const std::string& name : names)
         if (g_resources->find(RES_EFFECT, name.c_str())) g_resources->get_effect(name.c_str());
+    if (is_title_level(level)) return;
+    for (ResourceEntry* e = g_resources->first(RES_EFFECT); e; e = e->next)
+        for (const char* stem : FIGHT_SOUNDS)
+            if (e->name.rfind(stem, 0) == 0) {
+                e->get(*g_resources);
+                break;
+            }
 }
 } // namespace
 
@@ -118,7 +144,9 @@ bool APP::reload_sg(const std::string& name) {
     }
     Log::write(1, 2, "SG reload successful with %s.", path.c_str());
     g_sg->load();
-    decode_level_sounds();
+    decode_level_sounds(name);
+    // An effect first started in play finds its particle file read.
+    if (FX* fx = FX::instance()) fx->read_particle_files();
     // What the new level starts from its own values (its clouds). The profiles come after the stage was
     // cleared: their load fills the stage's mode unlocks and stage record again.
     g_level.begin();
@@ -288,8 +316,7 @@ const QuitButton QUIT_BUTTONS[4] = {
 } // namespace
 
 bool open_quit_menu() {
-    if (g_current_level == "LANGSELECT.seria" || g_current_level == "PRESCREEN.seria" ||
-        g_current_level == "MENUE.seria") {
+    if (is_title_level(g_current_level)) {
         APP::exit_game();
         return true;
     }

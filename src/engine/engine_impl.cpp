@@ -1,5 +1,6 @@
 #include "engine/engine_impl.h"
 #include "engine/engine_draws.h"
+#include "engine/engine_files.h"
 
 #include "engine/input_keys.h"
 #include "engine/media_decode.h"
@@ -29,9 +30,12 @@ std::string file_name(const char* name) {
 // larger file is broken (junk after the stream) and would cost seconds at every load.
 constexpr size_t MOST_SOUND_BYTES = size_t(32) << 20;
 
+std::vector<std::string>* g_file_reads = nullptr;
+
 // The whole file, or false; `too_big` is set (and nothing read) for a file past `most` bytes.
 bool read_file(const std::string& name, std::vector<uint8_t>& out, size_t most = SIZE_MAX,
                bool* too_big = nullptr) {
+    if (g_file_reads) g_file_reads->push_back(name);
     FILE* f = std::fopen(name.c_str(), "rb");
     if (!f) return false;
     out.clear();
@@ -59,6 +63,10 @@ bool read_file(const std::string& name, std::vector<uint8_t>& out, size_t most =
     return ok;
 }
 } // namespace
+
+void engine_watch_file_reads(std::vector<std::string>* sink) {
+    g_file_reads = sink;
+}
 
 Engine* engine_instance() {
     return g_instance;

@@ -12,14 +12,14 @@ namespace {
 // Ordered by ID; one line per scene.
 // clang-format off
 constexpr SceneEntry SCENES[] = {
-    {3, 1, scene_menu, main_menu::FOUND},
+    {3, 1, scene_menu, main_menu::FOUND, main_menu::SOUNDS},
     {4, 1, scene_to_prescreen},
     {5, 1, scene_prescreen},
     {10, 1, scene_intro},
-    {11, 1, scene_burned, burned_town::FOUND},
+    {11, 1, scene_burned, burned_town::FOUND, burned_town::SOUNDS},
     {52, 1, scene_hammerball, hammerball_stadium::FOUND},
     {53, 1, scene_hammerball_team, hammerball_field::FOUND},
-    {112, 1, scene_hunt, hunting_ground::FOUND},
+    {112, 1, scene_hunt, hunting_ground::FOUND, hunting_ground::SOUNDS},
     {113, 2, scene_champion, champion_ground::FOUND}, // 0: the line-up only, 1: the fight
     {114, 1, scene_hunt_keep, hunt_keep::FOUND},
     {170, 1, scene_booth_host, host_arena::FOUND_ALONE},

@@ -14,6 +14,8 @@ struct SceneEntry {
     int parts = 1;
     void (*run)(Script_ID& record) = nullptr;
     std::span<const int64_t> objects = {};
+    // The sounds the scene plays of itself (its themes and cries), decoded while its level loads.
+    std::span<const char* const> sounds = {};
 };
 
 // The scene an ID runs, or null for an ID without a built scene (which then does nothing).

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -334,6 +335,18 @@ const ParticleSystemInfo* FX::particle_file(const std::string& path) {
     ParticleSystem read(path.c_str(), nullptr, 0);
     if (!read.loaded()) return nullptr;
     return &m_particle_files.emplace(path, read.info).first->second;
+}
+
+void FX::read_particle_files() {
+    std::error_code ec;
+    std::vector<std::string> paths;
+    for (std::filesystem::directory_iterator it("Media/Particles", ec), end; !ec && it != end;
+         it.increment(ec))
+        if (it->path().extension() == ".psi")
+            paths.push_back("Media/Particles/" + it->path().filename().string());
+    // In name order, so that a run reads them as the last one did.
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& path : paths) particle_file(path);
 }
 
 FXChannel* FX::channel(int id) {

@@ -107,6 +107,9 @@ class FX : public Singleton<FX> {
     // The decoded ".psi" file at that path, read on its first use and shared by every emitter after;
     // null when it cannot be read (it is tried again next time).
     const ParticleSystemInfo* particle_file(const std::string& path);
+    // Reads every particle file of the game's particle folder not read yet, so that an effect first
+    // started in play finds its file decoded (a level load calls it: the files are small).
+    void read_particle_files();
 
   private:
     std::list<FXChannel> m_channels;

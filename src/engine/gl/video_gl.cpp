@@ -640,10 +640,9 @@ void GlVideo::texture_added(HTEXTURE h, TextureRec& t) {
     glGenTextures(1, &t.gl);
     glBindTexture(GL_TEXTURE_2D, t.gl);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // The decoded rows go up as they are, RGBA: no pass over the picture before the driver's copy.
     bool have = t.pixels.size() == size_t(t.width) * size_t(t.height) * 4;
-    if (have)
-        for (size_t i = 0; i < t.pixels.size(); i += 4) std::swap(t.pixels[i], t.pixels[i + 2]);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  have ? t.pixels.data() : nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -7,6 +7,9 @@
 // GAIAR_burned.seria (scene 11): the town picture that slides past, and the spots of the pilot, the
 // survivor and the guard.
 namespace burned_town {
+// The music of the talk in front of the town, which the scene plays.
+inline constexpr const char* MUSIC = "burned";
+inline constexpr const char* SOUNDS[] = {MUSIC};
 inline constexpr int64_t TOWN = int64_t(0xFFFFFFFFB86D41D0ull);
 inline constexpr int64_t PILOT_SPOT = int64_t(0xFFFFFFFFE3795642ull);
 inline constexpr int64_t SURVIVOR_SPOT = 0x49E8E315;

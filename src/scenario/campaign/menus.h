@@ -7,6 +7,10 @@
 // MENUE.seria (scene 3): backdrop, curtain and shade; the five profile slots' spots, card places and slot
 // objects; the anchor of the game-mode picture.
 namespace main_menu {
+// The title pages' theme and the menu's music, which the scene plays.
+inline constexpr const char* THEME = "intro";
+inline constexpr const char* MUSIC = "menue";
+inline constexpr const char* SOUNDS[] = {THEME, MUSIC};
 inline constexpr int64_t BACKDROP = 0x1E34C40B;
 inline constexpr int64_t CURTAIN = int64_t(0xFFFFFFFFE505A35Dull);
 inline constexpr int64_t SHADE = int64_t(0xFFFFFFFFE0276652ull);

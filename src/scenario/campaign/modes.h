@@ -91,6 +91,10 @@ inline constexpr int64_t SPAWN_SPOTS[6] = {0x6A1B4FC54B95ADE1,
                                            int64_t(0x8E2CC91022C04157ull),
                                            int64_t(0xFFFFFFFFFE7A11FBull),
                                            int64_t(0xFFFFFFFFDF14D756ull)};
+// The worms' cry the hunt's scene plays when it ends; with the cries of the worms it hunts.
+inline constexpr const char* WORM_CRY = "worm_attack_03";
+inline constexpr const char* SOUNDS[] = {"worm_attack_01", "worm_attack_02", WORM_CRY,
+                                         "worm_oh_01",     "worm_oh_02",     "worm_oh_03"};
 // What scene 112 looks up.
 inline constexpr int64_t FOUND[] = {START_RING,     HOME_MARKERS,   WAY_TO_KEEP,
                                     SPAWN_SPOTS[0], SPAWN_SPOTS[1], SPAWN_SPOTS[2],

@@ -98,7 +98,7 @@ void scene_burned(Script_ID& record) {
         // The guard: a level-3 grunt of faction 3.
         if (NPC* guard = spawn_grunt(link_position(entry(places, 3)), 3, 3, nullptr, true))
             speakers.emplace_back(guard);
-        if (SX* sx = SX::instance()) sx->play_music("burned", 100, 0);
+        if (SX* sx = SX::instance()) sx->play_music(burned_town::MUSIC, 100, 0);
         record.m_step = 1;
         break;
     }

@@ -400,7 +400,7 @@ void page_emblem() {
         piece_fx(emblem, "Media/Particles/lable_smoke.psi", "rosetka", 5, 9.0f, nullptr, true);
         Body* epigraph = title_piece(0, 30, 250, 44, localized_name("epigraph"));
         piece_fx(epigraph, "Media/Particles/lable_smoke.psi", "smoke", 20, 6.0f, nullptr, true);
-        play("intro", 200, &intro_sound_level, false);
+        play(main_menu::THEME, 200, &intro_sound_level, false);
         return;
     }
     page_timer -= dt;
@@ -521,7 +521,7 @@ bool page_menu() {
     if (page_timer > 0)
         page_timer -= g_real_dt;
     else if (music_level == -1)
-        play("menue", 80, &music_level, true);
+        play(main_menu::MUSIC, 80, &music_level, true);
     else if (music_level < 1)
         music_level += 0.33f * g_real_dt;
     return true;

@@ -315,7 +315,7 @@ void wake_boss() {
     release();
     start_crowd(0);
     if (SX* sx = SX::instance())
-        sx->play_at(1, "worm_attack_03", g_sg ? g_sg->world() : nullptr, 100, 0.4f, nullptr, nullptr,
+        sx->play_at(1, hunting_ground::WORM_CRY, g_sg ? g_sg->world() : nullptr, 100, 0.4f, nullptr, nullptr,
                     &g_effect_volume, false, false);
     g_excitement = 100;
 }
