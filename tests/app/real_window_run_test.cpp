@@ -443,15 +443,11 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     std::this_thread::sleep_for(2s);
     shot("joined");
 
-    // The joined pointer starts at the centre. An empty slot's gold button stands below the card row, to
-    // the right of the centre: the hand moves over there and then down in small steps, clicking at each,
-    // until the name entry opens (its prompt, in green, across the card row).
+    // The joined pointer starts at the centre, over the middle slot's card; that empty slot's gold button
+    // stands below it. The hand moves down in small steps, clicking at each, until the name entry opens
+    // (its prompt, in green, across the card row).
     const Picture before = shot("before_slot");
     const int row = before.green_text(0, 295, 800, 60);
-    for (int i = 0; i < 14; ++i) {
-        move_by(9, 0);
-        std::this_thread::sleep_for(60ms);
-    }
     bool opened = false;
     for (int step = 0; step < 45 && !opened; ++step) {
         move_by(0, 4);
@@ -472,8 +468,13 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     const Picture card = shot("new_profile");
     EXPECT_LT(card.green_text(0, 295, 800, 60), row + 200) << "the name entry stays open";
 
-    // The new pointer stands in the middle of the view, right above the card's continue: the hand moves
-    // it down in small steps, clicking at each, until the first fight loads.
+    // The new pointer stands in the middle of the view, above the gap between the card's green continue
+    // (left) and its red clear (right): the hand moves it over the continue, then down in small steps,
+    // clicking at each, until the first fight loads.
+    for (int i = 0; i < 4; ++i) {
+        move_by(-5, 0);
+        std::this_thread::sleep_for(60ms);
+    }
     bool continued = false;
     for (int step = 0; step < 45 && !continued; ++step) {
         move_by(0, 4);
