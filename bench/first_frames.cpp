@@ -15,13 +15,12 @@
 #include <map>
 
 namespace fs = std::filesystem;
+using bench_game::median;
 using bench_game::seconds;
+using bench_game::TASK_COUNT;
+using bench_game::TASKS;
 
 namespace {
-
-const char* const TASKS[] = {"PreTask",    "InputTask", "GameTask", "AITask",
-                             "PhysicTask", "SoundTask", "VideoTask"};
-constexpr int TASK_COUNT = int(std::size(TASKS));
 
 struct Frame {
     double wall = 0, cpu = 0; // ms
@@ -33,20 +32,10 @@ struct Frame {
 std::vector<Frame> g_frames;
 std::vector<std::string> g_frame_level; // the level each frame ran in
 std::vector<std::string> g_reads;
-int g_channel[TASK_COUNT];
+bench_game::TaskClocks g_clocks;
 
 bool timed_frame() {
-    if (g_frames.empty())
-        for (int t = 0; t < TASK_COUNT; ++t) {
-            g_channel[t] = -1;
-            for (int id = 0; id < 64; ++id)
-                if (const Profiler_Channel* c = Profiler::find_channel(id);
-                    c && c->m_channel_name == TASKS[t])
-                    g_channel[t] = id;
-        }
-    for (int t = 0; t < TASK_COUNT; ++t)
-        if (Profiler_Channel* c = g_channel[t] >= 0 ? Profiler::find_channel(g_channel[t]) : nullptr)
-            c->m_real_duration = 0;
+    g_clocks.start_frame();
     const std::string level = g_current_level;
     g_reads.clear();
     const double wall0 = seconds(CLOCK_MONOTONIC), cpu0 = seconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -54,21 +43,12 @@ bool timed_frame() {
     Frame f;
     f.wall = (seconds(CLOCK_MONOTONIC) - wall0) * 1000;
     f.cpu = (seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0) * 1000;
-    for (int t = 0; t < TASK_COUNT; ++t) {
-        const Profiler_Channel* c = g_channel[t] >= 0 ? Profiler::find_channel(g_channel[t]) : nullptr;
-        f.task[t] = c ? c->m_real_duration * 1000 : 0;
-    }
+    for (int t = 0; t < TASK_COUNT; ++t) f.task[t] = g_clocks.seconds(t) * 1000;
     f.loaded = g_current_level != level;
     f.reads = g_reads;
     g_frames.push_back(std::move(f));
     g_frame_level.push_back(g_current_level);
     return stop;
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 void report(const std::string& level) {

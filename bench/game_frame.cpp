@@ -69,7 +69,10 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using bench_game::median;
 using bench_game::seconds;
+using bench_game::TASK_COUNT;
+using bench_game::TASKS;
 
 namespace {
 
@@ -182,51 +185,24 @@ bool write_fight_level(const std::string& path) {
 
 // ---- one run of the game, in this process ----
 
-// The tasks' timing channels, as the tasks name them, in the order of the frame.
-const char* const TASKS[] = {"PreTask",    "InputTask", "GameTask", "AITask",
-                             "PhysicTask", "SoundTask", "VideoTask"};
-constexpr int TASK_COUNT = int(std::size(TASKS));
-
 struct FrameTimes {
     double wall = 0, cpu = 0; // the frame, ms
     double task[TASK_COUNT] = {};
 };
 
 std::vector<FrameTimes> g_frames;
-int g_channel[TASK_COUNT];
-
-// A task's last duration by the real clock, seconds.
-double task_time(int t) {
-    const Profiler_Channel* c = g_channel[t] >= 0 ? Profiler::find_channel(g_channel[t]) : nullptr;
-    return c ? c->m_real_duration : 0;
-}
+bench_game::TaskClocks g_clocks;
 
 bool timed_frame() {
-    if (g_frames.empty())
-        for (int t = 0; t < TASK_COUNT; ++t) {
-            g_channel[t] = -1;
-            for (int id = 0; id < 64; ++id)
-                if (const Profiler_Channel* c = Profiler::find_channel(id);
-                    c && c->m_channel_name == TASKS[t])
-                    g_channel[t] = id;
-        }
-    for (int t = 0; t < TASK_COUNT; ++t)
-        if (Profiler_Channel* c = g_channel[t] >= 0 ? Profiler::find_channel(g_channel[t]) : nullptr)
-            c->m_real_duration = 0; // a task that does not run this frame adds nothing
+    g_clocks.start_frame();
     const double wall0 = seconds(CLOCK_MONOTONIC), cpu0 = seconds(CLOCK_PROCESS_CPUTIME_ID);
     const bool stop = frame_func();
     FrameTimes f;
     f.wall = (seconds(CLOCK_MONOTONIC) - wall0) * 1000;
     f.cpu = (seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0) * 1000;
-    for (int t = 0; t < TASK_COUNT; ++t) f.task[t] = task_time(t) * 1000;
+    for (int t = 0; t < TASK_COUNT; ++t) f.task[t] = g_clocks.seconds(t) * 1000;
     g_frames.push_back(f);
     return stop;
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // Runs the game in a child process in a fresh game folder; `report` prints from the child's frames.

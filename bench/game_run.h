@@ -29,12 +29,14 @@
 #include "scene/video_task.h"
 #include "ui/dm.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -53,6 +55,51 @@ inline double seconds(clockid_t clock) {
     clock_gettime(clock, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
+
+inline double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The game's tasks, by the names of their profiler channels.
+inline const char* const TASKS[] = {"PreTask",    "InputTask", "GameTask", "AITask",
+                                    "PhysicTask", "SoundTask", "VideoTask"};
+constexpr int TASK_COUNT = int(std::size(TASKS));
+
+// Each task's time in a frame by the real clock, read from its profiler channel. The channels are found
+// by name in the first frame, once the game has made them.
+class TaskClocks {
+  public:
+    // Before a frame: a task that does not run in it then adds nothing.
+    void start_frame() {
+        if (!m_found) {
+            m_found = true;
+            for (int t = 0; t < TASK_COUNT; ++t) {
+                m_channel[t] = -1;
+                for (int id = 0; id < 64; ++id)
+                    if (const Profiler_Channel* c = Profiler::find_channel(id);
+                        c && c->m_channel_name == TASKS[t])
+                        m_channel[t] = id;
+            }
+        }
+        for (int t = 0; t < TASK_COUNT; ++t)
+            if (Profiler_Channel* c = channel(t)) c->m_real_duration = 0;
+    }
+
+    // Task t's last duration, seconds.
+    double seconds(int t) const {
+        const Profiler_Channel* c = channel(t);
+        return c ? c->m_real_duration : 0;
+    }
+
+  private:
+    Profiler_Channel* channel(int t) const {
+        return m_channel[t] >= 0 ? Profiler::find_channel(m_channel[t]) : nullptr;
+    }
+    bool m_found = false;
+    int m_channel[TASK_COUNT] = {};
+};
 
 // The shipped game folder with some configuration keys replaced.
 inline void lay_out(const fs::path& dir, const Keys& keys) {
