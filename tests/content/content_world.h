@@ -22,6 +22,7 @@
 #include "physics/body.h"
 #include "physics/joint.h"
 #include "physics/scene_access.h"
+#include "ui/dm.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,13 @@ inline std::string text_of(int table, int line) {
     return "T" + std::to_string(table) + "." + std::to_string(line);
 }
 
+// Line `line` of table `table` as the shipped dialog file gives it.
+inline std::string shipped_dialog_text(int table, int line) {
+    std::string out;
+    if (DM* dm = DM::instance()) dm->get_text(out, line, table);
+    return out;
+}
+
 class ContentTest : public ::testing::Test {
   protected:
     enum WeaponFiles { shipped_weapon_files, no_weapon_files };
@@ -73,6 +81,14 @@ class ContentTest : public ::testing::Test {
         g_interface_hooks.panel_item_count = nullptr;
     }
     ~ContentTest() override { config_reset_defaults(); }
+
+    // Reads the shipped dialog file from the test's game folder into `dm`, and lets widgets read its lines.
+    bool use_shipped_dialogs(DM& dm) {
+        const bool copied = m_dir.copy_shipped({DIALOG_FILE});
+        const bool loaded = copied && dm.load();
+        g_widget_hooks.dialog_text = shipped_dialog_text;
+        return loaded;
+    }
 
     Node* world() { return m_world.world(); }
 

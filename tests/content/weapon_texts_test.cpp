@@ -28,19 +28,9 @@ using content_test::in_catalogue;
 
 namespace {
 
-std::string shipped_text(int table, int line) {
-    std::string out;
-    if (DM* dm = DM::instance()) dm->get_text(out, line, table);
-    return out;
-}
-
 class WeaponTextsTest : public ContentTest {
   protected:
-    WeaponTextsTest() {
-        EXPECT_TRUE(m_dir.copy_shipped({"Data/Dialogs/russian.seria"}));
-        EXPECT_TRUE(m_dm.load());
-        g_widget_hooks.dialog_text = shipped_text;
-    }
+    WeaponTextsTest() { EXPECT_TRUE(use_shipped_dialogs(m_dm)); }
     DM m_dm;
 };
 

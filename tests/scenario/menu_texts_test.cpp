@@ -34,21 +34,10 @@
 
 namespace {
 
-std::string shipped_text(int table, int line) {
-    std::string out;
-    if (DM* dm = DM::instance()) dm->get_text(out, line, table);
-    return out;
-}
-
 class MenuTextsTest : public content_test::ContentTest {
   protected:
     MenuTextsTest() {
-        const std::filesystem::path dialogs = m_dir.dir() / "Data" / "Dialogs";
-        std::filesystem::create_directories(dialogs);
-        std::filesystem::copy_file(std::string(ZARVOLETH_DATA) + "/" + DIALOG_FILE,
-                                   dialogs / "russian.seria");
-        m_dialogs_loaded = m_dm.load();
-        g_widget_hooks.dialog_text = shipped_text;
+        m_dialogs_loaded = use_shipped_dialogs(m_dm);
         g_real_dt = g_game_dt = 1.0f / 64;
         m_record.ID = 3;
         for (int i = 0; i < 5; ++i) m_pm.set_slot(i, new Profile());

@@ -30,12 +30,6 @@
 
 namespace {
 
-std::string shipped_text(int table, int line) {
-    std::string out;
-    if (DM* dm = DM::instance()) dm->get_text(out, line, table);
-    return out;
-}
-
 // The colour (ARGB, alpha before the box's opacity) each visible letter of a compiled text is drawn
 // in, walking the control string as drawing does.
 std::vector<uint32_t> letter_colours(const std::string& str) {
@@ -90,12 +84,7 @@ int lit(const std::vector<uint32_t>& px, int w, int h, int x0, int y0, int x1, i
 class ScoreScreenshotTest : public content_test::ContentTest {
   protected:
     ScoreScreenshotTest() {
-        const std::filesystem::path dialogs = m_dir.dir() / "Data" / "Dialogs";
-        std::filesystem::create_directories(dialogs);
-        std::filesystem::copy_file(std::string(ZARVOLETH_DATA) + "/" + DIALOG_FILE,
-                                   dialogs / "russian.seria");
-        m_dialogs_loaded = m_dm.load();
-        g_widget_hooks.dialog_text = shipped_text;
+        m_dialogs_loaded = use_shipped_dialogs(m_dm);
         player();
         m_profile->m_scores = 120;
     }
@@ -168,8 +157,8 @@ TEST_F(ScoreScreenshotTest, TheCountedBoardReadsOnTheBackdropInsideTheView) {
     }
     EXPECT_GE(boxes, 5) << all;
     // The figures: fame 4, coins 12, and the counter at 120 + 12 x 2 + 40.
-    EXPECT_NE(all.find(shipped_text(0, 110) + "4@8"), std::string::npos) << all;
-    EXPECT_NE(all.find(shipped_text(0, 111) + "12@8"), std::string::npos) << all;
+    EXPECT_NE(all.find(shipped_dialog_text(0, 110) + "4@8"), std::string::npos) << all;
+    EXPECT_NE(all.find(shipped_dialog_text(0, 111) + "12@8"), std::string::npos) << all;
     EXPECT_NE(all.find("184"), std::string::npos) << all;
 
     std::vector<uint32_t> px;

@@ -31,12 +31,6 @@
 
 namespace {
 
-std::string shipped_text(int table, int line) {
-    std::string out;
-    if (DM* dm = DM::instance()) dm->get_text(out, line, table);
-    return out;
-}
-
 // Draws that put items 46, 47 and 49 on the shelf and no chest.
 class ShelfDraws : public RandomScript {
   public:
@@ -74,12 +68,7 @@ int brown(const std::vector<uint32_t>& px, int w, int h, int x0, int y0, int x1,
 class ShopScreenshotTest : public content_test::ContentTest {
   protected:
     ShopScreenshotTest() {
-        const std::filesystem::path dialogs = m_dir.dir() / "Data" / "Dialogs";
-        std::filesystem::create_directories(dialogs);
-        std::filesystem::copy_file(std::string(ZARVOLETH_DATA) + "/" + DIALOG_FILE,
-                                   dialogs / "russian.seria");
-        m_dialogs_loaded = m_dm.load();
-        g_widget_hooks.dialog_text = shipped_text;
+        m_dialogs_loaded = use_shipped_dialogs(m_dm);
         player();
         g_players.push_back(PlayerRow{});
         g_players.back().m_creature.set(m_pilot.get());
