@@ -50,11 +50,12 @@ bool is_title_level(const std::string& name) {
 // What a fight sounds like beyond the blows on the level's own bodies, by the names' stems: the machines
 // and pilots a scene lines up or spawns (their engines, steam, voices, the rings they arrive in), what is
 // destroyed (explosions, chains, armour and boxes breaking, splinters of any material), what burns, what is
-// shot and what flies through the air.
-const char* const FIGHT_SOUNDS[] = {
-    "war_",     "haha_",    "manhit_", "explo_",    "chain_",   "floater_",        "prop_",          "steam",
-    "swiff_",   "telering", "metall_", "wood_",     "stone_",   "gold_",           "organic_",       "fire_0",
-    "bladaway", "ricochet", "shoot_",  "box_break", "burn_out", "met_armor_break", "wod_armor_break"};
+// shot, what flies through the air, and the cheers of a crowd watching a fight won.
+const char* const FIGHT_SOUNDS[] = {"war_",     "haha_",           "manhit_",         "explo_", "chain_",
+                                    "floater_", "prop_",           "steam",           "swiff_", "telering",
+                                    "metall_",  "wood_",           "stone_",          "gold_",  "organic_",
+                                    "fire_0",   "bladaway",        "ricochet",        "shoot_", "box_break",
+                                    "burn_out", "met_armor_break", "wod_armor_break", "crowd_"};
 
 // The sounds the level names, decoded while it loads instead of on their first play in a frame: its
 // ambience, its crowd's loop, drum and music, what a blow on each of its bodies may sound like, what its
