@@ -157,8 +157,8 @@ TEST_F(ScoreScreenshotTest, TheCountedBoardReadsOnTheBackdropInsideTheView) {
     }
     EXPECT_GE(boxes, 5) << all;
     // The figures: fame 4, coins 12, and the counter at 120 + 12 x 2 + 40.
-    EXPECT_NE(all.find(shipped_dialog_text(0, 110) + "4@8"), std::string::npos) << all;
-    EXPECT_NE(all.find(shipped_dialog_text(0, 111) + "12@8"), std::string::npos) << all;
+    EXPECT_NE(all.find(content_test::shipped_dialog_text(0, 110) + "4@8"), std::string::npos) << all;
+    EXPECT_NE(all.find(content_test::shipped_dialog_text(0, 111) + "12@8"), std::string::npos) << all;
     EXPECT_NE(all.find("184"), std::string::npos) << all;
 
     std::vector<uint32_t> px;
