@@ -95,7 +95,9 @@ void release_players(bool close_panel) {
         camera_watch(c);
     }
     if (close_panel) kill_dialog_panel();
-    clear_cursor(nullptr);
+    // The scenes let the players go again on every frame of a fight, and go on under a pause: the
+    // pointer of the quit menu or of the help, which holds the game, is theirs and stays.
+    if (g_cursor_name != "QUIT" && g_cursor_name != "HELP") clear_cursor(nullptr);
 }
 
 bool victory_step() {

@@ -17,6 +17,7 @@
 #include "core/kernel.h"
 #include "core/pm.h"
 #include "core/profile.h"
+#include "core/quit_request.h"
 #include "core/script_id.h"
 #include "core/stage.h"
 #include "engine/engine.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -414,6 +416,64 @@ TEST(StartToChampionRun, TheRoundClockIsDrawnBeforeAnyPause) {
             sum += (p[0] + p[1] + p[2]) / 3.0;
         }
     EXPECT_GT(sum / all, 45) << "the round clock's bar is dark";
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+}
+
+} // namespace
+
+namespace {
+
+// Escape in the first fight raises the quit menu over the held game; its pointer is shown (a living body
+// drawn over the scene), the hand takes it to "Выход" and clicks, and the game ends by its own way out,
+// the new profile saved.
+TEST(StartToChampionRun, TheQuitMenuInTheFirstFightShowsAPointerAndItsExitEndsTheGame) {
+    SceneHarness game({.level = "LANGSELECT.seria", .seed = 5, .frames = 4000});
+    RoadSeen seen;
+    Hand hand(seen, false, false);
+    int released = 0, escape = 0, pointer_seen = 0, clicked = 0;
+    std::string missing;
+    const int status = game.run([&](SceneHarness& h, int frame) {
+        if (!escape) hand(h, frame);
+        Script_ID* r = record(113);
+        const PC* pc = dynamic_cast<const PC*>(player_creature());
+        if (!released) {
+            if (g_current_level != "CHAMPION.seria" || !pc || !r || r->m_step != 1 || INT1 != 1 || pc->m_ai)
+                return;
+            released = frame;
+        }
+        if (!escape) {
+            test_support::push_mouse_counts(30, -10); // the player steers a while first
+            if (frame - released == 60) {
+                escape = frame;
+                test_support::press_key(0x1B);
+            }
+            return;
+        }
+        if (clicked || frame - escape < 3) return;
+        const InputDevice* mouse = test_support::hand_mouse();
+        Node* cursor = mouse ? mouse->m_cursor.get() : nullptr;
+        const bool active = mouse && std::find(g_active_devices.begin(), g_active_devices.end(), mouse) !=
+                                         g_active_devices.end();
+        if (!g_quit_menu_up || !cursor || cursor->m_active == -1 || !active) {
+            if (missing.empty())
+                missing = std::string("menu up ") + (g_quit_menu_up ? "yes" : "no") + ", pointer " +
+                          (cursor ? (cursor->m_active == -1 ? "dead" : "alive") : "none") + ", device " +
+                          (active ? "active" : "not active");
+            if (frame - escape > 200) h.stop();
+            return;
+        }
+        if (!pointer_seen) pointer_seen = frame;
+        if (test_support::click_widget("QUIT_WINDOWS")) clicked = frame;
+        if (frame - escape > 600) h.stop();
+    });
+    ASSERT_EQ(status, 0);
+    ASSERT_NE(released, 0) << "the players were let go for the grunts";
+    EXPECT_EQ(missing, "") << "the quit menu's pointer";
+    EXPECT_NE(pointer_seen, 0);
+    ASSERT_NE(clicked, 0) << "the hand reached the quit button";
+    EXPECT_NE(game.client_log().find("APP::exit_game finished successful."), std::string::npos);
+    const std::string profile = game.dir().read("Saves/profile_01.seria");
+    EXPECT_NE(profile.find("Ragnar"), std::string::npos) << "the profile is saved";
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
 
