@@ -8,6 +8,7 @@
 
 #include "../content/content_world.h"
 #include "../support/fresh_level.h"
+#include "../support/drawn_level_frame.h"
 #include "../support/offscreen_engine.h"
 #include "../support/shipped_media_screen.h"
 
@@ -77,18 +78,7 @@ class MenuTextsTest : public content_test::ContentTest {
         SG* sg = SG::instance();
         g_camera = camera;
         g_camera_translation = g_view_center - camera;
-        g_physics_body_count = 0;
-        for (Node* n : sg->world()->m_children)
-            if (Body* b = as_body(n); b && b->m_active >= 0) {
-                b->set_active(1);
-                physics_buffer_append(b);
-            }
-        if (e->gfx_begin_scene(0)) {
-            e->gfx_clear(0xFF203040);
-            sg->render();
-            sg->render_gui();
-            e->gfx_end_scene();
-        }
+        test_support::draw_level_frame(sg, e, 0xFF203040);
     }
     static void keep(const char* variable) {
         if (const char* to = std::getenv(variable)) engine_write_screenshot(to);

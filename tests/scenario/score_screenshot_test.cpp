@@ -7,6 +7,7 @@
 
 #include "../content/content_world.h"
 #include "../support/fresh_level.h"
+#include "../support/drawn_level_frame.h"
 #include "../support/offscreen_engine.h"
 #include "../support/shipped_media_screen.h"
 
@@ -116,18 +117,7 @@ TEST_F(ScoreScreenshotTest, TheCountedBoardReadsOnTheBackdropInsideTheView) {
 
     auto frame = [&] {
         const bool done = score_it(nullptr, 0.5f);
-        g_physics_body_count = 0;
-        for (Node* n : sg->world()->m_children)
-            if (Body* b = as_body(n); b && b->m_active >= 0) {
-                b->set_active(1);
-                physics_buffer_append(b);
-            }
-        if (e->gfx_begin_scene(0)) {
-            e->gfx_clear(0xFF203040);
-            sg->render();
-            sg->render_gui();
-            e->gfx_end_scene();
-        }
+        test_support::draw_level_frame(sg, e, 0xFF203040);
         return done;
     };
     int frames = 0;

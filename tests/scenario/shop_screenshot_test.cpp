@@ -5,6 +5,7 @@
 
 #include "../content/content_world.h"
 #include "../support/fresh_level.h"
+#include "../support/drawn_level_frame.h"
 #include "../support/offscreen_engine.h"
 #include "../support/shipped_media_screen.h"
 
@@ -107,17 +108,7 @@ TEST_F(ShopScreenshotTest, TheOpenShopShowsItsWindowSlotsAndLabels) {
     auto frame = [&] {
         const bool closed = shop_screen(false);
         teleport_ring_step();
-        g_physics_body_count = 0;
-        for (Node* n : sg->world()->m_children)
-            if (Body* b = as_body(n); b && b->m_active >= 0) {
-                b->set_active(1);
-                physics_buffer_append(b);
-            }
-        if (!e->gfx_begin_scene(0)) return closed;
-        e->gfx_clear(CLEAR);
-        sg->render();
-        sg->render_gui();
-        e->gfx_end_scene();
+        test_support::draw_level_frame(sg, e, CLEAR);
         return closed;
     };
     STATE = 0;
