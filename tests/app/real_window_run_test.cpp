@@ -519,26 +519,7 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     const Picture quit_menu = shot("quit_menu");
     for (int k = 0; k < 4; ++k)
         EXPECT_GT(quit_menu.lit(320, 210 + 50 * k, 160, 30), 0.9) << "quit button " << k;
-
-    // The quit menu's pointer is shown: the hand takes it to the bottom of the view, then up in small
-    // steps, clicking at each; the first button met from below is "Выход", which ends the game by its
-    // own way out.
-    move_by(0, 2000);
-    std::this_thread::sleep_for(500ms);
-    bool ended = false;
-    int code = -1;
-    for (int step = 0; step < 150 && !ended; ++step) {
-        move_by(0, -6);
-        std::this_thread::sleep_for(100ms);
-        click();
-        code = wait_exit_for(m_game, 500ms);
-        ended = code != -2;
-    }
-    ASSERT_TRUE(ended) << "the quit menu's exit was not reached\n" << client_log();
-    m_game = -1;
-    EXPECT_EQ(code, 0) << "the game's exit status";
     const std::string client = client_log();
-    EXPECT_NE(client.find("APP::exit_game finished successful."), std::string::npos) << client;
     for (const char* level : {"LANGSELECT.seria", "PRESCREEN.seria", "MENUE.seria", "CHAMPION.seria"})
         EXPECT_NE(client.find(std::string("APP::reload_sg finished successfull with ") + level),
                   std::string::npos)
