@@ -125,6 +125,9 @@ struct PlainGlyphs {
     std::vector<Engine::Quad> quads;
 };
 
+// The operand bytes a control code reads after its code byte (0 for a code it does not know).
+int operand_count(int code);
+
 // How many times a text's glyphs have been built (a run or a plain line), over the whole program.
 uint64_t text_glyph_builds();
 void count_text_glyph_build();

@@ -140,7 +140,8 @@ void note_font(GlyphRun* run, Font* font) {
     run->fonts_after.push_back(GlyphRun::FontState{font, 0, 0, 0});
 }
 
-// Operand bytes each code reads after its code byte; -1 for a code without effect.
+} // namespace
+
 int operand_count(int code) {
     switch (code) {
     case RT_LINE:
@@ -162,8 +163,6 @@ int operand_count(int code) {
         return 0;
     }
 }
-
-} // namespace
 
 bool render_code(Button* w, const std::string& str, size_t& i, bool advance) {
     TextLayout& L = w->layout();

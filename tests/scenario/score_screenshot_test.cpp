@@ -42,31 +42,9 @@ std::vector<uint32_t> letter_colours(const std::string& str) {
             if (str[i] != ' ') out.push_back(colour);
             continue;
         }
-        switch (at(i + 1)) {
-        case RT_LINE:
-            i += RT_HEADER_SIZE - 1;
-            break;
-        case RT_COLOR:
+        if (at(i + 1) == RT_COLOR)
             colour = (at(i + 2) << 24) | (at(i + 3) << 16) | (at(i + 4) << 8) | at(i + 5);
-            i += 5;
-            break;
-        case RT_SPRITE:
-        case RT_ANIMATION:
-            i += 3;
-            break;
-        case RT_TRACK:
-        case RT_OBJ_SCALE:
-        case RT_OBJ_ROTATE:
-        case RT_FONT:
-        case RT_SCALE:
-        case RT_BLEND:
-        case RT_FILL:
-            i += 2;
-            break;
-        default:
-            i += 1;
-            break;
-        }
+        i += 1 + size_t(operand_count(int(at(i + 1))));
     }
     return out;
 }
