@@ -1,9 +1,10 @@
 // Whole seeded runs of the hammer-ball altitude game through the scene harness, from the shipped level,
-// whose hand plays: it clicks the dialogs and the score screen on, strikes each stone ball upward when it
-// lies on the field, and picks the crossroad's first choice. The campaign's game is won and leaves for
-// "KADISH_small.seria" (the run ends before that level, not shipped yet, loads) and never asks for the
-// profile's own level; the score wheels start at 0 and roll once the score counts. Drawn through the
-// offscreen driver too (kept at $ZARVOLETH_HAMMERBALL_SCREENSHOT when set).
+// whose hand plays: it clicks the dialogs and the score screen on, meets each falling stone ball with the
+// machine's hull going up as hard as it can (ball_striker.h), and picks the crossroad's first choice. The
+// campaign's game is won and leaves for "KADISH_small.seria" (the run ends before that level, not shipped
+// yet, loads) and never asks for the profile's own level; the score wheels start at 0 and roll once the score
+// counts. Drawn through the offscreen driver too (kept at $ZARVOLETH_HAMMERBALL_SCREENSHOT when set).
+#include "../support/ball_striker.h"
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/pushed_fight.h"
@@ -70,7 +71,7 @@ int wheel_digit(const Link& wheel) {
 
 // What the altitude game showed.
 struct AltitudeSeen {
-    int strikes = 0;
+    int strikes = 0; // balls the game took as struck (step 4)
     int highest_step = 0;
     bool missed = false;    // step 7: the target missed
     bool chose = false;     // the crossroad's choice clicked
@@ -81,10 +82,12 @@ struct AltitudeSeen {
     bool prompt_shown = false; // the score screen's continue prompt
     bool continued = false;    // the score screen's continue (STATE 99), set by a click
     test_support::MenuStart menu{0, 0};
+    test_support::BallStriker striker;
+    int last_step = -1;
 };
 
-// The hand: a click every 25 frames (dialogs, the score screen's continue); a ball lying low on the field in
-// step 3 is struck straight up, as a blow of the machine from below sends it.
+// The hand: a click every 25 frames (dialogs, the score screen's continue); while a ball waits for the
+// strike (step 3) the machine meets it from below, and between balls it waits where the last one fell.
 SceneHarness::Frame play_altitude(AltitudeSeen& seen, bool stop_at_target, bool strike = true) {
     return [&seen, stop_at_target, strike](SceneHarness& h, int frame) {
         if (!seen.menu.step(frame)) return;
@@ -95,17 +98,16 @@ SceneHarness::Frame play_altitude(AltitudeSeen& seen, bool stop_at_target, bool 
             for (const Link& w : LIST13) seen.wheels_at_zero += wheel_digit(w) == 0;
         }
         seen.highest_step = std::max(seen.highest_step, r->m_step);
+        if (r->m_step == 4 && seen.last_step != 4) ++seen.strikes;
+        seen.last_step = r->m_step;
         seen.missed = seen.missed || r->m_step == 7;
         if (r->m_step == 5 && seen.score_at_win < 0) seen.score_at_win = INT1;
         if (frame % 25 == 0) h.click();
-        // A stand-in for the strike until the hand can deal one: a machine pushed under the falling ball
-        // and flicked upward only slows its fall, so the test sends the ball up as a strike would.
-        if (Body* ball = as_body(LINK12.get());
-            strike && ball && r->m_step == 3 && ball->position().y > 560) {
-            ball->old_position().y = ball->position().y + 20;
-            ball->velocity().y = -20 * 60;
-            ++seen.strikes;
-        }
+        PC* machine = dynamic_cast<PC*>(player_creature());
+        if (strike && r->m_step == 3)
+            seen.striker.step(machine, as_body(LINK12.get()), frame);
+        else if (strike && (r->m_step == 1 || r->m_step == 2))
+            seen.striker.wait(machine, frame);
         if (!seen.chose && CROSSROAD_STEP == 1 && test_support::choose_way("KADISH_small.seria"))
             seen.chose = true;
         // The score screen's continue prompt is up: the hand's next click moves it on.
@@ -119,7 +121,7 @@ SceneHarness::Frame play_altitude(AltitudeSeen& seen, bool stop_at_target, bool 
 }
 
 TEST(HammerballRuns, TheCampaignsAltitudeGameIsWonAndLeavesThroughTheCrossroad) {
-    SceneHarness game({.level = "PRESCREEN.seria", .seed = 5, .frames = 12000});
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 9, .frames = 12000});
     set_up_player(game, "HAMMERBALL.seria", 2);
     AltitudeSeen seen;
     ASSERT_EQ(game.run(play_altitude(seen, true)), 0);
@@ -127,6 +129,9 @@ TEST(HammerballRuns, TheCampaignsAltitudeGameIsWonAndLeavesThroughTheCrossroad) 
     EXPECT_EQ(seen.wheels_at_zero, 4) << "the level's wheels show 0 until the scene rolls them";
     EXPECT_GT(seen.strikes, 0);
     EXPECT_FALSE(seen.missed);
+    int stadium_loads = 0;
+    for (const auto& l : game.loads()) stadium_loads += l.level == "HAMMERBALL.seria";
+    EXPECT_EQ(stadium_loads, 1) << "the machine lasted the game: the stadium never started again";
     EXPECT_GE(seen.highest_step, 6);
     ASSERT_GE(seen.score_at_win, 3000);
     EXPECT_TRUE(seen.chose);
