@@ -146,6 +146,37 @@ inline float lever(const Vec2& r, const Vec2& d) {
 
 } // namespace
 
+// What the passes read and change of one body.
+struct ContactSettling::Flat {
+    Vec2 pos, old_pos, vel;
+    // What gravity adds to the velocity in the next step: the contacts of a pile are settled against
+    // the speed its bodies will have, so that it does not sink a step's fall into its floor every
+    // step. Zero for a body that bears on no other movable body.
+    Vec2 fall;
+    float old_angle = 0, spin = 0;
+    float inv_mass = 0, inv_inertia = 0;
+};
+
+// One entry as the passes see it: its bodies' places in the flat copies and what stays the same
+// through the passes (arms and masses do not change in the collision phase), beside the pushes they
+// change, so that a pass reads one row per entry.
+struct ContactSettling::Row {
+    int a = 0, b = 0; // places in m_flat
+    int count = 0;
+    bool movable = false;
+    Vec2 normal; // from B towards A
+    float mu = 0;
+    float push[2] = {0, 0}, rub[2] = {0, 0};
+    Vec2 arm_a[2], arm_b[2];
+    // Per point: how hard the two bodies resist a push along the normal and along the face.
+    float kn[2] = {0, 0}, kt[2] = {0, 0};
+    // The gap the point may close in a step, as a speed.
+    float bias[2] = {0, 0};
+};
+
+ContactSettling::ContactSettling() = default;
+ContactSettling::~ContactSettling() = default;
+
 void ContactSettling::clear() {
     m_contacts.clear();
     m_held.clear();
@@ -199,7 +230,7 @@ void ContactSettling::gather() {
     if (++m_mark == 0) ++m_mark;
     m_flat.clear();
     m_flat_bodies.clear();
-    m_fixed.clear();
+    m_rows.clear();
     auto slot = [this](Body* b) {
         if (b->m_settle_mark != m_mark) {
             b->m_settle_mark = m_mark;
@@ -217,37 +248,44 @@ void ContactSettling::gather() {
         }
         return b->m_settle_slot;
     };
-    for (const Entry& e : m_contacts) {
-        Fixed x;
-        x.a = slot(e.a);
-        x.b = slot(e.b);
-        Body* a = e.a;
-        Body* b = e.b;
-        x.movable = a->is_active() && b->is_active() && (a->m_inv_mass > 0 || b->m_inv_mass > 0);
-        x.ma = a->m_inv_mass > 0 ? a->m_inv_mass : 0;
-        x.mb = b->m_inv_mass > 0 ? b->m_inv_mass : 0;
-        x.ia = x.ma > 0 ? a->m_inv_inertia : 0;
-        x.ib = x.mb > 0 ? b->m_inv_inertia : 0;
-        x.mu = (a->m_cur_fCoF + b->m_cur_fCoF) * 0.5f;
-        const Vec2 n = e.normal;
-        const Vec2 t(-n.y, n.x);
-        for (int i = 0; i < e.count; ++i) {
-            float la = lever(e.arm_a[i], n), lb = lever(e.arm_b[i], n);
-            x.kn[i] = x.ma + x.mb + la * la * x.ia + lb * lb * x.ib;
-            float lta = lever(e.arm_a[i], t), ltb = lever(e.arm_b[i], t);
-            x.kt[i] = x.ma + x.mb + lta * lta * x.ia + ltb * ltb * x.ib;
-        }
-        m_fixed.push_back(x);
-    }
     // Only bodies that bear on one another are settled against the next step's fall: a pile needs it
     // to hold its weight, while a body alone on the ground is stopped well enough by its own impacts,
     // which also give its sliding friction.
     const Vec2 fall(0, PH_G * m_dt);
     auto falls = [](const Body* b) { return b->m_inv_mass > 0 && !(b->m_meta & META_LIFT) && !b->m_stuck; };
-    for (const Fixed& x : m_fixed) {
-        if (!x.movable || x.ma <= 0 || x.mb <= 0) continue;
-        for (int i : {x.a, x.b})
-            if (falls(m_flat_bodies[size_t(i)])) m_flat[size_t(i)].fall = fall;
+    const float h = m_dt;
+    for (const Entry& e : m_contacts) {
+        Row x;
+        x.a = slot(e.a);
+        x.b = slot(e.b);
+        Body* a = e.a;
+        Body* b = e.b;
+        x.movable = a->is_active() && b->is_active() && (a->m_inv_mass > 0 || b->m_inv_mass > 0);
+        const float ma = a->m_inv_mass > 0 ? a->m_inv_mass : 0;
+        const float mb = b->m_inv_mass > 0 ? b->m_inv_mass : 0;
+        const float ia = ma > 0 ? a->m_inv_inertia : 0;
+        const float ib = mb > 0 ? b->m_inv_inertia : 0;
+        x.mu = (a->m_cur_fCoF + b->m_cur_fCoF) * 0.5f;
+        x.count = e.count;
+        const Vec2 n = e.normal;
+        x.normal = n;
+        const Vec2 t(-n.y, n.x);
+        for (int i = 0; i < e.count; ++i) {
+            x.arm_a[i] = e.arm_a[i];
+            x.arm_b[i] = e.arm_b[i];
+            float la = lever(e.arm_a[i], n), lb = lever(e.arm_b[i], n);
+            const float kn = ma + mb + la * la * ia + lb * lb * ib;
+            float lta = lever(e.arm_a[i], t), ltb = lever(e.arm_b[i], t);
+            const float kt = ma + mb + lta * lta * ia + ltb * ltb * ib;
+            x.kn[i] = kn;
+            x.kt[i] = kt;
+            x.bias[i] = e.gap[i] / h;
+        }
+        if (x.movable && ma > 0 && mb > 0) {
+            if (falls(a)) m_flat[size_t(x.a)].fall = fall;
+            if (falls(b)) m_flat[size_t(x.b)].fall = fall;
+        }
+        m_rows.push_back(x);
     }
 }
 
@@ -290,9 +328,8 @@ inline void give(Flat& a, Flat& b, const Vec2& arm_a, const Vec2& arm_b, const V
 } // namespace
 
 void ContactSettling::push(size_t k, int i, const Vec2& p, float h) {
-    const Entry& e = m_contacts[k];
-    const Fixed& x = m_fixed[k];
-    give(m_flat[size_t(x.a)], m_flat[size_t(x.b)], e.arm_a[i], e.arm_b[i], p, h);
+    const Row& x = m_rows[k];
+    give(m_flat[size_t(x.a)], m_flat[size_t(x.b)], x.arm_a[i], x.arm_b[i], p, h);
 }
 
 Vec2 ContactSettling::relative_velocity(const Flat& a, const Flat& b, const Vec2& ra, const Vec2& rb) {
@@ -303,49 +340,46 @@ Vec2 ContactSettling::relative_velocity(const Flat& a, const Flat& b, const Vec2
 }
 
 void ContactSettling::settle_one(size_t k, float h) {
-    const Fixed& x = m_fixed[k];
+    Row& x = m_rows[k];
     if (!x.movable) return;
-    Entry& e = m_contacts[k];
     Flat& a = m_flat[size_t(x.a)];
     Flat& b = m_flat[size_t(x.b)];
-    const Vec2 n = e.normal; // from B towards A
+    const Vec2 n = x.normal; // from B towards A
     const Vec2 t(-n.y, n.x);
-    for (int i = 0; i < e.count; ++i) {
-        const float kn = x.kn[i];
-        if (kn <= 0) continue;
-        const Vec2& ra = e.arm_a[i];
-        const Vec2& rb = e.arm_b[i];
+    for (int i = 0; i < x.count; ++i) {
+        if (x.kn[i] <= 0) continue;
+        const Vec2& ra = x.arm_a[i];
+        const Vec2& rb = x.arm_b[i];
         Vec2 rel = relative_velocity(a, b, ra, rb);
         float vn = rel.x * n.x + rel.y * n.y;
         // Pushes add up over the passes and may be taken back, but their sum never pulls.
-        float total = std::max(e.push[i] - (vn + e.gap[i] / h) / kn, 0.0f);
-        float jn = total - e.push[i];
-        e.push[i] = total;
+        float total = std::max(x.push[i] - (vn + x.bias[i]) / x.kn[i], 0.0f);
+        float jn = total - x.push[i];
+        x.push[i] = total;
         float vt = rel.x * t.x + rel.y * t.y;
-        const float kt = x.kt[i];
         // Friction stops the sliding, up to mu times the push.
         float limit = x.mu * total;
-        float rub = clamp(e.rub[i] + (kt > 0 ? -vt / kt : 0), -limit, limit);
-        float jt = rub - e.rub[i];
-        e.rub[i] = rub;
+        const float kt = x.kt[i];
+        float rub = clamp(x.rub[i] + (kt > 0 ? -vt / kt : 0), -limit, limit);
+        float jt = rub - x.rub[i];
+        x.rub[i] = rub;
         give(a, b, ra, rb, n * jn + t * jt, h);
     }
 }
 
 void ContactSettling::separate_one(size_t k, float) {
-    const Fixed& x = m_fixed[k];
+    const Row& x = m_rows[k];
     if (!x.movable) return;
-    const Entry& e = m_contacts[k];
     Flat& a = m_flat[size_t(x.a)];
     Flat& b = m_flat[size_t(x.b)];
-    for (int i = 0; i < e.count; ++i) {
+    for (int i = 0; i < x.count; ++i) {
         // Bodies do not turn in the collision phase, so the points keep their arms.
-        Vec2 gap = (a.pos + e.arm_a[i]) - (b.pos + e.arm_b[i]);
-        float depth = -(gap.x * e.normal.x + gap.y * e.normal.y) - kContactSlop;
+        Vec2 gap = (a.pos + x.arm_a[i]) - (b.pos + x.arm_b[i]);
+        float depth = -(gap.x * x.normal.x + gap.y * x.normal.y) - kContactSlop;
         // Like the first overlap correction: half the depth, shared by inverse mass, position and
         // previous position alike.
         if (depth > 0) {
-            Vec2 d = e.normal * (depth * 0.5f);
+            Vec2 d = x.normal * (depth * 0.5f);
             float ma = a.inv_mass, mb = b.inv_mass;
             float sum = ma + mb;
             if (ma > 0) {
@@ -369,7 +403,7 @@ bool ContactSettling::rank_from_ground() {
     // The contact graph, and each body's distance in it from the bodies that do not move.
     m_adjacent_at.assign(size_t(bodies) + 1, 0);
     for (int k = 0; k < entries; ++k) {
-        const Fixed& x = m_fixed[size_t(k)];
+        const Row& x = m_rows[size_t(k)];
         if (!x.movable) continue;
         ++m_adjacent_at[size_t(x.a) + 1];
         ++m_adjacent_at[size_t(x.b) + 1];
@@ -378,7 +412,7 @@ bool ContactSettling::rank_from_ground() {
     m_adjacent.resize(size_t(m_adjacent_at[size_t(bodies)]));
     m_order.assign(m_adjacent_at.begin(), m_adjacent_at.end() - 1); // fill cursors
     for (int k = 0; k < entries; ++k) {
-        const Fixed& x = m_fixed[size_t(k)];
+        const Row& x = m_rows[size_t(k)];
         if (!x.movable) continue;
         m_adjacent[size_t(m_order[size_t(x.a)]++)] = x.b;
         m_adjacent[size_t(m_order[size_t(x.b)]++)] = x.a;
@@ -405,15 +439,15 @@ bool ContactSettling::rank_from_ground() {
     // Entries by the level of their lower body (counting sort, stable).
     std::vector<int>& start = m_adjacent_at; // reused: the graph is no longer needed
     start.assign(size_t(top) + 2, 0);
-    auto lower = [this](const Fixed& x) { return std::min(m_level[size_t(x.a)], m_level[size_t(x.b)]); };
+    auto lower = [this](const Row& x) { return std::min(m_level[size_t(x.a)], m_level[size_t(x.b)]); };
     for (int k = 0; k < entries; ++k) {
-        const Fixed& x = m_fixed[size_t(k)];
+        const Row& x = m_rows[size_t(k)];
         if (x.movable && lower(x) != FAR) ++start[size_t(lower(x)) + 1];
     }
     for (int l = 0; l <= top; ++l) start[size_t(l) + 1] += start[size_t(l)];
     m_order.resize(size_t(start[size_t(top) + 1]));
     for (int k = 0; k < entries; ++k) {
-        const Fixed& x = m_fixed[size_t(k)];
+        const Row& x = m_rows[size_t(k)];
         if (x.movable && lower(x) != FAR) m_order[size_t(start[size_t(lower(x))]++)] = k;
     }
     return true;
@@ -421,30 +455,61 @@ bool ContactSettling::rank_from_ground() {
 
 void ContactSettling::stop_from_ground(float h) {
     for (int k : m_order) {
-        const Fixed& x = m_fixed[size_t(k)];
-        const Entry& e = m_contacts[size_t(k)];
+        const Row& x = m_rows[size_t(k)];
         int la = m_level[size_t(x.a)], lb = m_level[size_t(x.b)];
         if (la == lb) continue; // side by side: left to the ordinary passes
         const bool a_up = la > lb;
-        if ((a_up ? x.ma : x.mb) <= 0) continue;
         Flat& a = m_flat[size_t(x.a)];
         Flat& b = m_flat[size_t(x.b)];
-        const Vec2 n = e.normal;
+        Flat& up = a_up ? a : b;
+        if (up.inv_mass <= 0) continue;
+        const Vec2 n = x.normal;
         // The fastest closing point decides; the upper body is moved along the normal without turning
         // it, so that a push at one end does not swing the other end into what lies below.
         float closing = 0;
-        for (int i = 0; i < e.count; ++i) {
-            const Vec2& ra = e.arm_a[i];
-            const Vec2& rb = e.arm_b[i];
-            Vec2 rel = relative_velocity(a, b, ra, rb);
-            closing = std::max(closing, -(rel.x * n.x + rel.y * n.y + e.gap[i] / h));
+        for (int i = 0; i < x.count; ++i) {
+            Vec2 rel = relative_velocity(a, b, x.arm_a[i], x.arm_b[i]);
+            closing = std::max(closing, -(rel.x * n.x + rel.y * n.y + x.bias[i]));
         }
         if (closing <= 0) continue;
-        Flat& up = a_up ? a : b;
         Vec2 dv = n * (a_up ? closing : -closing);
         up.vel += dv;
         up.old_pos -= dv * h;
     }
+}
+
+namespace {
+
+inline uint32_t pair_hash(int64_t a, int64_t b) {
+    uint64_t h =
+        uint64_t(a) * 0x9E3779B97F4A7C15ull ^ (uint64_t(b) + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+    return uint32_t(h >> 32) ^ uint32_t(h);
+}
+
+} // namespace
+
+void ContactSettling::make_held_table() {
+    size_t size = 16;
+    while (size < m_held.size() * 2) size *= 2;
+    m_held_table.assign(size, 0);
+    const size_t mask = size - 1;
+    for (size_t h = 0; h < m_held.size(); ++h) {
+        size_t at = pair_hash(m_held[h].key.a, m_held[h].key.b) & mask;
+        while (m_held_table[at] != 0) {
+            if (m_held[size_t(m_held_table[at] - 1)].key == m_held[h].key) break; // the first stays
+            at = (at + 1) & mask;
+        }
+        if (m_held_table[at] == 0) m_held_table[at] = int(h) + 1;
+    }
+}
+
+const ContactSettling::Held* ContactSettling::find_held(const Key& key) {
+    const size_t mask = m_held_table.size() - 1;
+    for (size_t at = pair_hash(key.a, key.b) & mask; m_held_table[at] != 0; at = (at + 1) & mask) {
+        const Held& h = m_held[size_t(m_held_table[at] - 1)];
+        if (h.key == key) return &h;
+    }
+    return nullptr;
 }
 
 void ContactSettling::settle(int passes, const StepContext& step) {
@@ -462,7 +527,7 @@ void ContactSettling::settle(int passes, const StepContext& step) {
     size_t cursor = 0;
     bool indexed = false;
     for (size_t k = 0; k < m_contacts.size(); ++k) {
-        Entry& e = m_contacts[k];
+        const Entry& e = m_contacts[k];
         if (e.a->m_iId == 0 || e.b->m_iId == 0) continue; // bodies outside the scene have no name
         Key key{e.a->m_iId, e.b->m_iId};
         const Held* it = nullptr;
@@ -474,26 +539,22 @@ void ContactSettling::settle(int passes, const StepContext& step) {
             }
         if (!it) {
             if (!indexed) {
-                m_held_index.resize(m_held.size());
-                for (size_t h = 0; h < m_held.size(); ++h) m_held_index[h] = {m_held[h].key, int(h)};
-                std::sort(m_held_index.begin(), m_held_index.end(),
-                          [](const Indexed& x, const Indexed& y) { return x.key < y.key; });
+                make_held_table();
                 indexed = true;
             }
-            auto at = std::lower_bound(m_held_index.begin(), m_held_index.end(), key,
-                                       [](const Indexed& h, const Key& k) { return h.key < k; });
-            if (at == m_held_index.end() || !(at->key == key)) continue;
-            it = &m_held[size_t(at->at)];
-            cursor = size_t(at->at) + 1;
+            it = find_held(key);
+            if (!it) continue;
+            cursor = size_t(it - m_held.data()) + 1;
         }
         if (it->count != e.count) continue;
         if (it->normal.x * e.normal.x + it->normal.y * e.normal.y < 0.95f) continue;
-        if (!m_fixed[k].movable) continue;
+        Row& x = m_rows[k];
+        if (!x.movable) continue;
         const Vec2 t(-e.normal.y, e.normal.x);
         for (int i = 0; i < e.count; ++i) {
-            e.push[i] = it->push[i];
-            e.rub[i] = it->rub[i];
-            push(k, i, e.normal * e.push[i] + t * e.rub[i], dt);
+            x.push[i] = it->push[i];
+            x.rub[i] = it->rub[i];
+            push(k, i, e.normal * x.push[i] + t * x.rub[i], dt);
         }
     }
     // Alternately backwards and forwards, so that no end of a pile is always served last.
@@ -513,8 +574,10 @@ void ContactSettling::settle(int passes, const StepContext& step) {
     sweep(kContactSeparatePasses, [this, dt](size_t k) { separate_one(k, dt); });
     scatter();
     m_held.clear();
-    for (const Entry& e : m_contacts) {
-        Held h{{e.a->m_iId, e.b->m_iId}, e.normal, e.count, {e.push[0], e.push[1]}, {e.rub[0], e.rub[1]}};
+    for (size_t k = 0; k < m_contacts.size(); ++k) {
+        const Entry& e = m_contacts[k];
+        const Row& x = m_rows[k];
+        Held h{{e.a->m_iId, e.b->m_iId}, e.normal, e.count, {x.push[0], x.push[1]}, {x.rub[0], x.rub[1]}};
         m_held.push_back(h);
     }
 }

@@ -47,6 +47,10 @@ class Contact {
 // overlap the first correction left under the weight above.
 class ContactSettling {
   public:
+    ContactSettling();
+    ~ContactSettling();
+    ContactSettling(const ContactSettling&) = delete;
+    ContactSettling& operator=(const ContactSettling&) = delete;
     // Forgets the recorded contacts and the pushes held from earlier steps.
     void clear();
     // Recording starts empty; `Contact::resolve` adds every contact while it is open.
@@ -74,42 +78,24 @@ class ContactSettling {
         Vec2 arm_a[2], arm_b[2]; // contact points from each body's centre at the moment of impact
         Vec2 normal;             // from B towards A
         int count = 0;
-        float gap[2] = {0, 0};  // how far apart the points still are along the normal
-        float push[2] = {0, 0}; // normal push given at each point by the passes
-        float rub[2] = {0, 0};  // and the friction, along the normal turned a quarter
+        float gap[2] = {0, 0}; // how far apart the points still are along the normal
     };
     struct Key {
         int64_t a, b;
-        bool operator<(const Key& o) const { return a != o.a ? a < o.a : b < o.b; }
         bool operator==(const Key& o) const { return a == o.a && b == o.b; }
     };
     struct Held {
         Key key;
         Vec2 normal;
         int count;
-        float push[2];
-        float rub[2];
+        float push[2]; // normal push given at each point by the passes
+        float rub[2];  // and the friction, along the normal turned a quarter
     };
-    // The passes work on flat copies of what they read and change of the bodies, written back after.
-    struct Flat {
-        Vec2 pos, old_pos, vel;
-        // What gravity adds to the velocity in the next step: the contacts of a pile are settled against
-        // the speed its bodies will have, so that it does not sink a step's fall into its floor every
-        // step. Zero for a body that bears on no other movable body.
-        Vec2 fall;
-        float old_angle = 0, spin = 0;
-        float inv_mass = 0, inv_inertia = 0;
-    };
-    // What an entry reads of its two bodies that stays the same through the passes.
-    struct Fixed {
-        int a = 0, b = 0; // places in m_flat
-        float ma = 0, mb = 0, ia = 0, ib = 0;
-        float mu = 0;
-        // Per point: how hard the two bodies resist a push along the normal and along the face, the
-        // same in every pass (arms and masses do not change in the collision phase).
-        float kn[2] = {0, 0}, kt[2] = {0, 0};
-        bool movable = false;
-    };
+    // The passes work on flat copies of what they read and change of the bodies, written back after,
+    // and on one row per entry holding all that a pass reads and changes of it; both are laid out in
+    // the source file alone.
+    struct Flat;
+    struct Row;
     // How fast the point at ra on A moves against the point at rb on B, the next step's fall included.
     static Vec2 relative_velocity(const Flat& a, const Flat& b, const Vec2& ra, const Vec2& rb);
     void gather();
@@ -129,18 +115,18 @@ class ContactSettling {
     std::vector<int> m_order;       // entries by the level of their lower body
     std::vector<Flat> m_flat;
     std::vector<Body*> m_flat_bodies;
-    std::vector<Fixed> m_fixed; // one per entry
+    std::vector<Row> m_rows; // one per entry
     uint32_t m_mark = 0;
     float m_dt = 0.02f; // of the step being settled
     // Both kept between steps so that a settled scene allocates nothing.
     std::vector<Entry> m_contacts;
     std::vector<Held> m_held; // in the order the contacts were recorded
-    struct Indexed {
-        Key key;
-        int at; // in m_held
-    };
-    std::vector<Indexed> m_held_index; // sorted by key, made when a pair is not found near the last
-    uint32_t m_generation = 0;         // of the level scene the held pushes belong to
+    // Places in m_held + 1 by the hash of their pair (0: free), made when a pair is not found near the
+    // last one; a pair held twice is found at its first place.
+    std::vector<int> m_held_table;
+    void make_held_table();
+    const Held* find_held(const Key& key);
+    uint32_t m_generation = 0; // of the level scene the held pushes belong to
     bool m_open = false;
 };
 
