@@ -151,6 +151,13 @@ inline const std::vector<LevelLayout>& layouts() {
         // The keep: a hall with a floor under the start ring and the boss spot, walls at the bounds.
         {"GRIM_keep.seria",
          {slab(101, 0, 520, 2300, 40), slab(102, -1130, -200, 40, 1400), slab(103, 1130, -200, 40, 1400)}},
+        // GAIAR's caravan road: a long plain under the caravan's way, from behind the armoured worms' start
+        // to past its goal.
+        {"GAIAR_caravan.seria", {slab(101, -1750, 560, 10000, 40)}},
+        // The bay: a shore under the worms, their carts and the tower.
+        {"GAIAR_bay.seria", {slab(101, 0, 620, 3200, 40)}},
+        // The burned post: the hill's top under the post, the allies and the ring of attackers.
+        {"GAIAR_invasion.seria", {slab(101, 0, 620, 3200, 40)}},
         // The player's machine (id 200, its blade 201) meets the computer pilots (ids from 300 on, their
         // blades id + 1) in a closed room.
         {"DUEL.seria",

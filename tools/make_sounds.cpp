@@ -1065,6 +1065,20 @@ std::vector<Sound> sounds() {
                      normalize(w, 0.7f);
                      return w;
                  }});
+    // The bay's battle: a distant fight under the crowd, clangs of metal and dull blows in a low roar.
+    s.push_back({"crowd_battle", [](Rng& r) {
+                     Wave w = crowd(r, 4.5f, 0.5f, 0);
+                     normalize(w, 0.5f);
+                     for (int i = 0; i < 14; ++i) {
+                         const float start = r.range(0.1f, 4.2f);
+                         if (i % 3 == 0)
+                             mix(w, thud(r, 0.25f, 600, 70), 0.35f, start);
+                         else
+                             mix(w, metal_hit(r, r.range(500, 1400), 0.3f), 0.25f, start);
+                     }
+                     lowpass(w, 3000);
+                     return seamless(w, 4.0f, 0.5f);
+                 }});
     return s;
 }
 

@@ -122,6 +122,12 @@ struct DialogLines {
     X(CHAMPION_CLOCK, 100, 16, 17, Text)   /* the clock's label after the champion falls */                  \
     X(CHAMPION_BIOGRAPHY, 1, 62, 64, Text) /* the history entry of the first win: head, text */              \
     X(BURNED_TITLE, 0, 186, 187, Text)     /* the burned town's title screen */                              \
+    /* GAIAR's caravans: the burned post's two veils, the bay's title, the caravan defence's two veils */    \
+    X(BURNED_POST_SUBTITLE, 0, 29, 30, Text)                                                                 \
+    X(BURNED_POST_TITLE, 0, 167, 168, Text)                                                                  \
+    X(BAY_TITLE, 0, 152, 153, Text)                                                                          \
+    X(CARAVAN_SUBTITLE, 0, 153, 154, Text)                                                                   \
+    X(CARAVAN_TITLE, 0, 162, 163, Text)                                                                      \
     /* the death screen: its text by mode, the hall's prompt and the question after the third death */       \
     X(DEATH_TEXT, 0, 5, 10, Text)          /* the campaign's 5, any other mode's 9 */                        \
     X(HALL_PROMPT, 0, 123, 124, Text)      /* Enter goes to the hall */                                      \

@@ -28,6 +28,9 @@ constexpr SceneEntry SCENES[] = {
     {173, 1, scene_booth_garden_multy, garden_arena::FOUND_TOGETHER},
     {174, 1, scene_booth_sun, sun_arena::FOUND},
     {175, 1, scene_booth_sun_multy, sun_arena::FOUND},
+    {205, 2, scene_burned_post, burned_post::FOUND, burned_post::SOUNDS}, // 0: the opening veil, 1: the stage
+    {500, 1, scene_carts, carts_bay::FOUND, carts_bay::SOUNDS},
+    {501, 1, scene_caravan_defence, caravan_road::FOUND},
     {900, 1, scene_fixture_machines},
 };
 // clang-format on

@@ -44,5 +44,11 @@ void scene_booth_sun(Script_ID& record);
 void scene_booth_host_multy(Script_ID& record);
 void scene_booth_garden_multy(Script_ID& record);
 void scene_booth_sun_multy(Script_ID& record);
+// 205: the burned post held until the crowd's meter is full, then the three newcomers turn on it.
+void scene_burned_post(Script_ID& record);
+// 500: four worms with carts at their posts against twelve copter saws; then a structure of the bay falls.
+void scene_carts(Script_ID& record);
+// 501: the caravan defence: five worms make for their goal, six armoured worms and copter saws follow.
+void scene_caravan_defence(Script_ID& record);
 // 900: a test level played with the machines it brings (the duel fixture and the tests' levels).
 void scene_fixture_machines(Script_ID& record);

@@ -70,7 +70,8 @@ class SceneLookupsTest : public CutSceneTest, public ::testing::WithParamInterfa
 };
 
 // Every lookup of a scene's first frames goes through the one lookup and names an id its entry declares;
-// each id it declares is looked up then, but for the keep's boss spot, looked up when the boss wakes.
+// each id it declares is looked up then, but for the keep's boss spot, looked up when the boss wakes, and
+// the burned post's posts of the ending, looked up when the newcomers come.
 TEST_P(SceneLookupsTest, OnALevelWithoutItsObjectsTheFirstFramesTellTheDeclaredIds) {
     const SceneEntry* scene = find_scene(GetParam());
     ASSERT_NE(scene, nullptr);
@@ -79,6 +80,8 @@ TEST_P(SceneLookupsTest, OnALevelWithoutItsObjectsTheFirstFramesTellTheDeclaredI
     for (int frame = 0; frame < 2; ++frame) scene->run(m_record);
     std::set<int64_t> declared(scene->objects.begin(), scene->objects.end());
     declared.erase(hunt_keep::BOSS_SPOT);
+    for (int64_t late : burned_post::NEWCOMER_POSTS) declared.erase(late);
+    for (int64_t late : burned_post::SIDE_POSTS) declared.erase(late);
     EXPECT_FALSE(declared.empty());
     EXPECT_EQ(g_scenario_level.missing_objects, declared);
     const std::string errors = m_dir.errors();
@@ -86,4 +89,5 @@ TEST_P(SceneLookupsTest, OnALevelWithoutItsObjectsTheFirstFramesTellTheDeclaredI
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltScenes, SceneLookupsTest,
-                         ::testing::Values(3, 11, 52, 53, 112, 113, 114, 170, 171, 172, 173, 174, 175));
+                         ::testing::Values(3, 11, 52, 53, 112, 113, 114, 170, 171, 172, 173, 174, 175, 205,
+                                           500, 501));

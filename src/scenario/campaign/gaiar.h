@@ -17,3 +17,55 @@ inline constexpr int64_t GUARD_SPOT = 0x384534FD;
 // What scene 11 looks up.
 inline constexpr int64_t FOUND[] = {TOWN, PILOT_SPOT, SURVIVOR_SPOT, GUARD_SPOT};
 } // namespace burned_town
+
+// GAIAR_caravan.seria (scene 501): the caravan forms to the left of place 0 and makes for its goal; two
+// more places stand along the road.
+namespace caravan_road {
+inline constexpr int64_t START = int64_t(0xFFFFFFFFF65306D9ull);
+inline constexpr int64_t GOAL = int64_t(0xFFFFFFFFAB29EDDAull);
+inline constexpr int64_t ROAD_PLACE_2 = 0x1D4235F8;
+inline constexpr int64_t ROAD_PLACE_3 = 0x24739C33;
+// What scene 501 looks up.
+inline constexpr int64_t FOUND[] = {START, GOAL, ROAD_PLACE_2, ROAD_PLACE_3};
+} // namespace caravan_road
+
+// GAIAR_invasion.seria (scene 205): the burned post on its hill. Places 1 and 2 are the night plain's
+// (GAIAR_sophit) under the same ids.
+namespace burned_post {
+// The horn that opens the defence and closes it, which the scene plays.
+inline constexpr const char* SOUNDS[] = {"horn_01"};
+inline constexpr int64_t RING_CENTRE = 0x5E9CC4DA;
+inline constexpr int64_t PLACE_1 = 0x1A80F7F2;
+inline constexpr int64_t POST = int64_t(0xFFFFFFFFDA8C598Full);
+inline constexpr int64_t SECOND_ALLY_START = int64_t(0xFFFFFFFF9559A28Dull);
+inline constexpr int64_t COMPANION_START = int64_t(0xFFFFFFFF8BA1EA91ull);
+inline constexpr int64_t THIRD_ALLY_START = 0x10E416F4;
+inline constexpr int64_t NEWCOMER_POSTS[3] = {0x41316A32, 0x0BD213B4, int64_t(0xFFFFFFFFA48DBA70ull)};
+inline constexpr int64_t SIDE_POSTS[2] = {int64_t(0xFFFFFFFFF7A36512ull), int64_t(0xFFFFFFFF917693DEull)};
+// What scene 205 looks up.
+inline constexpr int64_t FOUND[] = {RING_CENTRE,       PLACE_1,           POST,
+                                    SECOND_ALLY_START, COMPANION_START,   THIRD_ALLY_START,
+                                    NEWCOMER_POSTS[0], NEWCOMER_POSTS[1], NEWCOMER_POSTS[2],
+                                    SIDE_POSTS[0],     SIDE_POSTS[1]};
+} // namespace burned_post
+
+// GAIAR_bay.seria (scene 500): four worms at their posts with a cart each, the saws' way in and the
+// structure that falls at the end. The player's start is also the third worm's post.
+namespace carts_bay {
+// The battle's noise over the bay, which the scene plays.
+inline constexpr const char* SOUNDS[] = {"crowd_battle"};
+inline constexpr int64_t PLAYER_START = int64_t(0xFFFFFFFFEF8F63BEull);
+inline constexpr int64_t SAW_ENTRY = int64_t(0xFFFFFFFFBB0A677Bull);
+inline constexpr int64_t WORM_STARTS[4] = {int64_t(0xFFFFFFFFDB0B5B86ull), int64_t(0xFFFFFFFFA5E99956ull),
+                                           int64_t(0xFFFFFFFF91234DE3ull), int64_t(0xFFFFFFFFB05AF214ull)};
+inline constexpr int64_t FALLING_STRUCTURE = 0x679516B7;
+inline constexpr int64_t WORM_POSTS[4] = {int64_t(0xFFFFFFFFAD63602Full), int64_t(0xFFFFFFFFB8BF6655ull),
+                                          PLAYER_START, int64_t(0xFFFFFFFFC115FE66ull)};
+inline constexpr int64_t CARTS[4] = {0x15F9F5C8, int64_t(0xFFFFFFFFCF895158ull),
+                                     int64_t(0xFFFFFFFFE96A7634ull), 0x4B7A6610};
+// What scene 500 looks up (the player's start once, though it is also a post).
+inline constexpr int64_t FOUND[] = {PLAYER_START,   SAW_ENTRY,      WORM_STARTS[0],    WORM_STARTS[1],
+                                    WORM_STARTS[2], WORM_STARTS[3], FALLING_STRUCTURE, WORM_POSTS[0],
+                                    WORM_POSTS[1],  WORM_POSTS[3],  CARTS[0],          CARTS[1],
+                                    CARTS[2],       CARTS[3]};
+} // namespace carts_bay

@@ -1,0 +1,222 @@
+// Whole seeded runs of GAIAR's caravan scenes on their shipped levels, with the shipped dialog file and
+// profile, played by the player's hand alone: clicks carry the speeches and the score board on, and the
+// harness wins the fights by destroying the enemies of the player's side. The bay's saws come until the
+// twelfth, a structure falls and the score screen asks for the caravan road; the caravan defence's
+// armoured worms are destroyed, the riders thank the player and the score screen asks for the night plain;
+// on the burned post the player's machine fights the attackers until the crowd's meter is full, the
+// newcomers come, talk and turn, and the score screen asks for the burned town. A picture of the caravan
+// defence is drawn through the offscreen driver.
+#include "../support/no_errors.h"
+#include "../support/player_hand.h"
+#include "../support/pushed_fight.h"
+#include "../support/scene_harness.h"
+
+#include "actors/npc.h"
+#include "actors/pc.h"
+#include "core/pm.h"
+#include "core/profile.h"
+#include "core/script_id.h"
+#include "core/stage.h"
+#include "physics/body.h"
+#include "scene/sg.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <regex>
+#include <utility>
+#include <string>
+#include <vector>
+
+using test_support::SceneHarness;
+
+namespace {
+
+Script_ID* record(int id) {
+    PM* pm = PM::instance();
+    Profile* p = pm ? pm->get_profile(0) : nullptr;
+    return p ? p->find_script(id) : nullptr;
+}
+
+// Ends the run in the frame that asks for another level than `own`; that level is kept.
+void stop_at_request(SceneHarness& h, const std::string& own, std::string& asked) {
+    if (asked.empty() && !CORE_LOAD_LEVEL.empty() && CORE_LOAD_LEVEL != own) {
+        asked = CORE_LOAD_LEVEL;
+        h.stop();
+    }
+}
+
+// The steps a record went through, each once in its order.
+void note_step(std::vector<int>& steps, const Script_ID* r) {
+    if (r && (steps.empty() || steps.back() != r->m_step)) steps.push_back(r->m_step);
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The bay: the saws come at the player while fewer than three fly; the hand's fight destroys them as they
+// come, the twelfth sent fells the structure, and the score screen asks for the caravan road.
+TEST(CaravansRuns, TheBaysSawsAreBeatenAndTheCaravanRoadIsAsked) {
+    const auto start = std::chrono::steady_clock::now();
+    SceneHarness game({.level = "GAIAR_bay.seria", .seed = 3, .frames = 9000});
+    std::vector<int> steps;
+    std::string asked;
+    int saws_beaten = 0, sent = 0, last_frame = 0;
+    bool structure_stood = false, structure_fell = false;
+    ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
+        last_frame = frame;
+        Script_ID* r = record(500);
+        if (!r) return;
+        note_step(steps, r);
+        sent = INT1;
+        Body* structure = as_body(g_sg ? g_sg->find(0x679516B7) : nullptr);
+        if (r->m_step < 4 && structure && structure->health > 0) structure_stood = true;
+        if (r->m_step == 4 && (!structure || structure->health <= 0)) structure_fell = true;
+        if (frame % 25 == 0) h.click();
+        if (r->m_step == 2 && frame % 40 == 0) saws_beaten += test_support::win_fight();
+        stop_at_request(h, "GAIAR_bay.seria", asked);
+    }),
+              0);
+    EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 4}));
+    EXPECT_EQ(sent, 12);
+    EXPECT_GE(saws_beaten, 9);
+    EXPECT_TRUE(structure_stood);
+    EXPECT_TRUE(structure_fell);
+    EXPECT_EQ(asked, "GAIAR_caravan.seria");
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+    std::printf("the bay: %d frames in %.1f s\n", last_frame, seconds_since(start));
+}
+
+// What the caravan defence showed.
+struct CaravanSeen {
+    std::vector<int> steps;
+    size_t caravan = 0, pursuers = 0; // at the battle's start
+    int pursuers_beaten = 0;
+    bool saw = false; // a saw came in the battle
+    size_t caravan_at_win = 0;
+    int last_frame = 0;
+};
+
+// The caravan defence: the titles, the riders' talk once the camera has reached the caravan's head, the
+// battle in which the hand's fight destroys the armoured worms, the riders' thanks, the victory and the
+// score screen that asks for the night plain.
+TEST(CaravansRuns, TheCaravanIsDefendedAndTheNightPlainIsAsked) {
+    const auto start = std::chrono::steady_clock::now();
+    SceneHarness game({.level = "GAIAR_caravan.seria", .seed = 3, .frames = 9000});
+    CaravanSeen seen;
+    std::string asked;
+    int battle_at = 0;
+    ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
+        seen.last_frame = frame;
+        Script_ID* r = record(501);
+        if (!r) return;
+        note_step(seen.steps, r);
+        if (r->m_step == 3 && !battle_at) {
+            battle_at = frame;
+            seen.caravan = LIST10.size();
+            seen.pursuers = LIST14.size();
+        }
+        if (r->m_step == 3 && !LIST5.empty()) seen.saw = true;
+        // The first saw comes, then the fight is won.
+        if (r->m_step == 3 && seen.saw && frame % 40 == 0) seen.pursuers_beaten += test_support::win_fight();
+        if (r->m_step == 5 && !seen.caravan_at_win) seen.caravan_at_win = LIST10.size();
+        if (frame % 25 == 0) h.click();
+        stop_at_request(h, "GAIAR_caravan.seria", asked);
+    }),
+              0);
+    EXPECT_EQ(seen.steps, (std::vector<int>{0, 1, 2, 3, 5}));
+    EXPECT_EQ(seen.caravan, 5u);
+    EXPECT_EQ(seen.pursuers, 6u);
+    EXPECT_TRUE(seen.saw);
+    EXPECT_GE(seen.pursuers_beaten, 6);
+    EXPECT_GE(seen.caravan_at_win, 1u);
+    EXPECT_EQ(asked, "GAIAR_sophit.seria");
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+    std::printf("the caravan: %d frames in %.1f s\n", seen.last_frame, seconds_since(start));
+}
+
+// The nearest living attacker of the stage's foes to the player's machine.
+Body* nearest_foe(const PC* player) {
+    Body* best = nullptr;
+    float best_d = 0;
+    for (const Link& l : LIST5) {
+        Body* b = as_body(l.get());
+        if (!b || b->health <= 0) continue;
+        const float d = (b->position() - player->position()).length();
+        if (!best || d < best_d) best = b, best_d = d;
+    }
+    return best;
+}
+
+// The burned post: the hand flies the player's machine at the nearest attacker; once the machine has
+// struck an attacker the hand's fight destroys the enemies, and the crowd pays for what the player beat,
+// until the meter is full. Then the attackers withdraw and the worm boss, if one came, is destroyed; the
+// newcomers come, talk and turn, and the score screen asks for the burned town.
+TEST(CaravansRuns, TheBurnedPostIsHeldUntilTheMeterIsFullAndTheBurnedTownIsAsked) {
+    const auto start = std::chrono::steady_clock::now();
+    // A player whose campaign stands at the burned post, joined and started from the menu by the hand, so
+    // that the mouse flies the machine.
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 3, .frames = 30000});
+    std::string profile = game.dir().read("Saves/default_profile.seria");
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"m_active", "true"}, {"m_name", "Ragnar"}, {"m_level_file", "GAIAR_invasion.seria"}})
+        profile = std::regex_replace(profile, std::regex("\n" + key + "=[^\r\n]*"), "\n" + key + "=" + value);
+    game.dir().write("Saves/profile_01.seria", profile);
+    test_support::MenuStart menu{0, 0};
+    std::vector<int> states, steps;
+    std::string asked;
+    int flicked_at = 0, last_frame = 0, beaten = 0;
+    size_t newcomers = 0;
+    ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
+        last_frame = frame;
+        if (!menu.step(frame) || g_current_level != "GAIAR_invasion.seria") return;
+        Script_ID* r = record(205);
+        if (!r) return;
+        if (states.empty() || states.back() != r->m_state) states.push_back(r->m_state);
+        if (r->m_state == 1) note_step(steps, r);
+        if (frame % 25 == 0) h.click();
+        PC* player = dynamic_cast<PC*>(player_creature());
+        if (r->m_state == 1 && r->m_step == 2 && player) {
+            if (Body* foe = nearest_foe(player)) {
+                test_support::push_at_grunt(player, foe, frame, flicked_at);
+                if (frame % 30 == 0 && foe->m_attacker.get() == player) beaten += test_support::win_fight();
+            }
+        }
+        // The withdrawal waits for the worm boss too.
+        if (r->m_state == 1 && r->m_step == 3 && !LIST10.empty() && frame % 30 == 0)
+            beaten += test_support::win_fight();
+        if (r->m_state == 1 && r->m_step == 4 && !newcomers) newcomers = LIST5.size();
+        stop_at_request(h, "GAIAR_invasion.seria", asked);
+    }),
+              0);
+    EXPECT_EQ(states, (std::vector<int>{0, 1}));
+    EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_GT(beaten, 0);
+    EXPECT_EQ(newcomers, 3u);
+    EXPECT_EQ(asked, "GAIAR_burned.seria");
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+    std::printf("the burned post: %d frames in %.1f s\n", last_frame, seconds_since(start));
+}
+
+// The caravan defence drawn once the battle is on: the caravan, the player above its tail and a saw
+// coming, through the offscreen driver. The picture is kept at $ZARVOLETH_CARAVAN_SCREENSHOT when set.
+TEST(CaravansRuns, TheCaravanDefenceIsDrawn) {
+    SceneHarness game(
+        {.level = "GAIAR_caravan.seria", .seed = 3, .frames = 4000, .screenshot = "caravan.png"});
+    int saw_at = 0;
+    const int status = game.run([&](SceneHarness& h, int frame) {
+        Script_ID* r = record(501);
+        if (frame % 25 == 0) h.click();
+        if (r && r->m_step == 3 && !LIST5.empty() && !saw_at) saw_at = frame;
+        if (saw_at && frame > saw_at + 60) SceneHarness::stop();
+    });
+    if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
+    ASSERT_EQ(status, 0);
+    EXPECT_GT(saw_at, 0) << "the battle began";
+    EXPECT_GT(game.lit_share("caravan.png", "ZARVOLETH_CARAVAN_SCREENSHOT"), 0.1) << "the road is drawn";
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+}
+
+} // namespace
