@@ -28,6 +28,10 @@ constexpr SceneEntry SCENES[] = {
     {173, 1, scene_booth_garden_multy, garden_arena::FOUND_TOGETHER},
     {174, 1, scene_booth_sun, sun_arena::FOUND},
     {175, 1, scene_booth_sun_multy, sun_arena::FOUND},
+    // 204: 0 the worm arrives, then the first run; 1 the first run; 2 the second run.
+    {204, 3, scene_escort, worm_escort::FOUND},
+    // 207: 0 catching up with the rider, 1 beside the worm, 2 the fight.
+    {207, 3, scene_sophit, night_plain::FOUND, night_plain::SOUNDS},
     {900, 1, scene_fixture_machines},
 };
 // clang-format on

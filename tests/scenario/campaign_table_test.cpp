@@ -264,8 +264,8 @@ TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
         }
     // The start-up levels, the menu, the intro, the burned town, the three booth arenas and their forms
     // for several players, the two hammer-ball fields, the champion's ground, the hunting ground and its
-    // keep, the duel fixture.
-    EXPECT_EQ(shipped, 17);
+    // keep, the duel fixture, the worm escort's plain and the sophit's night plain.
+    EXPECT_EQ(shipped, 19);
     EXPECT_EQ(dir.errors(), "");
 }
 
@@ -435,8 +435,9 @@ TEST(CampaignTable, ScenesAndTheirLevelRowsNameTheSameObjects) {
             }
             EXPECT_EQ(level_generator::scene_object_problems(level), std::vector<std::string>{});
         }
-    EXPECT_EQ(checked, 13) << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
-                              "the champion's ground, the hunting ground and its keep";
+    EXPECT_EQ(checked, 15)
+        << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
+           "the champion's ground, the hunting ground and its keep, the escort, the night plain";
 
     const CampaignLevel& town = *find_campaign_level("GAIAR_burned.seria");
     std::vector<CampaignObject> without(town.objects.begin(), town.objects.end());
