@@ -158,6 +158,14 @@ inline const std::vector<LevelLayout>& layouts() {
         {"GAIAR_bay.seria", {slab(101, 0, 620, 3200, 40)}},
         // The burned post: the hill's top under the post, the allies and the ring of attackers.
         {"GAIAR_invasion.seria", {slab(101, 0, 620, 3200, 40)}},
+        // The worm escort's plain: a long floor in pieces from beyond the worm's far point (x 9000) to
+        // beyond its goal (x -8000), just below the posts.
+        {"GAIAR_escort.seria",
+         {slab(101, -7600, 420, 2200, 40), slab(102, -5400, 420, 2200, 40), slab(103, -3200, 420, 2200, 40),
+          slab(104, -1000, 420, 2200, 40), slab(105, 1200, 420, 2200, 40), slab(106, 3400, 420, 2200, 40),
+          slab(107, 5600, 420, 2200, 40), slab(108, 7800, 420, 2200, 40), slab(109, 9300, 420, 800, 40)}},
+        // The night plain: a floor under the places, the figures and the worm's road (x -1500 to 1000).
+        {"GAIAR_sophit.seria", {slab(101, -1100, 420, 2200, 40), slab(102, 1100, 420, 2200, 40)}},
         // The player's machine (id 200, its blade 201) meets the computer pilots (ids from 300 on, their
         // blades id + 1) in a closed room.
         {"DUEL.seria",

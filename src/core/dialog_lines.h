@@ -128,6 +128,18 @@ struct DialogLines {
     X(BAY_TITLE, 0, 152, 153, Text)                                                                          \
     X(CARAVAN_SUBTITLE, 0, 153, 154, Text)                                                                   \
     X(CARAVAN_TITLE, 0, 162, 163, Text)                                                                      \
+    /* the worm escort (scene 204) and the sophit's night (scene 207) */                                     \
+    X(ESCORT_TITLES, 0, 26, 28, Text)      /* the first run's title, the second's */                         \
+    X(ESCORT_TALK, 28, 0, 18, Speech)      /* companion, player and rider, by range */                       \
+    X(ESCORT_HINT, 29, 7, 8, Speech)       /* under the first title */                                       \
+    X(NIGHT_TITLES, 0, 28, 29, Text)       /* the march's title */                                           \
+    X(NIGHT_OPENING, 0, 166, 167, Text)    /* the first veil */                                              \
+    X(NIGHT_CHAPTER, 0, 180, 181, Text)    /* the second veil */                                             \
+    X(DEFEAT_LETTERS, 0, 34, 35, Text)     /* the big letters of a lost rider */                             \
+    X(NIGHT_BIOGRAPHY, 1, 52, 54, Text)    /* the history entry of the sophit beaten: head, text */          \
+    X(NIGHT_SETTING_OUT, 31, 0, 8, Speech) /* the talk as the worm sets out */                               \
+    X(NIGHT_TALK, 32, 0, 9, Speech)        /* the night talk and the fight's lines */                        \
+    X(NIGHT_STORY, 33, 0, 19, Speech)      /* the figures' opening talk */                                   \
     /* the death screen: its text by mode, the hall's prompt and the question after the third death */       \
     X(DEATH_TEXT, 0, 5, 10, Text)          /* the campaign's 5, any other mode's 9 */                        \
     X(HALL_PROMPT, 0, 123, 124, Text)      /* Enter goes to the hall */                                      \

@@ -31,6 +31,10 @@ constexpr SceneEntry SCENES[] = {
     {205, 2, scene_burned_post, burned_post::FOUND, burned_post::SOUNDS}, // 0: the opening veil, 1: the stage
     {500, 1, scene_carts, carts_bay::FOUND, carts_bay::SOUNDS},
     {501, 1, scene_caravan_defence, caravan_road::FOUND},
+    // 204: 0 the worm arrives, then the first run; 1 the first run; 2 the second run.
+    {204, 3, scene_escort, worm_escort::FOUND},
+    // 207: 0 catching up with the rider, 1 beside the worm, 2 the fight.
+    {207, 3, scene_sophit, night_plain::FOUND, night_plain::SOUNDS},
     {900, 1, scene_fixture_machines},
 };
 // clang-format on

@@ -32,6 +32,10 @@ void scene_prescreen(Script_ID& record);
 void scene_intro(Script_ID& record);
 // 11: the burned town: a talk in front of the burning town, then the bazaar.
 void scene_burned(Script_ID& record);
+// 204: the worm escort: the worm arrives, then two runs across the plain against the furies.
+void scene_escort(Script_ID& record);
+// 207: the sophit's night: the worm sets out at nightfall, then the sophit is fought while the rider lives.
+void scene_sophit(Script_ID& record);
 // 113: the main road's first fight: two grunts, then the champion, then the clock and the score screen.
 void scene_champion(Script_ID& record);
 // 170, 172, 174: the arena booth fights of one player: the host's arena, the garden arena and the sun

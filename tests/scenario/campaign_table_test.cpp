@@ -264,8 +264,8 @@ TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
         }
     // The start-up levels, the menu, the intro, the burned town, the three booth arenas and their forms
     // for several players, the two hammer-ball fields, the champion's ground, the hunting ground and its
-    // keep, the duel fixture; GAIAR's bay, caravan road and burned post.
-    EXPECT_EQ(shipped, 20);
+    // keep, the duel fixture; GAIAR's bay, caravan road, burned post, worm escort's plain and night plain.
+    EXPECT_EQ(shipped, 22);
     EXPECT_EQ(dir.errors(), "");
 }
 
@@ -435,9 +435,9 @@ TEST(CampaignTable, ScenesAndTheirLevelRowsNameTheSameObjects) {
             }
             EXPECT_EQ(level_generator::scene_object_problems(level), std::vector<std::string>{});
         }
-    EXPECT_EQ(checked, 16) << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
+    EXPECT_EQ(checked, 18) << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
                               "the champion's ground, the hunting ground and its keep, GAIAR's bay, caravan "
-                              "road and burned post";
+                              "road, burned post, worm escort and night plain";
 
     const CampaignLevel& town = *find_campaign_level("GAIAR_burned.seria");
     std::vector<CampaignObject> without(town.objects.begin(), town.objects.end());

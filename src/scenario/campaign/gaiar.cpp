@@ -126,22 +126,23 @@ constexpr CampaignObject GAIAR_BAY_OBJECTS[] = {
 };
 
 // The worm escort: the worm starts at place 2 between the companion's and the player's posts; its goal
-// lies 8000 to the left.
+// lies 8000 to the left. On the first visit the worm comes from the far point (9000, -500), inside the
+// world's radius.
 constexpr CampaignObject GAIAR_ESCORT_OBJECTS[] = {
-    {.id = level_object_id(0xFFFFFFFF93CDD47B), .class_code = B, .x = -200, .y = 300, .role = "place 0"},
-    {.id = 0x4FDA3495, .class_code = B, .x = 200, .y = 300, .role = "place 1"},
-    {.id = level_object_id(0xFFFFFFFFA665AF1F), .class_code = B, .x = 0, .y = 350, .role = "place 2"},
-    {.id = 0x5FD74D0F, .class_code = B, .x = -8000, .y = 300, .role = "goal"},
+    {.id = worm_escort::COMPANION_POST, .class_code = B, .x = -200, .y = 300, .role = "place 0"},
+    {.id = worm_escort::PLAYER_POST, .class_code = B, .x = 200, .y = 300, .role = "place 1"},
+    {.id = worm_escort::WORM_START, .class_code = B, .x = 0, .y = 350, .role = "place 2"},
+    {.id = worm_escort::GOAL, .class_code = B, .x = -8000, .y = 300, .role = "goal"},
 };
 
 // The night plain where the roads meet: where worm and rider are made, the worm's destinations, the
 // player's starts, three figures (4, 1 and 6) and two speakers near the centre.
 constexpr CampaignObject GAIAR_SOPHIT_OBJECTS[] = {
-    {.id = level_object_id(0xFFFFFFFFDCF7038D), .class_code = B, .x = 0, .y = 300, .role = "place 0"},
-    {.id = 0x1A80F7F2, .class_code = B, .x = 1000, .y = 300, .role = "place 1"},
-    {.id = level_object_id(0xFFFFFFFFDA8C598F), .class_code = B, .x = -1500, .y = 300, .role = "place 2"},
-    {.id = 0x014D707F, .class_code = B, .x = -1200, .y = 200, .role = "place 3"},
-    {.id = 0x3EA79582,
+    {.id = night_plain::WORM_PLACE, .class_code = B, .x = 0, .y = 300, .role = "place 0"},
+    {.id = night_plain::FIRST_DESTINATION, .class_code = B, .x = 1000, .y = 300, .role = "place 1"},
+    {.id = night_plain::PLAYER_START, .class_code = B, .x = -1500, .y = 300, .role = "place 2"},
+    {.id = night_plain::FIGHT_START, .class_code = B, .x = -1200, .y = 200, .role = "place 3"},
+    {.id = night_plain::FIGURE_0,
      .class_code = HUMAN_CODE,
      .x = -150,
      .y = 340,
@@ -149,7 +150,7 @@ constexpr CampaignObject GAIAR_SOPHIT_OBJECTS[] = {
      .height = 40,
      .character = 4,
      .role = "figure 0"},
-    {.id = level_object_id(0xFFFFFFFFC8FB0924),
+    {.id = night_plain::FIGURE_1,
      .class_code = HUMAN_CODE,
      .x = -250,
      .y = 340,
@@ -157,7 +158,7 @@ constexpr CampaignObject GAIAR_SOPHIT_OBJECTS[] = {
      .height = 40,
      .character = 1,
      .role = "figure 1"},
-    {.id = 0x11F65AB8,
+    {.id = night_plain::FIGURE_2,
      .class_code = HUMAN_CODE,
      .x = -350,
      .y = 340,
@@ -165,22 +166,22 @@ constexpr CampaignObject GAIAR_SOPHIT_OBJECTS[] = {
      .height = 40,
      .character = 6,
      .role = "figure 2"},
-    {.id = 0x19BB11F8,
+    {.id = night_plain::SPEAKER_3,
      .class_code = B,
      .x = 150,
      .y = 330,
      .width = 16,
      .height = 16,
      .sprite = "rem_metall_04",
-     .role = "speaker 0"},
-    {.id = level_object_id(0xFFFFFFFFF9D692B4),
+     .role = "speaker 3"},
+    {.id = night_plain::SPEAKER_4,
      .class_code = B,
      .x = 250,
      .y = 330,
      .width = 16,
      .height = 16,
      .sprite = "rem_metall_04",
-     .role = "speaker 1"},
+     .role = "speaker 4"},
 };
 
 // The burned post on its hill: the ring centre above and beside the player's post (place 2, as on the
@@ -212,9 +213,10 @@ const CampaignLevel LEVELS[] = {
      .objects = GAIAR_BAY_OBJECTS},
     {.file = "GAIAR_caravan.seria", .level_id = 501, .shipped = true, .day_time = 18.0f, .world_radius = 8000, .bounds = {3000, 500, -6500, -900},
      .crowd_sound = MEDIUM, .objects = GAIAR_CARAVAN_OBJECTS},
-    {.file = "GAIAR_escort.seria", .level_id = 204, .world_radius = 10000, .bounds = {9500, 500, -8500, -1200},
+    {.file = "GAIAR_escort.seria", .level_id = 204, .shipped = true, .day_speed = 0.01f, .world_radius = 10000, .bounds = {9500, 500, -8500, -1200},
      .crowd_sound = MEDIUM, .objects = GAIAR_ESCORT_OBJECTS},
-    {.file = "GAIAR_sophit.seria", .level_id = 207, .day_time = 22.0f, .world_radius = 3000,
+    {.file = "GAIAR_sophit.seria", .level_id = 207, .shipped = true, .day_time = 22.0f, .day_speed = 0.01f,
+     .world_radius = 3000,
      .bounds = {2000, 500, -2000, -900},
      .crowd_sound = MEDIUM, .objects = GAIAR_SOPHIT_OBJECTS},
     {.file = "GAIAR_invasion.seria", .level_id = 205, .shipped = true, .day_time = 7.0f,
