@@ -56,6 +56,17 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// A player whose campaign stands at the level: the first slot's profile, made from the shipped default
+// one, which the hand joins and continues from the menu, so that the player's machine is loaded and the
+// mouse flies it.
+void campaign_at(SceneHarness& game, const std::string& level) {
+    std::string profile = game.dir().read("Saves/default_profile.seria");
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"m_active", "true"}, {"m_name", "Ragnar"}, {"m_level_file", level}})
+        profile = std::regex_replace(profile, std::regex("\n" + key + "=[^\r\n]*"), "\n" + key + "=" + value);
+    game.dir().write("Saves/profile_01.seria", profile);
+}
+
 // The bay: the saws come at the player while fewer than three fly; the hand's fight destroys them as they
 // come, the twelfth sent fells the structure, and the score screen asks for the caravan road.
 TEST(CaravansRuns, TheBaysSawsAreBeatenAndTheCaravanRoadIsAsked) {
@@ -104,12 +115,15 @@ struct CaravanSeen {
 // score screen that asks for the night plain.
 TEST(CaravansRuns, TheCaravanIsDefendedAndTheNightPlainIsAsked) {
     const auto start = std::chrono::steady_clock::now();
-    SceneHarness game({.level = "GAIAR_caravan.seria", .seed = 3, .frames = 9000});
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 3, .frames = 9000});
+    campaign_at(game, "GAIAR_caravan.seria");
+    test_support::MenuStart menu{0, 0};
     CaravanSeen seen;
     std::string asked;
     int battle_at = 0;
     ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
         seen.last_frame = frame;
+        if (!menu.step(frame) || g_current_level != "GAIAR_caravan.seria") return;
         Script_ID* r = record(501);
         if (!r) return;
         note_step(seen.steps, r);
@@ -159,11 +173,7 @@ TEST(CaravansRuns, TheBurnedPostIsHeldUntilTheMeterIsFullAndTheBurnedTownIsAsked
     // A player whose campaign stands at the burned post, joined and started from the menu by the hand, so
     // that the mouse flies the machine.
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 3, .frames = 30000});
-    std::string profile = game.dir().read("Saves/default_profile.seria");
-    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-             {"m_active", "true"}, {"m_name", "Ragnar"}, {"m_level_file", "GAIAR_invasion.seria"}})
-        profile = std::regex_replace(profile, std::regex("\n" + key + "=[^\r\n]*"), "\n" + key + "=" + value);
-    game.dir().write("Saves/profile_01.seria", profile);
+    campaign_at(game, "GAIAR_invasion.seria");
     test_support::MenuStart menu{0, 0};
     std::vector<int> states, steps;
     std::string asked;
@@ -203,10 +213,12 @@ TEST(CaravansRuns, TheBurnedPostIsHeldUntilTheMeterIsFullAndTheBurnedTownIsAsked
 // The caravan defence drawn once the battle is on: the caravan, the player above its tail and a saw
 // coming, through the offscreen driver. The picture is kept at $ZARVOLETH_CARAVAN_SCREENSHOT when set.
 TEST(CaravansRuns, TheCaravanDefenceIsDrawn) {
-    SceneHarness game(
-        {.level = "GAIAR_caravan.seria", .seed = 3, .frames = 4000, .screenshot = "caravan.png"});
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 3, .frames = 5000, .screenshot = "caravan.png"});
+    campaign_at(game, "GAIAR_caravan.seria");
+    test_support::MenuStart menu{0, 0};
     int saw_at = 0;
     const int status = game.run([&](SceneHarness& h, int frame) {
+        if (!menu.step(frame) || g_current_level != "GAIAR_caravan.seria") return;
         Script_ID* r = record(501);
         if (frame % 25 == 0) h.click();
         if (r && r->m_step == 3 && !LIST5.empty() && !saw_at) saw_at = frame;
