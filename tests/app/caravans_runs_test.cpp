@@ -68,14 +68,18 @@ void campaign_at(SceneHarness& game, const std::string& level) {
 // come, the twelfth sent fells the structure, and the score screen asks for the caravan road.
 TEST(CaravansRuns, TheBaysSawsAreBeatenAndTheCaravanRoadIsAsked) {
     const auto start = std::chrono::steady_clock::now();
-    SceneHarness game({.level = "GAIAR_bay.seria", .seed = 3, .frames = 9000});
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 3, .frames = 9000});
+    campaign_at(game, "GAIAR_bay.seria");
+    test_support::MenuStart menu{0, 0};
     std::vector<int> steps;
     std::string asked;
     int saws_beaten = 0, sent = 0, last_frame = 0;
-    bool structure_stood = false, structure_fell = false;
+    bool structure_stood = false, structure_fell = false, player_flew = false;
     ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
         last_frame = frame;
+        if (!menu.step(frame) || g_current_level != "GAIAR_bay.seria") return;
         Script_ID* r = record(500);
+        if (player_creature()) player_flew = true;
         if (!r) return;
         note_step(steps, r);
         sent = INT1;
@@ -88,6 +92,7 @@ TEST(CaravansRuns, TheBaysSawsAreBeatenAndTheCaravanRoadIsAsked) {
     }),
               0);
     EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 4}));
+    EXPECT_TRUE(player_flew);
     EXPECT_EQ(sent, 12);
     EXPECT_GE(saws_beaten, 9);
     EXPECT_TRUE(structure_stood);
