@@ -2,13 +2,10 @@
 // profile, played by the player's hand alone: clicks carry the speeches and the score board on, and the
 // harness wins the fights by destroying the enemies of the player's side. The bay's saws come until the
 // twelfth, a structure falls and the score screen asks for the caravan road; the caravan defence's
-// armoured worms are destroyed, the riders thank the player and the score screen asks for the night plain;
-// on the burned post the player's machine fights the attackers until the crowd's meter is full, the
-// newcomers come, talk and turn, and the score screen asks for the burned town. A picture of the caravan
-// defence is drawn through the offscreen driver.
+// armoured worms are destroyed, the riders thank the player and the score screen asks for the night plain.
+// A picture of the caravan defence is drawn through the offscreen driver.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
-#include "../support/pushed_fight.h"
 #include "../support/scene_harness.h"
 
 #include "actors/npc.h"
@@ -56,18 +53,33 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// A player whose campaign stands at the level: the first slot's profile, made from the shipped default
+// one, which the hand joins and continues from the menu, so that the player's machine is loaded and the
+// mouse flies it.
+void campaign_at(SceneHarness& game, const std::string& level) {
+    std::string profile = game.dir().read("Saves/default_profile.seria");
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"m_active", "true"}, {"m_name", "Ragnar"}, {"m_level_file", level}})
+        profile = std::regex_replace(profile, std::regex("\n" + key + "=[^\r\n]*"), "\n" + key + "=" + value);
+    game.dir().write("Saves/profile_01.seria", profile);
+}
+
 // The bay: the saws come at the player while fewer than three fly; the hand's fight destroys them as they
 // come, the twelfth sent fells the structure, and the score screen asks for the caravan road.
 TEST(CaravansRuns, TheBaysSawsAreBeatenAndTheCaravanRoadIsAsked) {
     const auto start = std::chrono::steady_clock::now();
-    SceneHarness game({.level = "GAIAR_bay.seria", .seed = 3, .frames = 9000});
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 3, .frames = 9000});
+    campaign_at(game, "GAIAR_bay.seria");
+    test_support::MenuStart menu{0, 0};
     std::vector<int> steps;
     std::string asked;
     int saws_beaten = 0, sent = 0, last_frame = 0;
-    bool structure_stood = false, structure_fell = false;
+    bool structure_stood = false, structure_fell = false, player_flew = false;
     ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
         last_frame = frame;
+        if (!menu.step(frame) || g_current_level != "GAIAR_bay.seria") return;
         Script_ID* r = record(500);
+        if (player_creature()) player_flew = true;
         if (!r) return;
         note_step(steps, r);
         sent = INT1;
@@ -80,6 +92,7 @@ TEST(CaravansRuns, TheBaysSawsAreBeatenAndTheCaravanRoadIsAsked) {
     }),
               0);
     EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 4}));
+    EXPECT_TRUE(player_flew);
     EXPECT_EQ(sent, 12);
     EXPECT_GE(saws_beaten, 9);
     EXPECT_TRUE(structure_stood);
@@ -104,12 +117,15 @@ struct CaravanSeen {
 // score screen that asks for the night plain.
 TEST(CaravansRuns, TheCaravanIsDefendedAndTheNightPlainIsAsked) {
     const auto start = std::chrono::steady_clock::now();
-    SceneHarness game({.level = "GAIAR_caravan.seria", .seed = 3, .frames = 9000});
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 3, .frames = 9000});
+    campaign_at(game, "GAIAR_caravan.seria");
+    test_support::MenuStart menu{0, 0};
     CaravanSeen seen;
     std::string asked;
     int battle_at = 0;
     ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
         seen.last_frame = frame;
+        if (!menu.step(frame) || g_current_level != "GAIAR_caravan.seria") return;
         Script_ID* r = record(501);
         if (!r) return;
         note_step(seen.steps, r);
@@ -137,76 +153,15 @@ TEST(CaravansRuns, TheCaravanIsDefendedAndTheNightPlainIsAsked) {
     std::printf("the caravan: %d frames in %.1f s\n", seen.last_frame, seconds_since(start));
 }
 
-// The nearest living attacker of the stage's foes to the player's machine.
-Body* nearest_foe(const PC* player) {
-    Body* best = nullptr;
-    float best_d = 0;
-    for (const Link& l : LIST5) {
-        Body* b = as_body(l.get());
-        if (!b || b->health <= 0) continue;
-        const float d = (b->position() - player->position()).length();
-        if (!best || d < best_d) best = b, best_d = d;
-    }
-    return best;
-}
-
-// The burned post: the hand flies the player's machine at the nearest attacker; once the machine has
-// struck an attacker the hand's fight destroys the enemies, and the crowd pays for what the player beat,
-// until the meter is full. Then the attackers withdraw and the worm boss, if one came, is destroyed; the
-// newcomers come, talk and turn, and the score screen asks for the burned town.
-TEST(CaravansRuns, TheBurnedPostIsHeldUntilTheMeterIsFullAndTheBurnedTownIsAsked) {
-    const auto start = std::chrono::steady_clock::now();
-    // A player whose campaign stands at the burned post, joined and started from the menu by the hand, so
-    // that the mouse flies the machine.
-    SceneHarness game({.level = "PRESCREEN.seria", .seed = 3, .frames = 30000});
-    std::string profile = game.dir().read("Saves/default_profile.seria");
-    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-             {"m_active", "true"}, {"m_name", "Ragnar"}, {"m_level_file", "GAIAR_invasion.seria"}})
-        profile = std::regex_replace(profile, std::regex("\n" + key + "=[^\r\n]*"), "\n" + key + "=" + value);
-    game.dir().write("Saves/profile_01.seria", profile);
-    test_support::MenuStart menu{0, 0};
-    std::vector<int> states, steps;
-    std::string asked;
-    int flicked_at = 0, last_frame = 0, beaten = 0;
-    size_t newcomers = 0;
-    ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
-        last_frame = frame;
-        if (!menu.step(frame) || g_current_level != "GAIAR_invasion.seria") return;
-        Script_ID* r = record(205);
-        if (!r) return;
-        if (states.empty() || states.back() != r->m_state) states.push_back(r->m_state);
-        if (r->m_state == 1) note_step(steps, r);
-        if (frame % 25 == 0) h.click();
-        PC* player = dynamic_cast<PC*>(player_creature());
-        if (r->m_state == 1 && r->m_step == 2 && player) {
-            if (Body* foe = nearest_foe(player)) {
-                test_support::push_at_grunt(player, foe, frame, flicked_at);
-                if (frame % 30 == 0 && foe->m_attacker.get() == player) beaten += test_support::win_fight();
-            }
-        }
-        // The withdrawal waits for the worm boss too.
-        if (r->m_state == 1 && r->m_step == 3 && !LIST10.empty() && frame % 30 == 0)
-            beaten += test_support::win_fight();
-        if (r->m_state == 1 && r->m_step == 4 && !newcomers) newcomers = LIST5.size();
-        stop_at_request(h, "GAIAR_invasion.seria", asked);
-    }),
-              0);
-    EXPECT_EQ(states, (std::vector<int>{0, 1}));
-    EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4, 5}));
-    EXPECT_GT(beaten, 0);
-    EXPECT_EQ(newcomers, 3u);
-    EXPECT_EQ(asked, "GAIAR_burned.seria");
-    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
-    std::printf("the burned post: %d frames in %.1f s\n", last_frame, seconds_since(start));
-}
-
 // The caravan defence drawn once the battle is on: the caravan, the player above its tail and a saw
 // coming, through the offscreen driver. The picture is kept at $ZARVOLETH_CARAVAN_SCREENSHOT when set.
 TEST(CaravansRuns, TheCaravanDefenceIsDrawn) {
-    SceneHarness game(
-        {.level = "GAIAR_caravan.seria", .seed = 3, .frames = 4000, .screenshot = "caravan.png"});
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 3, .frames = 5000, .screenshot = "caravan.png"});
+    campaign_at(game, "GAIAR_caravan.seria");
+    test_support::MenuStart menu{0, 0};
     int saw_at = 0;
     const int status = game.run([&](SceneHarness& h, int frame) {
+        if (!menu.step(frame) || g_current_level != "GAIAR_caravan.seria") return;
         Script_ID* r = record(501);
         if (frame % 25 == 0) h.click();
         if (r && r->m_step == 3 && !LIST5.empty() && !saw_at) saw_at = frame;

@@ -103,6 +103,10 @@ void build() {
     // The saws' blasts hurt the player's machine by half.
     if (Body* machine = as_body(first_player().get())) machine->m_blast_factor = 0.5f;
     g_camera = link_position(head()) + Vec2(800, 500);
+    // The camera glides from beyond the caravan's head onto it, and the riders speak once it is there:
+    // without a body to follow it would stand still and the talk never come. The talk's end gives the
+    // camera to the players.
+    g_camera_watch[0] = head();
     g_offscreen_markers = false;
     DAY_TIME = 18;
     show_dialog_panel(0.6f, false, 1.0f, "decor_strip_01", nullptr);
