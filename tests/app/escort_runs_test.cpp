@@ -97,9 +97,9 @@ SceneHarness::Frame play(RunSeen& seen, test_support::MenuStart& menu) {
         if (STATE == 9 && frame % 30 == 0) h.click();
         if (escort) {
             if (r->m_step == 6) ++seen.rider_lost_steps;
-            // The runs: the furies beaten as they come.
+            // The runs: the furies beaten as they come, before they reach the rider.
             const bool running = (r->m_state == 1 && r->m_step == 3) || (r->m_state == 2 && r->m_step == 4);
-            if (running && frame % 10 == 0) seen.furies_beaten += test_support::win_fight();
+            if (running && frame % 2 == 0) seen.furies_beaten += test_support::win_fight();
             return;
         }
         // The night: once the talk is over the player's machine is flown to the rider; in the fight the
