@@ -13,6 +13,7 @@
 #include "core/factory.h"
 #include "core/node.h"
 #include "physics/body.h"
+#include "scenario/campaign/gaiar.h"
 #include "scenario/campaign_table.h"
 #include "scenario/scene_table.h"
 #include "scene/sg.h"
@@ -51,11 +52,21 @@ struct PilotSpec {
     float blade_length; // the holder joint's length
 };
 
+// A waypoint of the level's routes, which a creature sent at a target along routes (a go-for order) makes
+// for first: an anchor at the place with a route of the kind (bit mask) straight to each target object.
+struct RouteSpec {
+    int64_t id;
+    float x, y;
+    int kind;
+    std::vector<int64_t> targets;
+};
+
 // What the tool adds to a level beyond the objects of its table row.
 struct LevelLayout {
     const char* file;
     std::vector<BodySpec> bodies;
     std::vector<PilotSpec> pilots = {};
+    std::vector<RouteSpec> routes = {};
 };
 
 // Level pieces: a metal slab for floors and walls, crates and cans that fall onto them.
@@ -160,12 +171,20 @@ inline const std::vector<LevelLayout>& layouts() {
         {"GAIAR_invasion.seria", {slab(101, 0, 620, 3200, 40)}},
         // The worm escort's plain: a long floor in pieces from beyond the worm's far point (x 9000) to
         // beyond its goal (x -8000), just below the posts.
+        // The worm crawls to its goal from a waypoint by its far point and from one by its start.
         {"GAIAR_escort.seria",
          {slab(101, -7600, 420, 2200, 40), slab(102, -5400, 420, 2200, 40), slab(103, -3200, 420, 2200, 40),
           slab(104, -1000, 420, 2200, 40), slab(105, 1200, 420, 2200, 40), slab(106, 3400, 420, 2200, 40),
-          slab(107, 5600, 420, 2200, 40), slab(108, 7800, 420, 2200, 40), slab(109, 9300, 420, 800, 40)}},
+          slab(107, 5600, 420, 2200, 40), slab(108, 7800, 420, 2200, 40), slab(109, 9300, 420, 800, 40)},
+         {},
+         {{301, 8800, 340, 1, {worm_escort::GOAL}}, {302, -100, 340, 1, {worm_escort::GOAL}}}},
         // The night plain: a floor under the places, the figures and the worm's road (x -1500 to 1000).
-        {"GAIAR_sophit.seria", {slab(101, -1100, 420, 2200, 40), slab(102, 1100, 420, 2200, 40)}},
+        // The worm sets out from its place for its first destination, and in the fight makes for the
+        // player's start: one waypoint by its place leads to both.
+        {"GAIAR_sophit.seria",
+         {slab(101, -1100, 420, 2200, 40), slab(102, 1100, 420, 2200, 40)},
+         {},
+         {{301, 60, 340, 1, {night_plain::FIRST_DESTINATION, night_plain::PLAYER_START}}}},
         // The player's machine (id 200, its blade 201) meets the computer pilots (ids from 300 on, their
         // blades id + 1) in a closed room.
         {"DUEL.seria",
@@ -305,6 +324,23 @@ inline void set_level_keys(const CampaignLevel& level) {
     AMBIENT_NAME_01 = level.ambient;
 }
 
+// A waypoint and its routes; false when a target is not in the level.
+inline bool add_waypoint(SG& sg, const RouteSpec& route) {
+    Body* point = new Body();
+    point->set_shape(route.x, route.y, 8, 8, 0, 0, -1);
+    point->m_layer = 0;
+    point->set_id(route.id);
+    sg.add(point);
+    for (int64_t target : route.targets) {
+        Node* to = sg.find(target);
+        if (!to) return false;
+        SLink* link = new SLink(to);
+        link->m_rout = route.kind;
+        point->m_routs.push_back(link);
+    }
+    return true;
+}
+
 // Writes the level of the row into the folder; false with a line on stderr when an object cannot be
 // made or the file cannot be written. The level keys are back at their defaults afterwards.
 inline bool write_level(const CampaignLevel& level, const std::filesystem::path& folder) {
@@ -327,6 +363,11 @@ inline bool write_level(const CampaignLevel& level, const std::filesystem::path&
                 if (!add_pilot(sg, pilot)) {
                     std::fprintf(stderr, "make_levels: no class %x for pilot %lld\n", unsigned(pilot.code),
                                  (long long)pilot.id);
+                    ok = false;
+                }
+            for (const RouteSpec& route : layout->routes)
+                if (!add_waypoint(sg, route)) {
+                    std::fprintf(stderr, "make_levels: a route of %s leads to no object\n", level.file);
                     ok = false;
                 }
         }

@@ -102,7 +102,7 @@ const CampaignRecord RECORDS[] = {
 // clang-format off
 constexpr CampaignCharacter CHARACTER_RECORDS[] = {
     {.id = 1, .name = "Орлан", .role = "a speaker of the hub and of the ending"},
-    {.id = 2, .name = "Вега", .role = "the companion of the worm escort", .weap1 = 200},
+    {.id = 2, .name = "Вега", .role = "a speaker"},
     {.id = 3, .name = "Тарх", .role = "the companion; his scene gives him his weapons"},
     {.id = 4, .name = "Ильма", .role = "the rider of scene 205 and of the ending"},
     {.id = 5, .name = "Гедор", .role = "a speaker"},
