@@ -1,8 +1,9 @@
 // The built program in a real X server (Xvfb), driven from outside by synthetic X input (xdotool) as a
 // newcomer drives it: the start screens, the first mouse joining and being calibrated, a new game in an
 // empty slot with a typed name taken by Enter, the card's continue into the first fight, the machine
-// steered by strokes of the mouse, and Escape raising the quit menu; the new profile's file holds the
-// typed name. Each step is seen in a picture of the window (kept in the build folder, "real_window_run/"),
+// steered by strokes of the mouse, Escape raising the quit menu and its "Выход" ending the game with
+// status 0; the new profile's file holds the typed name and was saved again on the way out. Each step
+// is seen in a picture of the window (kept with the game's logs in the build folder, "real_window_run/"),
 // with the player's panel lit in every picture of the fight, and the logs show the levels loaded and no
 // error line. Without Xvfb, xdotool or xwd the test is skipped and says which one is missing.
 #include "../support/no_errors.h"
@@ -40,7 +41,13 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 const std::string kProgram = std::string(ZARVOLETH_BINARY_DIR) + "/zarvoleth";
-const fs::path kPictures = fs::path(ZARVOLETH_BINARY_DIR) / "real_window_run";
+// The pictures and the game's logs of the last run; ZARVOLETH_REAL_WINDOW_FOLDER puts them elsewhere, so
+// that several runs side by side keep theirs apart.
+fs::path pictures_folder() {
+    const char* folder = std::getenv("ZARVOLETH_REAL_WINDOW_FOLDER");
+    return folder && *folder ? fs::path(folder) : fs::path(ZARVOLETH_BINARY_DIR) / "real_window_run";
+}
+const fs::path kPictures = pictures_folder();
 
 std::string find_tool(const std::string& name) {
     const char* path = std::getenv("PATH");
@@ -142,6 +149,16 @@ struct Picture {
                 const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
                 const uint8_t* q = &other.rgba[(size_t(y) * size_t(other.width) + size_t(x)) * 4];
                 n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60;
+            }
+        return n;
+    }
+    // The pixels of a rectangle in the gold of a focused button's rim.
+    int gold(int x0, int y0, int w, int h) const {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(height, y0 + h); ++y)
+            for (int x = std::max(0, x0); x < std::min(width, x0 + w); ++x) {
+                const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+                n += p[0] > 190 && p[1] > 150 && p[2] < 110 && p[0] > p[2] + 100;
             }
         return n;
     }
@@ -281,6 +298,11 @@ class RealWindowRun : public ::testing::Test {
             }
         }
         m_x.reset();
+        // The logs go beside the pictures, for the reader of a failed run.
+        std::error_code ec;
+        for (const char* log : {"client.log", "error.log", "engine.log", "stderr.txt"})
+            if (m_dir.exists(log))
+                fs::copy_file(m_dir.dir() / log, kPictures / log, fs::copy_options::overwrite_existing, ec);
     }
 
     std::vector<std::string> env() const {
@@ -385,6 +407,19 @@ class RealWindowRun : public ::testing::Test {
         return pic;
     }
 
+    // The quit menu's button (0..3, top to bottom) whose rim is gold, the pointer being over it; -1 for
+    // none. Its rim is looked at on the button's two ends, away from the pointer and its trail.
+    static int focused_quit_button(const Picture& pic) {
+        int found = -1;
+        for (int k = 0; k < 4; ++k) {
+            const int top = 300 - 75 + 50 * k - 24;
+            // Both ends: the pointer's fire trail, gold too, may lie over one of them, never over both.
+            if (pic.gold(304, top, 24, 48) > 20 && pic.gold(472, top, 24, 48) > 20)
+                found = found == -1 ? k : -2;
+        }
+        return found < 0 ? -1 : found;
+    }
+
     test_support::TempGameDir m_dir{test_support::TempGameDir::without_game_log};
     std::map<std::string, std::string> m_tools;
     std::unique_ptr<XServer> m_x;
@@ -398,7 +433,9 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     ASSERT_TRUE(wait_for_log("APP::reload_sg finished successfull with LANGSELECT.seria.", 180s))
         << client_log() << m_dir.read("stderr.txt");
     ASSERT_TRUE(find_window()) << "no window named ZARVOLETH";
-    std::this_thread::sleep_for(2s);
+    // The window shows black until its first frame is drawn: a slow start under load takes a while.
+    for (int i = 0; i < 60 && grab().brightness(0, 0, 800, 600) <= 20; ++i)
+        std::this_thread::sleep_for(500ms);
     Picture first = shot("language");
     EXPECT_EQ(first.width, 800);
     EXPECT_EQ(first.height, 600);
@@ -492,7 +529,10 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     for (int i = 0; i < 45; ++i) {
         click();
         std::this_thread::sleep_for(1s);
-        if (i % 15 == 14) fight.push_back(shot("fight_speech"));
+        if (i % 15 == 14)
+            fight.push_back(shot("fight_speech"));
+        else if (i % 5 == 4)
+            shot("fight_speech");
     }
     // The machine goes right by strokes to the right, then left.
     fight.push_back(shot("fight_before_strokes"));
@@ -519,7 +559,66 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     const Picture quit_menu = shot("quit_menu");
     for (int k = 0; k < 4; ++k)
         EXPECT_GT(quit_menu.lit(320, 210 + 50 * k, 160, 30), 0.9) << "quit button " << k;
+    EXPECT_EQ(focused_quit_button(quit_menu), -1) << "a button is lit before the pointer moved";
+
+    // The pointer comes near the view's centre, where the camera stood, but the camera may have moved on
+    // since (it follows the fighters and shakes with the blows), and the buttons answer only over their
+    // middle (45 pixels of their width). So the hand looks at the window after each small stroke: it
+    // sweeps left and right, ever wider, until one button shows its gold rim; then it strokes straight
+    // down through the column to the last button, "Выход" (back up if it went past). Seen lit in two
+    // pictures, that button is clicked, and the game ends by its own way out; a click that did not end
+    // it is tried again from what the window then shows.
+    std::string profile_file;
+    for (int n = 1; n <= 5; ++n) {
+        const std::string name = "Saves/profile_0" + std::to_string(n) + ".seria";
+        if (m_dir.read(name).find("Tester") != std::string::npos) profile_file = name;
+    }
+    ASSERT_FALSE(profile_file.empty()) << "the profile was not written when its game started";
+    std::error_code ec;
+    const auto written_at_start = fs::last_write_time(m_dir.dir() / profile_file, ec);
+    int code = -2, last_seen = -1, sweep = 0, swept = 0, looks = 0;
+    for (; looks < 900 && code == -2; ++looks) {
+        const int focus = focused_quit_button(grab());
+        if (focus == 3) {
+            std::this_thread::sleep_for(500ms);
+            if (focused_quit_button(grab()) != 3) continue;
+            shot("exit_focused");
+            click();
+            code = wait_exit_for(m_game, 20000ms);
+            continue;
+        }
+        if (focus >= 0 || last_seen >= 0) {
+            // In the column: down to the last button, or back up to it.
+            if (focus >= 0) last_seen = focus;
+            move_by(0, focus < 0 && last_seen == 3 ? -2 : 2);
+        } else if (sweep < 8) {
+            // Sweeps of 4, 8, 12 ... strokes, alternately right and left; a little lower after each
+            // pair, out of a gap between two buttons.
+            move_by(sweep % 2 ? -2 : 2, 0);
+            if (++swept == 4 * (sweep + 1)) {
+                swept = 0;
+                if (++sweep % 2 == 0) move_by(0, 2);
+            }
+        } else {
+            // Not near the centre (the view went on after a fighter far away): the pointer is taken to
+            // the view's left edge, then across the whole view in rows, a little lower each time.
+            if (sweep == 8 || swept == 200) {
+                move_by(-600, sweep == 8 ? 0 : 8);
+                std::this_thread::sleep_for(1500ms);
+                sweep = 9;
+                swept = 0;
+            }
+            move_by(4, 0);
+            ++swept;
+        }
+        std::this_thread::sleep_for(300ms);
+    }
+    std::printf("the exit was clicked after %d looks\n", looks);
+    ASSERT_NE(code, -2) << "the quit menu's exit did not end the game\n" << client_log();
+    m_game = -1;
+    EXPECT_EQ(code, 0) << "the game's exit status";
     const std::string client = client_log();
+    EXPECT_NE(client.find("APP::exit_game finished successful."), std::string::npos) << client;
     for (const char* level : {"LANGSELECT.seria", "PRESCREEN.seria", "MENUE.seria", "CHAMPION.seria"})
         EXPECT_NE(client.find(std::string("APP::reload_sg finished successfull with ") + level),
                   std::string::npos)
@@ -532,5 +631,8 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
         if (text.find("Tester") != std::string::npos) saved = text;
     }
     EXPECT_NE(saved.find("m_active=true"), std::string::npos) << "no profile file holds the typed name";
+    // The way out saved the profile again.
+    EXPECT_GT(fs::last_write_time(m_dir.dir() / profile_file, ec), written_at_start)
+        << "not saved on leaving";
 }
 } // namespace
