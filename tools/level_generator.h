@@ -151,6 +151,10 @@ inline const std::vector<LevelLayout>& layouts() {
         // The keep: a hall with a floor under the start ring and the boss spot, walls at the bounds.
         {"GRIM_keep.seria",
          {slab(101, 0, 520, 2300, 40), slab(102, -1130, -200, 40, 1400), slab(103, 1130, -200, 40, 1400)}},
+        // The duel ground: a floor under the posts' row and the player's place (y 300), walls beyond the
+        // arena's sides.
+        {"GAIAR_saiady.seria",
+         {slab(101, 0, 430, 2200, 40), slab(102, -1080, -100, 40, 1100), slab(103, 1080, -100, 40, 1100)}},
         // The player's machine (id 200, its blade 201) meets the computer pilots (ids from 300 on, their
         // blades id + 1) in a closed room.
         {"DUEL.seria",

@@ -122,6 +122,9 @@ struct DialogLines {
     X(CHAMPION_CLOCK, 100, 16, 17, Text)   /* the clock's label after the champion falls */                  \
     X(CHAMPION_BIOGRAPHY, 1, 62, 64, Text) /* the history entry of the first win: head, text */              \
     X(BURNED_TITLE, 0, 186, 187, Text)     /* the burned town's title screen */                              \
+    /* the duel ground: the first visit's title, then the veils of the first duel and of the tournament */   \
+    X(DUEL_GROUND_TITLE, 0, 165, 166, Text)                                                                  \
+    X(DUEL_VEILS, 0, 150, 152, Text)                                                                         \
     /* the death screen: its text by mode, the hall's prompt and the question after the third death */       \
     X(DEATH_TEXT, 0, 5, 10, Text)          /* the campaign's 5, any other mode's 9 */                        \
     X(HALL_PROMPT, 0, 123, 124, Text)      /* Enter goes to the hall */                                      \

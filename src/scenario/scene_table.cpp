@@ -28,6 +28,7 @@ constexpr SceneEntry SCENES[] = {
     {173, 1, scene_booth_garden_multy, garden_arena::FOUND_TOGETHER},
     {174, 1, scene_booth_sun, sun_arena::FOUND},
     {175, 1, scene_booth_sun_multy, sun_arena::FOUND},
+    {202, 3, scene_duels, duel_ground::FOUND, duel_ground::SOUNDS}, // 0 talk, 1 one duel, 2 tournament
     {900, 1, scene_fixture_machines},
 };
 // clang-format on

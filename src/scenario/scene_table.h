@@ -44,5 +44,8 @@ void scene_booth_sun(Script_ID& record);
 void scene_booth_host_multy(Script_ID& record);
 void scene_booth_garden_multy(Script_ID& record);
 void scene_booth_sun_multy(Script_ID& record);
+// 202: the duel ground: the talk with the duel master and one duel, then the score screen and the same
+// ground again for the tournament of five duels, which a raid ends; then the bay.
+void scene_duels(Script_ID& record);
 // 900: a test level played with the machines it brings (the duel fixture and the tests' levels).
 void scene_fixture_machines(Script_ID& record);
