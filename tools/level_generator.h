@@ -185,6 +185,10 @@ inline const std::vector<LevelLayout>& layouts() {
          {slab(101, -1100, 420, 2200, 40), slab(102, 1100, 420, 2200, 40)},
          {},
          {{301, 60, 340, 1, {night_plain::FIRST_DESTINATION, night_plain::PLAYER_START}}}},
+        // The duel ground: a floor under the posts' row and the player's place (y 300), walls beyond the
+        // arena's sides.
+        {"GAIAR_saiady.seria",
+         {slab(101, 0, 430, 2200, 40), slab(102, -1080, -100, 40, 1100), slab(103, 1080, -100, 40, 1100)}},
         // The player's machine (id 200, its blade 201) meets the computer pilots (ids from 300 on, their
         // blades id + 1) in a closed room.
         {"DUEL.seria",

@@ -185,6 +185,9 @@ std::vector<Item> spawners_items() {
     add("cannon5", 40, 18, outlined(gun(0x686850, 0x403020, 0.35f), 40, 18));
     add("cannon5_gl", 40, 18, glare_of(gun(0x686850, 0x403020, 0.35f)));
     add("cannon_vorgal_01", 32, 25, outlined(gun(0x6A7A44, 0x3A4020, 0.3f), 32, 25));
+    // The heavy thug's shoulder cannon (the raiders of the duel ground).
+    add("cannon3", 33, 30, outlined(gun(0x787060, 0x4A3020, 0.45f), 33, 30));
+    add("cannon3_gl", 33, 30, glare_of(gun(0x787060, 0x4A3020, 0.45f)));
     // The wheeled robot's claws.
     add("claw_hand", 20, 24, claw_hand_art(0x8890A0));
     add("claw", 58, 24, claw_art(0xA0A8B8));

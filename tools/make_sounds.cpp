@@ -927,6 +927,14 @@ std::vector<Sound> sounds() {
                  }});
     s.push_back({"victory_harp", [](Rng& r) { return melody(r, {-9, -5, -2, 3, 7, 10, 15}, 0.12f, 1.2f); }});
     s.push_back({"interlude", [](Rng& r) { return melody(r, {3, 7, 10, 8, 7, 3, 5, -100, 3}, 0.3f, 0.8f); }});
+    // The duel ground's quiet theme under the talk before the first duel: a soft low pad with a slow,
+    // sparse line above it; it loops.
+    s.push_back({"quiet_theme", [](Rng& r) {
+                     Wave w = chord_pad(8.0f, {note_hz(-21), note_hz(-14), note_hz(-9)}, 0.0015f);
+                     mix(w, melody(r, {0, -2, 3, -100, -4, 0, -100, -5}, 0.9f, 1.2f), 0.35f, 0.5f);
+                     w.resize(len(8.0f));
+                     return seamless(w, 8.0f, 0.5f);
+                 }});
     s.push_back({"tic_tac_bell", [](Rng& r) {
                      Wave w = silence(2.5f);
                      for (int k = 0; k < 4; ++k)
@@ -1055,21 +1063,13 @@ std::vector<Sound> sounds() {
              w.resize(len(10.0f));
              return w;
          }});
-    // The sophit's night: the worm's rider's cry of alarm as the beast comes near, a rising call; and
-    // the night's quiet theme, a soft pad under a slow falling line.
+    // The sophit's night: the worm's rider's cry of alarm as the beast comes near, a rising call.
     numbered(s, "voice_alert", 5, [](Rng& r, int i) {
         const float base = 200.0f + 15 * float(i);
         return voice(
             r, 0.45f + 0.03f * float(i % 2), [base](float t) { return base * (1.0f + 0.8f * t); },
             1000 + 80 * float(i));
     });
-    s.push_back(
-        {"quiet_theme", [](Rng& r) {
-             Wave w = chord_pad(10.0f, {note_hz(-24), note_hz(-17), note_hz(-12), note_hz(-5)}, 0.002f);
-             mix(w, melody(r, {3, 0, -2, -100, -5, -7, -100, -9}, 0.9f, 1.6f), 0.4f, 1.0f);
-             w.resize(len(10.0f));
-             return seamless(w, 9.5f, 0.5f);
-         }});
     // The arena: the horn that opens a fight, a low brassy call that swells and dies away.
     s.push_back({"horn_01", [](Rng&) {
                      Wave w = saw(

@@ -140,6 +140,9 @@ struct DialogLines {
     X(NIGHT_SETTING_OUT, 31, 0, 8, Speech) /* the talk as the worm sets out */                               \
     X(NIGHT_TALK, 32, 0, 9, Speech)        /* the night talk and the fight's lines */                        \
     X(NIGHT_STORY, 33, 0, 19, Speech)      /* the figures' opening talk */                                   \
+    /* the duel ground: the first visit's title, then the veils of the first duel and of the tournament */   \
+    X(DUEL_GROUND_TITLE, 0, 165, 166, Text)                                                                  \
+    X(DUEL_VEILS, 0, 150, 152, Text)                                                                         \
     /* the death screen: its text by mode, the hall's prompt and the question after the third death */       \
     X(DEATH_TEXT, 0, 5, 10, Text)          /* the campaign's 5, any other mode's 9 */                        \
     X(HALL_PROMPT, 0, 123, 124, Text)      /* Enter goes to the hall */                                      \

@@ -35,6 +35,7 @@ constexpr SceneEntry SCENES[] = {
     {204, 3, scene_escort, worm_escort::FOUND},
     // 207: 0 catching up with the rider, 1 beside the worm, 2 the fight.
     {207, 3, scene_sophit, night_plain::FOUND, night_plain::SOUNDS},
+    {202, 3, scene_duels, duel_ground::FOUND, duel_ground::SOUNDS}, // 0 talk, 1 one duel, 2 tournament
     {900, 1, scene_fixture_machines},
 };
 // clang-format on

@@ -54,5 +54,8 @@ void scene_burned_post(Script_ID& record);
 void scene_carts(Script_ID& record);
 // 501: the caravan defence: five worms make for their goal, six armoured worms and copter saws follow.
 void scene_caravan_defence(Script_ID& record);
+// 202: the duel ground: the talk with the duel master and one duel, then the score screen and the same
+// ground again for the tournament of five duels, which a raid ends; then the bay.
+void scene_duels(Script_ID& record);
 // 900: a test level played with the machines it brings (the duel fixture and the tests' levels).
 void scene_fixture_machines(Script_ID& record);

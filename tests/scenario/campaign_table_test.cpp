@@ -121,6 +121,7 @@ TEST(CampaignTable, LevelsAreCompleteAndConsistent) {
                   {"HAMMERBALL_MULTY.seria", 13, 1},
                   {"KADISH_hammerball.seria", 13, 1},
                   {"GAIAR_burned.seria", 4, 0},
+                  {"GAIAR_saiady.seria", 16, 0},
                   {"GRIM.seria", 9, 0},
                   {"GRIM_keep.seria", 3, 0},
                   {"TITRI2.seria", 3, 1},
@@ -264,8 +265,9 @@ TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
         }
     // The start-up levels, the menu, the intro, the burned town, the three booth arenas and their forms
     // for several players, the two hammer-ball fields, the champion's ground, the hunting ground and its
-    // keep, the duel fixture; GAIAR's bay, caravan road, burned post, worm escort's plain and night plain.
-    EXPECT_EQ(shipped, 22);
+    // keep, the duel fixture; GAIAR's bay, caravan road, burned post, worm escort's plain, night plain and
+    // duel ground.
+    EXPECT_EQ(shipped, 23);
     EXPECT_EQ(dir.errors(), "");
 }
 
@@ -435,9 +437,9 @@ TEST(CampaignTable, ScenesAndTheirLevelRowsNameTheSameObjects) {
             }
             EXPECT_EQ(level_generator::scene_object_problems(level), std::vector<std::string>{});
         }
-    EXPECT_EQ(checked, 18) << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
+    EXPECT_EQ(checked, 19) << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
                               "the champion's ground, the hunting ground and its keep, GAIAR's bay, caravan "
-                              "road, burned post, worm escort and night plain";
+                              "road, burned post, worm escort, night plain and duel ground";
 
     const CampaignLevel& town = *find_campaign_level("GAIAR_burned.seria");
     std::vector<CampaignObject> without(town.objects.begin(), town.objects.end());

@@ -77,6 +77,8 @@ TEST_P(SceneLookupsTest, OnALevelWithoutItsObjectsTheFirstFramesTellTheDeclaredI
     ASSERT_NE(scene, nullptr);
     // The keep is entered from the hunting ground's second round; any other way in leaves for the menu.
     if (GetParam() == 114) MODE_ROUND = 2;
+    // The duel ground's tournament looks up every object of the ground; its first visit only some.
+    if (GetParam() == 202) m_record.m_state = 2;
     for (int frame = 0; frame < 2; ++frame) scene->run(m_record);
     std::set<int64_t> declared(scene->objects.begin(), scene->objects.end());
     declared.erase(hunt_keep::BOSS_SPOT);
@@ -89,5 +91,5 @@ TEST_P(SceneLookupsTest, OnALevelWithoutItsObjectsTheFirstFramesTellTheDeclaredI
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltScenes, SceneLookupsTest,
-                         ::testing::Values(3, 11, 52, 53, 112, 113, 114, 170, 171, 172, 173, 174, 175, 204,
-                                           205, 207, 500, 501));
+                         ::testing::Values(3, 11, 52, 53, 112, 113, 114, 170, 171, 172, 173, 174, 175, 202,
+                                           204, 205, 207, 500, 501));

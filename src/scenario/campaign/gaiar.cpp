@@ -200,6 +200,40 @@ constexpr CampaignObject GAIAR_INVASION_OBJECTS[] = {
     {.id = burned_post::SIDE_POSTS[1], .class_code = B, .x = -140, .y = 550, .role = "side post 1"},
 };
 
+// The duel ground, 2000 wide: the player's place left of the centre beside the kept object, the four
+// anchors at the ring's edges, the row of posts on the right (the three copter duellists, the fourth and
+// the fifth, the master and the player's post in the raid talk), and the raiders' posts at the far right.
+constexpr CampaignObject GAIAR_SAIADY_OBJECTS[] = {
+    {.id = duel_ground::PLACE_0, .class_code = B, .x = -300, .y = 300, .role = "place 0"},
+    {.id = duel_ground::KEPT, .class_code = B, .x = -400, .y = 300, .role = "kept object"},
+    {.id = duel_ground::ANCHORS[0], .class_code = B, .x = -850, .y = 250, .role = "anchor left low"},
+    {.id = duel_ground::ANCHORS[1], .class_code = B, .x = 850, .y = 250, .role = "anchor right low"},
+    {.id = duel_ground::ANCHORS[2], .class_code = B, .x = -850, .y = -400, .role = "anchor left high"},
+    {.id = duel_ground::ANCHORS[3], .class_code = B, .x = 850, .y = -400, .role = "anchor right high"},
+    {.id = duel_ground::COPTER_POSTS[0],
+     .class_code = B,
+     .x = 100,
+     .y = 300,
+     .role = "copter duellist post 1"},
+    {.id = duel_ground::COPTER_POSTS[1],
+     .class_code = B,
+     .x = 180,
+     .y = 300,
+     .role = "copter duellist post 2"},
+    {.id = duel_ground::COPTER_POSTS[2],
+     .class_code = B,
+     .x = 260,
+     .y = 300,
+     .role = "copter duellist post 3"},
+    {.id = duel_ground::FOURTH_POST, .class_code = B, .x = 340, .y = 300, .role = "duellist post 4"},
+    {.id = duel_ground::SCUM_POST, .class_code = B, .x = 420, .y = 300, .role = "scum duellist post"},
+    {.id = duel_ground::MASTER_POST, .class_code = B, .x = 500, .y = 300, .role = "master post"},
+    {.id = duel_ground::PLAYER_RAID_POST, .class_code = B, .x = 580, .y = 300, .role = "player raid post"},
+    {.id = duel_ground::RAID_POSTS[0], .class_code = B, .x = 760, .y = 300, .role = "raid post 0"},
+    {.id = duel_ground::RAID_POSTS[1], .class_code = B, .x = 840, .y = 300, .role = "raid post 1"},
+    {.id = duel_ground::RAID_POSTS[2], .class_code = B, .x = 920, .y = 300, .role = "raid post 2"},
+};
+
 // clang-format off
 const CampaignLevel LEVELS[] = {
     // GAIAR.
@@ -208,7 +242,8 @@ const CampaignLevel LEVELS[] = {
     {.file = "GAIAR_training.seria", .level_id = 206, .bounds = {1150, 400, -1150, -600}, .crowd_sound = MEDIUM,
      .objects = GAIAR_TRAINING_OBJECTS},
     {.file = "GAIAR_post.seria", .level_id = 203, .world_radius = 3000, .low_atitude = 2500, .crowd_sound = MEDIUM},
-    {.file = "GAIAR_saiady.seria", .level_id = 202, .bounds = {1000, 400, -1000, -600}, .crowd_sound = MEDIUM},
+    {.file = "GAIAR_saiady.seria", .level_id = 202, .shipped = true, .bounds = {1000, 400, -1000, -600},
+     .crowd_sound = MEDIUM, .objects = GAIAR_SAIADY_OBJECTS},
     {.file = "GAIAR_bay.seria", .level_id = 500, .shipped = true, .world_radius = 3000, .crowd_sound = MEDIUM,
      .objects = GAIAR_BAY_OBJECTS},
     {.file = "GAIAR_caravan.seria", .level_id = 501, .shipped = true, .day_time = 18.0f, .world_radius = 8000, .bounds = {3000, 500, -6500, -900},
