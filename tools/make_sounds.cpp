@@ -1055,6 +1055,15 @@ std::vector<Sound> sounds() {
              w.resize(len(10.0f));
              return w;
          }});
+    // GAIAR's meadow in the evening: the quiet theme of the later visits, a soft major pad under a slow
+    // plucked line.
+    s.push_back(
+        {"quiet_theme", [](Rng& r) {
+             Wave w = chord_pad(9.0f, {note_hz(-21), note_hz(-14), note_hz(-9), note_hz(-5)}, 0.0015f);
+             mix(w, melody(r, {0, 4, 7, 4, -100, 2, 5, 9, -100, 7}, 0.7f, 1.2f), 0.45f, 0.8f);
+             w.resize(len(9.0f));
+             return w;
+         }});
     // The arena: the horn that opens a fight, a low brassy call that swells and dies away.
     s.push_back({"horn_01", [](Rng&) {
                      Wave w = saw(

@@ -28,6 +28,8 @@ constexpr SceneEntry SCENES[] = {
     {173, 1, scene_booth_garden_multy, garden_arena::FOUND_TOGETHER},
     {174, 1, scene_booth_sun, sun_arena::FOUND},
     {175, 1, scene_booth_sun_multy, sun_arena::FOUND},
+    {203, 2, scene_worm_waves, gaiar_post::FOUND}, // 0: the upper wave, 1: the lower wave
+    {206, 3, scene_interlude, gaiar_training::FOUND, gaiar_training::SOUNDS}, // the three visits
     {900, 1, scene_fixture_machines},
 };
 // clang-format on

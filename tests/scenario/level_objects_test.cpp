@@ -79,6 +79,9 @@ TEST_P(SceneLookupsTest, OnALevelWithoutItsObjectsTheFirstFramesTellTheDeclaredI
     for (int frame = 0; frame < 2; ++frame) scene->run(m_record);
     std::set<int64_t> declared(scene->objects.begin(), scene->objects.end());
     declared.erase(hunt_keep::BOSS_SPOT);
+    // The shaft's lower chamber is looked up by its second part only.
+    if (GetParam() == 203)
+        for (const int64_t id : gaiar_post::LOWER_ONLY) declared.erase(id);
     EXPECT_FALSE(declared.empty());
     EXPECT_EQ(g_scenario_level.missing_objects, declared);
     const std::string errors = m_dir.errors();
@@ -86,4 +89,5 @@ TEST_P(SceneLookupsTest, OnALevelWithoutItsObjectsTheFirstFramesTellTheDeclaredI
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltScenes, SceneLookupsTest,
-                         ::testing::Values(3, 11, 52, 53, 112, 113, 114, 170, 171, 172, 173, 174, 175));
+                         ::testing::Values(3, 11, 52, 53, 112, 113, 114, 170, 171, 172, 173, 174, 175, 203,
+                                           206));
