@@ -189,6 +189,13 @@ inline const std::vector<LevelLayout>& layouts() {
         // arena's sides.
         {"GAIAR_saiady.seria",
          {slab(101, 0, 430, 2200, 40), slab(102, -1080, -100, 40, 1100), slab(103, 1080, -100, 40, 1100)}},
+        // The GAIAR meadow: the ground the figures stand on, wider than the bounds, under the places.
+        {"GAIAR_training.seria", {slab(101, 0, 380, 2700, 40)}},
+        // The worm shaft: two walls beyond its sides (x 365 and 1400), a ledge between the upper chamber
+        // and the lower one (its top at y 40) and the floor under the lower one (its top at y 1660).
+        {"GAIAR_post.seria",
+         {slab(101, 880, 1680, 1200, 40), slab(102, 335, 300, 40, 2900), slab(103, 1430, 300, 40, 2900),
+          slab(104, 880, 60, 1050, 40)}},
         // The player's machine (id 200, its blade 201) meets the computer pilots (ids from 300 on, their
         // blades id + 1) in a closed room.
         {"DUEL.seria",
@@ -361,6 +368,20 @@ inline bool write_level(const CampaignLevel& level, const std::filesystem::path&
                              unsigned(object.class_code), (long long)object.id, level.file);
                 ok = false;
             }
+        for (const CampaignObject& object : level.objects) {
+            if (!object.route_to) continue;
+            Graphics* from = dynamic_cast<Graphics*>(sg.find(object.id));
+            Node* to = sg.find(object.route_to);
+            if (!from || !to) {
+                std::fprintf(stderr, "make_levels: no object %lld for the way from %lld of %s\n",
+                             (long long)object.route_to, (long long)object.id, level.file);
+                ok = false;
+                continue;
+            }
+            SLink* way = new SLink(to);
+            way->m_rout = object.route_mask;
+            from->m_routs.push_back(way);
+        }
         if (const LevelLayout* layout = find_layout(level.file)) {
             for (const BodySpec& body : layout->bodies) add_terrain(sg, body);
             for (const PilotSpec& pilot : layout->pilots)

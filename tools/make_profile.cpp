@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
     register_game();
     const std::filesystem::path path = argc > 1 ? argv[argc - 1] : "data/Saves/default_profile.seria";
     Profile profile;
-    // A new game starts at the champion's ground in the solo mode.
-    profile.m_level_file = "CHAMPION.seria";
+    // A new campaign starts with the intro, in the solo mode.
+    profile.m_level_file = "INTRO.seria";
     profile.m_mode_lock = 2;
     for (int a = 0; a < Profile::FACTIONS; ++a)
         for (int b = 0; b < Profile::FACTIONS; ++b) profile.m_relations[a][b] = relation(a, b);

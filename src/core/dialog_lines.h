@@ -143,6 +143,14 @@ struct DialogLines {
     /* the duel ground: the first visit's title, then the veils of the first duel and of the tournament */   \
     X(DUEL_GROUND_TITLE, 0, 165, 166, Text)                                                                  \
     X(DUEL_VEILS, 0, 150, 152, Text)                                                                         \
+    /* GAIAR's interlude and its worm waves */                                                               \
+    X(INTERLUDE_TITLES, 0, 21, 23, Text)    /* the first visit's title 21, the second's 22 */                \
+    X(INTERLUDE_VEILS, 0, 185, 192, Text)   /* the farewell 185; the opening's morning 190 and noon 191 */   \
+    X(GAIAR_EPISODE, 2, 15, 16, Text)       /* the region's episode name */                                  \
+    X(WORM_WAVES_TITLE, 0, 25, 26, Text)    /* the shaft's title before the first wave */                    \
+    X(WORM_CLOCKS, 1, 15, 20, Text)         /* the clock's label: the lower wave 15, the upper wave 19 */    \
+    X(WORM_BIOGRAPHY, 1, 50, 52, Text)      /* the shaft held: head, text */                                 \
+    X(WORM_MODE_BIOGRAPHY, 1, 80, 83, Text) /* the grim mode opened: text 80, head 82 */                     \
     /* the death screen: its text by mode, the hall's prompt and the question after the third death */       \
     X(DEATH_TEXT, 0, 5, 10, Text)          /* the campaign's 5, any other mode's 9 */                        \
     X(HALL_PROMPT, 0, 123, 124, Text)      /* Enter goes to the hall */                                      \

@@ -24,6 +24,10 @@ struct CampaignObject {
     float opacity = 1;
     int character = 0; // a Human: the character record the scene dresses it as
     const char* role = "";
+    // A way of the level's route network from this object to the object of that id (0: none), for the
+    // route kinds of the mask, which go-for orders follow.
+    int64_t route_to = 0;
+    int route_mask = 0;
 };
 
 // The level's ids are 64-bit and written signed; the tables give them as the unsigned hex they are known by.

@@ -10,6 +10,7 @@
 // The stage: the stage variables and lists (core), the scenario's per-level values, the level keys, the
 // players of the level and the records the scenes read and set (the profiles, their scenario records and
 // characters, the configuration).
+#include "core/character.h"
 #include "core/config.h"
 #include "core/kernel.h"
 #include "core/language.h"

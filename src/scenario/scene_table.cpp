@@ -36,6 +36,8 @@ constexpr SceneEntry SCENES[] = {
     // 207: 0 catching up with the rider, 1 beside the worm, 2 the fight.
     {207, 3, scene_sophit, night_plain::FOUND, night_plain::SOUNDS},
     {202, 3, scene_duels, duel_ground::FOUND, duel_ground::SOUNDS}, // 0 talk, 1 one duel, 2 tournament
+    {203, 2, scene_worm_waves, gaiar_post::FOUND}, // 0: the upper wave, 1: the lower wave
+    {206, 3, scene_interlude, gaiar_training::FOUND, gaiar_training::SOUNDS}, // the three visits
     {900, 1, scene_fixture_machines},
 };
 // clang-format on

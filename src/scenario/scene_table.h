@@ -36,6 +36,11 @@ void scene_burned(Script_ID& record);
 void scene_escort(Script_ID& record);
 // 207: the sophit's night: the worm sets out at nightfall, then the sophit is fought while the rider lives.
 void scene_sophit(Script_ID& record);
+// 206: GAIAR's meadow, by the record's part: the opening and the sparring, the duel and the crossroad,
+// the companion's farewell.
+void scene_interlude(Script_ID& record);
+// 203: the worm waves of GAIAR's shaft with the companion: the upper wave, then the lower one.
+void scene_worm_waves(Script_ID& record);
 // 113: the main road's first fight: two grunts, then the champion, then the clock and the score screen.
 void scene_champion(Script_ID& record);
 // 170, 172, 174: the arena booth fights of one player: the host's arena, the garden arena and the sun

@@ -285,6 +285,13 @@ class RealWindowRun : public ::testing::Test {
         if (m_x->display().empty())
             GTEST_SKIP() << "skipped: Xvfb could not start: " << m_dir.read("xvfb.err");
         ASSERT_TRUE(m_dir.copy_shipped_game());
+        // The fight this run steers is the champion's ground: the new game's profile starts there (a new
+        // campaign as shipped starts with the intro, where nothing is steered).
+        std::string profile = m_dir.read("Saves/default_profile.seria");
+        const std::string key = "\nm_level_file=INTRO.seria";
+        if (const size_t at = profile.find(key); at != std::string::npos)
+            profile.replace(at, key.size(), "\nm_level_file=CHAMPION.seria");
+        m_dir.write("Saves/default_profile.seria", profile);
         std::error_code ec;
         fs::remove_all(kPictures, ec);
         fs::create_directories(kPictures);

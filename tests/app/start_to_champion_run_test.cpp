@@ -2,7 +2,8 @@
 // only: the splash runs out, the menu's title plays; a click joins the mouse (which the game does not
 // know yet: strokes and a right click calibrate it, and a click joins it again); the pointer goes to the
 // first slot's "new game", a name is typed and Enter taken, the pointer goes to the card's continue in
-// mode 0 and CHAMPION loads. There the harness wins the grunts and the champion, the clock runs out, the
+// mode 0 and CHAMPION loads (the profile this run starts from stands there; a new campaign as shipped
+// starts with the intro). There the harness wins the grunts and the champion, the clock runs out, the
 // score screen leads back to MENUE; no "ERROR" line. The menu and the fight are drawn through the
 // offscreen driver too (kept at $ZARVOLETH_MENU_SCREENSHOT and $ZARVOLETH_CHAMPION_SCREENSHOT when set).
 #include "../support/no_errors.h"
@@ -167,7 +168,8 @@ class Hand {
 };
 
 TEST(StartToChampionRun, FromTheStartScreensThroughTheFirstFightBackToTheMenu) {
-    SceneHarness game({.level = "LANGSELECT.seria", .seed = 5, .frames = 5000});
+    SceneHarness game(
+        {.level = "LANGSELECT.seria", .seed = 5, .frames = 5000, .level_file = "CHAMPION.seria"});
     RoadSeen seen;
     Hand hand(seen);
     ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
@@ -196,7 +198,8 @@ TEST(StartToChampionRun, FromTheStartScreensThroughTheFirstFightBackToTheMenu) {
 // slot and Enter, then Escape in the menu, which ends the game saving the profiles, leave the slot's file
 // with the name.
 TEST(StartToChampionRun, ANewProfileIsKeptWhenEscapeEndsTheGameInTheMenu) {
-    SceneHarness game({.level = "LANGSELECT.seria", .seed = 5, .frames = 3000});
+    SceneHarness game(
+        {.level = "LANGSELECT.seria", .seed = 5, .frames = 3000, .level_file = "CHAMPION.seria"});
     RoadSeen seen;
     Hand hand(seen, true);
     int escape = 0;
@@ -234,7 +237,11 @@ void keep_picture(SceneHarness& game, const std::string& file, const char* varia
 // offscreen driver's frames take real time: the run ends by what it shows, and a run slower than a minute
 // of game time ends there).
 TEST(StartToChampionRun, TheMenuWithTheNewCardIsDrawn) {
-    SceneHarness game({.level = "LANGSELECT.seria", .seed = 5, .frames = 20000, .screenshot = "menu.png"});
+    SceneHarness game({.level = "LANGSELECT.seria",
+                       .seed = 5,
+                       .frames = 20000,
+                       .level_file = "CHAMPION.seria",
+                       .screenshot = "menu.png"});
     RoadSeen seen;
     Hand hand(seen, true);
     int resting = 0;
@@ -259,7 +266,11 @@ TEST(StartToChampionRun, TheMenuWithTheNewCardIsDrawn) {
 // the grunts' fight four seconds on if none came close (the offscreen driver's frames take real time: the
 // run ends by what it shows, and a run slower than a minute of game time ends there).
 TEST(StartToChampionRun, TheFirstFightIsDrawn) {
-    SceneHarness game({.level = "LANGSELECT.seria", .seed = 5, .frames = 20000, .screenshot = "fight.png"});
+    SceneHarness game({.level = "LANGSELECT.seria",
+                       .seed = 5,
+                       .frames = 20000,
+                       .level_file = "CHAMPION.seria",
+                       .screenshot = "fight.png"});
     RoadSeen seen;
     Hand hand(seen, false, false);
     float clock = 0, fight_clock = 0;
@@ -295,7 +306,8 @@ namespace {
 // profile's machine once the grunts' dialog has passed and the players are let go. Strokes to the right
 // and then to the left move it right and then left.
 TEST(StartToChampionRun, TheMouseSteersThePlayersMachineInTheFirstFight) {
-    SceneHarness game({.level = "LANGSELECT.seria", .seed = 5, .frames = 4000});
+    SceneHarness game(
+        {.level = "LANGSELECT.seria", .seed = 5, .frames = 4000, .level_file = "CHAMPION.seria"});
     RoadSeen seen;
     Hand hand(seen, false, false);
     int released = 0;
@@ -339,7 +351,11 @@ namespace {
 // The first fight drawn once the player has steered for a second: the player's panel in the bottom left
 // (its dial and coin wheels) is drawn, not a black disk (kept at $ZARVOLETH_PANEL_SCREENSHOT when set).
 TEST(StartToChampionRun, ThePlayersPanelIsDrawnInTheFirstFight) {
-    SceneHarness game({.level = "LANGSELECT.seria", .seed = 5, .frames = 20000, .screenshot = "panel.png"});
+    SceneHarness game({.level = "LANGSELECT.seria",
+                       .seed = 5,
+                       .frames = 20000,
+                       .level_file = "CHAMPION.seria",
+                       .screenshot = "panel.png"});
     RoadSeen seen;
     Hand hand(seen, false, false);
     int released = 0;
@@ -384,7 +400,11 @@ namespace {
 // the top edge, in the middle, and are lit in the champion's ground, which has no ambient light (kept at
 // $ZARVOLETH_CLOCK_SCREENSHOT when set).
 TEST(StartToChampionRun, TheRoundClockIsDrawnBeforeAnyPause) {
-    SceneHarness game({.level = "LANGSELECT.seria", .seed = 5, .frames = 20000, .screenshot = "clock.png"});
+    SceneHarness game({.level = "LANGSELECT.seria",
+                       .seed = 5,
+                       .frames = 20000,
+                       .level_file = "CHAMPION.seria",
+                       .screenshot = "clock.png"});
     RoadSeen seen;
     Hand hand(seen);
     int clock_at = 0;
@@ -427,7 +447,8 @@ namespace {
 // drawn over the scene), the hand takes it to "Выход" and clicks, and the game ends by its own way out,
 // the new profile saved.
 TEST(StartToChampionRun, TheQuitMenuInTheFirstFightShowsAPointerAndItsExitEndsTheGame) {
-    SceneHarness game({.level = "LANGSELECT.seria", .seed = 5, .frames = 4000});
+    SceneHarness game(
+        {.level = "LANGSELECT.seria", .seed = 5, .frames = 4000, .level_file = "CHAMPION.seria"});
     RoadSeen seen;
     Hand hand(seen, false, false);
     int released = 0, escape = 0, pointer_seen = 0, clicked = 0;

@@ -115,6 +115,7 @@ TEST(CampaignTable, LevelsAreCompleteAndConsistent) {
                   {"KADISH_small.seria", 9, 1},
                   {"KADISH_whitehall.seria", 4, 1},
                   {"GAIAR_training.seria", 6, 2},
+                  {"GAIAR_post.seria", 11, 0},
                   {"MELKA_fight1.seria", 6, 2},
                   {"MELKA_pit.seria", 3, 0},
                   {"HAMMERBALL.seria", 11, 0},
@@ -265,9 +266,9 @@ TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
         }
     // The start-up levels, the menu, the intro, the burned town, the three booth arenas and their forms
     // for several players, the two hammer-ball fields, the champion's ground, the hunting ground and its
-    // keep, the duel fixture; GAIAR's bay, caravan road, burned post, worm escort's plain, night plain and
-    // duel ground.
-    EXPECT_EQ(shipped, 23);
+    // keep, the duel fixture; GAIAR's meadow, shaft, bay, caravan road, burned post, worm escort's plain,
+    // night plain and duel ground.
+    EXPECT_EQ(shipped, 25);
     EXPECT_EQ(dir.errors(), "");
 }
 
@@ -304,6 +305,15 @@ TEST(CampaignTable, DefaultProfileHoldsRecordsAndCharacters) {
         EXPECT_EQ(record->m_state, row.state) << row.id;
     }
     EXPECT_EQ(profile.find_script(SHOP_FLAG_RECORD)->m_level_id, 0);
+    // A new campaign starts with the intro; GAIAR's scenes find their records and the characters they
+    // spawn and dress figures as.
+    EXPECT_EQ(profile.m_level_file, "INTRO.seria");
+    for (const int id : {206, 203, 202, 204, 207, 501, 205, 500}) {
+        const Script_ID* gaiar = profile.find_script(id);
+        ASSERT_NE(gaiar, nullptr) << id;
+        EXPECT_EQ(gaiar->m_level_id, id) << id;
+    }
+    for (const int id : {1, 2, 3, 4, 6, 9, 18, 21, 26}) EXPECT_NE(profile.find_character(id), nullptr) << id;
     for (const int id : {1, 2, 9, 16, 20, 21, 26, 29}) EXPECT_NE(profile.find_character(id), nullptr) << id;
     for (const int id : {0, 22, 25, 30}) EXPECT_EQ(profile.find_character(id), nullptr) << id;
     EXPECT_EQ(profile.m_characters.size(), campaign_characters().size());
@@ -437,9 +447,9 @@ TEST(CampaignTable, ScenesAndTheirLevelRowsNameTheSameObjects) {
             }
             EXPECT_EQ(level_generator::scene_object_problems(level), std::vector<std::string>{});
         }
-    EXPECT_EQ(checked, 19) << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
-                              "the champion's ground, the hunting ground and its keep, GAIAR's bay, caravan "
-                              "road, burned post, worm escort, night plain and duel ground";
+    EXPECT_EQ(checked, 21) << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
+                              "the champion's ground, the hunting ground and its keep, GAIAR's meadow, shaft, "
+                              "bay, caravan road, burned post, worm escort, night plain and duel ground";
 
     const CampaignLevel& town = *find_campaign_level("GAIAR_burned.seria");
     std::vector<CampaignObject> without(town.objects.begin(), town.objects.end());

@@ -84,6 +84,9 @@ TEST_P(SceneLookupsTest, OnALevelWithoutItsObjectsTheFirstFramesTellTheDeclaredI
     declared.erase(hunt_keep::BOSS_SPOT);
     for (int64_t late : burned_post::NEWCOMER_POSTS) declared.erase(late);
     for (int64_t late : burned_post::SIDE_POSTS) declared.erase(late);
+    // The shaft's lower chamber is looked up by its second part only.
+    if (GetParam() == 203)
+        for (const int64_t id : gaiar_post::LOWER_ONLY) declared.erase(id);
     EXPECT_FALSE(declared.empty());
     EXPECT_EQ(g_scenario_level.missing_objects, declared);
     const std::string errors = m_dir.errors();
@@ -92,4 +95,4 @@ TEST_P(SceneLookupsTest, OnALevelWithoutItsObjectsTheFirstFramesTellTheDeclaredI
 
 INSTANTIATE_TEST_SUITE_P(BuiltScenes, SceneLookupsTest,
                          ::testing::Values(3, 11, 52, 53, 112, 113, 114, 170, 171, 172, 173, 174, 175, 202,
-                                           204, 205, 207, 500, 501));
+                                           203, 204, 205, 206, 207, 500, 501));

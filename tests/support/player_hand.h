@@ -267,4 +267,15 @@ inline int win_fight() {
     return int(foes.size());
 }
 
+// A duel or a sparring won: the scene's own fighters facing the player (its fight list, where a duel puts
+// the player's opponent; the players' machines aside) destroyed by the game's own destroy; the number.
+inline int win_duel() {
+    std::vector<Creature*> opponents;
+    for (const Link& l : stage_fighters())
+        if (Creature* c = as_creature(l.get()); c && c->health > 0 && !is_player_machine(c))
+            opponents.push_back(c);
+    for (Creature* c : opponents) c->destroy();
+    return int(opponents.size());
+}
+
 } // namespace test_support

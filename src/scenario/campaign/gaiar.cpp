@@ -23,13 +23,26 @@ constexpr CampaignObject GAIAR_BURNED_OBJECTS[] = {
 };
 
 // The GAIAR meadow: the player's place at the centre, the companion's two starts beside it, the point it
-// flies off to, and the mentor (6) and the second figure (1) left of the centre.
+// flies off to (its way from its first start passes the centre, where it says farewell), and the mentor
+// (6) and the second figure (1) left of the centre, standing on the meadow.
 constexpr CampaignObject GAIAR_TRAINING_OBJECTS[] = {
-    {.id = 0x3939F6AF, .class_code = B, .x = 0, .y = 300, .role = "place 0"},
-    {.id = level_object_id(0xFFFFFFFFFBC34845), .class_code = B, .x = -300, .y = 300, .role = "place 1"},
-    {.id = level_object_id(0xFFFFFFFF9ADBEAB5), .class_code = B, .x = 300, .y = 300, .role = "place 2"},
-    {.id = level_object_id(0xFFFFFFFFFA20375C), .class_code = B, .x = 1500, .y = -200, .role = "place 3"},
-    {.id = 0x21466D10,
+    {.id = gaiar_training::CENTRE,
+     .class_code = B,
+     .x = 0,
+     .y = 300,
+     .role = "place 0",
+     .route_to = gaiar_training::FLY_OFF,
+     .route_mask = 2},
+    {.id = gaiar_training::COMPANION_START,
+     .class_code = B,
+     .x = -300,
+     .y = 300,
+     .role = "place 1",
+     .route_to = gaiar_training::CENTRE,
+     .route_mask = 1 | 2},
+    {.id = gaiar_training::RING, .class_code = B, .x = 300, .y = 300, .role = "place 2"},
+    {.id = gaiar_training::FLY_OFF, .class_code = B, .x = 1500, .y = 300, .role = "place 3"},
+    {.id = gaiar_training::MENTOR,
      .class_code = HUMAN_CODE,
      .x = -600,
      .y = 340,
@@ -37,7 +50,7 @@ constexpr CampaignObject GAIAR_TRAINING_OBJECTS[] = {
      .height = 40,
      .character = 6,
      .role = "mentor"},
-    {.id = level_object_id(0xFFFFFFFFA933D92B),
+    {.id = gaiar_training::SECOND_FIGURE,
      .class_code = HUMAN_CODE,
      .x = -500,
      .y = 340,
@@ -45,6 +58,47 @@ constexpr CampaignObject GAIAR_TRAINING_OBJECTS[] = {
      .height = 40,
      .character = 1,
      .role = "second figure"},
+};
+
+// The worm shaft between its walls (x 365 to 1400): the upper chamber above the ledge at y 40 with its
+// anchor, the hole high in it, the companion's post and the start; the lower chamber (y 40 to 1643) with
+// its anchor, the start under the ledge, a hole at each corner and the parent low in it.
+constexpr CampaignObject GAIAR_POST_OBJECTS[] = {
+    {.id = gaiar_post::UPPER_ANCHOR, .class_code = B, .x = 880, .y = -450, .role = "place 0"},
+    {.id = gaiar_post::UPPER_HOLE, .class_code = B, .x = 820, .y = -950, .role = "place 1, the upper hole"},
+    {.id = gaiar_post::LOWER_ANCHOR, .class_code = B, .x = 880, .y = 1150, .role = "place 2"},
+    {.id = gaiar_post::COMPANION_POST, .class_code = B, .x = 600, .y = -350, .role = "place 3"},
+    {.id = gaiar_post::UPPER_START, .class_code = B, .x = 880, .y = -250, .role = "start of part 0"},
+    {.id = gaiar_post::LOWER_START, .class_code = B, .x = 880, .y = 350, .role = "start of part 1"},
+    {.id = gaiar_post::LOWER_HOLES[0],
+     .class_code = B,
+     .x = 430,
+     .y = 250,
+     .role = "hole 0",
+     .route_to = gaiar_post::LOWER_ANCHOR,
+     .route_mask = 2},
+    {.id = gaiar_post::LOWER_HOLES[1],
+     .class_code = B,
+     .x = 1330,
+     .y = 250,
+     .role = "hole 1",
+     .route_to = gaiar_post::LOWER_ANCHOR,
+     .route_mask = 2},
+    {.id = gaiar_post::LOWER_HOLES[2],
+     .class_code = B,
+     .x = 430,
+     .y = 1550,
+     .role = "hole 2",
+     .route_to = gaiar_post::LOWER_ANCHOR,
+     .route_mask = 2},
+    {.id = gaiar_post::LOWER_HOLES[3],
+     .class_code = B,
+     .x = 1330,
+     .y = 1550,
+     .role = "hole 3",
+     .route_to = gaiar_post::LOWER_ANCHOR,
+     .route_mask = 2},
+    {.id = gaiar_post::LOWER_PARENT, .class_code = B, .x = 880, .y = 1600, .role = "parent of part 1"},
 };
 
 // GAIAR's caravan: the caravan forms behind place 0, makes for its goal (place 1) and passes two places
@@ -239,9 +293,10 @@ const CampaignLevel LEVELS[] = {
     // GAIAR.
     {.file = "INTRO.seria", .level_id = 10, .shipped = true, .world_radius = 9000, .low_atitude = 1000},
     {.file = "GAIAR_burned.seria", .level_id = 11, .shipped = true, .day_time = 21.0f, .objects = GAIAR_BURNED_OBJECTS},
-    {.file = "GAIAR_training.seria", .level_id = 206, .bounds = {1150, 400, -1150, -600}, .crowd_sound = MEDIUM,
-     .objects = GAIAR_TRAINING_OBJECTS},
-    {.file = "GAIAR_post.seria", .level_id = 203, .world_radius = 3000, .low_atitude = 2500, .crowd_sound = MEDIUM},
+    {.file = "GAIAR_training.seria", .level_id = 206, .shipped = true, .bounds = {1150, 400, -1150, -600},
+     .crowd_sound = MEDIUM, .objects = GAIAR_TRAINING_OBJECTS},
+    {.file = "GAIAR_post.seria", .level_id = 203, .shipped = true, .world_radius = 3000, .low_atitude = 2500,
+     .bounds = {1400, 1643, 365, -980}, .crowd_sound = MEDIUM, .objects = GAIAR_POST_OBJECTS},
     {.file = "GAIAR_saiady.seria", .level_id = 202, .shipped = true, .bounds = {1000, 400, -1000, -600},
      .crowd_sound = MEDIUM, .objects = GAIAR_SAIADY_OBJECTS},
     {.file = "GAIAR_bay.seria", .level_id = 500, .shipped = true, .world_radius = 3000, .crowd_sound = MEDIUM,

@@ -103,7 +103,8 @@ const CampaignRecord RECORDS[] = {
 constexpr CampaignCharacter CHARACTER_RECORDS[] = {
     {.id = 1, .name = "Орлан", .role = "a speaker of the hub and of the ending"},
     {.id = 2, .name = "Вега", .role = "a speaker"},
-    {.id = 3, .name = "Тарх", .role = "the companion; his scene gives him his weapons"},
+    {.id = 3, .name = "Тарх", .role = "the companion: spars and duels with a wooden hammer; the farewell arms him anew",
+     .weap1 = 200},
     {.id = 4, .name = "Ильма", .role = "the rider of scene 205 and of the ending"},
     {.id = 5, .name = "Гедор", .role = "a speaker"},
     {.id = 6, .name = "Сабир", .role = "a speaker"},

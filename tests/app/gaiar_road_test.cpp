@@ -1,0 +1,181 @@
+// The campaign's road through GAIAR, whole, seeded and headless, from the language screen with the hand
+// alone: the mouse joined as the menu asks, a new game made in the first slot by its typed name and
+// continued in the campaign's mode; then every level the game asks for is followed, the hand clicking the
+// speech boxes and the score screen on, beating the companion in the sparring and the duel, destroying
+// the living enemies of each fight, and taking at the crossroad the way the run is for. A run goes on
+// while the game asks for levels it ships, until the bazaar ("MELKA_bazaar.seria") is asked for; each
+// crossroad way is one run. No line of the error log says "ERROR".
+#include "../support/no_errors.h"
+#include "../support/player_hand.h"
+#include "../support/pushed_input.h"
+#include "../support/scene_harness.h"
+
+#include "actors/pc.h"
+#include "core/players.h"
+#include "core/pm.h"
+#include "core/profile.h"
+#include "core/script_id.h"
+#include "core/stage.h"
+#include "ui/menus.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+using test_support::SceneHarness;
+
+namespace {
+
+constexpr int VK_ENTER = 0x0D;
+constexpr const char* BAZAAR = "MELKA_bazaar.seria";
+
+// A new game in the first slot, by the hand: the mouse joined, the slot's new game clicked, a name typed
+// and Enter, then the card's continue in the campaign's mode. `step` once a frame; true from the frame
+// of the continue's click on.
+class NewGame {
+  public:
+    bool step(int frame) {
+        switch (m_phase) {
+        case 0:
+            if (m_joiner.step()) next(frame);
+            return false;
+        case 1:
+            if (GAME_MODE != 0) {
+                if (frame % 4 == 0)
+                    test_support::click_widget("MENUE_MODE", [](const Button& b) { return b.m_action == 1; });
+            } else if (test_support::point_at(g_slot_links[0][3].get())) {
+                test_support::engine_mouse().click(1);
+                next(frame);
+            }
+            return false;
+        case 2:
+            if (frame - m_at == 30) {
+                test_support::type_text("Ilmar");
+                test_support::press_key(VK_ENTER);
+                next(frame);
+            }
+            return false;
+        case 3:
+            if (frame - m_at > 10 && test_support::point_at(g_slot_links[0][0].get())) {
+                test_support::engine_mouse().click(1);
+                next(frame);
+            }
+            return false;
+        default:
+            return true;
+        }
+    }
+
+  private:
+    void next(int frame) {
+        ++m_phase;
+        m_at = frame;
+    }
+    int m_phase = 0, m_at = 0;
+    test_support::Joiner m_joiner;
+};
+
+bool players_free() {
+    const PC* pc = dynamic_cast<const PC*>(player_creature());
+    return pc && !pc->m_ai;
+}
+
+// The first record of the level now played, as the game runs it.
+Script_ID* running_record() {
+    PM* pm = PM::instance();
+    Profile* p = pm ? pm->get_profile(0) : nullptr;
+    if (!p) return nullptr;
+    const std::string level = g_current_level;
+    for (Script_ID* r : p->m_scripts)
+        if (r && r->NAME + ".seria" == level) return r;
+    return nullptr;
+}
+
+// What the road showed.
+struct Road {
+    std::string way; // the crossroad's pick
+    std::string end; // the level asked for where the run ended
+    bool chose = false;
+    int frames = 0;
+};
+
+// Follows the game's requests until the bazaar or a level the game does not ship.
+SceneHarness::Frame follow(Road& road, NewGame& start) {
+    return [&road, &start](SceneHarness& h, int frame) {
+        road.frames = frame;
+        if (!start.step(frame)) return;
+        if (frame % 25 == 0) h.click();
+        if (frame % 30 == 0 && players_free()) {
+            test_support::win_fight();
+            // The meadow's sparring and duel: the companion is the one to beat.
+            if (Script_ID* r = running_record();
+                r && r->ID == 206 &&
+                ((r->m_state == 0 && r->m_step == 4) || (r->m_state == 1 && r->m_step == 2)))
+                test_support::win_duel();
+        }
+        if (!road.chose && CROSSROAD_STEP == 1 && test_support::choose_way(road.way)) road.chose = true;
+        const std::string asked = CORE_LOAD_LEVEL;
+        if (asked.empty()) return;
+        const bool shipped = std::filesystem::exists(h.dir().file("Data/Levels/" + asked));
+        if (asked == BAZAAR || !shipped) {
+            road.end = asked;
+            h.stop();
+        }
+    };
+}
+
+std::vector<std::string> loaded(const SceneHarness& game) {
+    std::vector<std::string> levels;
+    for (const auto& l : game.loads()) levels.push_back(l.level);
+    return levels;
+}
+
+struct RoadCase {
+    const char* way;
+    std::vector<std::string> loads; // as far as the shipped scenes go
+    const char* end;
+};
+
+class GaiarRoad : public ::testing::TestWithParam<RoadCase> {};
+
+TEST_P(GaiarRoad, ANewGameFollowsEveryLevelTheGameAsksFor) {
+    const RoadCase& c = GetParam();
+    SceneHarness game({.level = "LANGSELECT.seria", .seed = 11, .frames = 60000});
+    NewGame start;
+    Road road{.way = c.way};
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run(follow(road, start)), 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::cout << "[ road " << c.way << " ] " << road.frames << " frames in " << seconds << " s\n";
+    EXPECT_EQ(loaded(game), c.loads);
+    EXPECT_EQ(road.end, c.end);
+    EXPECT_TRUE(road.chose) << "the crossroad was met";
+    EXPECT_TRUE(test_support::no_error_line(game.error_log())) << game.error_log();
+}
+
+const std::vector<std::string> START = {"LANGSELECT.seria", "PRESCREEN.seria",      "MENUE.seria",
+                                        "INTRO.seria",      "GAIAR_training.seria", "GAIAR_training.seria"};
+
+std::vector<std::string> then(std::vector<std::string> head, const std::vector<std::string>& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothWays, GaiarRoad,
+    ::testing::Values(
+        // The shaft, the meadow's farewell, then the escort.
+        RoadCase{"GAIAR_post.seria",
+                 then(START, {"GAIAR_post.seria", "GAIAR_post.seria", "GAIAR_training.seria"}),
+                 "GAIAR_escort.seria"},
+        // The duel ground.
+        RoadCase{"GAIAR_saiady.seria", START, "GAIAR_saiady.seria"}),
+    [](const ::testing::TestParamInfo<RoadCase>& info) {
+        return std::string(info.param.way).substr(6, std::string(info.param.way).find('.') - 6);
+    });
+
+} // namespace
