@@ -23,8 +23,6 @@ namespace {
 float relation(int a, int b) {
     if (a == b) return 100;
     if (a == 0 || b == 0) return 0;
-    // GAIAR's people (faction 2: the worms and their riders the player escorts) stand by the players.
-    if ((a == 2 && b == 7) || (a == 7 && b == 2)) return 100;
     if (a == 7 || b == 7) return -100;
     return -20;
 }

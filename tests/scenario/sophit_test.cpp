@@ -168,7 +168,7 @@ TEST_F(SophitTest, TheFightEndsByTheSophitOrTheRiderAndAsksForItsLevel) {
         EXPECT_FLOAT_EQ(DAY_TIME, 22);
         ASSERT_TRUE(run_until([&] { return m_record.m_step == 5; })) << "after the veil";
         ASSERT_TRUE(rider() && player() && LINK12.get() && LINK7.get());
-        EXPECT_EQ(as_body(rider())->m_belongs, 2);
+        EXPECT_EQ(as_body(rider())->m_belongs, 7);
         if (c.event == SOPHIT_KILLED || c.event == BOTH) as_body(LINK12.get())->destroy();
         if (c.event == RIDER_LOST || c.event == BOTH) as_body(rider())->destroy();
         world()->purge_dead(); // the frame of the blows ends
