@@ -103,9 +103,10 @@ struct Road {
     int frames = 0;
 };
 
-// Follows the game's requests until the bazaar or a level the game does not ship.
-SceneHarness::Frame follow(Road& road, NewGame& start) {
-    return [&road, &start](SceneHarness& h, int frame) {
+// Follows the game's requests until the bazaar, a level the game does not ship, or `stop_at`, the first
+// level whose fight the hand does not yet win.
+SceneHarness::Frame follow(Road& road, NewGame& start, const std::string& stop_at) {
+    return [&road, &start, stop_at](SceneHarness& h, int frame) {
         road.frames = frame;
         if (!start.step(frame)) return;
         if (frame % 25 == 0) h.click();
@@ -121,7 +122,7 @@ SceneHarness::Frame follow(Road& road, NewGame& start) {
         const std::string asked = CORE_LOAD_LEVEL;
         if (asked.empty()) return;
         const bool shipped = std::filesystem::exists(h.dir().file("Data/Levels/" + asked));
-        if (asked == BAZAAR || !shipped) {
+        if (asked == BAZAAR || !shipped || asked == stop_at) {
             road.end = asked;
             h.stop();
         }
@@ -136,7 +137,7 @@ std::vector<std::string> loaded(const SceneHarness& game) {
 
 struct RoadCase {
     const char* way;
-    std::vector<std::string> loads; // as far as the shipped scenes go
+    std::vector<std::string> loads; // as far as the hand gets
     const char* end;
 };
 
@@ -148,7 +149,7 @@ TEST_P(GaiarRoad, ANewGameFollowsEveryLevelTheGameAsksFor) {
     NewGame start;
     Road road{.way = c.way};
     const auto began = std::chrono::steady_clock::now();
-    ASSERT_EQ(game.run(follow(road, start)), 0);
+    ASSERT_EQ(game.run(follow(road, start, c.end)), 0);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::cout << "[ road " << c.way << " ] " << road.frames << " frames in " << seconds << " s\n";
     EXPECT_EQ(loaded(game), c.loads);
@@ -168,12 +169,16 @@ std::vector<std::string> then(std::vector<std::string> head, const std::vector<s
 INSTANTIATE_TEST_SUITE_P(
     BothWays, GaiarRoad,
     ::testing::Values(
-        // The shaft, the meadow's farewell, then the escort.
+        // The shaft and the meadow's farewell, up to the escort: the hand loses the escort's rider.
         RoadCase{"GAIAR_post.seria",
                  then(START, {"GAIAR_post.seria", "GAIAR_post.seria", "GAIAR_training.seria"}),
                  "GAIAR_escort.seria"},
-        // The duel ground.
-        RoadCase{"GAIAR_saiady.seria", START, "GAIAR_saiady.seria"}),
+        // The duel ground, the bay, the caravan and the sophit's night, up to the burned post: the hand
+        // does not yet fill the post's meter.
+        RoadCase{"GAIAR_saiady.seria",
+                 then(START, {"GAIAR_saiady.seria", "GAIAR_saiady.seria", "GAIAR_bay.seria",
+                              "GAIAR_caravan.seria", "GAIAR_sophit.seria"}),
+                 "GAIAR_invasion.seria"}),
     [](const ::testing::TestParamInfo<RoadCase>& info) {
         return std::string(info.param.way).substr(6, std::string(info.param.way).find('.') - 6);
     });
