@@ -447,9 +447,10 @@ TEST(CampaignTable, ScenesAndTheirLevelRowsNameTheSameObjects) {
             }
             EXPECT_EQ(level_generator::scene_object_problems(level), std::vector<std::string>{});
         }
-    EXPECT_EQ(checked, 21) << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
-                              "the champion's ground, the hunting ground and its keep, GAIAR's meadow, shaft, "
-                              "bay, caravan road, burned post, worm escort, night plain and duel ground";
+    EXPECT_EQ(checked, 21)
+        << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
+           "the champion's ground, the hunting ground and its keep, GAIAR's meadow, shaft, "
+           "bay, caravan road, burned post, worm escort, night plain and duel ground";
 
     const CampaignLevel& town = *find_campaign_level("GAIAR_burned.seria");
     std::vector<CampaignObject> without(town.objects.begin(), town.objects.end());

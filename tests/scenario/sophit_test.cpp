@@ -96,7 +96,8 @@ class SophitTest : public CutSceneTest {
         STATE = 0;
     }
     // One frame of the scene, its lines clicked away as the player does; a caption on the glass overlay
-    // and the big letters have had their time (its own clock does not run here) and what died in the frame goes at its end.
+    // and the big letters have had their time (its own clock does not run here) and what died in the frame
+    // goes at its end.
     void frame() {
         m_scene->run(m_record);
         click_through();
