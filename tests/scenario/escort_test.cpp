@@ -110,14 +110,6 @@ class EscortTest : public CutSceneTest {
         return false;
     }
 
-    static void click_through() {
-        for (Dialog* d : DM::dialogs())
-            for (int guard = 0; d->m_play_state == 1 && guard < 20; ++guard) {
-                if (d->m_line_timer <= 0 && !d->show_line()) break;
-                d->next(true);
-            }
-    }
-
     DM m_dm;
     Profile* m_profile = nullptr;
     Body* m_goal = nullptr;

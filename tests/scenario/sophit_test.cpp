@@ -125,14 +125,6 @@ class SophitTest : public CutSceneTest {
         return CORE_LOAD_LEVEL;
     }
 
-    static void click_through() {
-        for (Dialog* d : DM::dialogs())
-            for (int guard = 0; d->m_play_state == 1 && guard < 20; ++guard) {
-                if (d->m_line_timer <= 0 && !d->show_line()) break;
-                d->next(true);
-            }
-    }
-
     DM m_dm;
     Profile* m_profile = nullptr;
     Script_ID* m_duel_ground = nullptr;
