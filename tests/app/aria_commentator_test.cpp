@@ -19,6 +19,7 @@
 #include "ui/commentator.h"
 #include "ui/dialog_panel.h"
 #include "ui/dm.h"
+#include "ui/menus.h"
 #include "ui/overlays.h"
 #include "ui/reactions.h"
 #include "../support/no_errors.h"
@@ -46,6 +47,7 @@ class Arena {
         EXPECT_TRUE(dir.copy_shipped({"Data/Levels", "Data/Dialogs", "Saves/default_profile.seria"}));
         EXPECT_TRUE(dir.copy_shipped_media());
         saved_resources = g_resources;
+        saved_menu_mode = g_menu_mode;
         resources = std::make_unique<ResourceManager>("media.script");
         g_resources = resources.get();
         fonts = std::make_unique<test_support::TextFonts>();
@@ -77,6 +79,10 @@ class Arena {
         g_running_scripts.clear();
         reset_reaction_cooldowns();
         config_reset_defaults();
+        // The arena's scene opens with its caption under the glass overlay, which holds the menu mode
+        // until the caption is done; a test that ends the level before that must not hand the mode on
+        // (later runs would start with the machines' barks silenced).
+        g_menu_mode = saved_menu_mode;
     }
 
     void frame() {
@@ -94,6 +100,7 @@ class Arena {
     test_support::FreshLevel level;
     std::unique_ptr<ResourceManager> resources;
     ResourceManager* saved_resources = nullptr;
+    bool saved_menu_mode = false;
     std::unique_ptr<test_support::TextFonts> fonts;
     std::unique_ptr<APP> app;
     std::unique_ptr<PM> pm;
@@ -128,11 +135,8 @@ float draw(Engine* e, const char* name, int x0, int y0, int x1, int y1) {
     return all ? float(lit) / float(all) : 0.0f;
 }
 
-} // namespace
-
-TEST(AriaCommentator, TheBoothHangsOnItsGarlandsInTheArena) {
-    HeadlessEngineScope engine(11);
-    Arena arena(false);
+// The booth of the running arena hangs below its anchor and the commentator speaks from it.
+void booth_hangs(Arena& arena) {
     Body* booth = as_body(g_commentator_booth.get());
     Body* anchor = as_body(g_booth_anchor.get());
     ASSERT_NE(booth, nullptr);
@@ -152,6 +156,18 @@ TEST(AriaCommentator, TheBoothHangsOnItsGarlandsInTheArena) {
     EXPECT_NE(g_commentator_line.get(), nullptr) << "the commentator speaks from it";
     const std::string errors = arena.dir.errors();
     EXPECT_TRUE(test_support::no_error_line(errors));
+}
+
+} // namespace
+
+TEST(AriaCommentator, TheBoothHangsOnItsGarlandsInTheArena) {
+    HeadlessEngineScope engine(11);
+    const bool menu_mode_before = g_menu_mode;
+    {
+        Arena arena(false);
+        booth_hangs(arena);
+    }
+    EXPECT_EQ(g_menu_mode, menu_mode_before) << "the arena's caption leaves no menu mode behind";
 }
 
 TEST(AriaCommentator, TheBoothTheLetterboxTheTitleAndTheVictoryAreDrawn) {
