@@ -1,6 +1,7 @@
 # Read by CTest when it starts (a test include file): lists the test program's suites and adds one
 # test per suite, which runs that suite's tests in a process of their own. Set by the include file
-# that zarvoleth_add_suite_tests writes: program, prefix, serial_suites, timeout_per_test.
+# that zarvoleth_add_suite_tests writes: program, prefix, serial_suites, timeout_per_test and
+# serial_timeout.
 #
 # A sanitized test program takes about a CPU-second to start and to check for leaks at exit; one
 # process per suite instead of one per test saves most of that, while each suite still passes alone.
@@ -34,6 +35,11 @@ foreach(suite IN LISTS suites)
   set_tests_properties("${name}" PROPERTIES TIMEOUT ${timeout})
   list(FIND serial_suites "${suite}" serial)
   if(serial GREATER -1)
+    # A suite run alone drives the real program at a person's pace on a software-drawn window: on a
+    # small machine that takes several minutes, and each of its steps has a limit of its own.
     set_tests_properties("${name}" PROPERTIES RUN_SERIAL TRUE)
+    if(serial_timeout)
+      set_tests_properties("${name}" PROPERTIES TIMEOUT ${serial_timeout})
+    endif()
   endif()
 endforeach()

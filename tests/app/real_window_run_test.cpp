@@ -17,6 +17,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -321,7 +322,7 @@ class RealWindowRun : public ::testing::Test {
                                   {"SDL_VIDEODRIVER", "x11"}});
     }
 
-    void start_game() {
+    void launch_game() {
         m_game = spawn({kProgram}, env(), (m_dir.dir() / "stdout.txt").string(),
                        (m_dir.dir() / "stderr.txt").string(), -1, m_dir.dir());
         ASSERT_GT(m_game, 0);
@@ -409,6 +410,10 @@ class RealWindowRun : public ::testing::Test {
         EXPECT_TRUE(code == 0 && read_xwd(dump, pic, why)) << name << ": " << why;
         char number[8];
         std::snprintf(number, sizeof number, "%02d_", ++m_shots);
+        // Where the run stands, for the reader of a run that ran out of time.
+        std::printf("%6.1f s  picture %s%s\n", std::chrono::duration<double>(Clock::now() - m_start).count(),
+                    number, name.c_str());
+        std::fflush(stdout);
         if (!pic.rgba.empty())
             write_png((kPictures / (number + name + ".png")).c_str(), pic.width, pic.height, pic.rgba.data());
         return pic;
@@ -433,10 +438,11 @@ class RealWindowRun : public ::testing::Test {
     pid_t m_game = -1;
     std::string m_window;
     int m_shots = 0;
+    const Clock::time_point m_start = Clock::now();
 };
 
 TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
-    start_game();
+    launch_game();
     ASSERT_TRUE(wait_for_log("APP::reload_sg finished successfull with LANGSELECT.seria.", 180s))
         << client_log() << m_dir.read("stderr.txt");
     ASSERT_TRUE(find_window()) << "no window named ZARVOLETH";
@@ -584,7 +590,9 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     std::error_code ec;
     const auto written_at_start = fs::last_write_time(m_dir.dir() / profile_file, ec);
     int code = -2, last_seen = -1, sweep = 0, swept = 0, looks = 0;
-    for (; looks < 900 && code == -2; ++looks) {
+    // Bounded by time as well: a slow machine shows few pictures a second.
+    const auto give_up = Clock::now() + 360s;
+    for (; looks < 900 && code == -2 && Clock::now() < give_up; ++looks) {
         const int focus = focused_quit_button(grab());
         if (focus == 3) {
             std::this_thread::sleep_for(500ms);
