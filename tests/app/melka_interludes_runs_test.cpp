@@ -190,3 +190,28 @@ TEST(MelkaInterludeRuns, TheSupplyStopsShopClosesByItsExit) {
 }
 
 } // namespace
+
+namespace {
+
+// The dusk terrace drawn through the offscreen driver in its talk, the speakers on the floor with a speech
+// box up (drawn frames follow the wall clock, so the run is not the headless one frame for frame).
+TEST(MelkaInterludeRuns, TheDuskTerracesTalkIsDrawn) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 7, .frames = 4000, .screenshot = "dusk.png"});
+    set_up_player(game, "MELKA_training_humid.seria");
+    Seen seen{.scene = DUSK};
+    int talk_from = 0;
+    const int status = game.run([&, play = hand(seen)](SceneHarness& h, int frame) {
+        play(h, frame);
+        const Script_ID* r = record(DUSK);
+        if (!r || g_current_level != "MELKA_training_humid.seria" || r->m_step != 2) return;
+        if (!talk_from) talk_from = frame;
+        if (frame - talk_from == 90) h.stop();
+    });
+    if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
+    ASSERT_EQ(status, 0);
+    EXPECT_GT(talk_from, 0);
+    EXPECT_GT(game.lit_share("dusk.png", "ZARVOLETH_DUSK_SCREENSHOT"), 0.1) << "the terrace is drawn";
+    EXPECT_TRUE(test_support::no_error_line(game.error_log())) << game.error_log();
+}
+
+} // namespace
