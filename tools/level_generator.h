@@ -196,6 +196,12 @@ inline const std::vector<LevelLayout>& layouts() {
         {"GAIAR_post.seria",
          {slab(101, 880, 1680, 1200, 40), slab(102, 335, 300, 40, 2900), slab(103, 1430, 300, 40, 2900),
           slab(104, 880, 60, 1050, 40)}},
+        // MELKA's dusk terrace: a floor under the two speakers and the spot the first one walks to.
+        {"MELKA_training_humid.seria", {slab(101, 0, 340, 1400, 40)}},
+        // The siege's night copy: the ground under the guide and the player's start.
+        {"MELKA_assault5_humid.seria", {slab(101, 0, 380, 3000, 40)}},
+        // The supply stop: a floor below the shop spot.
+        {"supply.seria", {slab(101, 0, 320, 1000, 40)}},
         // The player's machine (id 200, its blade 201) meets the computer pilots (ids from 300 on, their
         // blades id + 1) in a closed room.
         {"DUEL.seria",
@@ -261,10 +267,11 @@ inline bool add_object(SG& sg, const CampaignObject& o) {
         body->m_scale_x = o.width / size.w;
         body->m_scale_y = o.height / size.h;
     }
-    // An animated piece (a digit wheel) stands half-way in front, as the editor's palette piece does.
+    // An animated piece (a digit wheel) stands half-way in front, as the editor's palette piece does; a
+    // figure's animation is its look, whose family it stands, walks and talks with.
     if (o.animation[0]) {
         body->m_animationname = o.animation;
-        body->m_z = 0.5f;
+        if (o.class_code != HUMAN_CODE) body->m_z = 0.5f;
     }
     body->m_opacity = o.opacity;
     body->m_ambient = 0.8f;

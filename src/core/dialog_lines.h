@@ -151,6 +151,13 @@ struct DialogLines {
     X(WORM_CLOCKS, 1, 15, 20, Text)         /* the clock's label: the lower wave 15, the upper wave 19 */    \
     X(WORM_BIOGRAPHY, 1, 50, 52, Text)      /* the shaft held: head, text */                                 \
     X(WORM_MODE_BIOGRAPHY, 1, 80, 83, Text) /* the grim mode opened: text 80, head 82 */                     \
+    /* MELKA's dusk terrace and the departure for KADISH */                                                  \
+    X(MELKA_DUSK_TITLES, 0, 192, 194, Text) /* the dusk terrace's first visit: evening, night */             \
+    X(MELKA_EPISODE, 2, 16, 17, Text)       /* the region's episode name */                                  \
+    X(DEPARTURE_TITLES, 0, 159, 162, Text)  /* from the AZID road all three, from the siege the last */      \
+    X(DUSK_TALK, 34, 0, 17, Speech)         /* second speaker 0-2, first 3-9, at the spot 10-16 */           \
+    X(PIT_QUESTION, 35, 0, 29, Speech)      /* host and pit master by turns; the question 28 */              \
+    X(DEPARTURE_TALK, 94, 0, 4, Speech)     /* the player 0-1, the guide 2-3 */                              \
     /* the death screen: its text by mode, the hall's prompt and the question after the third death */       \
     X(DEATH_TEXT, 0, 5, 10, Text)          /* the campaign's 5, any other mode's 9 */                        \
     X(HALL_PROMPT, 0, 123, 124, Text)      /* Enter goes to the hall */                                      \

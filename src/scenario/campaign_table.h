@@ -19,7 +19,8 @@ struct CampaignObject {
     int layer = 0;
     // Drawn with this sprite stretched over it; empty: an anchor nobody sees.
     const char* sprite = "";
-    // Drawn from this animation in place of a sprite, in front of the level (a digit wheel "s90").
+    // Drawn from this animation in place of a sprite, in front of the level (a digit wheel "s90"); a
+    // Human's look ("human_idle1"), which a figure needs to walk before a scene dresses it.
     const char* animation = "";
     float opacity = 1;
     int character = 0; // a Human: the character record the scene dresses it as

@@ -76,6 +76,7 @@
 #include "scenario/exit_to_menu.h"
 #include "scenario/game_task.h"
 #include "scenario/score_screen.h"
+#include "scenario/shop.h"
 #include "scenario/transition_steps.h"
 
 // Camera, sky, effects and sound levels.

@@ -62,5 +62,12 @@ void scene_caravan_defence(Script_ID& record);
 // 202: the duel ground: the talk with the duel master and one duel, then the score screen and the same
 // ground again for the tournament of five duels, which a raid ends; then the bay.
 void scene_duels(Script_ID& record);
+// 214: MELKA's dusk terrace: the first visit's titles and talk, then the pit master's bout; later, the host
+// asks: the night pit or the training ground.
+void scene_dusk(Script_ID& record);
+// 219: MELKA's last night: titles, the player takes leave of the guide, then KADISH's first competition.
+void scene_departure(Script_ID& record);
+// 400: the supply stop: the shop at once; when it closes, the profile's level or the main menu.
+void scene_supply(Script_ID& record);
 // 900: a test level played with the machines it brings (the duel fixture and the tests' levels).
 void scene_fixture_machines(Script_ID& record);

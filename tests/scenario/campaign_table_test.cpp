@@ -102,7 +102,7 @@ TEST(CampaignTable, LevelsAreCompleteAndConsistent) {
                   {"GAIAR_invasion.seria", 11, 0},
                   {"MELKA_pit2.seria", 8, 2},
                   {"MELKA_pit3.seria", 7, 1},
-                  {"MELKA_training_humid.seria", 3, 1},
+                  {"MELKA_training_humid.seria", 3, 2},
                   {"MELKA_assault5.seria", 5, 1},
                   {"MELKA_assault5_humid.seria", 2, 1},
                   {"AZID_gates.seria", 5, 0},
@@ -267,8 +267,8 @@ TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
     // The start-up levels, the menu, the intro, the burned town, the three booth arenas and their forms
     // for several players, the two hammer-ball fields, the champion's ground, the hunting ground and its
     // keep, the duel fixture; GAIAR's meadow, shaft, bay, caravan road, burned post, worm escort's plain,
-    // night plain and duel ground.
-    EXPECT_EQ(shipped, 25);
+    // night plain and duel ground; MELKA's dusk terrace and last night, and the supply stop.
+    EXPECT_EQ(shipped, 28);
     EXPECT_EQ(dir.errors(), "");
 }
 
@@ -447,10 +447,11 @@ TEST(CampaignTable, ScenesAndTheirLevelRowsNameTheSameObjects) {
             }
             EXPECT_EQ(level_generator::scene_object_problems(level), std::vector<std::string>{});
         }
-    EXPECT_EQ(checked, 21)
+    EXPECT_EQ(checked, 24)
         << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
            "the champion's ground, the hunting ground and its keep, GAIAR's meadow, shaft, "
-           "bay, caravan road, burned post, worm escort, night plain and duel ground";
+           "bay, caravan road, burned post, worm escort, night plain and duel ground, MELKA's "
+           "dusk terrace and last night, the supply stop";
 
     const CampaignLevel& town = *find_campaign_level("GAIAR_burned.seria");
     std::vector<CampaignObject> without(town.objects.begin(), town.objects.end());

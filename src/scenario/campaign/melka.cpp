@@ -1,5 +1,6 @@
 // The campaign table's MELKA chapter: the bazaar hub, the training rounds, the pits and the assaults.
 #include "scenario/campaign/chapters.h"
+#include "scenario/campaign/melka.h"
 
 using namespace campaign_rows;
 
@@ -178,25 +179,35 @@ constexpr CampaignObject MELKA_PIT3_OBJECTS[] = {
     {.id = level_object_id(0xFFFFFFFFB7150546), .class_code = B, .x = 0, .y = 350, .role = "post"},
 };
 
-// The dusk terrace: two speakers (the second one a figure dressed as 28) and the camera's spot.
+// The dusk terrace of the interlude (scene 214): a floor with its top at y 320; the two speakers stand
+// on it, the first (the guide, 8) walks to the camera's spot between them, and the second is the pit
+// master (28), whom the later visit dresses anew.
 constexpr CampaignObject MELKA_TRAINING_HUMID_OBJECTS[] = {
-    {.id = level_object_id(0xFFFFFFFF89EED4C0),
-     .class_code = B,
+    {.id = melka_dusk::FIRST_SPEAKER,
+     .class_code = HUMAN_CODE,
      .x = -200,
      .y = 300,
-     .width = 16,
-     .height = 16,
-     .sprite = "rem_metall_04",
+     .width = 15,
+     .height = 30,
+     .density = 30,
+     .layer = 3,
+     .animation = "human_idle1",
+     .character = 8,
      .role = "first speaker"},
-    {.id = 0x1DA0B377,
+    {.id = melka_dusk::SECOND_SPEAKER,
      .class_code = HUMAN_CODE,
      .x = 200,
      .y = 300,
      .width = 20,
      .height = 40,
+     .animation = "master_idle1",
      .character = 28,
      .role = "second speaker"},
-    {.id = level_object_id(0xFFFFFFFF9C516393), .class_code = B, .x = 0, .y = 200, .role = "camera spot"},
+    {.id = melka_dusk::CAMERA_SPOT,
+     .class_code = B,
+     .x = 0,
+     .y = 300,
+     .role = "camera spot and walking goal"},
 };
 
 // The robot's siege: the player's start, its approach point (also the camera spot of the night copy),
@@ -216,10 +227,11 @@ constexpr CampaignObject MELKA_ASSAULT5_OBJECTS[] = {
      .role = "speaker"},
 };
 
-// The night copy of the siege: the camera spot (the assault's A1) and the guide (8).
+// The night copy of the siege (scene 219): the camera's spot, also the player's start (the siege's A1),
+// and the guide (8) on the floor below it.
 constexpr CampaignObject MELKA_ASSAULT5_HUMID_OBJECTS[] = {
-    {.id = level_object_id(0xFFFFFFFFFFC62F68), .class_code = B, .x = -300, .y = 300, .role = "camera spot"},
-    {.id = level_object_id(0xFFFFFFFF953158B7),
+    {.id = melka_departure::CAMERA_SPOT, .class_code = B, .x = -300, .y = 300, .role = "camera spot"},
+    {.id = melka_departure::GUIDE,
      .class_code = HUMAN_CODE,
      .x = -500,
      .y = 340,
@@ -236,7 +248,7 @@ const CampaignLevel LEVELS[] = {
     {.file = "MELKA_training.seria", .level_id = 200, .objects = HUB_OBJECTS},
     {.file = "MELKA_fight1.seria", .level_id = 201, .bounds = {1850, 300, 900, -600}, .crowd_sound = ARENA,
      .objects = MELKA_FIGHT1_OBJECTS},
-    {.file = "MELKA_training_humid.seria", .level_id = 214, .day_time = 17.0f,
+    {.file = "MELKA_training_humid.seria", .level_id = 214, .shipped = true, .day_time = 17.0f,
      .objects = MELKA_TRAINING_HUMID_OBJECTS},
     {.file = "MELKA_pit2.seria", .level_id = 220, .bounds = {700, 400, -700, -600}, .crowd_sound = ARENA,
      .objects = MELKA_PIT2_OBJECTS},
@@ -250,7 +262,7 @@ const CampaignLevel LEVELS[] = {
     {.file = "MELKA_assault4.seria", .level_id = 211, .crowd_sound = MEDIUM},
     {.file = "MELKA_assault5.seria", .level_id = 212, .bounds = {1500, 500, -1500, -900}, .crowd_sound = MEDIUM,
      .objects = MELKA_ASSAULT5_OBJECTS},
-    {.file = "MELKA_assault5_humid.seria", .level_id = 219, .day_time = 23.0f,
+    {.file = "MELKA_assault5_humid.seria", .level_id = 219, .shipped = true, .day_time = 23.0f,
      .objects = MELKA_ASSAULT5_HUMID_OBJECTS},
 };
 // clang-format on

@@ -127,7 +127,7 @@ constexpr CampaignObject CHAMPION_OBJECTS[] = {
 
 // The supply stop: the shop spot, where the camera and the player stand.
 constexpr CampaignObject SUPPLY_OBJECTS[] = {
-    {.id = 0x07D4E424, .class_code = B, .x = 0, .y = 200, .role = "shop spot"},
+    {.id = supply_stop::SHOP_SPOT, .class_code = B, .x = 0, .y = 200, .role = "shop spot"},
 };
 
 // The hunt: GAIAR_post's shaft with the start ring, the home markers, the way to the keep and six
@@ -243,7 +243,7 @@ const CampaignLevel LEVELS[] = {
      .objects = GRIM_KEEP_OBJECTS},
     {.file = "HAMMERBALL_MULTY.seria", .level_id = 53, .shipped = true, .bounds = {700, 0, -700, 0}, .crowd_sound = ARENA,
      .std_background = 1, .objects = HAMMERBALL_TEAM_OBJECTS},
-    {.file = "supply.seria", .level_id = 400, .objects = SUPPLY_OBJECTS},
+    {.file = "supply.seria", .level_id = 400, .shipped = true, .objects = SUPPLY_OBJECTS},
     {.file = "CHAMPION.seria", .level_id = 113, .shipped = true, .bounds = {700, 400, -700, -600}, .crowd_sound = ARENA,
      .objects = CHAMPION_OBJECTS},
     {.file = "HAMMERBALL.seria", .level_id = 52, .shipped = true, .world_radius = 4000, .bounds = {700, 0, -700, 0},

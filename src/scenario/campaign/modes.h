@@ -148,3 +148,11 @@ inline constexpr int64_t FOUND[] = {LINE_UP_CIRCLE,  BALL_SPOT,        ANNOUNCER
                                     RALLY_TARGET,    TEAM_A_DIGITS[0], TEAM_A_DIGITS[1], TEAM_B_DIGITS[0],
                                     TEAM_B_DIGITS[1]};
 } // namespace hammerball_field
+
+// supply.seria (scene 400): the supply stop between stages, where the camera and the player's machine
+// stand at the shop spot while the shop is open.
+namespace supply_stop {
+inline constexpr int64_t SHOP_SPOT = 0x7D4E424;
+// What scene 400 looks up.
+inline constexpr int64_t FOUND[] = {SHOP_SPOT};
+} // namespace supply_stop
