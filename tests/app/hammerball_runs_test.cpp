@@ -3,7 +3,10 @@
 // machine's hull going up as hard as it can (ball_striker.h), and picks the crossroad's first choice. The
 // campaign's game is won and leaves for "KADISH_small.seria" (the run ends before that level, not shipped
 // yet, loads) and never asks for the profile's own level; the score wheels start at 0 and roll once the score
-// counts. Drawn through the offscreen driver too (kept at $ZARVOLETH_HAMMERBALL_SCREENSHOT when set).
+// counts. The mode's series against the vorgal machines is won by the hand too: it drives each ball over
+// its team's line with the machine's hull (ball_driver.h). Drawn through the offscreen driver too (kept at
+// $ZARVOLETH_HAMMERBALL_SCREENSHOT when set).
+#include "../support/ball_driver.h"
 #include "../support/ball_striker.h"
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
@@ -18,6 +21,7 @@
 #include "actors/bonus.h"
 #include "actors/pc.h"
 #include "physics/body.h"
+#include "platform/clock.h"
 #include "scenario/announcer.h"
 #include "scenario/scenario_input.h"
 #include "scene/sg.h"
@@ -26,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -33,6 +38,10 @@
 using test_support::SceneHarness;
 
 namespace {
+
+// The platform clock a run is held at from its start: the wind's gusts and the reactions' gates follow
+// it, so a run on the program's own clock would play differently after other tests.
+constexpr double RUN_CLOCK = 100000;
 
 Script_ID* record(int id) {
     PM* pm = PM::instance();
@@ -180,40 +189,45 @@ TEST(HammerballRuns, TheTeamMatchIsDrawn) {
 
 // What the team series showed.
 struct SeriesSeen {
-    int goals = 0;                // balls the hand carried over team A's line
-    std::vector<int> round_coins; // the stage's coins when each round had paid
-    bool fell = false;            // the hammer let go of its hangers
-    int fell_from_x = 0;          // where it hung
-    float fell_x = 0;             // where it passed y 0 on its way down
-    bool taken = false;           // the player's machine has taken it
-    int continued = 0;            // score screens moved on by the click
+    int goals = 0;               // goals of team A, the hand's, in the series
+    std::vector<int> round_pay;  // the coins each won round paid
+    size_t coins_before_pay = 0; // the stage's coins as the round's reward began
+    bool fell = false;           // the hammer let go of its hangers
+    int fell_from_x = 0;         // where it hung
+    float fell_x = 0;            // where it passed y 0 on its way down
+    bool taken = false;          // the player's machine has taken it
+    int continued = 0;           // score screens moved on by the click
     bool grip_held = false;
+    int last_step = -1, last_score = 0;
+    double clock = RUN_CLOCK; // the held platform clock
+    test_support::BallDriver driver{-1};
     test_support::MenuStart menu{4, 0};
 };
 
-// The hand of the hammer-ball mode: the mouse drives the first profile and the series starts from the
-// field; clicks every 25 frames move the dialogs and the score screens on; every ball is carried over
-// team A's line (the gold ball with its robot), so each round ends at 10 points; once the golden hammer
-// lies on the floor the player flies to it with the grip held.
+// The hand of the hammer-ball mode: the mouse joins and the selector is turned to the mode; clicks every
+// 25 frames move the dialogs and the score screens on; while a ball is in play the machine drives it
+// with its hull over team A's line, on the left; once the golden hammer lies on the floor the player
+// flies to it with the grip held.
 SceneHarness::Frame play_series(SeriesSeen& seen) {
     return [&seen](SceneHarness& h, int frame) {
+        // The platform clock moves with the frames only, so the run repeats.
+        seen.clock += 1.0 / 60;
+        clock_hold(seen.clock);
         if (!seen.menu.step(frame)) return;
         Script_ID* r = record(53);
         if (!r || g_current_level != "HAMMERBALL_MULTY.seria") return;
-        if (r->m_step == 13 && seen.round_coins.size() < size_t(MODE_ROUND))
-            seen.round_coins.push_back(int(STAGE_COINS.size()));
+        if (r->m_step != seen.last_step) {
+            if (r->m_step == 11) seen.coins_before_pay = STAGE_COINS.size();
+            // The round's coins are paid as step 11 begins; the third goes on to the hammer from there.
+            if (seen.last_step == 11)
+                seen.round_pay.push_back(int(STAGE_COINS.size() - seen.coins_before_pay));
+            seen.last_step = r->m_step;
+        }
+        if (INT1 > seen.last_score && r->m_step != 8 && r->m_step != 11) ++seen.goals;
+        seen.last_score = INT1;
         if (STATE == 99) ++seen.continued;
-        // A stand-in for the play until the hand can carry a ball: each ball is moved over the line.
-        if (r->m_step == 4)
-            if (Body* ball = as_body(RALLY_TARGET.get())) {
-                Body* carried = ball;
-                if (Body* robot = as_body(ball->holder()); robot && ball->holder() != g_sg->world())
-                    carried = robot;
-                const Vec2 shift(-700 - carried->position().x, 0);
-                carried->position() += shift;
-                carried->old_position() += shift;
-                ++seen.goals;
-            }
+        PC* machine = dynamic_cast<PC*>(player_creature());
+        if (r->m_step == 4) seen.driver.step(machine, as_body(RALLY_TARGET.get()), frame);
         Bonus* hammer = dynamic_cast<Bonus*>(LINK7.get());
         if (hammer && hammer->m_layer == 11 && !seen.fell) {
             seen.fell = true;
@@ -242,26 +256,33 @@ SceneHarness::Frame play_series(SeriesSeen& seen) {
     };
 }
 
-// The hammer-ball mode's series (scene 53 with one player): three rounds on the team field, each won by
-// carrying the balls over team A's line and paid in coins (5, 10 and 25), a score screen after each one
-// moved on by a click; after the third the golden hammer comes down from its hangers, the player takes
-// it, and the last score screen leads to the menu. No ERROR line on the way.
+// The hammer-ball mode's series (scene 53 with one player): three rounds on the team field against one,
+// two and three vorgal machines, each won by the goals the hand drives over team A's line and paid in
+// coins (5, 10 and 25), a score screen after each one moved on by a click; after the third the golden hammer
+// comes down from its hangers, the player takes it, and the last score screen leads to the menu. No ERROR
+// line on the way.
 TEST(HammerballRuns, TheModesSeriesIsWonAndTheGoldenHammerFalls) {
-    SceneHarness game({.level = "PRESCREEN.seria", .seed = 9, .frames = 12000});
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 8, .frames = 20000});
     set_up_player(game, "HAMMERBALL.seria", 34);
     SeriesSeen seen;
-    ASSERT_EQ(game.run(play_series(seen)), 0);
+    clock_hold(RUN_CLOCK);
+    const int status = game.run(play_series(seen));
+    clock_release();
+    ASSERT_EQ(status, 0);
     int rounds = 0;
     for (const auto& l : game.loads()) rounds += l.level == "HAMMERBALL_MULTY.seria";
     EXPECT_EQ(rounds, 3) << "the three rounds";
     EXPECT_GT(seen.menu.mode_at(), 0) << "the selector shows the hammer-ball mode";
-    EXPECT_GT(seen.goals, 0);
-    EXPECT_EQ(seen.round_coins, (std::vector<int>{5, 10, 25}));
+    EXPECT_GE(seen.goals, 10) << "the rounds were won by the hand's goals";
+    EXPECT_EQ(seen.round_pay, (std::vector<int>{5, 10, 25}));
     EXPECT_GE(seen.continued, 3);
     EXPECT_TRUE(seen.fell);
     EXPECT_NEAR(seen.fell_x, float(seen.fell_from_x), 40) << "it drops straight down";
     EXPECT_TRUE(seen.taken);
     EXPECT_TRUE(requested(game, "MENUE.seria", seen.menu.continued_at()));
+    std::cout << "goals " << seen.goals << "; loads:";
+    for (const auto& l : game.loads()) std::cout << " " << l.level << "@" << l.frame;
+    std::cout << "\n";
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }

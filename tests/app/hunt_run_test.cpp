@@ -99,6 +99,8 @@ struct HuntSeen {
     bool pay_quota = true; // the test pays each round's quota out
     bool yes = true;       // the answer the hand clicks
     bool hunted = false;   // the hunting ground was reached
+    int allies = 0;        // allies seen beside the player on the ground
+    int foe_allies = 0;    // of those, any the factions set against the player's machine
     test_support::MenuStart menu{HUNT_MODE, 0};
 };
 
@@ -140,6 +142,13 @@ SceneHarness::Frame hunt_from_the_splash(HuntSeen& seen) {
         if (STATE == 9 && frame % 30 == 0) h.click();
         PC* pc = dynamic_cast<PC*>(player_creature());
         if (!pc || !pc->is_active()) return;
+        // The allies fight on the player's side: friends of the player's machine both ways.
+        if (!keep && seen.allies == 0)
+            for (const Link& l : LIST6)
+                if (Body* ally = as_body(l.get()); ally && ally != pc) {
+                    ++seen.allies;
+                    if (!pc->is_friend(ally) || !ally->is_friend(pc)) ++seen.foe_allies;
+                }
         if (keep) {
             // The boss wakes once the machine is far from the keep's gate: the hand flies on, and the fight
             // is won once it is up.
@@ -175,6 +184,8 @@ TEST(HuntRun, FromTheSplashThreeRoundsTheKeepAndTheBossRaiseTheHuntDay) {
     EXPECT_GT(seen.mode_at, seen.joined_at) << "the arrow turns the selector to the hunt";
     EXPECT_GT(seen.continued_at, seen.mode_at) << "the slot's continue starts it";
     EXPECT_GE(seen.answered, 3) << "a question after each round, clicked on";
+    EXPECT_EQ(seen.allies, 2) << "two allies beside the one player";
+    EXPECT_EQ(seen.foe_allies, 0) << "the allies are the player's friends";
     EXPECT_GT(seen.boss_fights, 0) << "the boss woke and the hand's fight destroyed it";
     EXPECT_EQ(seen.day_before, 4);
     EXPECT_EQ(seen.day_won, 5);

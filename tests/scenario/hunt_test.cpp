@@ -254,3 +254,24 @@ TEST_F(HuntTest, WithSeveralPlayersOnlyTheDaysRise) {
         EXPECT_TRUE(m_pm.get_profile(i)->m_biography.empty());
     }
 }
+
+// The line-up is filled up with allies after a round: they stand on the players' side, in the players'
+// faction, so the factions' relations make them the players' friends and the creatures' foes.
+TEST_F(HuntTest, TheAlliesThatFillTheLineUpJoinThePlayersFaction) {
+    PC* pc = player(0, 0);
+    pc->m_belongs = 7;
+    LIST6.assign(1, Link(pc));
+    g_players.assign(1, PlayerRow{Link(pc)});
+    LIST9.emplace_back(marker(0, 0));
+    INT3 = 3;
+    INT4 = 1;
+    m_record.m_step = 4;
+    scene_hunt(m_record);
+    EXPECT_EQ(m_record.m_step, 5);
+    ASSERT_EQ(LIST6.size(), 3u);
+    for (size_t i = 1; i < LIST6.size(); ++i) {
+        const Body* ally = as_body(LIST6[i].get());
+        ASSERT_TRUE(ally);
+        EXPECT_EQ(ally->m_belongs, pc->m_belongs) << "ally " << i;
+    }
+}

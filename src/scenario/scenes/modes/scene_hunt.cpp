@@ -37,6 +37,9 @@ constexpr int64_t GROUND_ANCHORS[] = {hunting_ground::START_RING, hunting_ground
                                       hunting_ground::WAY_TO_KEEP};
 constexpr int64_t KEEP_ANCHORS[] = {hunt_keep::START_RING, hunt_keep::HOME_MARKERS};
 constexpr int MAX_CREATURES = 5;
+// The allies fight on the players' side: they take the players' faction, so that the factions' relations
+// make them friends of the players (no friendly fire, no pay for felling one) and foes of the creatures.
+constexpr int ALLIES_FACTION = 7;
 // Strays this far beyond the arena are taken out of the hunt.
 constexpr float STRAY_MARGIN = 800.0f;
 
@@ -55,7 +58,7 @@ void add_ally(int i) {
     NPC* ally = spawn_arena_opponent(ring_place(link_position(anchors[0]), i), 1, fighters_parent.get(), 2);
     if (!ally) return;
     fighters.emplace_back(ally);
-    ally->m_belongs = 2;
+    ally->m_belongs = ALLIES_FACTION;
 }
 
 // The home markers and the fighters on their rings: the players first, then allies up to line_up_size.
@@ -90,7 +93,7 @@ void line_up() {
             if (is_a(made, PC_CODE))
                 g_players.push_back(PlayerRow{Link(made)});
             else if (Body* b = as_body(made))
-                b->m_belongs = 2;
+                b->m_belongs = ALLIES_FACTION;
         } else {
             add_ally(i);
         }
