@@ -129,11 +129,14 @@ SceneHarness::Frame play(RunSeen& seen, test_support::MenuStart& menu) {
 }
 
 // Disabled: the first run is won (seed 7: the score screen asks for the escort again after 15871 frames,
-// the rider down to 4 health), but the second run does not end: its worm stays short of its goal to the
-// frame limit, and in a second run alone the worm has been seen destroyed among the stronger furies.
-// What the first run showed: furies beaten anywhere near the worm leave their sharp hind wings on the
-// plain, and the worm drags its rider through them (2 to 3 health a frame, no attacker named); the hand
-// therefore guards from behind the worm. Played whole it takes some 14 minutes under the sanitizers.
+// the rider down to 4 health), but the second run never ends: some 600 frames in, the player's machine
+// is destroyed (the second run does not heal it, and there the swarm comes down around the player, who
+// guards from behind the worm), and the death that follows waits for an answer this hand does not give;
+// the rider, worm and step then stay as they are. The rider also loses 8 health in the second run's
+// first 200 frames. What the first run showed: furies beaten near the worm leave their sharp hind wings
+// (no owner, faction 1) on the plain, and the worm drags its rider through them, 2 to 3 health a frame
+// with no attacker named; the hand therefore guards from behind the worm. Played to the frame limit it
+// takes some 14 minutes under the sanitizers.
 TEST(EscortRuns, DISABLED_TheEscortsTwoRunsAndTheSophitsNightArePlayedToTheInvasion) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 7, .frames = 40000});
     start_at_the_escort(game);
