@@ -1,7 +1,10 @@
 // Writes the shipped default profile, "Saves/default_profile.seria", the profile every empty slot starts
 // from: its faction relations, one scenario record for each scene of the campaign table (and the shop
 // flag record, which no level activates) and the character records the scenes spawn.
-// Usage: tool_make_profile [output file]   (default: data/Saves/default_profile.seria)
+// With --at-escort it writes instead the profile of a player whose campaign stands at the worm escort on
+// the road by the shaft: the default profile in a game (named "Escort") whose level is the escort; the
+// whole-run tests of the escort start from it as a saved slot.
+// Usage: tool_make_profile [--at-escort] [output file]   (default: data/Saves/default_profile.seria)
 
 #include "app/registration.h"
 #include "core/character.h"
@@ -31,11 +34,18 @@ float relation(int a, int b) {
 
 int main(int argc, char** argv) {
     register_game();
-    const std::filesystem::path path = argc > 1 ? argv[argc - 1] : "data/Saves/default_profile.seria";
+    const bool at_escort = argc > 1 && std::string(argv[1]) == "--at-escort";
+    const std::filesystem::path path =
+        argc > (at_escort ? 2 : 1) ? argv[argc - 1] : "data/Saves/default_profile.seria";
     Profile profile;
     // A new campaign starts with the intro, in the solo mode.
     profile.m_level_file = "INTRO.seria";
     profile.m_mode_lock = 2;
+    if (at_escort) {
+        profile.m_active = true;
+        profile.m_name = "Escort";
+        profile.m_level_file = "GAIAR_escort.seria";
+    }
     for (int a = 0; a < Profile::FACTIONS; ++a)
         for (int b = 0; b < Profile::FACTIONS; ++b) profile.m_relations[a][b] = relation(a, b);
     // The scene of a record runs while a level of its LEVEL_ID is loaded.

@@ -1,8 +1,9 @@
-// The worm escort and the sophit's night played whole, as a player plays them, from the menu with a
-// profile standing at the escort: the worm arrives and the first run is won (the furies beaten as they come,
-// the talk and the score screen clicked on), the escort loads again for the second run, then the sophit's
-// night: the talks, the player's machine flown to the rider before the night falls, the sophit beaten, and
-// the score screen asks for the invasion. And the escort drawn through the offscreen driver.
+// The worm escort and the sophit's night played whole, as a player plays them, from the menu with the
+// profile the profile tool writes for a campaign standing at the escort: the worm arrives and the first run
+// is won (the furies beaten as they come, the talk and the score screen clicked on), the escort loads again
+// for the second run, then the sophit's night: the talks, the player's machine flown to the rider before the
+// night falls, the sophit beaten, and the score screen asks for the invasion. And the escort drawn through
+// the offscreen driver.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/scene_harness.h"
@@ -21,8 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
-#include <regex>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,15 +39,12 @@ Script_ID* record(int id) {
     return p ? p->find_script(id) : nullptr;
 }
 
-// The first slot holds a player whose campaign stands at the escort, at its first visit or at `part`.
-void set_up_profile(SceneHarness& game, int part = 0) {
-    std::string p = game.dir().read("Saves/default_profile.seria");
-    p = std::regex_replace(p, std::regex("(ID=204\r?\nNAME=GAIAR_escort\r?\n[^{}]*?m_state=)0"),
-                           "$01" + std::to_string(part));
-    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-             {"m_active", "true"}, {"m_name", "Escort"}, {"m_level_file", "GAIAR_escort.seria"}})
-        p = std::regex_replace(p, std::regex("\n" + key + "=[^\r\n]*"), "\n" + key + "=" + value);
-    game.dir().write("Saves/profile_01.seria", p);
+// The first slot holds the profile the profile tool writes for a player whose campaign stands at the
+// escort, at its first visit.
+void start_at_the_escort(SceneHarness& game) {
+    game.dir().write("Saves/profile_01.seria",
+                     test_support::TempGameDir::file_text(std::filesystem::path(ZARVOLETH_FIXTURES) /
+                                                          "ESCORT_PROFILE.seria"));
 }
 
 // The hand beats what attacks: every living creature hostile to the player's machine is struck down.
@@ -69,8 +68,16 @@ struct RunSeen {
     int sophits_beaten = 0;
     int rider_lost_steps = 0; // frames at a lost rider's step
     bool flown_to_rider = false;
+    float rider_lowest = 1e9f; // the escort's rider's lowest health
     std::string last;
 };
+
+// Where the player guards the worm from: behind it (the worm crawls toward lower x) and above it.
+const Vec2 GUARD_POST(1400, -250);
+
+Body* player_machine() {
+    return as_body(player_creature());
+}
 
 SceneHarness::Frame play(RunSeen& seen, test_support::MenuStart& menu) {
     return [&seen, &menu](SceneHarness& h, int frame) {
@@ -97,29 +104,42 @@ SceneHarness::Frame play(RunSeen& seen, test_support::MenuStart& menu) {
         if (STATE == 9 && frame % 30 == 0) h.click();
         if (escort) {
             if (r->m_step == 6) ++seen.rider_lost_steps;
-            // The runs: the furies beaten as they come, before they reach the rider.
+            if (Body* rider = as_body(LIST5.empty() ? nullptr : LIST5.front().get()))
+                seen.rider_lowest = std::min(seen.rider_lowest, rider->health);
+            // The runs: the player keeps behind the worm and above it, where the swarm comes down (it
+            // comes from above the player's view), and the furies are beaten as they come, so that what
+            // falls of them falls on ground the worm has left.
             const bool running = (r->m_state == 1 && r->m_step == 3) || (r->m_state == 2 && r->m_step == 4);
+            Body* worm = as_body(LIST13.empty() ? nullptr : LIST13.front().get());
+            if (running && worm) test_support::fly_toward(player_machine(), worm->position() + GUARD_POST);
             if (running && frame % 2 == 0) seen.furies_beaten += test_support::win_fight();
             return;
         }
-        // The night: once the talk is over the player's machine is flown to the rider; in the fight the
-        // sophit is beaten.
         PC* pc = dynamic_cast<PC*>(player_creature());
         Body* rider = as_body(LIST5.size() > 5 ? LIST5[5].get() : nullptr);
+        // The night: once the talk is over the player flies the machine to the rider.
         if (r->m_state == 0 && r->m_step == 5 && pc && rider) {
-            const Vec2 to = rider->position() + Vec2(0, -120) - pc->position();
-            if (to.length() > 20) test_support::push_motion(to.unit(), std::min(40.0f, to.length() / 4));
+            test_support::fly_toward(pc, rider->position() + Vec2(0, -120));
             seen.flown_to_rider = true;
         }
+        // The night: the scene's orders take the player's machine to the rider; in the fight the sophit is
+        // beaten.
         if (r->m_state == 2 && r->m_step == 5 && frame % 60 == 0) seen.sophits_beaten += beat_the_hostile();
     };
 }
 
-// Disabled: played from the menu, the rider is lost soon after the first run starts (the cause is not yet
-// found); the furies alone do not explain it, as they are beaten as they come.
+// Disabled: the first run is won (seed 7: the score screen asks for the escort again after 15871 frames,
+// the rider down to 4 health), but the second run never ends: some 600 frames in, the player's machine
+// is destroyed (the second run does not heal it, and there the swarm comes down around the player, who
+// guards from behind the worm), and the death that follows waits for an answer this hand does not give;
+// the rider, worm and step then stay as they are. The rider also loses 8 health in the second run's
+// first 200 frames. What the first run showed: furies beaten near the worm leave their sharp hind wings
+// (no owner, faction 1) on the plain, and the worm drags its rider through them, 2 to 3 health a frame
+// with no attacker named; the hand therefore guards from behind the worm. Played to the frame limit it
+// takes some 14 minutes under the sanitizers.
 TEST(EscortRuns, DISABLED_TheEscortsTwoRunsAndTheSophitsNightArePlayedToTheInvasion) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 7, .frames = 40000});
-    set_up_profile(game);
+    start_at_the_escort(game);
     RunSeen seen;
     test_support::MenuStart menu{0, 0};
     const auto started = std::chrono::steady_clock::now();
@@ -130,12 +150,18 @@ TEST(EscortRuns, DISABLED_TheEscortsTwoRunsAndTheSophitsNightArePlayedToTheInvas
     const int frames = game.requests().empty() ? 0 : game.requests().back().frame;
     RecordProperty("frames_and_seconds",
                    std::to_string(frames) + " frames, " + std::to_string(seconds) + " s");
-    std::printf("the run: %d frames, %.0f s\n%s", frames, seconds, path.c_str());
+    std::printf("the run: %d frames, %.0f s, %d furies beaten, the rider at %.0f health at the lowest\n%s",
+                frames, seconds, seen.furies_beaten, seen.rider_lowest, path.c_str());
     ASSERT_FALSE(seen.path.empty());
     EXPECT_EQ(seen.path.back(), "asked GAIAR_invasion.seria") << path;
     EXPECT_EQ(seen.rider_lost_steps, 0) << path;
     EXPECT_GT(seen.furies_beaten, 0);
     EXPECT_TRUE(seen.flown_to_rider) << path;
+    // The night's player caught up with the rider in the same load.
+    const auto caught_up = std::find(seen.path.begin(), seen.path.end(), "GAIAR_sophit.seria 0.5");
+    ASSERT_NE(caught_up, seen.path.end()) << path;
+    ASSERT_NE(caught_up + 1, seen.path.end()) << path;
+    EXPECT_EQ(*(caught_up + 1), "GAIAR_sophit.seria 2.5") << path;
     EXPECT_EQ(seen.sophits_beaten, 1) << path;
     // The levels: the escort, the escort again for the second run, the night.
     std::vector<std::string> loads;
@@ -147,22 +173,21 @@ TEST(EscortRuns, DISABLED_TheEscortsTwoRunsAndTheSophitsNightArePlayedToTheInvas
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
 
-// The escort drawn: the worm with its rider on the plain, the companion and the player by it, furies
-// coming, some seconds into the first run (a profile standing at it).
+// The escort drawn, from the shipped level at its first part: after the veil, the companion and the
+// player at their posts on the plain greet each other while the worm is still far off.
 TEST(EscortRuns, TheEscortIsDrawn) {
     SceneHarness game({.level = "GAIAR_escort.seria", .seed = 7, .frames = 2000, .screenshot = "escort.png"});
-    set_up_profile(game, 1);
-    int run_at = 0;
+    int talk_at = 0;
     const int status = game.run([&](SceneHarness& h, int frame) {
         Script_ID* r = record(204);
         if (!r) return;
         if (frame % 20 == 0) test_support::answer_shown(true);
-        if (!run_at && r->m_state == 1 && r->m_step == 3) run_at = frame;
-        if (run_at && frame > run_at + 240) h.stop();
+        if (!talk_at && r->m_state == 0 && r->m_step == 1) talk_at = frame;
+        if (talk_at && frame > talk_at + 240) h.stop();
     });
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
     ASSERT_EQ(status, 0);
-    EXPECT_GT(run_at, 0);
+    EXPECT_GT(talk_at, 0);
     EXPECT_GT(game.lit_share("escort.png", "ZARVOLETH_ESCORT_SCREENSHOT"), 0.1) << "the escort is drawn";
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;

@@ -15,6 +15,7 @@
 #include "scene/sg.h"
 #include "pushed_input.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace test_support {
@@ -62,6 +63,14 @@ inline void push_motion(const Vec2& direction, float counts) {
     const InputDevice& d = g_input_devices.front();
     const float scale = CORE_MOUSE_OVERALL * d.m_speed;
     push_mouse_counts(direction.x * counts / scale, direction.y * counts / scale);
+}
+
+// The player's machine flown toward a point by the mouse, as a player steers it to where it is wanted: a
+// quarter of the way a frame, at most 40 counts; still once within 20.
+inline void fly_toward(const Body* player, const Vec2& point) {
+    if (!player) return;
+    const Vec2 to = point - player->position();
+    if (to.length() > 20) push_motion(to.unit(), std::min(40.0f, to.length() / 4));
 }
 
 // One frame of the hand: at the grunt for 40 frames with 30 to 50 counts, back for 20. At the end of a
