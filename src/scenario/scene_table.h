@@ -62,5 +62,11 @@ void scene_caravan_defence(Script_ID& record);
 // 202: the duel ground: the talk with the duel master and one duel, then the score screen and the same
 // ground again for the tournament of five duels, which a raid ends; then the bay.
 void scene_duels(Script_ID& record);
+// 201: MELKA's training bouts before the commentator's booth, one per visit: the talk, the announcer,
+// the wave, the score screen.
+void scene_training(Script_ID& record);
+// 218: MELKA's night pit: the tethered player against beasts released as the night goes on, or against
+// one large beast.
+void scene_night_pit(Script_ID& record);
 // 900: a test level played with the machines it brings (the duel fixture and the tests' levels).
 void scene_fixture_machines(Script_ID& record);
