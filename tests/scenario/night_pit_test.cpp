@@ -47,7 +47,7 @@ class NightPitTest : public CutSceneTest {
         m_pm.activate_slot(0, nullptr);
         g_current_level = "MELKA_pit.seria";
         g_running_scripts.push_back(&m_record);
-        place(night_pit::POST, {100, 200});
+        place(night_pit::POST, {0, 100});
         place(night_pit::SECOND_ANCHOR, {-200, 200});
         place(night_pit::RELEASE_CENTRE, {0, 200});
         bounds();
@@ -121,7 +121,7 @@ class NightPitTest : public CutSceneTest {
     Node* player() { return g_players.empty() ? nullptr : g_players.front().m_creature.get(); }
     // The player's machine held in the middle of the pit, as a player keeps it from the walls.
     void keep_player_in() {
-        if (Body* p = as_body(player())) p->position() = p->old_position() = Vec2(100, 150);
+        if (Body* p = as_body(player())) p->position() = p->old_position() = Vec2(0, 100);
     }
     void kill_beasts() {
         for (Link& l : LIST5)

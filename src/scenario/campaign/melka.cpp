@@ -118,9 +118,10 @@ constexpr CampaignObject MELKA_FIGHT1_OBJECTS[] = {
     {.id = training_arena::KEPT, .class_code = B, .x = 1367, .y = -300, .role = "list mark"},
 };
 
-// The tight pit: the post 100 from the centre where the beasts are released, and a second anchor.
+// The tight pit: the post 100 above the centre where the beasts are released (they come out 100 from it
+// on its lower side, away from the tethered machine), and a second anchor.
 constexpr CampaignObject MELKA_PIT_OBJECTS[] = {
-    {.id = night_pit::POST, .class_code = B, .x = 100, .y = 200, .role = "post"},
+    {.id = night_pit::POST, .class_code = B, .x = 0, .y = 100, .role = "post"},
     {.id = night_pit::SECOND_ANCHOR, .class_code = B, .x = -200, .y = 200, .role = "second anchor"},
     {.id = night_pit::RELEASE_CENTRE, .class_code = B, .x = 0, .y = 200, .role = "release centre"},
 };
