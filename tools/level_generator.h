@@ -202,6 +202,13 @@ inline const std::vector<LevelLayout>& layouts() {
         {"MELKA_assault5_humid.seria", {slab(101, 0, 380, 3000, 40)}},
         // The supply stop: a floor below the shop spot.
         {"supply.seria", {slab(101, 0, 320, 1000, 40)}},
+        // MELKA's training arena: a floor under the approach point and the speakers at the rim (its top
+        // just above the arena's lower bound, y 300), walls beyond the arena's sides (x 900 and 1850).
+        {"MELKA_fight1.seria",
+         {slab(101, 1375, 310, 1200, 40), slab(102, 860, -150, 40, 900), slab(103, 1890, -150, 40, 900)}},
+        // The night pit: a tight pit whose floor and walls hug its bounds (x and y within 400).
+        {"MELKA_pit.seria",
+         {slab(101, 0, 400, 900, 40), slab(102, -430, 0, 40, 840), slab(103, 430, 0, 40, 840)}},
         // The player's machine (id 200, its blade 201) meets the computer pilots (ids from 300 on, their
         // blades id + 1) in a closed room.
         {"DUEL.seria",

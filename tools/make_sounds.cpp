@@ -426,9 +426,9 @@ Wave drum_snare(Rng& r) {
     return n;
 }
 
-// Two bars of drums and bass at the crowd's beat.
-Wave crowd_music(Rng& r, int mood) {
-    const float beat = 60.0f / 131.176f;
+// Two bars of drums and bass at the crowd's beat (the level's CROWD_BPM).
+Wave crowd_music(Rng& r, int mood, float bpm = 131.176f) {
+    const float beat = 60.0f / bpm;
     const int steps = 32; // eighths in four bars
     Wave w = silence(beat * steps / 2 + 0.5f);
     const int bass[8] = {-33, -33, -26, -33, -31, -31, -28, -29};
@@ -989,6 +989,8 @@ std::vector<Sound> sounds() {
          }});
     // The arena's crowd music (the level's CROWD_MUSIC stem with the crowd's mood).
     numbered(s, "crowd_music", 2, [](Rng& r, int i) { return crowd_music(r, i); });
+    // The night pit's large beast: the crowd's music at 120 beats a minute.
+    numbered(s, "action_boss", 2, [](Rng& r, int i) { return crowd_music(r, i, 120); });
     // The score screen's fanfare and the crossroad's second choice note.
     s.push_back({"win_screen_01", [](Rng& r) {
                      Wave w = melody(r, {3, 7, 10, 15, -100, 15, 19}, 0.16f, 1.2f);

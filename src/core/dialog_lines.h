@@ -184,7 +184,15 @@ struct DialogLines {
     X(BOOTH_ROUNDS_HEAD, 1, 89, 90, Text)  /* the round entry's head */                                      \
     X(BOOTH_ROUND_LINES, 1, 97, 121, Text) /* round won, then up to round 20: 98, 100 + round, 99 */         \
     X(BOOTH_INTRO, 149, 0, 7, Speech)      /* the booth's opening speech; from 5 the first opponent */       \
-    X(BOOTH_CLOSE, 150, 0, 2, Speech)      /* the round's close */
+    X(BOOTH_CLOSE, 150, 0, 2, Speech)      /* the round's close */                                           \
+    /* MELKA's training bouts (scene 201) and the night pit (scene 218) */                                   \
+    X(TRAINING_CAPTIONS, 0, 37, 41, Text)   /* the veil of bout 0..3 */                                      \
+    X(TRAINING_FIGHT_CARD, 0, 35, 36, Text) /* the title card before the third bout's grunts */              \
+    X(TRAINING_UNLOCKS, 1, 80, 84, Text)    /* the text 80; the heads: the arena 81, the hall 83 */          \
+    X(TRAINING_BIOGRAPHY, 1, 54, 56, Text)  /* the champion beaten: head, text */                            \
+    X(NIGHT_PIT_CAPTION, 0, 86, 87, Text)   /* the pit at nightfall's veil */                                \
+    X(LARGE_BEAST_CAPTION, 0, 89, 90, Text) /* the large beast's veil */                                     \
+    X(NIGHT_PIT_CLOCK, 15, 1, 2, Text)      /* the pit clock's label */
 
 namespace dialog_lines {
 #define DIALOG_LINES_ENTRY(name, dialog, first, end, kind)                                                   \

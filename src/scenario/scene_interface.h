@@ -23,11 +23,12 @@
 #include "scenario/stage.h"
 #include "scene/level_keys.h"
 
-// The level's objects: found by role (one lookup, a miss is told), added, killed and built.
+// The level's objects: found by role (one lookup, a miss is told), added, killed, built and joined.
 #include "core/class_codes.h"
 #include "core/mesh.h"
 #include "physics/body.h"
 #include "physics/body_random.h"
+#include "physics/joint.h"
 #include "physics/scene_access.h"
 #include "physics/spa_decor.h"
 #include "scenario/level_objects.h"

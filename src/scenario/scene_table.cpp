@@ -43,6 +43,10 @@ constexpr SceneEntry SCENES[] = {
     {214, 2, scene_dusk, melka_dusk::FOUND, melka_dusk::SOUNDS}, // 0 the first visit, 1 the pit question
     {219, 2, scene_departure, melka_departure::FOUND}, // 0 from the siege, 1 from the AZID road
     {400, 1, scene_supply, supply_stop::FOUND},
+    // MELKA's training arena: 201 the bouts 0-3; 218 the night pit: 0 the beasts at nightfall, 1 the
+    // large beast.
+    {201, 4, scene_training, training_arena::FOUND},
+    {218, 2, scene_night_pit, night_pit::FOUND, night_pit::SOUNDS},
     {900, 1, scene_fixture_machines},
 };
 // clang-format on

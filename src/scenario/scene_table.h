@@ -69,5 +69,11 @@ void scene_dusk(Script_ID& record);
 void scene_departure(Script_ID& record);
 // 400: the supply stop: the shop at once; when it closes, the profile's level or the main menu.
 void scene_supply(Script_ID& record);
+// 201: MELKA's training bouts before the commentator's booth, one per visit: the talk, the announcer,
+// the wave, the score screen.
+void scene_training(Script_ID& record);
+// 218: MELKA's night pit: the tethered player against beasts released as the night goes on, or against
+// one large beast.
+void scene_night_pit(Script_ID& record);
 // 900: a test level played with the machines it brings (the duel fixture and the tests' levels).
 void scene_fixture_machines(Script_ID& record);

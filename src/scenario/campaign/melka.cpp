@@ -96,7 +96,7 @@ constexpr auto HUB_OBJECTS = make_hub_objects();
 // MELKA's training round: the guide (8) and the second speaker (9) at the rim, the approach point at the
 // centre and two anchors above it.
 constexpr CampaignObject MELKA_FIGHT1_OBJECTS[] = {
-    {.id = 0x5E7FB002,
+    {.id = training_arena::GUIDE,
      .class_code = HUMAN_CODE,
      .x = 950,
      .y = 260,
@@ -104,7 +104,7 @@ constexpr CampaignObject MELKA_FIGHT1_OBJECTS[] = {
      .height = 40,
      .character = 8,
      .role = "guide"},
-    {.id = 0x2669F1B7,
+    {.id = training_arena::SECOND_SPEAKER,
      .class_code = HUMAN_CODE,
      .x = 1800,
      .y = 260,
@@ -112,17 +112,18 @@ constexpr CampaignObject MELKA_FIGHT1_OBJECTS[] = {
      .height = 40,
      .character = 9,
      .role = "second speaker"},
-    {.id = 0x122AE7AC, .class_code = B, .x = 1367, .y = 250, .role = "anchor 0"},
-    {.id = level_object_id(0xFFFFFFFFBC27C330), .class_code = B, .x = 1238, .y = -140, .role = "anchor 1"},
-    {.id = level_object_id(0xFFFFFFFF942B66BC), .class_code = B, .x = 1482, .y = -140, .role = "anchor 2"},
-    {.id = level_object_id(0xFFFFFFFFF1265A69), .class_code = B, .x = 1367, .y = -300, .role = "list mark"},
+    {.id = training_arena::APPROACH, .class_code = B, .x = 1367, .y = 250, .role = "anchor 0"},
+    {.id = training_arena::WAVE_POST_1, .class_code = B, .x = 1238, .y = -140, .role = "anchor 1"},
+    {.id = training_arena::WAVE_POST_2, .class_code = B, .x = 1482, .y = -140, .role = "anchor 2"},
+    {.id = training_arena::KEPT, .class_code = B, .x = 1367, .y = -300, .role = "list mark"},
 };
 
-// The tight pit: the post 100 from the centre where the beasts are released, and a second anchor.
+// The tight pit: the post 100 above the centre where the beasts are released (they come out 100 from it
+// on its lower side, away from the tethered machine), and a second anchor.
 constexpr CampaignObject MELKA_PIT_OBJECTS[] = {
-    {.id = 0x374A710D, .class_code = B, .x = 100, .y = 200, .role = "post"},
-    {.id = 0x1F318B28, .class_code = B, .x = -200, .y = 200, .role = "second anchor"},
-    {.id = 0x499C7816, .class_code = B, .x = 0, .y = 200, .role = "release centre"},
+    {.id = night_pit::POST, .class_code = B, .x = 0, .y = 100, .role = "post"},
+    {.id = night_pit::SECOND_ANCHOR, .class_code = B, .x = -200, .y = 200, .role = "second anchor"},
+    {.id = night_pit::RELEASE_CENTRE, .class_code = B, .x = 0, .y = 200, .role = "release centre"},
 };
 
 // The MELKA pits. The wide pit: three anchors, the tether post, two return points outside the rim, and
@@ -246,14 +247,16 @@ const CampaignLevel LEVELS[] = {
     // MELKA.
     {.file = "MELKA_bazaar.seria", .level_id = 200, .objects = HUB_OBJECTS},
     {.file = "MELKA_training.seria", .level_id = 200, .objects = HUB_OBJECTS},
-    {.file = "MELKA_fight1.seria", .level_id = 201, .bounds = {1850, 300, 900, -600}, .crowd_sound = ARENA,
-     .objects = MELKA_FIGHT1_OBJECTS},
+    {.file = "MELKA_fight1.seria", .level_id = 201, .shipped = true, .bounds = {1850, 300, 900, -600},
+     .crowd_sound = ARENA, .objects = MELKA_FIGHT1_OBJECTS},
     {.file = "MELKA_training_humid.seria", .level_id = 214, .shipped = true, .day_time = 17.0f,
      .objects = MELKA_TRAINING_HUMID_OBJECTS},
     {.file = "MELKA_pit2.seria", .level_id = 220, .bounds = {700, 400, -700, -600}, .crowd_sound = ARENA,
      .objects = MELKA_PIT2_OBJECTS},
-    {.file = "MELKA_pit.seria", .level_id = 218, .bounds = {400, 400, -400, -400}, .crowd_sound = ARENA,
-     .objects = MELKA_PIT_OBJECTS},
+    // The night pit: the evening runs on at 0.01 h a second, so the gate opens 5 s after the veil, the
+    // cheer 5 s later, and by the clock's end two beasts have come out.
+    {.file = "MELKA_pit.seria", .level_id = 218, .shipped = true, .day_time = 22.05f, .day_speed = 0.01f,
+     .bounds = {400, 400, -400, -400}, .crowd_sound = ARENA, .objects = MELKA_PIT_OBJECTS},
     {.file = "MELKA_pit3.seria", .level_id = 221, .bounds = {700, 400, -700, -600}, .crowd_sound = ARENA,
      .objects = MELKA_PIT3_OBJECTS},
     {.file = "MELKA_assault1.seria", .level_id = 208, .bounds = {1500, 500, -1500, -900}, .crowd_sound = MEDIUM},

@@ -27,3 +27,28 @@ inline constexpr int64_t GUIDE = int64_t(0xFFFFFFFF953158B7ull);
 // What scene 219 looks up.
 inline constexpr int64_t FOUND[] = {CAMERA_SPOT, GUIDE};
 } // namespace melka_departure
+// MELKA_fight1.seria (scene 201): the training arena before the commentator's booth. The guide and the
+// second speaker stand at the rim; the player approaches anchor 0 and the waves wait at anchors 1 and 2.
+namespace training_arena {
+inline constexpr int64_t GUIDE = 0x5E7FB002;
+inline constexpr int64_t SECOND_SPEAKER = 0x2669F1B7;
+inline constexpr int64_t APPROACH = 0x122AE7AC;
+inline constexpr int64_t WAVE_POST_1 = int64_t(0xFFFFFFFFBC27C330ull);
+inline constexpr int64_t WAVE_POST_2 = int64_t(0xFFFFFFFF942B66BCull);
+// Looked up and kept; nothing of the bouts uses it.
+inline constexpr int64_t KEPT = int64_t(0xFFFFFFFFF1265A69ull);
+// What scene 201 looks up.
+inline constexpr int64_t FOUND[] = {GUIDE, SECOND_SPEAKER, APPROACH, WAVE_POST_1, WAVE_POST_2, KEPT};
+} // namespace training_arena
+
+// MELKA_pit.seria (scene 218): the night pit. The player's machine is tethered to the post; the beasts
+// come out 100 from the release centre.
+namespace night_pit {
+// The gate, the crowd's cheers, the gong and the guards' alarm, which the scene plays.
+inline constexpr const char* SOUNDS[] = {"gate_01", "crowd_medium_win_04", "gong", "crowd_arena_win_01"};
+inline constexpr int64_t POST = 0x374A710D;
+inline constexpr int64_t SECOND_ANCHOR = 0x1F318B28;
+inline constexpr int64_t RELEASE_CENTRE = 0x499C7816;
+// What scene 218 looks up.
+inline constexpr int64_t FOUND[] = {POST, SECOND_ANCHOR, RELEASE_CENTRE};
+} // namespace night_pit
