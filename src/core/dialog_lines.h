@@ -177,7 +177,15 @@ struct DialogLines {
     X(BOOTH_ROUNDS_HEAD, 1, 89, 90, Text)  /* the round entry's head */                                      \
     X(BOOTH_ROUND_LINES, 1, 97, 121, Text) /* round won, then up to round 20: 98, 100 + round, 99 */         \
     X(BOOTH_INTRO, 149, 0, 7, Speech)      /* the booth's opening speech; from 5 the first opponent */       \
-    X(BOOTH_CLOSE, 150, 0, 2, Speech)      /* the round's close */
+    X(BOOTH_CLOSE, 150, 0, 2, Speech)      /* the round's close */                                           \
+    /* MELKA's pits: the veils of the bouts, the coin pit's titles, the clock's label and the talks */       \
+    X(PIT_CAPTIONS, 0, 84, 86, Text)      /* the endurance bout 84, the scum bout 85 */                      \
+    X(COIN_PIT_CAPTIONS, 0, 87, 89, Text) /* the coin fight 87, the champion 88 */                           \
+    X(COIN_PIT_TITLES, 0, 168, 170, Text) /* the two titles before the coin fight */                         \
+    X(PIT_CLOCK, 15, 1, 2, Text)          /* the endurance bout's clock */                                   \
+    X(PIT_TALK, 126, 0, 17, Speech)       /* the pit master: endurance 0-9, scum bout 10-16 */               \
+    X(PIT_HOST, 187, 0, 7, Speech)        /* the host: a first loss consoled 0-5, the scum beaten 6 */       \
+    X(COIN_PIT_TALK, 127, 0, 14, Speech)  /* the pit master: coin fight 0-7, champion 8-13 */
 
 namespace dialog_lines {
 #define DIALOG_LINES_ENTRY(name, dialog, first, end, kind)                                                   \

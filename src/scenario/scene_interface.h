@@ -28,6 +28,7 @@
 #include "core/mesh.h"
 #include "physics/body.h"
 #include "physics/body_random.h"
+#include "physics/joint.h"
 #include "physics/scene_access.h"
 #include "physics/spa_decor.h"
 #include "scenario/level_objects.h"

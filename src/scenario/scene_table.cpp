@@ -1,6 +1,7 @@
 #include "scenario/scene_table.h"
 
 #include "scenario/campaign/gaiar.h"
+#include "scenario/campaign/melka.h"
 #include "scenario/campaign/menus.h"
 #include "scenario/campaign/modes.h"
 #include "scenario/hammerball.h"
@@ -38,6 +39,8 @@ constexpr SceneEntry SCENES[] = {
     {202, 3, scene_duels, duel_ground::FOUND, duel_ground::SOUNDS}, // 0 talk, 1 one duel, 2 tournament
     {203, 2, scene_worm_waves, gaiar_post::FOUND}, // 0: the upper wave, 1: the lower wave
     {206, 3, scene_interlude, gaiar_training::FOUND, gaiar_training::SOUNDS}, // the three visits
+    {220, 2, scene_pit_bouts, pit_bouts::FOUND},  // 0: the endurance bout, 1: the scum bout
+    {221, 3, scene_coin_pit, coin_pit::FOUND, coin_pit::SOUNDS}, // 0: the titles, 1: the coin fight, 2: the champion
     {900, 1, scene_fixture_machines},
 };
 // clang-format on

@@ -62,5 +62,9 @@ void scene_caravan_defence(Script_ID& record);
 // 202: the duel ground: the talk with the duel master and one duel, then the score screen and the same
 // ground again for the tournament of five duels, which a raid ends; then the bay.
 void scene_duels(Script_ID& record);
+// 220: MELKA's wide pit: the endurance bout against the champion, tethered, then the scum bout.
+void scene_pit_bouts(Script_ID& record);
+// 221: MELKA's coin pit: two titles, the coin fight against three scum machines, then the champion.
+void scene_coin_pit(Script_ID& record);
 // 900: a test level played with the machines it brings (the duel fixture and the tests' levels).
 void scene_fixture_machines(Script_ID& record);

@@ -267,8 +267,8 @@ TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
     // The start-up levels, the menu, the intro, the burned town, the three booth arenas and their forms
     // for several players, the two hammer-ball fields, the champion's ground, the hunting ground and its
     // keep, the duel fixture; GAIAR's meadow, shaft, bay, caravan road, burned post, worm escort's plain,
-    // night plain and duel ground.
-    EXPECT_EQ(shipped, 25);
+    // night plain and duel ground; MELKA's wide pit and coin pit.
+    EXPECT_EQ(shipped, 27);
     EXPECT_EQ(dir.errors(), "");
 }
 
@@ -447,10 +447,11 @@ TEST(CampaignTable, ScenesAndTheirLevelRowsNameTheSameObjects) {
             }
             EXPECT_EQ(level_generator::scene_object_problems(level), std::vector<std::string>{});
         }
-    EXPECT_EQ(checked, 21)
+    EXPECT_EQ(checked, 23)
         << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
            "the champion's ground, the hunting ground and its keep, GAIAR's meadow, shaft, "
-           "bay, caravan road, burned post, worm escort, night plain and duel ground";
+           "bay, caravan road, burned post, worm escort, night plain and duel ground, "
+           "MELKA's wide pit and coin pit";
 
     const CampaignLevel& town = *find_campaign_level("GAIAR_burned.seria");
     std::vector<CampaignObject> without(town.objects.begin(), town.objects.end());
