@@ -125,17 +125,18 @@ constexpr CampaignObject MELKA_PIT_OBJECTS[] = {
     {.id = 0x499C7816, .class_code = B, .x = 0, .y = 200, .role = "release centre"},
 };
 
-// The MELKA pits. The wide pit: three anchors, the tether post, two return points outside the rim, and
-// on a gallery the pit master (28) and the host (7).
+// The MELKA pits. The wide pit: three anchors, the tether post beside the player's start, across the pit
+// from the champion's, two return points outside the rim, and on a gallery the pit master (28) and the
+// host (7).
 constexpr CampaignObject MELKA_PIT2_OBJECTS[] = {
-    {.id = pit_bouts::CENTRE, .class_code = B, .x = 0, .y = 200, .role = "anchor 0, the champion's start"},
+    {.id = pit_bouts::CENTRE, .class_code = B, .x = 250, .y = 150, .role = "anchor 0, the champion's start"},
     {.id = pit_bouts::PLAYER_START,
      .class_code = B,
      .x = -300,
      .y = 250,
      .role = "anchor 1, the player's start"},
     {.id = pit_bouts::SCUM_START, .class_code = B, .x = 300, .y = 250, .role = "anchor 2, the scum's start"},
-    {.id = pit_bouts::POST, .class_code = B, .x = 0, .y = 350, .role = "post"},
+    {.id = pit_bouts::POST, .class_code = B, .x = -300, .y = 300, .role = "post, beside the player's start"},
     {.id = pit_bouts::RETURN_POINTS[0], .class_code = B, .x = -800, .y = -200, .role = "return point 0"},
     {.id = pit_bouts::RETURN_POINTS[1], .class_code = B, .x = 800, .y = -200, .role = "return point 1"},
     {.id = pit_bouts::PIT_MASTER,
