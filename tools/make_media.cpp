@@ -411,6 +411,24 @@ Shape coin(uint32_t color, uint32_t rim, int frame, int frames) {
     };
 }
 
+// A leather purse, tied at the neck, that the coin pit's coins fall into: a round sack below, a frilled
+// mouth above the cord.
+Shape pouch(uint32_t leather, uint32_t cord) {
+    return [=](float u, float v, int) {
+        // The sack: an ellipse over the lower two thirds; the mouth: a narrower frill at the top.
+        const float sy = (v - 0.3f) / 0.68f, sx = u / 0.9f;
+        const float sack = sx * sx + sy * sy;
+        const bool in_mouth = v < -0.3f && v > -0.95f && std::fabs(u) < 0.25f + 0.35f * (-0.3f - v);
+        if (sack > 1 && !in_mouth) return Rgba{};
+        float light = 0.75f + 0.35f * (-u * 0.5f - v * 0.3f);
+        Rgba c = rgb(leather);
+        c = {c.r * light, c.g * light, c.b * light, 1};
+        if (std::fabs(v + 0.33f) < 0.06f && std::fabs(u) < 0.45f) c = rgb(cord);
+        if (sack <= 1) c = mix(c, rgb(0x2A1608), smooth(0.8f, 1.0f, sack));
+        return c;
+    };
+}
+
 // A cut gem seen from above: an octagon with a table, facets lit from the top left.
 Shape gem(uint32_t color) {
     return [=](float u, float v, int) {
@@ -594,6 +612,7 @@ std::vector<Item> shared_items() {
         std::snprintf(name, sizeof name, "ae_%02d", i);
         add(name, 24, 24, coin(0xC87840, 0x6C3418, i - 1, 9));
     }
+    add("purse", 68, 98, pouch(0x8A5A2C, 0xD8B040));
     // The flying machine: a hull, the gripper's claw bending shut and the small pilot's face.
     add("copter_grunt", 48, 36, hull(0x6878A0, 0x283040, 0x80C0E0));
     v.push_back({"zahvat", 24, 24, claw(0x9098A8, 8), 3, 8, 12});

@@ -192,7 +192,14 @@ struct DialogLines {
     X(TRAINING_BIOGRAPHY, 1, 54, 56, Text)  /* the champion beaten: head, text */                            \
     X(NIGHT_PIT_CAPTION, 0, 86, 87, Text)   /* the pit at nightfall's veil */                                \
     X(LARGE_BEAST_CAPTION, 0, 89, 90, Text) /* the large beast's veil */                                     \
-    X(NIGHT_PIT_CLOCK, 15, 1, 2, Text)      /* the pit clock's label */
+    /* MELKA's pits: the veils of the bouts, the coin pit's titles, the clock's label and the talks */       \
+    X(PIT_CAPTIONS, 0, 84, 86, Text)      /* the endurance bout 84, the scum bout 85 */                      \
+    X(COIN_PIT_CAPTIONS, 0, 87, 89, Text) /* the coin fight 87, the champion 88 */                           \
+    X(COIN_PIT_TITLES, 0, 168, 170, Text) /* the two titles before the coin fight */                         \
+    X(PIT_CLOCK, 15, 1, 2, Text)          /* the pits' clock label */                                        \
+    X(PIT_TALK, 126, 0, 17, Speech)       /* the pit master: endurance 0-9, scum bout 10-16 */               \
+    X(PIT_HOST, 187, 0, 7, Speech)        /* the host: a first loss consoled 0-5, the scum beaten 6 */       \
+    X(COIN_PIT_TALK, 127, 0, 14, Speech)  /* the pit master: coin fight 0-7, champion 8-13 */
 
 namespace dialog_lines {
 #define DIALOG_LINES_ENTRY(name, dialog, first, end, kind)                                                   \

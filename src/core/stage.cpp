@@ -22,6 +22,7 @@ bool& SUPPLY_STAGE = g_stage.supply_stage;
 int& CROSSROAD_STEP = g_stage.crossroad_step;
 int& HINT_STEP = g_stage.hint_step;
 int& MODE_ROUND = g_stage.mode_round;
+bool& PIT_FIRST_LOSS = g_stage.pit_first_loss;
 int& g_mode_unlocks = g_stage.modes_unlocked;
 int& g_stage_record = g_stage.stages_max;
 Vec2& SAVED_CAMERA = g_stage.saved_camera;

@@ -40,6 +40,8 @@ struct StageState {
     int crossroad_step = 0;
     int hint_step = 0;
     int mode_round = 0; // kept across level loads
+    // The pit's host has not yet consoled a lost bout in this run of the program (kept across loads).
+    bool pit_first_loss = true;
     int modes_unlocked = 0;
     int stages_max = 0;
     Vec2 saved_camera; // kept across level loads
@@ -136,6 +138,9 @@ extern bool& SUPPLY_STAGE;
 extern int& CROSSROAD_STEP;
 extern int& HINT_STEP;
 extern int& MODE_ROUND;
+// True until the pit's host has consoled the first lost bout of this run of the program; no level load
+// resets it and no profile keeps it.
+extern bool& PIT_FIRST_LOSS;
 // The mode unlocks of every profile (MODES_UNLOCKED) and the most stages a profile played
 // (STAGES_MAX): cleared with the stage, recomputed by the profile load that follows.
 extern int& g_mode_unlocks;

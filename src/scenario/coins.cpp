@@ -9,6 +9,7 @@
 #include "scene/sound_levels.h"
 #include "scene/sx.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -120,4 +121,22 @@ void drop_loot(const Vec2& point, float speed, int amount, float spread, float s
     }
     play(2, "explo_01");
     play(5, "crowd_arena_win_01");
+}
+
+PitCoin pit_coin(int band, int n) {
+    struct Band {
+        const char* family;
+        int first; // the number of the family's first coin
+        int counter, value;
+    };
+    static constexpr Band BANDS[6] = {{"au_", 1, 0, 20}, {"au_", 1, 0, 10}, {"ar_", 12, 1, 4},
+                                      {"ar_", 12, 1, 2}, {"ae_", 22, 2, 1}, {"ae_", 22, -1, 0}};
+    const Band& b = BANDS[std::clamp(band, 0, 5)];
+    PitCoin coin;
+    coin.letter = char('A' + n);
+    const int k = std::clamp(n - b.first + 1, 0, 99);
+    coin.sprite = std::string(b.family) + char('0' + (k / 10) % 10) + char('0' + k % 10);
+    coin.counter = b.counter;
+    coin.value = b.value;
+    return coin;
 }

@@ -23,3 +23,16 @@ int drop_coins(const Vec2& point, const Vec2& direction, float amount, float spr
 // A shower of random coins popping up at the speed, with a bang and a cheer; at most LOOT_COIN_CAP coins.
 void drop_loot(const Vec2& point, float speed, int amount, float spread, float speed_spread,
                float randomness);
+
+// A coin of the coin pit's rain: the letter it adds to the stage's coins, its picture, and the stage
+// purse counter it raises (0 gold, 1 silver, 2 copper; -1 none) by how much.
+struct PitCoin {
+    char letter = 'A';
+    std::string sprite;
+    int counter = -1;
+    int value = 0;
+};
+// The coin of the band drawn (0, 1 gold; 2, 3 silver; 4, 5 copper, the last one raising no counter) and
+// its number n (gold 1..10, silver 12..21, copper 22..30): the letter 'A' + n and the picture of the
+// family's n-th coin ("au_07", "ar_01", "ae_09"). A band outside 0..5 is taken as the nearest one.
+PitCoin pit_coin(int band, int n);

@@ -47,6 +47,8 @@ constexpr SceneEntry SCENES[] = {
     // large beast.
     {201, 4, scene_training, training_arena::FOUND},
     {218, 2, scene_night_pit, night_pit::FOUND, night_pit::SOUNDS},
+    {220, 2, scene_pit_bouts, pit_bouts::FOUND},  // 0: the endurance bout, 1: the scum bout
+    {221, 3, scene_coin_pit, coin_pit::FOUND, coin_pit::SOUNDS}, // 0: the titles, 1: the coin fight, 2: the champion
     {900, 1, scene_fixture_machines},
 };
 // clang-format on

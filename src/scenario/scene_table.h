@@ -75,5 +75,9 @@ void scene_training(Script_ID& record);
 // 218: MELKA's night pit: the tethered player against beasts released as the night goes on, or against
 // one large beast.
 void scene_night_pit(Script_ID& record);
+// 220: MELKA's wide pit: the endurance bout against the champion, tethered, then the scum bout.
+void scene_pit_bouts(Script_ID& record);
+// 221: MELKA's coin pit: two titles, the coin fight against three scum machines, then the champion.
+void scene_coin_pit(Script_ID& record);
 // 900: a test level played with the machines it brings (the duel fixture and the tests' levels).
 void scene_fixture_machines(Script_ID& record);

@@ -267,9 +267,9 @@ TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
     // The start-up levels, the menu, the intro, the burned town, the three booth arenas and their forms
     // for several players, the two hammer-ball fields, the champion's ground, the hunting ground and its
     // keep, the duel fixture; GAIAR's meadow, shaft, bay, caravan road, burned post, worm escort's plain,
-    // night plain and duel ground; MELKA's training arena, night pit, dusk terrace and last night, and the
-    // supply stop.
-    EXPECT_EQ(shipped, 30);
+    // night plain and duel ground; MELKA's training arena, night pit, wide pit, coin pit, dusk terrace and
+    // last night, and the supply stop.
+    EXPECT_EQ(shipped, 32);
     EXPECT_EQ(dir.errors(), "");
 }
 
@@ -448,11 +448,11 @@ TEST(CampaignTable, ScenesAndTheirLevelRowsNameTheSameObjects) {
             }
             EXPECT_EQ(level_generator::scene_object_problems(level), std::vector<std::string>{});
         }
-    EXPECT_EQ(checked, 26)
+    EXPECT_EQ(checked, 28)
         << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
            "the champion's ground, the hunting ground and its keep, GAIAR's meadow, shaft, "
            "bay, caravan road, burned post, worm escort, night plain and duel ground, MELKA's "
-           "training arena, night pit, dusk terrace and last night, the supply stop";
+           "training arena, night pit, wide pit, coin pit, dusk terrace and last night, the supply stop";
 
     const CampaignLevel& town = *find_campaign_level("GAIAR_burned.seria");
     std::vector<CampaignObject> without(town.objects.begin(), town.objects.end());

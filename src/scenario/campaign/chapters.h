@@ -22,6 +22,8 @@ std::span<const CampaignLevel> kelete_levels();
 // hammer-ball team field of the match of several players and of KADISH's series.
 std::span<const CampaignObject> hub_objects();
 std::span<const CampaignObject> hammerball_team_objects();
+// MELKA's coin pit, which is also the main road's champion ground.
+std::span<const CampaignObject> coin_pit_objects();
 
 namespace campaign_rows {
 

@@ -126,58 +126,59 @@ constexpr CampaignObject MELKA_PIT_OBJECTS[] = {
     {.id = night_pit::RELEASE_CENTRE, .class_code = B, .x = 0, .y = 200, .role = "release centre"},
 };
 
-// The MELKA pits. The wide pit: three anchors, the tether post, two return points outside the rim, and
-// on a gallery the pit master (28) and the host (7).
+// The MELKA pits. The wide pit: three anchors, the tether post beside the player's start, across the pit
+// from the champion's, two return points outside the rim, and on a gallery the pit master (28) and the
+// host (7).
 constexpr CampaignObject MELKA_PIT2_OBJECTS[] = {
-    {.id = 0x4A01CA7D, .class_code = B, .x = 0, .y = 200, .role = "anchor 0"},
-    {.id = level_object_id(0xFFFFFFFF93A5F311), .class_code = B, .x = -300, .y = 250, .role = "anchor 1"},
-    {.id = level_object_id(0xCCD6CBE9A4A41B42ull), .class_code = B, .x = 300, .y = 250, .role = "anchor 2"},
-    {.id = 0x254B8A10, .class_code = B, .x = 0, .y = 350, .role = "post"},
-    {.id = level_object_id(0xECE40E53BEDB2157ull),
+    {.id = pit_bouts::CENTRE, .class_code = B, .x = 250, .y = 150, .role = "anchor 0, the champion's start"},
+    {.id = pit_bouts::PLAYER_START,
      .class_code = B,
-     .x = -800,
-     .y = -200,
-     .role = "return point 0"},
-    {.id = level_object_id(0x97C7578DB68111A8ull),
-     .class_code = B,
-     .x = 800,
-     .y = -200,
-     .role = "return point 1"},
-    {.id = 0x41661541,
+     .x = -300,
+     .y = 250,
+     .role = "anchor 1, the player's start"},
+    {.id = pit_bouts::SCUM_START, .class_code = B, .x = 300, .y = 250, .role = "anchor 2, the scum's start"},
+    {.id = pit_bouts::POST, .class_code = B, .x = -300, .y = 300, .role = "post, beside the player's start"},
+    {.id = pit_bouts::RETURN_POINTS[0], .class_code = B, .x = -800, .y = -200, .role = "return point 0"},
+    {.id = pit_bouts::RETURN_POINTS[1], .class_code = B, .x = 800, .y = -200, .role = "return point 1"},
+    {.id = pit_bouts::PIT_MASTER,
      .class_code = HUMAN_CODE,
      .x = -500,
      .y = -300,
      .width = 20,
      .height = 40,
-     .character = 28,
+     .character = pit_bouts::PIT_MASTER_CHARACTER,
      .role = "pit master"},
-    {.id = 0x3B018038,
+    {.id = pit_bouts::HOST,
      .class_code = HUMAN_CODE,
      .x = 500,
      .y = -300,
      .width = 20,
      .height = 40,
-     .character = 7,
+     .character = pit_bouts::HOST_CHARACTER,
      .role = "host"},
 };
 
-// The coin pit (and the champion's ground, a copy of it): the opponents' three starts, the player's
-// start, a marker, the pit master (28) and the post.
+// The coin pit (also the main road's champion ground): the opponents' three starts, the player's start
+// right of the middle, a marker, the pit master (28) on the gallery and the tether post on the floor.
 constexpr CampaignObject MELKA_PIT3_OBJECTS[] = {
-    {.id = level_object_id(0xFFFFFFFF9C1AFC5E), .class_code = B, .x = 400, .y = 150, .role = "anchor 0"},
-    {.id = level_object_id(0xFFFFFFFFE3FD3597), .class_code = B, .x = 200, .y = 150, .role = "anchor 1"},
-    {.id = level_object_id(0xFFFFFFFF998D4184), .class_code = B, .x = -400, .y = 200, .role = "anchor 2"},
-    {.id = 0x44C02EA9, .class_code = B, .x = -200, .y = 200, .role = "anchor 3"},
-    {.id = level_object_id(0xFFFFFFFF96919834), .class_code = B, .x = 0, .y = 100, .role = "marker"},
-    {.id = 0x212B3CF8,
+    {.id = coin_pit::OPPONENT_STARTS[0], .class_code = B, .x = 400, .y = 150, .role = "anchor 0"},
+    {.id = coin_pit::OPPONENT_STARTS[1], .class_code = B, .x = -200, .y = 150, .role = "anchor 1"},
+    {.id = coin_pit::OPPONENT_STARTS[2], .class_code = B, .x = -400, .y = 200, .role = "anchor 2"},
+    {.id = coin_pit::PLAYER_START,
+     .class_code = B,
+     .x = 200,
+     .y = 150,
+     .role = "anchor 3, the player's start"},
+    {.id = coin_pit::MARKER, .class_code = B, .x = 0, .y = 100, .role = "marker"},
+    {.id = coin_pit::PIT_MASTER,
      .class_code = HUMAN_CODE,
      .x = -600,
      .y = -300,
      .width = 20,
      .height = 40,
-     .character = 28,
+     .character = coin_pit::PIT_MASTER_CHARACTER,
      .role = "pit master"},
-    {.id = level_object_id(0xFFFFFFFFB7150546), .class_code = B, .x = 0, .y = 350, .role = "post"},
+    {.id = coin_pit::POST, .class_code = B, .x = 0, .y = 350, .role = "post"},
 };
 
 // The dusk terrace of the interlude (scene 214): a floor with its top at y 320; the two speakers stand
@@ -251,13 +252,13 @@ const CampaignLevel LEVELS[] = {
      .crowd_sound = ARENA, .objects = MELKA_FIGHT1_OBJECTS},
     {.file = "MELKA_training_humid.seria", .level_id = 214, .shipped = true, .day_time = 17.0f,
      .objects = MELKA_TRAINING_HUMID_OBJECTS},
-    {.file = "MELKA_pit2.seria", .level_id = 220, .bounds = {700, 400, -700, -600}, .crowd_sound = ARENA,
+    {.file = "MELKA_pit2.seria", .level_id = 220, .shipped = true, .bounds = {700, 400, -700, -600}, .crowd_sound = ARENA,
      .objects = MELKA_PIT2_OBJECTS},
     // The night pit: the evening runs on at 0.01 h a second, so the gate opens 5 s after the veil, the
     // cheer 5 s later, and by the clock's end two beasts have come out.
     {.file = "MELKA_pit.seria", .level_id = 218, .shipped = true, .day_time = 22.05f, .day_speed = 0.01f,
      .bounds = {400, 400, -400, -400}, .crowd_sound = ARENA, .objects = MELKA_PIT_OBJECTS},
-    {.file = "MELKA_pit3.seria", .level_id = 221, .bounds = {700, 400, -700, -600}, .crowd_sound = ARENA,
+    {.file = "MELKA_pit3.seria", .level_id = 221, .shipped = true, .bounds = {700, 400, -700, -600}, .crowd_sound = ARENA,
      .objects = MELKA_PIT3_OBJECTS},
     {.file = "MELKA_assault1.seria", .level_id = 208, .bounds = {1500, 500, -1500, -900}, .crowd_sound = MEDIUM},
     {.file = "MELKA_assault2.seria", .level_id = 209, .bounds = {1500, 500, -1500, -900}, .crowd_sound = MEDIUM},
@@ -277,4 +278,7 @@ std::span<const CampaignLevel> melka_levels() {
 }
 std::span<const CampaignObject> hub_objects() {
     return HUB_OBJECTS;
+}
+std::span<const CampaignObject> coin_pit_objects() {
+    return MELKA_PIT3_OBJECTS;
 }

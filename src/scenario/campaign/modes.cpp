@@ -3,6 +3,9 @@
 #include "scenario/campaign/chapters.h"
 #include "scenario/campaign/modes.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace campaign_rows;
 
 namespace {
@@ -109,21 +112,20 @@ constexpr CampaignObject ARIA3_OBJECTS[] = {
      .role = "sun"},
 };
 
-// The champion's ground: the players' start, the two grunts' spots and the champion's.
-constexpr CampaignObject CHAMPION_OBJECTS[] = {
-    {.id = champion_ground::START, .class_code = B, .x = -400, .y = 200, .role = "players' start"},
-    {.id = champion_ground::FIRST_GRUNT_SPOT,
-     .class_code = B,
-     .x = 200,
-     .y = 150,
-     .role = "first grunt's spot"},
-    {.id = champion_ground::SECOND_GRUNT_SPOT,
-     .class_code = B,
-     .x = 400,
-     .y = 150,
-     .role = "second grunt's spot"},
-    {.id = champion_ground::CHAMPION_SPOT, .class_code = B, .x = 0, .y = 100, .role = "champion's spot"},
-};
+// The champion's ground is MELKA's coin pit, of which it keeps the four places its scene finds.
+std::span<const CampaignObject> champion_objects() {
+    static const std::vector<CampaignObject> kept = [] {
+        std::vector<CampaignObject> out;
+        for (const int64_t id : champion_ground::FOUND) {
+            const auto pit = coin_pit_objects();
+            const auto at =
+                std::find_if(pit.begin(), pit.end(), [id](const CampaignObject& o) { return o.id == id; });
+            if (at != pit.end()) out.push_back(*at);
+        }
+        return out;
+    }();
+    return kept;
+}
 
 // The supply stop: the shop spot, where the camera and the player stand.
 constexpr CampaignObject SUPPLY_OBJECTS[] = {
@@ -245,7 +247,7 @@ const CampaignLevel LEVELS[] = {
      .std_background = 1, .objects = HAMMERBALL_TEAM_OBJECTS},
     {.file = "supply.seria", .level_id = 400, .shipped = true, .objects = SUPPLY_OBJECTS},
     {.file = "CHAMPION.seria", .level_id = 113, .shipped = true, .bounds = {700, 400, -700, -600}, .crowd_sound = ARENA,
-     .objects = CHAMPION_OBJECTS},
+     .objects = champion_objects()},
     {.file = "HAMMERBALL.seria", .level_id = 52, .shipped = true, .world_radius = 4000, .bounds = {700, 0, -700, 0},
      .crowd_sound = ARENA, .objects = HAMMERBALL_OBJECTS},
 };

@@ -2,6 +2,8 @@
 // (modes.cpp) place them under these same ids.
 #pragma once
 
+#include "scenario/campaign/melka.h"
+
 #include <cstdint>
 
 // ARIA.seria and ARIA_multy.seria (scenes 170, 171): the host's arena.
@@ -70,12 +72,13 @@ inline constexpr int64_t SUN = 0x41F90009;
 inline constexpr int64_t FOUND[] = {CAMERA, ENTRY_POINT, FIRST_TARGET, SECOND_TARGET, SUN};
 } // namespace sun_arena
 
-// CHAMPION.seria (scene 113): the players' start, the two grunts' spots and the champion's.
+// CHAMPION.seria (scene 113): MELKA's coin pit, where the players start at the third opponent's start,
+// the grunts come in at the player's start and the first opponent's, and the champion at the marker.
 namespace champion_ground {
-inline constexpr int64_t START = int64_t(0xFFFFFFFF998D4184ull);
-inline constexpr int64_t FIRST_GRUNT_SPOT = 0x44C02EA9;
-inline constexpr int64_t SECOND_GRUNT_SPOT = int64_t(0xFFFFFFFF9C1AFC5Eull);
-inline constexpr int64_t CHAMPION_SPOT = int64_t(0xFFFFFFFF96919834ull);
+inline constexpr int64_t START = coin_pit::OPPONENT_STARTS[2];
+inline constexpr int64_t FIRST_GRUNT_SPOT = coin_pit::PLAYER_START;
+inline constexpr int64_t SECOND_GRUNT_SPOT = coin_pit::OPPONENT_STARTS[0];
+inline constexpr int64_t CHAMPION_SPOT = coin_pit::MARKER;
 // What scene 113 looks up.
 inline constexpr int64_t FOUND[] = {START, FIRST_GRUNT_SPOT, SECOND_GRUNT_SPOT, CHAMPION_SPOT};
 } // namespace champion_ground

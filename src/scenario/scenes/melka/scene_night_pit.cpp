@@ -140,7 +140,7 @@ void nightfall(Script_ID& r) {
     case 3: {
         crowd_rhythm(g_excitement);
         const bool time_up =
-            show_clock(CLOCK_SECONDS, dialog_text(dialog_lines::NIGHT_PIT_CLOCK, 0), int(CLOCK_COLOUR));
+            show_clock(CLOCK_SECONDS, dialog_text(dialog_lines::PIT_CLOCK, 0), int(CLOCK_COLOUR));
         // The dead count until the wave check takes them out of the list.
         if ((DAY_TIME - 22) * BEASTS_PER_HOUR > float(beasts.size())) {
             const Vec2 at = release_point(random_float(0, 3));

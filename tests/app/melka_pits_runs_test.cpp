@@ -1,0 +1,178 @@
+// MELKA's pits whole, seeded and headless, by the player's hand alone: from the splash the mouse is joined
+// and the first slot's campaign continued where it stands. The wide pit: the caption and the pit master's
+// lines clicked through, the champion beaten in the endurance bout, the score screen clicked on, the same
+// pit again for the scum bout, beaten, and the score screen asks for the night pit. The coin pit: the
+// titles, the coin fight won against the three scum machines while coins fall into the purse, the score
+// screen, the same pit again for the champion on his garland, beaten, and the bazaar asked for. No
+// "ERROR" line. And the coin fight drawn through the offscreen driver.
+#include "../support/no_errors.h"
+#include "../support/player_hand.h"
+#include "../support/scene_harness.h"
+
+#include "actors/creature.h"
+#include "actors/pc.h"
+#include "physics/body.h"
+#include "core/pm.h"
+#include "core/players.h"
+#include "core/profile.h"
+#include "core/script_id.h"
+#include "core/stage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+using test_support::SceneHarness;
+
+namespace {
+
+Script_ID* record(int id) {
+    PM* pm = PM::instance();
+    Profile* p = pm ? pm->get_profile(0) : nullptr;
+    return p ? p->find_script(id) : nullptr;
+}
+
+// Slot 1's profile: a player whose campaign stands at the level.
+void campaign_at(SceneHarness& game, const std::string& level) {
+    std::string p = game.dir().read("Saves/default_profile.seria");
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"m_active", "true"}, {"m_name", "Ilmar"}, {"m_level_file", level}})
+        p = std::regex_replace(p, std::regex("\n" + key + "=[^\r\n]*"), "\n" + key + "=" + value);
+    game.dir().write("Saves/profile_01.seria", p);
+}
+
+// Whether the player's machine is in the player's hands (let go after the talk).
+bool players_free() {
+    const PC* pc = dynamic_cast<const PC*>(player_creature());
+    return pc && !pc->m_ai;
+}
+
+// What a run saw.
+struct Seen {
+    test_support::MenuStart menu{0, 0};
+    std::vector<std::pair<int, int>> parts; // the record's (part, step) as they came
+    int beaten = 0;
+    size_t most_coins = 0;
+    std::string asked; // the first level asked for other than the pit
+    int last_frame = 0;
+    int fight_since = 0; // the frame the running fight began
+};
+
+bool seen_part(const Seen& seen, int state, int step) {
+    return std::find(seen.parts.begin(), seen.parts.end(), std::make_pair(state, step)) != seen.parts.end();
+}
+
+// The hand in a pit: it clicks the lines and the score screen on; in a fight it strikes down each enemy
+// that comes within `reach` of its machine, and wins the fight once it has been let go for `wait` frames.
+SceneHarness::Frame pit_hand(Seen& seen, int scene, const std::string& pit, int wait, float reach = 0) {
+    return [&seen, scene, pit, wait, reach](SceneHarness& h, int frame) {
+        seen.last_frame = frame;
+        if (!seen.menu.step(frame) || g_current_level != pit) return;
+        Script_ID* r = record(scene);
+        if (!r) return;
+        const std::pair<int, int> now{r->m_state, r->m_step};
+        if (seen.parts.empty() || seen.parts.back() != now) seen.parts.push_back(now);
+        seen.most_coins = std::max(seen.most_coins, STAGE_COINS.size());
+        if (!CORE_LOAD_LEVEL.empty() && CORE_LOAD_LEVEL != pit && seen.asked.empty()) {
+            seen.asked = CORE_LOAD_LEVEL;
+            h.stop();
+            return;
+        }
+        if (frame % 5 == 0) test_support::answer_shown(true);
+        if (STATE >= 5 && STATE <= 9 && frame % 30 == 0) h.click();
+        const bool fighting = r->m_step == 2 && players_free();
+        if (!fighting) {
+            seen.fight_since = 0;
+            return;
+        }
+        if (!seen.fight_since) seen.fight_since = frame;
+        if (frame - seen.fight_since >= wait) {
+            seen.beaten += test_support::win_fight();
+            return;
+        }
+        // Until then the hand strikes down each enemy that comes within reach of its machine.
+        const Body* machine = as_body(player_creature());
+        for (Creature* c : test_support::living_enemies())
+            if (machine && (c->position() - machine->position()).length() < reach) {
+                c->destroy();
+                ++seen.beaten;
+            }
+    };
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+TEST(MelkaPitsRuns, TheWidePitsTwoBoutsLeadToTheNightPit) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 11, .frames = 6000});
+    campaign_at(game, "MELKA_pit2.seria");
+    Seen seen;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run(pit_hand(seen, 220, "MELKA_pit2.seria", 0)), 0);
+    std::cout << "wide pit run: " << seen.last_frame << " frames, " << seconds_since(start) << " s\n";
+    std::vector<std::string> levels;
+    for (const auto& l : game.loads()) levels.push_back(l.level);
+    EXPECT_EQ(levels, (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "MELKA_pit2.seria",
+                                                "MELKA_pit2.seria"}));
+    for (const auto& [state, step] :
+         std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}, {1, 3}})
+        EXPECT_TRUE(seen_part(seen, state, step)) << state << ":" << step;
+    EXPECT_FALSE(seen_part(seen, 0, 4)) << "the endurance bout was not lost";
+    EXPECT_EQ(seen.beaten, 2) << "the champion, then the scum";
+    EXPECT_EQ(seen.asked, "MELKA_pit.seria");
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
+TEST(MelkaPitsRuns, TheCoinFightAndTheChampionLeadToTheBazaar) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 12, .frames = 8000});
+    campaign_at(game, "MELKA_pit3.seria");
+    Seen seen;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run(pit_hand(seen, 221, "MELKA_pit3.seria", 600, 160)), 0);
+    std::cout << "coin pit run: " << seen.last_frame << " frames, " << seconds_since(start) << " s\n";
+    std::vector<std::string> levels;
+    for (const auto& l : game.loads()) levels.push_back(l.level);
+    EXPECT_EQ(levels, (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "MELKA_pit3.seria",
+                                                "MELKA_pit3.seria"}));
+    for (const auto& [state, step] : std::vector<std::pair<int, int>>{
+             {0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 2}, {1, 4}, {2, 0}, {2, 1}, {2, 2}, {2, 3}})
+        EXPECT_TRUE(seen_part(seen, state, step)) << state << ":" << step;
+    EXPECT_GE(seen.beaten, 3) << "the scum machines, then the champion";
+    EXPECT_GE(seen.most_coins, 1u) << "coins fell during the fight";
+    EXPECT_EQ(seen.asked, "MELKA_bazaar.seria");
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
+// The coin fight drawn a third of a second after it began: the tethered machine, the scum coming, and
+// the purse with its time label. The picture is kept at $ZARVOLETH_COIN_PIT_SCREENSHOT when set.
+TEST(MelkaPitsRuns, TheCoinFightIsDrawn) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 12, .frames = 4000, .screenshot = "coin_pit.png"});
+    campaign_at(game, "MELKA_pit3.seria");
+    Seen seen;
+    const SceneHarness::Frame hand = pit_hand(seen, 221, "MELKA_pit3.seria", 600);
+    int fight_at = 0;
+    const int status = game.run([&](SceneHarness& h, int frame) {
+        hand(h, frame);
+        Script_ID* r = record(221);
+        if (g_current_level != "MELKA_pit3.seria" || !r) return;
+        if (r->m_state == 1 && r->m_step == 2 && !fight_at) fight_at = frame;
+        // A third of a second into the fight: the purse is coming up, the scum closing in.
+        if (fight_at && frame > fight_at + 20) h.stop();
+    });
+    if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
+    ASSERT_EQ(status, 0);
+    EXPECT_GT(fight_at, 0) << "the coin fight began";
+    EXPECT_GT(game.lit_share("coin_pit.png", "ZARVOLETH_COIN_PIT_SCREENSHOT"), 0.05) << "the pit is drawn";
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+}
