@@ -1,7 +1,9 @@
 // Writes the shipped default profile, "Saves/default_profile.seria", the profile every empty slot starts
 // from: its faction relations, one scenario record for each scene of the campaign table (and the shop
 // flag record, which no level activates) and the character records the scenes spawn.
-// Usage: tool_make_profile [output file]   (default: data/Saves/default_profile.seria)
+// With --bazaar it writes the tests' campaign standing at MELKA's bazaar instead: the default profile of a
+// player named "Ilmar" who came through GAIAR with 30 coins in the purse.
+// Usage: tool_make_profile [--bazaar] [output file]   (default: data/Saves/default_profile.seria)
 
 #include "app/registration.h"
 #include "core/character.h"
@@ -31,7 +33,9 @@ float relation(int a, int b) {
 
 int main(int argc, char** argv) {
     register_game();
-    const std::filesystem::path path = argc > 1 ? argv[argc - 1] : "data/Saves/default_profile.seria";
+    const bool bazaar = argc > 1 && std::string(argv[1]) == "--bazaar";
+    const std::filesystem::path path =
+        argc > (bazaar ? 2 : 1) ? argv[argc - 1] : "data/Saves/default_profile.seria";
     Profile profile;
     // A new campaign starts with the intro, in the solo mode.
     profile.m_level_file = "INTRO.seria";
@@ -60,6 +64,12 @@ int main(int argc, char** argv) {
         character->m_plates_type = row.plates_type;
         character->m_level = row.level;
         profile.m_characters.push_back(character);
+    }
+    if (bazaar) {
+        profile.m_active = true;
+        profile.m_name = "Ilmar";
+        profile.m_level_file = "MELKA_bazaar.seria";
+        profile.m_coins = std::string(30, 'A');
     }
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);

@@ -1,6 +1,7 @@
 #include "scenario/scene_table.h"
 
 #include "scenario/campaign/gaiar.h"
+#include "scenario/campaign/melka.h"
 #include "scenario/campaign/menus.h"
 #include "scenario/campaign/modes.h"
 #include "scenario/hammerball.h"
@@ -38,6 +39,10 @@ constexpr SceneEntry SCENES[] = {
     {202, 3, scene_duels, duel_ground::FOUND, duel_ground::SOUNDS}, // 0 talk, 1 one duel, 2 tournament
     {203, 2, scene_worm_waves, gaiar_post::FOUND}, // 0: the upper wave, 1: the lower wave
     {206, 3, scene_interlude, gaiar_training::FOUND, gaiar_training::SOUNDS}, // the three visits
+    // MELKA.
+    // 200: 0 the first arrival, 1-4 the visits between the bouts, 5 the farewell.
+    {200, 6, scene_bazaar, melka_bazaar::FOUND, melka_bazaar::SOUNDS},
+    {111, 1, scene_merchant_yard, melka_bazaar::FOUND},
     {900, 1, scene_fixture_machines},
 };
 // clang-format on

@@ -62,5 +62,12 @@ void scene_caravan_defence(Script_ID& record);
 // 202: the duel ground: the talk with the duel master and one duel, then the score screen and the same
 // ground again for the tournament of five duels, which a raid ends; then the bay.
 void scene_duels(Script_ID& record);
+// 200: MELKA's bazaar, by the record's part: the first arrival, four visits between the training bouts
+// (the weapon of the day, the shelves, the shop and the exit to the training ground), the farewell with
+// the crossroad.
+void scene_bazaar(Script_ID& record);
+// 111: the merchants' yard, laid out as the bazaar: one visit with the weapon of the day and the shop,
+// then the campaign's level or the main menu.
+void scene_merchant_yard(Script_ID& record);
 // 900: a test level played with the machines it brings (the duel fixture and the tests' levels).
 void scene_fixture_machines(Script_ID& record);

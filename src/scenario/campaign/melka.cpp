@@ -1,5 +1,6 @@
 // The campaign table's MELKA chapter: the bazaar hub, the training rounds, the pits and the assaults.
 #include "scenario/campaign/chapters.h"
+#include "scenario/campaign/melka.h"
 
 using namespace campaign_rows;
 
@@ -9,18 +10,14 @@ namespace {
 // street with four spawn points at its centre, the host, the guide and the shopkeeper, the cast of the
 // farewell chapter, two bystanders, the hint stand, and 46 weapon shelves in a row, of which 1042 is
 // also the merchant of the weapon of the day.
-constexpr int HUB_SHELVES = 46;
+constexpr int HUB_SHELVES = melka_bazaar::SHELVES;
 constexpr auto make_hub_objects() {
     constexpr CampaignObject FIXED[] = {
-        {.id = 0x2031A91F, .class_code = B, .x = -90, .y = 300, .role = "spawn point 0"},
-        {.id = 0x70B28A25, .class_code = B, .x = -30, .y = 300, .role = "spawn point 1"},
-        {.id = 0x0CC82554, .class_code = B, .x = 30, .y = 300, .role = "spawn point 2"},
-        {.id = level_object_id(0xFFFFFFFF8E0FE219),
-         .class_code = B,
-         .x = 90,
-         .y = 300,
-         .role = "spawn point 3"},
-        {.id = level_object_id(0xFFFFFFFF9CF0ADB4),
+        {.id = melka_bazaar::SPAWN_POINTS[0], .class_code = B, .x = -90, .y = 300, .role = "spawn point 0"},
+        {.id = melka_bazaar::SPAWN_POINTS[1], .class_code = B, .x = -30, .y = 300, .role = "spawn point 1"},
+        {.id = melka_bazaar::SPAWN_POINTS[2], .class_code = B, .x = 30, .y = 300, .role = "spawn point 2"},
+        {.id = melka_bazaar::SPAWN_POINTS[3], .class_code = B, .x = 90, .y = 300, .role = "spawn point 3"},
+        {.id = melka_bazaar::HOST,
          .class_code = HUMAN_CODE,
          .x = -400,
          .y = 350,
@@ -28,7 +25,7 @@ constexpr auto make_hub_objects() {
          .height = 40,
          .character = 7,
          .role = "host"},
-        {.id = level_object_id(0xFFFFFFFFD96D443D),
+        {.id = melka_bazaar::GUIDE,
          .class_code = HUMAN_CODE,
          .x = -250,
          .y = 350,
@@ -36,25 +33,17 @@ constexpr auto make_hub_objects() {
          .height = 40,
          .character = 8,
          .role = "guide"},
-        {.id = 0x3931F2E7, .class_code = B, .x = 0, .y = 0, .role = "cast entry 2, the evening camera spot"},
-        {.id = level_object_id(0xFFFFFFFF9B837B67),
+        {.id = melka_bazaar::CAST[0],
          .class_code = B,
-         .x = -600,
-         .y = 100,
-         .role = "cast entry 3"},
-        {.id = 0x3170610D, .class_code = B, .x = -300, .y = 100, .role = "cast entry 4"},
-        {.id = level_object_id(0xFFFFFFFFC3F4292A),
-         .class_code = B,
-         .x = 300,
-         .y = 100,
-         .role = "cast entry 5"},
-        {.id = 0x633CE345, .class_code = B, .x = 600, .y = 100, .role = "cast entry 6"},
-        {.id = level_object_id(0xFFFFFFFFDB8CA49C),
-         .class_code = B,
-         .x = 900,
-         .y = 100,
-         .role = "cast entry 7"},
-        {.id = level_object_id(0xFFFFFFFFAE37CE2E),
+         .x = 0,
+         .y = 0,
+         .role = "cast entry 2, the evening camera spot"},
+        {.id = melka_bazaar::CAST[1], .class_code = B, .x = -600, .y = 100, .role = "cast entry 3"},
+        {.id = melka_bazaar::CAST[2], .class_code = B, .x = -300, .y = 100, .role = "cast entry 4"},
+        {.id = melka_bazaar::CAST[3], .class_code = B, .x = 300, .y = 100, .role = "cast entry 5"},
+        {.id = melka_bazaar::CAST[4], .class_code = B, .x = 600, .y = 100, .role = "cast entry 6"},
+        {.id = melka_bazaar::CAST[5], .class_code = B, .x = 900, .y = 100, .role = "cast entry 7"},
+        {.id = melka_bazaar::SHOPKEEPER,
          .class_code = HUMAN_CODE,
          .x = 1250,
          .y = 350,
@@ -62,28 +51,16 @@ constexpr auto make_hub_objects() {
          .height = 40,
          .character = 27,
          .role = "shopkeeper"},
-        {.id = 0x5A2302573919A7D6, .class_code = B, .x = -1300, .y = 350, .role = "bystander 0"},
-        {.id = level_object_id(0xCA8C5CCB6393EFEEull),
-         .class_code = B,
-         .x = 1350,
-         .y = 350,
-         .role = "bystander 1"},
-        {.id = level_object_id(0xFFFFFFFFF29E7353),
-         .class_code = B,
-         .x = -700,
-         .y = 340,
-         .role = "hint stand"},
-        {.id = level_object_id(0xE0C439962BC8EC8Aull),
-         .class_code = B,
-         .x = -800,
-         .y = 340,
-         .role = "invulnerable object"},
+        {.id = melka_bazaar::BYSTANDERS[0], .class_code = B, .x = -1300, .y = 350, .role = "bystander 0"},
+        {.id = melka_bazaar::BYSTANDERS[1], .class_code = B, .x = 1350, .y = 350, .role = "bystander 1"},
+        {.id = melka_bazaar::HINT_STAND, .class_code = B, .x = -700, .y = 340, .role = "hint stand"},
+        {.id = melka_bazaar::GUARDED, .class_code = B, .x = -800, .y = 340, .role = "invulnerable object"},
     };
     std::array<CampaignObject, std::size(FIXED) + HUB_SHELVES> all{};
     std::size_t n = 0;
     for (const CampaignObject& object : FIXED) all[n++] = object;
     for (int i = 0; i < HUB_SHELVES; ++i)
-        all[n++] = {.id = 1000 + i,
+        all[n++] = {.id = melka_bazaar::FIRST_SHELF + i,
                     .class_code = B,
                     .x = -1150 + 50.0f * float(i),
                     .y = 250,
@@ -232,8 +209,8 @@ constexpr CampaignObject MELKA_ASSAULT5_HUMID_OBJECTS[] = {
 // clang-format off
 const CampaignLevel LEVELS[] = {
     // MELKA.
-    {.file = "MELKA_bazaar.seria", .level_id = 200, .objects = HUB_OBJECTS},
-    {.file = "MELKA_training.seria", .level_id = 200, .objects = HUB_OBJECTS},
+    {.file = "MELKA_bazaar.seria", .level_id = 200, .shipped = true, .objects = HUB_OBJECTS},
+    {.file = "MELKA_training.seria", .level_id = 200, .shipped = true, .objects = HUB_OBJECTS},
     {.file = "MELKA_fight1.seria", .level_id = 201, .bounds = {1850, 300, 900, -600}, .crowd_sound = ARENA,
      .objects = MELKA_FIGHT1_OBJECTS},
     {.file = "MELKA_training_humid.seria", .level_id = 214, .day_time = 17.0f,
