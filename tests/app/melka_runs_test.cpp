@@ -39,8 +39,6 @@ using test_support::SceneHarness;
 
 namespace {
 
-constexpr int VK_RETURN = 0x0D;
-
 // A day whose offer a rank-0 player with 30 coins can buy.
 OfferDate fixed_day() {
     return {.day = 1, .month = 1};
@@ -99,11 +97,11 @@ std::vector<std::string> loaded(const SceneHarness& game) {
 // What the bazaar's run saw.
 struct BazaarSeen {
     test_support::MenuStart menu{0, 0};
-    int phase = 0; // 0 to the merchant, 1 Enter held, 2 OK, 3 to the guide, 4 the exit answered
-    int enter_frames = 0;
-    bool box_shown = false;
+    int phase = 0; // 0 to the merchant, 3 to the guide, 4 the exit answered
     bool panel_in = false;
     std::string asked;
+    int part_after = -1;    // the bazaar's part when the next level is asked
+    std::string level_file; // the profile's level then
 };
 
 SceneHarness::Frame bazaar_hand(BazaarSeen& seen, bool stop_in_panel = false) {
@@ -126,20 +124,6 @@ SceneHarness::Frame bazaar_hand(BazaarSeen& seen, bool stop_in_panel = false) {
                     if (seen.panel_in) seen.phase = 3;
                 }
                 break;
-            case 1:
-                if (++seen.enter_frames > 3) {
-                    SceneHarness::key_up(VK_RETURN);
-                    seen.phase = 2;
-                }
-                break;
-            case 2:
-                // The BUY box, once shown, is left to run out: its OK button does not take the pointer's
-                // hover here (the box takes it), so the purchase itself is the unit tests'.
-                if (test_support::shown_bubble())
-                    seen.box_shown = true;
-                else if (seen.box_shown)
-                    seen.phase = 3;
-                break;
             case 3:
                 if (fly_to(position_of(melka_bazaar::GUIDE) + Vec2(0, -40), 40)) seen.phase = 4;
                 break;
@@ -150,6 +134,8 @@ SceneHarness::Frame bazaar_hand(BazaarSeen& seen, bool stop_in_panel = false) {
         }
         if (!CORE_LOAD_LEVEL.empty() && CORE_LOAD_LEVEL != "MELKA_bazaar.seria") {
             seen.asked = CORE_LOAD_LEVEL;
+            if (r) seen.part_after = r->m_state;
+            if (Profile* p = first_profile()) seen.level_file = p->m_level_file;
             h.stop();
         }
     };
@@ -172,6 +158,8 @@ TEST(MelkaRuns, TheBazaarsFirstArrivalShowsTheOfferAndLeavesForTheTraining) {
     EXPECT_TRUE(seen.panel_in) << "the offer slid in beside the merchant";
     EXPECT_EQ(seen.phase, 4) << "the hand's last step";
     EXPECT_EQ(seen.asked, "MELKA_fight1.seria");
+    EXPECT_EQ(seen.part_after, 2);
+    EXPECT_EQ(seen.level_file, "MELKA_fight1.seria");
     EXPECT_TRUE(test_support::no_error_line(game.error_log())) << game.error_log();
 }
 
