@@ -123,6 +123,11 @@ inline std::vector<BodySpec> sun_arena() {
     return {slab(101, 0, 540, 1400, 40), box(102, -560, 490), box(103, 560, 490), crate(104, -600, 440)};
 }
 
+// The market street of MELKA's bazaar.
+inline std::vector<BodySpec> market_street() {
+    return {slab(101, 0, 390, 3000, 40), slab(102, -1480, -100, 40, 1000), slab(103, 1480, -100, 40, 1000)};
+}
+
 // The terrain of the shipped levels. The start-up levels keep an empty world layer: their scenes draw
 // what is seen. The object with id 100 is the flee point of computer pilots in a fight.
 inline const std::vector<LevelLayout>& layouts() {
@@ -189,6 +194,11 @@ inline const std::vector<LevelLayout>& layouts() {
         // arena's sides.
         {"GAIAR_saiady.seria",
          {slab(101, 0, 430, 2200, 40), slab(102, -1080, -100, 40, 1100), slab(103, 1080, -100, 40, 1100)}},
+        // MELKA's market street, in the bazaar's and the training ground's files and the merchants' yard:
+        // the street the figures stand on under the spawn points and the shelves, walls at its ends.
+        {"MELKA_bazaar.seria", market_street()},
+        {"MELKA_training.seria", market_street()},
+        {"HALL.seria", market_street()},
         // The GAIAR meadow: the ground the figures stand on, wider than the bounds, under the places.
         {"GAIAR_training.seria", {slab(101, 0, 380, 2700, 40)}},
         // The worm shaft: two walls beyond its sides (x 365 and 1400), a ledge between the upper chamber

@@ -64,6 +64,31 @@ Shape question_sign(int frames) {
     };
 }
 
+// The bazaar's sign over the guide: an arrow to the way out in a green disc, bobbing.
+Shape exit_sign(int frames) {
+    return [=](float u, float v, int frame) {
+        v -= 0.08f * std::sin(2 * k_pi * float(frame) / float(frames));
+        const float d = std::sqrt(u * u + v * v);
+        Rgba c = with_alpha(rgb(0x90F070), 0.55f * smooth(1.0f, 0.8f, d));
+        const bool shaft = std::fabs(v) < 0.1f && u > -0.45f && u < 0.1f;
+        const bool head = u >= 0.1f && u < 0.45f && std::fabs(v) < 0.35f * (0.45f - u) / 0.35f;
+        if (shaft || head) c = rgb(0x103008);
+        return c;
+    };
+}
+
+// The bazaar's sign over the shopkeeper: a gold coin in a warm disc, bobbing.
+Shape shop_sign(int frames) {
+    return [=](float u, float v, int frame) {
+        v -= 0.08f * std::sin(2 * k_pi * float(frame) / float(frames));
+        const float d = std::sqrt(u * u + v * v);
+        Rgba c = with_alpha(rgb(0xFFC060), 0.55f * smooth(1.0f, 0.8f, d));
+        if (d < 0.45f) c = lit(0xE8B030, 1.0f - 0.3f * (u + v));
+        if (std::fabs(d - 0.3f) < 0.04f) c = rgb(0x805010);
+        return c;
+    };
+}
+
 std::vector<Item> bosses_items() {
     std::vector<Item> v;
     auto add = [&](const char* name, int w, int h, Shape s) { v.push_back({name, w, h, std::move(s), 1}); };
@@ -102,5 +127,8 @@ std::vector<Item> bosses_items() {
     add("low_side_02_3", 218, 103, sector_plate(0x948058, 598.0f / 816));
     // The question sign over a speaker.
     v.push_back({"ask_sign", 32, 32, question_sign(4), 1, 4, 6});
+    // The bazaar's signs: the way out over the guide, the shop over the shopkeeper.
+    v.push_back({"ask_sign_exit", 32, 32, exit_sign(4), 1, 4, 6});
+    v.push_back({"ask_sign_shop", 32, 32, shop_sign(4), 1, 4, 6});
     return v;
 }

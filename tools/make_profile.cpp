@@ -3,8 +3,11 @@
 // flag record, which no level activates) and the character records the scenes spawn.
 // With --at-escort it writes instead the profile of a player whose campaign stands at the worm escort on
 // the road by the shaft: the default profile in a game (named "Escort") whose level is the escort; the
-// whole-run tests of the escort start from it as a saved slot.
-// Usage: tool_make_profile [--at-escort] [output file]   (default: data/Saves/default_profile.seria)
+// whole-run tests of the escort start from it as a saved slot. With --bazaar it writes the tests' campaign
+// standing at MELKA's bazaar instead: the default profile of a player named "Ilmar" who came through GAIAR
+// with 30 coins in the purse.
+// Usage: tool_make_profile [--at-escort | --bazaar] [output file]
+//        (default: data/Saves/default_profile.seria)
 
 #include "app/registration.h"
 #include "core/character.h"
@@ -34,9 +37,10 @@ float relation(int a, int b) {
 
 int main(int argc, char** argv) {
     register_game();
-    const bool at_escort = argc > 1 && std::string(argv[1]) == "--at-escort";
+    const std::string form = argc > 1 ? argv[1] : "";
+    const bool at_escort = form == "--at-escort", bazaar = form == "--bazaar";
     const std::filesystem::path path =
-        argc > (at_escort ? 2 : 1) ? argv[argc - 1] : "data/Saves/default_profile.seria";
+        argc > (at_escort || bazaar ? 2 : 1) ? argv[argc - 1] : "data/Saves/default_profile.seria";
     Profile profile;
     // A new campaign starts with the intro, in the solo mode.
     profile.m_level_file = "INTRO.seria";
@@ -70,6 +74,12 @@ int main(int argc, char** argv) {
         character->m_plates_type = row.plates_type;
         character->m_level = row.level;
         profile.m_characters.push_back(character);
+    }
+    if (bazaar) {
+        profile.m_active = true;
+        profile.m_name = "Ilmar";
+        profile.m_level_file = "MELKA_bazaar.seria";
+        profile.m_coins = std::string(30, 'A');
     }
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);

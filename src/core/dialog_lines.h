@@ -104,6 +104,13 @@ struct DialogLines {
     /* screen furniture: the coin purse's two lines, the title card and the victory letters */               \
     X(PURSE_HEAD, 1, 8, 9, Text)                                                                             \
     X(PURSE_TAIL, 1, 6, 7, Text)                                                                             \
+    /* the bazaar and the merchants' yard */                                                                 \
+    X(BAZAAR_BUY, 0, 31, 32, Text)          /* the BUY box's question */                                     \
+    X(BAZAAR_CAPTION, 0, 70, 71, Text)      /* the caption of every visit */                                 \
+    X(BAZAAR_EVENING, 0, 187, 188, Text)    /* the farewell's title */                                       \
+    X(BAZAAR_TITLE, 0, 204, 205, Text)      /* the first arrival's title */                                  \
+    X(OFFER_TEXTS, 1, 7, 15, Text)          /* rank 7, lacking 9 .. 12, heading 10, buy 13, owned 14 */      \
+    X(OFFER_DESCRIPTIONS, 176, 0, 62, Text) /* the weapon of the day's description, id - 184 */              \
     X(ARENA_TITLE, 0, 32, 33, Text)                                                                          \
     X(VICTORY_LETTERS, 0, 33, 34, Text)                                                                      \
     /* the crossroad and the score screen */                                                                 \

@@ -132,7 +132,8 @@ void hover_choice(Node* h, int button, int caption, bool& button_flag, bool& cap
 } // namespace
 
 int crossroad_set(const std::string& level_file) {
-    if (level_file == "MELKA_training_humid.seria") return 1;
+    // MELKA's crossroad is met at the bazaar's farewell.
+    if (level_file == "MELKA_training_humid.seria" || level_file == "MELKA_bazaar.seria") return 1;
     if (level_file == "HAMMERBALL.seria") return 2;
     return 0; // GAIAR_training.seria and any other
 }

@@ -6,7 +6,8 @@
 
 #include <string>
 
-// The choice set of the level file: 1 for the humid training, 2 for the hammerball, else 0.
+// The choice set of the level file: 1 for MELKA's (the bazaar, the humid training), 2 for the hammerball,
+// else 0.
 int crossroad_set(const std::string& level_file);
 // One frame of the crossroad between the two level files; true in the frame a choice has been carried
 // out.

@@ -113,6 +113,15 @@
 #include "scenario/profile_slots.h"
 #include "scenario/scenario_input.h"
 
+// The bazaar's pieces: the cast, the shelves, the weapon of the day and its panel, the signs, the hint
+// stand and the shop screen.
+#include "scenario/ask_sign.h"
+#include "scenario/bazaar.h"
+#include "scenario/hint_stand.h"
+#include "scenario/shop.h"
+#include "scenario/weapon_of_the_day.h"
+#include "ui/popups.h"
+
 // The modes' own pieces: the booth fights' standings, the hammer-ball games and the hunt.
 #include "scenario/booth.h"
 #include "scenario/hammerball.h"

@@ -49,6 +49,10 @@ constexpr SceneEntry SCENES[] = {
     {218, 2, scene_night_pit, night_pit::FOUND, night_pit::SOUNDS},
     {220, 2, scene_pit_bouts, pit_bouts::FOUND},  // 0: the endurance bout, 1: the scum bout
     {221, 3, scene_coin_pit, coin_pit::FOUND, coin_pit::SOUNDS}, // 0: the titles, 1: the coin fight, 2: the champion
+    // MELKA.
+    // 200: 0 the first arrival, 1-4 the visits between the bouts, 5 the farewell.
+    {200, 6, scene_bazaar, melka_bazaar::FOUND, melka_bazaar::SOUNDS},
+    {111, 1, scene_merchant_yard, melka_bazaar::FOUND},
     {900, 1, scene_fixture_machines},
 };
 // clang-format on

@@ -79,5 +79,12 @@ void scene_night_pit(Script_ID& record);
 void scene_pit_bouts(Script_ID& record);
 // 221: MELKA's coin pit: two titles, the coin fight against three scum machines, then the champion.
 void scene_coin_pit(Script_ID& record);
+// 200: MELKA's bazaar, by the record's part: the first arrival, four visits between the training bouts
+// (the weapon of the day, the shelves, the shop and the exit to the training ground), the farewell with
+// the crossroad.
+void scene_bazaar(Script_ID& record);
+// 111: the merchants' yard, laid out as the bazaar: one visit with the weapon of the day and the shop,
+// then the campaign's level or the main menu.
+void scene_merchant_yard(Script_ID& record);
 // 900: a test level played with the machines it brings (the duel fixture and the tests' levels).
 void scene_fixture_machines(Script_ID& record);

@@ -26,7 +26,7 @@
 #include "scenario/orders.h"
 #include "scenario/stage.h"
 #include "scenario/transition_steps.h"
-#include "scenario/weapon_of_the_day_stand_in.h"
+#include "scenario/weapon_of_the_day.h"
 #include "scene/sg.h"
 #include "scene/sky.h"
 #include "scene/sound_levels.h"
@@ -385,14 +385,7 @@ bool shop_buy(int i) {
     LINK2.set(show_coin_purse(Vec2(120 - 400, 50 - 300), 180, profile->m_coins, true, true, nullptr));
 
     INT10 = 0;
-    std::string offer;
-    if (Body* icon = make_weapon_of_the_day(offer)) {
-        Weapon* w = is_a(icon, WEAPON_CODE) ? static_cast<Weapon*>(icon) : nullptr;
-        Node* pair = w && w->m_para.get() ? w->m_para.get() : icon;
-        pair->kill_connected(true);
-        kill_node(pair);
-        kill_node(icon);
-    }
+    const std::string offer = make_weapon_of_the_day();
     if (Replica* heading = dynamic_cast<Replica*>(g_framed_panel[1].get());
         heading && heading->m_active >= 0) {
         heading->m_text = offer;

@@ -267,9 +267,9 @@ TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
     // The start-up levels, the menu, the intro, the burned town, the three booth arenas and their forms
     // for several players, the two hammer-ball fields, the champion's ground, the hunting ground and its
     // keep, the duel fixture; GAIAR's meadow, shaft, bay, caravan road, burned post, worm escort's plain,
-    // night plain and duel ground; MELKA's training arena, night pit, wide pit, coin pit, dusk terrace and
-    // last night, and the supply stop.
-    EXPECT_EQ(shipped, 32);
+    // night plain and duel ground; MELKA's bazaar, its training ground's file, the merchants' yard, the
+    // training arena, night pit, wide pit, coin pit, dusk terrace and last night, and the supply stop.
+    EXPECT_EQ(shipped, 35);
     EXPECT_EQ(dir.errors(), "");
 }
 
@@ -320,8 +320,8 @@ TEST(CampaignTable, DefaultProfileHoldsRecordsAndCharacters) {
     EXPECT_EQ(profile.m_characters.size(), campaign_characters().size());
 }
 
-// A row whose scene is still to come is written all the same: the hub's figures come back as figures
-// standing at their places, its anchors as fixed bodies that nothing strikes.
+// A row is written whole: the hub's figures come back as figures standing at their places, its anchors as
+// fixed bodies that nothing strikes, beside the market street's terrain.
 TEST(CampaignTable, GeneratorWritesFiguresAndAnchorsOfAnyRow) {
     TempGameDir dir;
     const CampaignLevel* hub = find_campaign_level("MELKA_bazaar.seria");
@@ -331,7 +331,7 @@ TEST(CampaignTable, GeneratorWritesFiguresAndAnchorsOfAnyRow) {
     ASSERT_TRUE(load_object(&sg, "levels/MELKA_bazaar.seria"));
     EXPECT_EQ(LEVEL_ID, 200);
     ASSERT_NE(sg.world(), nullptr);
-    EXPECT_EQ(sg.world()->m_children.size(), hub->objects.size());
+    EXPECT_EQ(sg.world()->m_children.size(), hub->objects.size() + 3) << "the street and its two walls";
     int figures = 0;
     for (const CampaignObject& object : hub->objects) {
         Node* node = sg.find(object.id);
@@ -448,11 +448,12 @@ TEST(CampaignTable, ScenesAndTheirLevelRowsNameTheSameObjects) {
             }
             EXPECT_EQ(level_generator::scene_object_problems(level), std::vector<std::string>{});
         }
-    EXPECT_EQ(checked, 28)
+    EXPECT_EQ(checked, 31)
         << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
            "the champion's ground, the hunting ground and its keep, GAIAR's meadow, shaft, "
            "bay, caravan road, burned post, worm escort, night plain and duel ground, MELKA's "
-           "training arena, night pit, wide pit, coin pit, dusk terrace and last night, the supply stop";
+           "bazaar, its training ground's file and the merchants' yard, the training arena, night "
+           "pit, wide pit, coin pit, dusk terrace and last night, the supply stop";
 
     const CampaignLevel& town = *find_campaign_level("GAIAR_burned.seria");
     std::vector<CampaignObject> without(town.objects.begin(), town.objects.end());

@@ -55,8 +55,9 @@ TEST_F(CrossroadTest, TheLevelPicksTheChoiceSet) {
         const char* level;
         int set;
     };
-    for (const Case& c : {Case{"GAIAR_training.seria", 0}, Case{"MELKA_training_humid.seria", 1},
-                          Case{"HAMMERBALL.seria", 2}, Case{"ARIA.seria", 0}, Case{"", 0}})
+    for (const Case& c :
+         {Case{"GAIAR_training.seria", 0}, Case{"MELKA_training_humid.seria", 1},
+          Case{"MELKA_bazaar.seria", 1}, Case{"HAMMERBALL.seria", 2}, Case{"ARIA.seria", 0}, Case{"", 0}})
         EXPECT_EQ(crossroad_set(c.level), c.set) << c.level;
 }
 

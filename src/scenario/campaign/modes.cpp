@@ -220,7 +220,7 @@ constexpr CampaignObject HAMMERBALL_TEAM_OBJECTS[] = {
 // clang-format off
 const CampaignLevel LEVELS[] = {
     // The game modes.
-    {.file = "HALL.seria", .level_id = 111, .objects = hub_objects()},
+    {.file = "HALL.seria", .level_id = 111, .shipped = true, .objects = hub_objects()},
     // The floor lies in view of the camera's start at (0, 0) until the scene steers the camera. The booth
     // arenas and their forms for several players share their ground, crowd and light.
     {.file = "ARIA.seria", .level_id = 170, .shipped = true, .bounds = {1200, 300, -1200, -900},

@@ -1,0 +1,146 @@
+// The campaign's road through MELKA's first half, whole, seeded and headless, from the tests' campaign
+// profile standing at the bazaar (tests/fixtures/BAZAAR_PROFILE.seria, made by the profile tool), continued
+// in the menu by the hand alone. Every level the game asks for is followed: the hand clicks the speech
+// boxes on, flies to the guide in the bazaar and says yes at the exit sign, destroys the living enemies of
+// each fight, answers the interlude's question by the answer the run is for, and takes the siege's way at
+// the bazaar's farewell crossroad. A run ends when the siege ("MELKA_assault1.seria") is asked for or a
+// level the game does not ship. No line of the error log says "ERROR".
+#include "../support/no_errors.h"
+#include "../support/player_hand.h"
+#include "../support/scene_harness.h"
+
+#include "actors/pc.h"
+#include "core/players.h"
+#include "core/pm.h"
+#include "core/profile.h"
+#include "core/script_id.h"
+#include "core/stage.h"
+#include "scenario/campaign/melka.h"
+#include "scene/sg.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+using test_support::SceneHarness;
+
+namespace {
+
+constexpr const char* SIEGE = "MELKA_assault1.seria";
+
+Script_ID* record(int id) {
+    PM* pm = PM::instance();
+    Profile* p = pm ? pm->get_profile(0) : nullptr;
+    return p ? p->find_script(id) : nullptr;
+}
+
+bool players_free() {
+    const PC* pc = dynamic_cast<const PC*>(player_creature());
+    return pc && !pc->m_ai;
+}
+
+// The hand flies the player's machine toward a point; true once it is within `near`.
+bool fly_to(const Vec2& target, float near) {
+    Body* machine = as_body(player_creature());
+    if (!machine) return false;
+    const Vec2 to = target - machine->position();
+    if (to.length() < near) return true;
+    Vec2 push = to.scaled(0.08f) - machine->velocity().scaled(0.04f);
+    if (push.length() > 12) push = push.scaled(12 / push.length());
+    test_support::engine_mouse().move(push.x, push.y);
+    return false;
+}
+
+Vec2 guide_position() {
+    const Body* b = g_sg ? as_body(g_sg->find(melka_bazaar::GUIDE)) : nullptr;
+    return b ? b->position() : Vec2(0, 0);
+}
+
+struct Road {
+    bool yes = true; // the answer to the interlude's question
+    test_support::MenuStart menu{0, 0};
+    std::string end; // the level asked for where the run ended
+    bool chose = false;
+    int frames = 0;
+};
+
+SceneHarness::Frame follow(Road& road) {
+    return [&road](SceneHarness& h, int frame) {
+        road.frames = frame;
+        if (!road.menu.step(frame)) return;
+        const std::string level = g_current_level;
+        const Script_ID* hub = record(200);
+        const bool at_the_hub = (level == "MELKA_bazaar.seria" || level == "MELKA_training.seria") && hub &&
+                                hub->m_state >= 1 && hub->m_state <= 4 && hub->m_step == 3;
+        if (at_the_hub) {
+            // To the guide, and yes at the exit sign.
+            if (fly_to(guide_position() + Vec2(0, -40), 40) && frame % 10 == 0)
+                test_support::answer_shown(true);
+        } else if (level == "MELKA_training_humid.seria") {
+            if (frame % 10 == 0) test_support::answer_shown(road.yes);
+        } else if (frame % 25 == 0) {
+            h.click();
+        }
+        if (frame % 30 == 0 && players_free() && !at_the_hub) test_support::win_fight();
+        if (!road.chose && CROSSROAD_STEP == 1 && test_support::choose_way(SIEGE)) road.chose = true;
+        const std::string asked = CORE_LOAD_LEVEL;
+        if (asked.empty()) return;
+        const bool shipped = std::filesystem::exists(h.dir().file("Data/Levels/" + asked));
+        if (asked == SIEGE || !shipped) {
+            road.end = asked;
+            h.stop();
+        }
+    };
+}
+
+std::vector<std::string> loaded(const SceneHarness& game) {
+    std::vector<std::string> levels;
+    for (const auto& l : game.loads()) levels.push_back(l.level);
+    return levels;
+}
+
+class MelkaRoad : public ::testing::TestWithParam<bool> {};
+
+TEST_P(MelkaRoad, TheBazaarsProfileFollowsEveryLevelTheGameAsksFor) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 13, .frames = 60000});
+    game.dir().write("Saves/profile_01.seria",
+                     test_support::TempGameDir::file_text(std::filesystem::path(ZARVOLETH_FIXTURES) /
+                                                          "BAZAAR_PROFILE.seria"));
+    Road road{.yes = GetParam()};
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run(follow(road)), 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const std::vector<std::string> levels = loaded(game);
+    std::cout << "[ MELKA road, " << (road.yes ? "yes" : "no") << " ] " << road.frames << " frames in "
+              << seconds << " s:";
+    for (const std::string& l : levels) std::cout << ' ' << l;
+    std::cout << " -> " << road.end << '\n';
+    // The start as far as every branch gets: the menu, then the bazaar's first arrival.
+    const std::vector<std::string> start = {"PRESCREEN.seria", "MENUE.seria", "MELKA_bazaar.seria"};
+    ASSERT_GE(levels.size(), start.size());
+    EXPECT_EQ(std::vector<std::string>(levels.begin(), levels.begin() + 3), start);
+    // The bazaar's first visit leaves for the training ground; the road ends at the siege, or where the
+    // game asks for a level it does not ship yet.
+    EXPECT_FALSE(road.end.empty());
+    const bool at_the_siege = road.end == SIEGE;
+    EXPECT_TRUE(at_the_siege || !std::filesystem::exists(game.dir().file("Data/Levels/" + road.end)))
+        << road.end;
+    if (at_the_siege) {
+        EXPECT_TRUE(road.chose) << "the farewell's crossroad was met";
+    }
+    if (levels.size() == start.size()) {
+        EXPECT_EQ(road.end, "MELKA_fight1.seria");
+    }
+    EXPECT_TRUE(test_support::no_error_line(game.error_log())) << game.error_log();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothAnswers, MelkaRoad, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "PitAnswered" : "TrainingAnswered");
+                         });
+
+} // namespace
