@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <cmath>
 
 float g_real_dt = 0.02f;
@@ -118,20 +119,23 @@ void Kernel::run() {
     if (g_engine) g_engine->system_start();
 }
 
-float compute_game_dt(float real_dt, bool physics_running) {
+float compute_game_dt(float real_dt, bool physics_running, float previous) {
     float cap = 1.0f / GFX_FRAMERATE;
     float dt = physics_running ? CORE_TIMEWRAP * real_dt : 0.0f;
     if (dt > cap || std::isnan(dt)) dt = cap;
     // A negative step would run the world backwards.
-    if (dt < 0) dt = 0;
-    return dt;
+    if (dt <= 0) return 0;
+    // The step the physics takes a stopped frame's zero step for.
+    constexpr float STOPPED_STEP = 0.02f;
+    const float before = previous > 0 ? previous : STOPPED_STEP;
+    return std::min(std::clamp(dt, before * 0.5f, before * 2.0f), cap);
 }
 
 bool frame_func() {
     g_real_dt = g_engine ? g_engine->timer_get_delta() : 0.0f;
     g_prev_game_dt = g_game_dt;
     bool physics_running = g_application_hooks.physics_running && g_application_hooks.physics_running();
-    g_game_dt = compute_game_dt(g_real_dt, physics_running);
+    g_game_dt = compute_game_dt(g_real_dt, physics_running, g_prev_game_dt);
     g_game_clock += g_game_dt;
     Kernel* kernel = Kernel::instance();
     return !kernel || kernel->execute() == 0;

@@ -42,8 +42,12 @@ bool focus_gained_func();
 bool focus_lost_func();
 
 // The game step for a real step: the real step times CORE_TIMEWRAP while physics runs, else 0;
-// never above 1 / GFX_FRAMERATE, never below 0, a NaN gives the cap.
-float compute_game_dt(float real_dt, bool physics_running);
+// never above 1 / GFX_FRAMERATE, never below 0, a NaN gives the cap. While the game runs the step is
+// also kept within half and twice the previous frame's step (`previous`; a stopped frame's 0 counts as
+// the 0.02 s the physics takes it for): the integrator carries each step's motion into the next scaled
+// by their ratio, so a frame that ends at once, then a full step, would throw every body that a joint
+// or a contact had just moved.
+float compute_game_dt(float real_dt, bool physics_running, float previous);
 
 extern float g_real_dt;      // the engine's frame delta of this frame, seconds
 extern float g_game_dt;      // the game step of this frame

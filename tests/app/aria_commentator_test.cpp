@@ -88,7 +88,7 @@ class Arena {
     void frame() {
         g_real_dt = 0.02f;
         g_prev_game_dt = g_game_dt;
-        g_game_dt = compute_game_dt(0.02f, true);
+        g_game_dt = compute_game_dt(0.02f, true, g_prev_game_dt);
         g_game_clock += g_game_dt;
         pre.update();
         game.update();

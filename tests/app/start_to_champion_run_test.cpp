@@ -87,8 +87,8 @@ class Hand {
   public:
     // With `at_card` the hand stops with the pointer on the card's continue.
     // Without `wins` the fighters are left standing.
-    explicit Hand(RoadSeen& seen, bool at_card = false, bool wins = true)
-        : m_seen(seen), m_at_card(at_card), m_wins(wins) {}
+    explicit Hand(RoadSeen& seen, bool at_card = false, bool wins = true, int card_frames = 10)
+        : m_seen(seen), m_at_card(at_card), m_wins(wins), m_card_frames(card_frames) {}
     int phase() const { return m_phase; }
     void operator()(SceneHarness& h, int frame) {
         const std::string& level = g_current_level;
@@ -121,7 +121,7 @@ class Hand {
             }
             break;
         case 5: // the card: continue in mode 0
-            if (frame - m_at > 10 && point_at(g_slot_links[0][0].get()) && !m_at_card) {
+            if (point_at(g_slot_links[0][0].get()) && frame - m_at > m_card_frames && !m_at_card) {
                 if (PM* pm = PM::instance(); pm && pm->get_profile(0))
                     m_seen.name = pm->get_profile(0)->m_name;
                 m_seen.mode = GAME_MODE;
@@ -164,6 +164,7 @@ class Hand {
 
     RoadSeen& m_seen;
     bool m_at_card = false, m_wins = true;
+    int m_card_frames = 10;
     int m_phase = 0, m_at = 0, m_wait = 0;
 };
 
@@ -495,6 +496,75 @@ TEST(StartToChampionRun, TheQuitMenuInTheFirstFightShowsAPointerAndItsExitEndsTh
     EXPECT_NE(game.client_log().find("APP::exit_game finished successful."), std::string::npos);
     const std::string profile = game.dir().read("Saves/profile_01.seria");
     EXPECT_NE(profile.find("Ragnar"), std::string::npos) << "the profile is saved";
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+}
+
+} // namespace
+
+namespace {
+
+// The first fight at the frame times of a slow real window (a sanitized build under a software renderer
+// draws about ten frames a second), where the first frame after the round's tip ends at once. The new
+// machine waited in the menu long enough for its blade to hang straight down, so it comes into the
+// ground with the blade in the floor. When the fighters are let go the machine and its blade move at
+// the speeds of a fight, never flung; the machine stays over the ground, and strokes of the mouse move
+// it right and then left.
+TEST(StartToChampionRun, TheMachineStandsAndIsSteeredAtTheFrameTimesOfARealWindow) {
+    SceneHarness game(
+        {.level = "LANGSELECT.seria", .seed = 5, .frames = 6000, .level_file = "CHAMPION.seria"});
+    RoadSeen seen;
+    Hand hand(seen, false, false, 300);
+    int released = 0, running = 0, resumes = 0;
+    Vec2 start;
+    bool placed = false;
+    float lowest = -1e9f, fastest = 0, start_x = 0, right_x = 0, left_x = 0;
+    game.run([&](SceneHarness& h, int frame) {
+        // The frame in which the tip's pause ends ran with the game stopped: the next one ends at once.
+        const bool resumed =
+            g_game_dt == 0 && g_application_hooks.physics_running && g_application_hooks.physics_running();
+        engine_set_fixed_step(g_current_level == "CHAMPION.seria" && resumed ? 0.0028f : 0.1f);
+        resumes += g_current_level == "CHAMPION.seria" && resumed;
+        hand(h, frame);
+        Body* player = as_body(player_creature());
+        Script_ID* r = record(113);
+        if (g_current_level != "CHAMPION.seria" || !player || !r) return;
+        if (!placed) start = player->position(), placed = true;
+        lowest = std::max(lowest, player->position().y);
+        // The first second of the fight.
+        if (g_game_dt > 0 && ++running < 30) {
+            fastest = std::max(fastest, player->velocity().length());
+            if (const Floater* machine = dynamic_cast<const Floater*>(player))
+                for (const Link& l : machine->m_weapons)
+                    if (Body* blade = as_body(l.get()))
+                        fastest = std::max(fastest, blade->velocity().length());
+        }
+        const PC* pc = dynamic_cast<const PC*>(player);
+        if (!released) {
+            if (r->m_step != 1 || INT1 != 1 || !pc || pc->m_ai) return; // still held for the dialog
+            released = frame;
+            start_x = player->position().x;
+        }
+        const int t = frame - released;
+        if (t < 60)
+            test_support::push_mouse_counts(40, 0);
+        else if (t == 60)
+            right_x = player->position().x;
+        else if (t < 150)
+            test_support::push_mouse_counts(-40, 0);
+        else {
+            left_x = player->position().x;
+            h.stop();
+        }
+    });
+    engine_set_fixed_step(1.0f / 60);
+    EXPECT_GT(resumes, 0) << "a short frame after the pause";
+    ASSERT_NE(released, 0) << "the players were let go for the grunts";
+    ASSERT_NE(left_x, 0) << "the strokes ended";
+    EXPECT_LT(fastest, 800) << "the machine or its blade was flung";
+    // The floor stands some 40 units below the start.
+    EXPECT_LT(lowest, start.y + 100) << "the machine fell through the ground";
+    EXPECT_GT(right_x, start_x + 50) << "strokes to the right";
+    EXPECT_LT(left_x, right_x - 50) << "strokes to the left";
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
 

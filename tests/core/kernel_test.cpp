@@ -223,21 +223,31 @@ TEST(GameStep, CapAndFreeze) {
     struct Case {
         float framerate, timewrap, real_dt;
         bool running;
-        float expected;
+        float previous, expected;
     } cases[] = {
-        {40, 1.0f, 0.05f, true, 0.025f},                                    // capped at 1/40
-        {40, 1.0f, 0.01f, true, 0.01f},                                     // below the cap
-        {40, 0.5f, 0.02f, true, 0.01f},                                     // slow motion
-        {40, 1.0f, 0.05f, false, 0.0f},                                     // physics suspended: frozen
-        {40, 1.0f, 5.0f, false, 0.0f},                                      //
-        {60, 3.0f, 0.02f, true, 1 / 60.0f}, {40, -1.0f, 0.02f, true, 0.0f}, // never backwards
-        {40, 1.0f, NAN, true, 0.025f},                                      // not a number: the cap
+        {40, 1.0f, 0.05f, true, 0.025f, 0.025f},   // capped at 1/40
+        {40, 1.0f, 0.01f, true, 0.01f, 0.01f},     // below the cap
+        {40, 0.5f, 0.02f, true, 0.01f, 0.01f},     // slow motion
+        {40, 1.0f, 0.05f, false, 0.025f, 0.0f},    // physics suspended: frozen
+        {40, 1.0f, 5.0f, false, 0.025f, 0.0f},     //
+        {60, 3.0f, 0.02f, true, 0.02f, 1 / 60.0f}, // the cap of another frame rate
+        {40, -1.0f, 0.02f, true, 0.02f, 0.0f},     // never backwards
+        {40, 1.0f, NAN, true, 0.025f, 0.025f},     // not a number: the cap
+        // A frame that ends at once after a full step, and the full steps after it: each step at most
+        // twice or half the one before, so that no motion is carried on many times over.
+        {40, 1.0f, 0.0028f, true, 0.025f, 0.0125f},
+        {40, 1.0f, 0.1f, true, 0.0028f, 0.0056f},
+        {40, 1.0f, 0.1f, true, 0.0056f, 0.0112f},
+        // After a stopped frame the physics took the step for 0.02 s.
+        {40, 1.0f, 0.0028f, true, 0.0f, 0.01f},
+        {40, 1.0f, 0.1f, true, 0.0f, 0.025f},
+        {500, 1.0f, 0.0028f, true, 0.0f, 0.002f}, // never above the cap
     };
     for (const Case& c : cases) {
         GFX_FRAMERATE = c.framerate;
         CORE_TIMEWRAP = c.timewrap;
-        EXPECT_FLOAT_EQ(compute_game_dt(c.real_dt, c.running), c.expected)
-            << c.framerate << " " << c.timewrap << " " << c.real_dt << " " << c.running;
+        EXPECT_FLOAT_EQ(compute_game_dt(c.real_dt, c.running, c.previous), c.expected)
+            << c.framerate << " " << c.timewrap << " " << c.real_dt << " " << c.running << " " << c.previous;
     }
     GFX_FRAMERATE = saved_rate;
     CORE_TIMEWRAP = saved_wrap;

@@ -112,7 +112,7 @@ TEST(MenuMode, TheFirstNameOwnsTheModeAndTheTasksStandMeanwhile) {
     EXPECT_EQ(g_menu_name, "HELP");
     EXPECT_FALSE(w.physics->m_running);
     EXPECT_FALSE(w.ai->m_running);
-    EXPECT_EQ(compute_game_dt(0.02f, w.physics->m_running), 0.0f);
+    EXPECT_EQ(compute_game_dt(0.02f, w.physics->m_running, 0.02f), 0.0f);
 
     leave_menu("QUIT");
     EXPECT_TRUE(g_menu_mode);
