@@ -2,8 +2,10 @@
 // profile, played by the player's hand alone: clicks carry the speeches and the score board on, and the
 // harness wins the fights by destroying the enemies of the player's side. The bay's saws come until the
 // twelfth, a structure falls and the score screen asks for the caravan road; the caravan defence's
-// armoured worms are destroyed, the riders thank the player and the score screen asks for the night plain.
-// A picture of the caravan defence is drawn through the offscreen driver.
+// armoured worms are destroyed, the riders thank the player and the score screen asks for the night plain;
+// on the burned post the hand flies the player's machine at the attackers until the crowd's meter is full,
+// the newcomers come, talk and turn, the score screen asks for the burned town, and the burned town asks
+// for the bazaar. A picture of the caravan defence is drawn through the offscreen driver.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/scene_harness.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <regex>
@@ -47,6 +50,12 @@ void stop_at_request(SceneHarness& h, const std::string& own, std::string& asked
 // The steps a record went through, each once in its order.
 void note_step(std::vector<int>& steps, const Script_ID* r) {
     if (r && (steps.empty() || steps.back() != r->m_step)) steps.push_back(r->m_step);
+}
+
+std::vector<std::string> loaded(const SceneHarness& game) {
+    std::vector<std::string> levels;
+    for (const auto& l : game.loads()) levels.push_back(l.level);
+    return levels;
 }
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
@@ -151,6 +160,58 @@ TEST(CaravansRuns, TheCaravanIsDefendedAndTheNightPlainIsAsked) {
     EXPECT_EQ(asked, "GAIAR_sophit.seria");
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
     std::printf("the caravan: %d frames in %.1f s\n", seen.last_frame, seconds_since(start));
+}
+
+// The burned post: the hand flies the player's machine at the nearest attacker and strikes; the crowd pays
+// for the player's own blows and kills until the meter is full. Then the attackers withdraw and the worm
+// boss, if one came, is destroyed; the newcomers come, talk and turn, and the score screen asks for the
+// burned town, which is followed: its talk, then the bazaar is asked for. Off: the player's machine is
+// destroyed before the meter is full (at most about 14 of 30 in one life).
+TEST(CaravansRuns, DISABLED_TheBurnedPostIsHeldUntilTheMeterIsFullAndTheRoadGoesOnToTheBazaar) {
+    const auto start = std::chrono::steady_clock::now();
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 3, .frames = 20000});
+    campaign_at(game, "GAIAR_invasion.seria");
+    test_support::MenuStart menu{0, 0};
+    test_support::FightingHand hand;
+    std::vector<int> states, steps;
+    std::string asked;
+    int last_frame = 0;
+    float meter_full = 0;
+    size_t newcomers = 0;
+    ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
+        last_frame = frame;
+        if (!menu.step(frame)) return;
+        if (frame % 25 == 0) h.click();
+        if (g_current_level == "GAIAR_burned.seria") {
+            stop_at_request(h, "GAIAR_burned.seria", asked);
+            return;
+        }
+        if (g_current_level != "GAIAR_invasion.seria") return;
+        Script_ID* r = record(205);
+        if (!r) return;
+        if (states.empty() || states.back() != r->m_state) states.push_back(r->m_state);
+        if (r->m_state == 1) note_step(steps, r);
+        if (test_support::meter_shown()) {
+            hand.step(frame);
+            meter_full = std::max(meter_full, STAGE_REWARD);
+        } else if (r->m_state == 1 && r->m_step == 3 && frame % 30 == 0) {
+            // The withdrawal waits for the worm boss too.
+            test_support::win_fight();
+        }
+        if (r->m_state == 1 && r->m_step == 4 && !newcomers) newcomers = LIST5.size();
+        if (!CORE_LOAD_LEVEL.empty() && CORE_LOAD_LEVEL != "GAIAR_burned.seria")
+            stop_at_request(h, "GAIAR_invasion.seria", asked);
+    }),
+              0);
+    EXPECT_EQ(states, (std::vector<int>{0, 1}));
+    EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(newcomers, 3u);
+    EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria",
+                                                      "GAIAR_invasion.seria", "GAIAR_burned.seria"}));
+    EXPECT_EQ(asked, "MELKA_bazaar.seria");
+    EXPECT_TRUE(test_support::no_error_line(game.error_log())) << game.error_log();
+    std::printf("the burned post and town: %d frames in %.1f s (meter at most %.1f)\n", last_frame,
+                seconds_since(start), meter_full);
 }
 
 // The caravan defence drawn once the battle is on: the caravan, the player above its tail and a saw

@@ -2,9 +2,10 @@
 // alone: the mouse joined as the menu asks, a new game made in the first slot by its typed name and
 // continued in the campaign's mode; then every level the game asks for is followed, the hand clicking the
 // speech boxes and the score screen on, beating the companion in the sparring and the duel, destroying
-// the living enemies of each fight, and taking at the crossroad the way the run is for. A run goes on
-// while the game asks for levels it ships, until the bazaar ("MELKA_bazaar.seria") is asked for; each
-// crossroad way is one run. No line of the error log says "ERROR".
+// the living enemies of each fight, flying the machine at the attackers and striking while the crowd's
+// meter is up (the crowd pays for the player's own blows), and taking at the crossroad the way the run is
+// for. A run goes on while the game asks for levels it ships, until the bazaar ("MELKA_bazaar.seria") is
+// asked for; each crossroad way is one run. No line of the error log says "ERROR".
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/pushed_input.h"
@@ -20,10 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using test_support::SceneHarness;
@@ -101,16 +104,28 @@ struct Road {
     std::string end; // the level asked for where the run ended
     bool chose = false;
     int frames = 0;
+    test_support::FightingHand hand;
 };
 
-// Follows the game's requests until the bazaar, a level the game does not ship, or `stop_at`, the first
-// level whose fight the hand does not yet win.
-SceneHarness::Frame follow(Road& road, NewGame& start, const std::string& stop_at) {
-    return [&road, &start, stop_at](SceneHarness& h, int frame) {
+// The levels whose fight the hand does not win yet: the escort's rider is lost, and the burned post's
+// player machine is destroyed before the crowd's meter is full. A road stops at the first request of one
+// of them; without them both roads go on to the bazaar.
+const std::vector<std::string> HAND_STOPS_AT = {"GAIAR_escort.seria", "GAIAR_invasion.seria"};
+
+bool hand_stops_at(const std::string& level) {
+    return std::find(HAND_STOPS_AT.begin(), HAND_STOPS_AT.end(), level) != HAND_STOPS_AT.end();
+}
+
+// Follows the game's requests until the bazaar, a level the game does not ship, or one the hand stops at.
+SceneHarness::Frame follow(Road& road, NewGame& start) {
+    return [&road, &start](SceneHarness& h, int frame) {
         road.frames = frame;
         if (!start.step(frame)) return;
         if (frame % 25 == 0) h.click();
-        if (frame % 30 == 0 && players_free()) {
+        if (test_support::meter_shown()) {
+            // The crowd's meter fills only with the player's own blows: the hand fights.
+            if (players_free()) road.hand.step(frame);
+        } else if (frame % 30 == 0 && players_free()) {
             test_support::win_fight();
             // The meadow's sparring and duel: the companion is the one to beat.
             if (Script_ID* r = running_record();
@@ -122,7 +137,7 @@ SceneHarness::Frame follow(Road& road, NewGame& start, const std::string& stop_a
         const std::string asked = CORE_LOAD_LEVEL;
         if (asked.empty()) return;
         const bool shipped = std::filesystem::exists(h.dir().file("Data/Levels/" + asked));
-        if (asked == BAZAAR || !shipped || asked == stop_at) {
+        if (asked == BAZAAR || !shipped || hand_stops_at(asked)) {
             road.end = asked;
             h.stop();
         }
@@ -137,23 +152,32 @@ std::vector<std::string> loaded(const SceneHarness& game) {
 
 struct RoadCase {
     const char* way;
-    std::vector<std::string> loads; // as far as the hand gets
-    const char* end;
+    std::vector<std::string> loads; // every level loaded on the way to the bazaar
 };
+
+// The road as far as the hand gets: the loads before the first request of a level it stops at, and that
+// level; else the whole road and the bazaar.
+std::pair<std::vector<std::string>, std::string> reached(const RoadCase& c) {
+    for (size_t i = 0; i < c.loads.size(); ++i)
+        if (hand_stops_at(c.loads[i]))
+            return {std::vector<std::string>(c.loads.begin(), c.loads.begin() + long(i)), c.loads[i]};
+    return {c.loads, BAZAAR};
+}
 
 class GaiarRoad : public ::testing::TestWithParam<RoadCase> {};
 
 TEST_P(GaiarRoad, ANewGameFollowsEveryLevelTheGameAsksFor) {
     const RoadCase& c = GetParam();
+    const auto [loads, end] = reached(c);
     SceneHarness game({.level = "LANGSELECT.seria", .seed = 11, .frames = 60000});
     NewGame start;
     Road road{.way = c.way};
     const auto began = std::chrono::steady_clock::now();
-    ASSERT_EQ(game.run(follow(road, start, c.end)), 0);
+    ASSERT_EQ(game.run(follow(road, start)), 0);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::cout << "[ road " << c.way << " ] " << road.frames << " frames in " << seconds << " s\n";
-    EXPECT_EQ(loaded(game), c.loads);
-    EXPECT_EQ(road.end, c.end);
+    EXPECT_EQ(loaded(game), loads);
+    EXPECT_EQ(road.end, end);
     EXPECT_TRUE(road.chose) << "the crossroad was met";
     EXPECT_TRUE(test_support::no_error_line(game.error_log())) << game.error_log();
 }
@@ -169,16 +193,17 @@ std::vector<std::string> then(std::vector<std::string> head, const std::vector<s
 INSTANTIATE_TEST_SUITE_P(
     BothWays, GaiarRoad,
     ::testing::Values(
-        // The shaft and the meadow's farewell, up to the escort: the hand loses the escort's rider.
+        // The shaft and the meadow's farewell, the escort's two runs, the sophit's night, the burned post
+        // and the burned town.
         RoadCase{"GAIAR_post.seria",
-                 then(START, {"GAIAR_post.seria", "GAIAR_post.seria", "GAIAR_training.seria"}),
-                 "GAIAR_escort.seria"},
-        // The duel ground, the bay, the caravan and the sophit's night, up to the burned post: the hand
-        // does not yet fill the post's meter.
-        RoadCase{"GAIAR_saiady.seria",
-                 then(START, {"GAIAR_saiady.seria", "GAIAR_saiady.seria", "GAIAR_bay.seria",
-                              "GAIAR_caravan.seria", "GAIAR_sophit.seria"}),
-                 "GAIAR_invasion.seria"}),
+                 then(START, {"GAIAR_post.seria", "GAIAR_post.seria", "GAIAR_training.seria",
+                              "GAIAR_escort.seria", "GAIAR_escort.seria", "GAIAR_sophit.seria",
+                              "GAIAR_invasion.seria", "GAIAR_burned.seria"})},
+        // The duel ground, the bay, the caravan, the sophit's night, the burned post and the burned town.
+        RoadCase{
+            "GAIAR_saiady.seria",
+            then(START, {"GAIAR_saiady.seria", "GAIAR_saiady.seria", "GAIAR_bay.seria", "GAIAR_caravan.seria",
+                         "GAIAR_sophit.seria", "GAIAR_invasion.seria", "GAIAR_burned.seria"})}),
     [](const ::testing::TestParamInfo<RoadCase>& info) {
         return std::string(info.param.way).substr(6, std::string(info.param.way).find('.') - 6);
     });

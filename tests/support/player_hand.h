@@ -1,7 +1,8 @@
 // The player's hand in a whole run: only what a player does, through the harness's pushed mouse and keys.
 // It points at a shown widget by its name and clicks it, answers a shown question by clicking its bubble
 // (left yes, right no), picks a crossroad's way by its button, joins a mouse as the menu asks (the
-// calibration's strokes included), and wins a fight by destroying the living enemies of the player's side.
+// calibration's strokes included), and wins a fight by destroying the living enemies of the player's side
+// or, where the crowd pays for the player's own blows, by flying the machine at them and striking.
 #pragma once
 
 #include "pushed_fight.h"
@@ -22,6 +23,7 @@
 #include "scene/sg.h"
 #include "scene/sky.h"
 #include "ui/button.h"
+#include "ui/hud.h"
 #include "ui/replica.h"
 
 #include <algorithm>
@@ -266,6 +268,35 @@ inline int win_fight() {
     for (Creature* c : foes) c->destroy();
     return int(foes.size());
 }
+
+// Whether the crowd's meter is up on the screen: its reward is what the player's own blows earn. Its bowl
+// is the gauge's first piece; the countdown clock shares the rings but not the bowl.
+inline bool meter_shown() {
+    return g_hud_gauge[0].get() != nullptr;
+}
+
+// The hand at a fight it wins by its own blows: the engine mouse flies the player's machine at the
+// nearest living enemy and strikes (push_at_grunt). `step` once a frame; false without a machine of the
+// player's or an enemy.
+class FightingHand {
+  public:
+    bool step(int frame) {
+        PC* player = dynamic_cast<PC*>(player_creature());
+        if (!player || player->m_ai || player->health <= 0) return false;
+        Creature* foe = nullptr;
+        float best = 0;
+        for (Creature* c : living_enemies()) {
+            const float d = (c->position() - player->position()).length();
+            if (!foe || d < best) foe = c, best = d;
+        }
+        if (!foe) return false;
+        push_at_grunt(player, foe, frame, m_flicked_at);
+        return true;
+    }
+
+  private:
+    int m_flicked_at = 0;
+};
 
 // A duel or a sparring won: the scene's own fighters facing the player (its fight list, where a duel puts
 // the player's opponent; the players' machines aside) destroyed by the game's own destroy; the number.
