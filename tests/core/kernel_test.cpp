@@ -252,3 +252,14 @@ TEST(GameStep, CapAndFreeze) {
     GFX_FRAMERATE = saved_rate;
     CORE_TIMEWRAP = saved_wrap;
 }
+
+// A run that ends in a slowed blow or a pause leaves its step behind; the next run in the same process
+// starts from the start's step all the same, or its first frames would go otherwise than a fresh run's.
+TEST(GameStep, ANewKernelStartsFromTheStartsStep) {
+    g_game_dt = g_prev_game_dt = 0.001f;
+    g_real_dt = 0.5f;
+    Kernel kernel;
+    EXPECT_FLOAT_EQ(g_game_dt, 0.02f);
+    EXPECT_FLOAT_EQ(g_prev_game_dt, 0.02f);
+    EXPECT_FLOAT_EQ(g_real_dt, 0.02f);
+}
