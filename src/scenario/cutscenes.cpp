@@ -7,7 +7,9 @@
 #include "core/players.h"
 #include "physics/body.h"
 #include "physics/physics_world.h"
+#include "physics/body_random.h"
 #include "physics/scene_access.h"
+#include "physics/spa_decor.h"
 #include "scenario/arena.h"
 #include "scenario/stage.h"
 #include "scene/camera.h"
@@ -19,6 +21,7 @@
 #include "ui/dialog_panel.h"
 #include "ui/hud.h"
 #include "ui/menus.h"
+#include "ui/overlays.h"
 #include "ui/replica.h"
 #include "ui/screen_pieces.h"
 
@@ -219,4 +222,32 @@ void kill_outside_box(const Vec2& high, const Vec2& low, float margin) {
             outside.push_back(b);
     }
     for (Body* b : outside) sg_kill(b);
+}
+
+void make_caption_decor(Link& kept) {
+    Node* box = g_glass_overlay[1].get();
+    if (!box) return;
+    SpaDecor* decor = new SpaDecor();
+    if (!sg_insert(decor, box, false)) {
+        delete decor;
+        return;
+    }
+    decor->setup(4, 6, 1.0f, Vec2(0, 0), Vec2(400, 300), Vec2(-400, -300));
+    decor->m_ambient = -0.5f;
+    decor->m_gui = true;
+    kept.set(decor);
+}
+
+void rose_shower(const Link& decor) {
+    Body* body = as_body(decor.get());
+    if (!body || random_float(0, 1) >= 0.1f) return;
+    const float w = 800, h = 600;
+    body->add_fx({.path = "Media/Particles/roses_dance.psi",
+                  .sprite = "rose",
+                  .position = Vec2(random_float(-w / 2, w / 2), -h / 2),
+                  .count = 6,
+                  .lifetime = 0.1f,
+                  .color = 0xFFFFFFFFu,
+                  .life_max = 20,
+                  .life_min = 20});
 }

@@ -5,6 +5,7 @@
 // step a call. The teleport ring is in scenario/sequences.h.
 #pragma once
 
+#include "core/link.h"
 #include "core/maths.h"
 
 // Start of a cut-scene: every player's machine is locked from its player's input and handed to its AI,
@@ -31,3 +32,8 @@ bool booth_follow(const Vec2& point);
 // Removes every movable, unowned, colliding body outside the box from low to high grown by the margin
 // (a bound of 0 leaves its side open).
 void kill_outside_box(const Vec2& high, const Vec2& low, float margin);
+
+// A flower decor growing beside the veil's caption box, kept in `kept`; nothing without a caption box.
+void make_caption_decor(Link& kept);
+// Now and then (one frame in ten) roses fall from the top of the screen onto the decor.
+void rose_shower(const Link& decor);

@@ -127,3 +127,9 @@
 #include "scenario/hammerball.h"
 #include "scenario/hammerball_team.h"
 #include "scenario/hunt.h"
+
+// The first profile: the campaign's player, whose records and purse the scenes read and set.
+inline Profile* first_profile() {
+    PM* pm = PM::instance();
+    return pm ? pm->get_profile(0) : nullptr;
+}

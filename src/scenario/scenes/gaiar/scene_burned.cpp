@@ -16,11 +16,6 @@ constexpr float SLIDE_SPEED = 7;
 // Where the smoke rises over the town picture, in its frame.
 const Vec2 SMOKE_SPOTS[] = {{50, 91}, {25, 50}, {96, 74}, {77, 102}, {82.5f, 90.5f}, {50, 55}, {122.5f, 17}};
 
-Profile* first_profile() {
-    PM* pm = PM::instance();
-    return pm ? pm->get_profile(0) : nullptr;
-}
-
 Link entry(const std::vector<Link>& list, size_t i) {
     return i < list.size() ? list[i] : Link();
 }

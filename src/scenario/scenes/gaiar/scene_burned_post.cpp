@@ -34,11 +34,6 @@ const Vec2 SCREEN_CENTRE_POINT(320, 240);
 enum Place { RING_CENTRE = 0, POST = 2, SECOND_ALLY_START = 3, COMPANION_START = 4, THIRD_ALLY_START = 5 };
 enum Step { TITLE, TAKE_POSTS, DEFENCE, WITHDRAWAL, NEWCOMERS, TURNED };
 
-Profile* first_profile() {
-    PM* pm = PM::instance();
-    return pm ? pm->get_profile(0) : nullptr;
-}
-
 Link first_player() {
     return g_players.empty() ? Link() : g_players.front().m_creature;
 }

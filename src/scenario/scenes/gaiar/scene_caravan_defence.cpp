@@ -36,11 +36,6 @@ const char* const VEIL = "black";
 
 enum Step { TITLE, SUBTITLE, TALK, BATTLE, LOST, ENDING };
 
-Profile* first_profile() {
-    PM* pm = PM::instance();
-    return pm ? pm->get_profile(0) : nullptr;
-}
-
 Link first_player() {
     return g_players.empty() ? Link() : g_players.front().m_creature;
 }

@@ -32,11 +32,6 @@ constexpr int BAY_DIALOG = 165;
 enum Place { START = 0, SAW_ENTRY = 1, FIRST_WORM_START = 2, FALLING_STRUCTURE = 6 };
 enum Step { TITLE, RELEASE, SAWS, LEAVE = 4 };
 
-Profile* first_profile() {
-    PM* pm = PM::instance();
-    return pm ? pm->get_profile(0) : nullptr;
-}
-
 Link first_player() {
     return g_players.empty() ? Link() : g_players.front().m_creature;
 }

@@ -52,11 +52,6 @@ constexpr const char* BAY_LEVEL = "GAIAR_bay.seria";
 // The raiders come down this far above their posts.
 constexpr float RAID_DROP = 350;
 
-Profile* first_profile() {
-    PM* pm = PM::instance();
-    return pm ? pm->get_profile(0) : nullptr;
-}
-
 Character* character(int id) {
     PM* pm = PM::instance();
     return pm ? pm->find_character(id) : nullptr;

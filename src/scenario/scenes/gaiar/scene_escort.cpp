@@ -35,11 +35,6 @@ const Vec2 FAR_POINT(9000, -500);
 // stretch ends at 6000.
 constexpr float FIRST_RUN_WON = 5700, SECOND_RUN_WON = 5800, NEAR_STRETCH = 6000;
 
-Profile* first_profile() {
-    PM* pm = PM::instance();
-    return pm ? pm->get_profile(0) : nullptr;
-}
-
 Link entry(const std::vector<Link>& list, size_t i) {
     return i < list.size() ? list[i] : Link();
 }

@@ -31,10 +31,6 @@ constexpr int FAREWELL_WEAPON = 70, KEPT_WEAPON = 82, KEPT_PLATES = 3;
 // threshold (a player's machine loaded for a fight has as much).
 constexpr float FIGHTING_HEALTH = 100;
 
-Profile* first_profile() {
-    PM* pm = PM::instance();
-    return pm ? pm->get_profile(0) : nullptr;
-}
 Character* character(int id) {
     PM* pm = PM::instance();
     return pm ? pm->find_character(id) : nullptr;
@@ -129,36 +125,6 @@ void build(Script_ID& r) {
     LEVEL_INIT = true;
 }
 
-// A flower decor growing beside the veil's caption box.
-void make_decor(Link& kept) {
-    Node* box = g_glass_overlay[1].get();
-    if (!box) return;
-    SpaDecor* decor = new SpaDecor();
-    if (!sg_insert(decor, box, false)) {
-        delete decor;
-        return;
-    }
-    decor->setup(4, 6, 1.0f, Vec2(0, 0), Vec2(400, 300), Vec2(-400, -300));
-    decor->m_ambient = -0.5f;
-    decor->m_gui = true;
-    kept.set(decor);
-}
-
-// Roses falling from the top of the screen onto the first decor, now and then.
-void rose_shower() {
-    Body* decor = as_body(first_decor.get());
-    if (!decor || random_float(0, 1) >= 0.1f) return;
-    const float w = 800, h = 600;
-    decor->add_fx({.path = "Media/Particles/roses_dance.psi",
-                   .sprite = "rose",
-                   .position = Vec2(random_float(-w / 2, w / 2), -h / 2),
-                   .count = 6,
-                   .lifetime = 0.1f,
-                   .color = 0xFFFFFFFFu,
-                   .life_max = 20,
-                   .life_min = 20});
-}
-
 void hint() {
     play_dialog_at(HINT, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
 }
@@ -198,9 +164,9 @@ void first_visit(Script_ID& r) {
         const bool shown =
             overlay_text_step(caption(dialog_lines::INTERLUDE_VEILS, 190).c_str(), 3.0f, "black", false);
         if (first_decor.is_null())
-            make_decor(first_decor);
+            make_caption_decor(first_decor);
         else
-            rose_shower();
+            rose_shower(first_decor);
         if (shown) {
             rewind(HINT);
             r.m_step = 1;
@@ -209,8 +175,8 @@ void first_visit(Script_ID& r) {
     }
     case 1:
         hint();
-        rose_shower();
-        if (second_decor.is_null()) make_decor(second_decor);
+        rose_shower(first_decor);
+        if (second_decor.is_null()) make_caption_decor(second_decor);
         if (overlay_text_step(caption(dialog_lines::INTERLUDE_VEILS, 191).c_str(), 3.0f, "black", false)) {
             rewind(HINT);
             for (Link* decor : {&first_decor, &second_decor})

@@ -36,11 +36,6 @@ constexpr int SETTING_OUT_DIALOG = 31, NIGHT_DIALOG = 32, STORY_DIALOG = 33, TIT
 // The night falls: the player's line is said after half past nine, the chance is missed after ten.
 constexpr float LATE = 21.5f, NIGHTFALL = 22.0f;
 
-Profile* first_profile() {
-    PM* pm = PM::instance();
-    return pm ? pm->get_profile(0) : nullptr;
-}
-
 Link entry(const std::vector<Link>& list, size_t i) {
     return i < list.size() ? list[i] : Link();
 }

@@ -50,10 +50,6 @@ constexpr int CLOCK_COLOUR = int(0xFF74CD24u);
 // The grim mode's bit in the mode lock.
 constexpr int GRIM_MODE_BIT = 0x10;
 
-Profile* first_profile() {
-    PM* pm = PM::instance();
-    return pm ? pm->get_profile(0) : nullptr;
-}
 Link first_player() {
     return g_players.empty() ? Link() : g_players.front().m_creature;
 }

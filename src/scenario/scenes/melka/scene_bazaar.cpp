@@ -35,10 +35,6 @@ constexpr int GIFT_WEAPON = 240;
 constexpr int FAREWELL_CHAPTER = 5;
 constexpr const char* FIGHT = "MELKA_fight1.seria";
 
-Profile* first_profile() {
-    PM* pm = PM::instance();
-    return pm ? pm->get_profile(0) : nullptr;
-}
 Script_ID* training_record() {
     Profile* p = first_profile();
     return p ? p->find_script(TRAINING_SCENE) : nullptr;

@@ -41,11 +41,6 @@ constexpr float SCREEN_W = 800, SCREEN_H = 600;
 constexpr float HALF_TIME = 30, LONGEST = 180, WEAK = 0.2f;
 constexpr uint32_t LABEL_FIRST_HALF = 0xB51105, LABEL_SECOND_HALF = 0x055CB5;
 
-Profile* first_profile() {
-    PM* pm = PM::instance();
-    return pm ? pm->get_profile(0) : nullptr;
-}
-
 Link first_player() {
     return g_players.empty() ? Link() : g_players.front().m_creature;
 }

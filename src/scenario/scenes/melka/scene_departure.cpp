@@ -17,10 +17,6 @@ constexpr int TALK = dialog_lines::DEPARTURE_TALK.dialog, HINT = 177;
 // The step after the next level has been asked for, which does nothing (a step is not saved).
 constexpr int LEFT = 9;
 
-Profile* first_profile() {
-    PM* pm = PM::instance();
-    return pm ? pm->get_profile(0) : nullptr;
-}
 Link first_player() {
     return g_players.empty() ? Link() : g_players.front().m_creature;
 }

@@ -31,12 +31,7 @@ constexpr int PIT_SCENE = 218;
 constexpr int YES = 2, NO = 4;
 // The step after a level has been asked for, which does nothing (a step is not saved).
 constexpr int LEFT = 4;
-constexpr float W = 800, H = 600;
 
-Profile* first_profile() {
-    PM* pm = PM::instance();
-    return pm ? pm->get_profile(0) : nullptr;
-}
 Link entry(const std::vector<Link>& list, size_t i) {
     return i < list.size() ? list[i] : Link();
 }
@@ -79,35 +74,6 @@ void build(const Script_ID& r) {
     LEVEL_INIT = true;
 }
 
-// A flower decor growing beside the veil's caption box.
-void make_decor(Link& kept) {
-    Node* box = g_glass_overlay[1].get();
-    if (!box) return;
-    SpaDecor* decor = new SpaDecor();
-    if (!sg_insert(decor, box, false)) {
-        delete decor;
-        return;
-    }
-    decor->setup(4, 6, 1.0f, Vec2(0, 0), Vec2(400, 300), Vec2(-400, -300));
-    decor->m_ambient = -0.5f;
-    decor->m_gui = true;
-    kept.set(decor);
-}
-
-// Roses falling from the top of the screen onto the first decor, now and then.
-void rose_shower() {
-    Body* decor = as_body(first_decor.get());
-    if (!decor || random_float(0, 1) >= 0.1f) return;
-    decor->add_fx({.path = "Media/Particles/roses_dance.psi",
-                   .sprite = "rose",
-                   .position = Vec2(random_float(-W / 2, W / 2), -H / 2),
-                   .count = 6,
-                   .lifetime = 0.1f,
-                   .color = 0xFFFFFFFFu,
-                   .life_max = 20,
-                   .life_min = 20});
-}
-
 void hint() {
     play_dialog_at(HINT, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
 }
@@ -125,9 +91,9 @@ void first_visit(Script_ID& r) {
         const bool shown = title(0);
         if (!shown) {
             if (first_decor.is_null())
-                make_decor(first_decor);
+                make_caption_decor(first_decor);
             else
-                rose_shower();
+                rose_shower(first_decor);
         }
         if (shown) {
             rewind(HINT);
@@ -137,8 +103,8 @@ void first_visit(Script_ID& r) {
     }
     case 1:
         hint();
-        rose_shower();
-        if (second_decor.is_null()) make_decor(second_decor);
+        rose_shower(first_decor);
+        if (second_decor.is_null()) make_caption_decor(second_decor);
         if (overlay_text_step(dialog_text(dialog_lines::MELKA_DUSK_TITLES, 1).c_str(), 3.0f, "black",
                               false)) {
             rewind(HINT);

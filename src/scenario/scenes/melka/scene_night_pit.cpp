@@ -34,11 +34,6 @@ constexpr float LOWEST = 1000;
 constexpr const char* PIT3_LEVEL = "MELKA_pit3.seria";
 constexpr const char* TRAINING_LEVEL = "MELKA_training.seria";
 
-Profile* first_profile() {
-    PM* pm = PM::instance();
-    return pm ? pm->get_profile(0) : nullptr;
-}
-
 Link first_player() {
     return g_players.empty() ? Link() : g_players.front().m_creature;
 }

@@ -31,11 +31,6 @@ constexpr int CLOCK_COLOUR = int(0xFF74CD24);
 // The scum bout's weapon, the wooden hammer.
 constexpr int HAMMER = 200;
 
-Profile* first_profile() {
-    PM* pm = PM::instance();
-    return pm ? pm->get_profile(0) : nullptr;
-}
-
 Link first_player() {
     return g_players.empty() ? Link() : g_players.front().m_creature;
 }

@@ -42,11 +42,6 @@ constexpr int CAMPAIGN = 0, ARENA_MODE = 2;
 constexpr int HALL_BIT = 4, ARENA_BIT = 8;
 constexpr int HALL_HEAD = 83 - 80, ARENA_HEAD = 81 - 80, UNLOCK_TEXT = 0;
 
-Profile* first_profile() {
-    PM* pm = PM::instance();
-    return pm ? pm->get_profile(0) : nullptr;
-}
-
 Link first_player() {
     return g_players.empty() ? Link() : g_players.front().m_creature;
 }

@@ -27,11 +27,6 @@ constexpr uint32_t CLOCK_COLOUR = 0xFF18347C;
 // The gold blade, weapon 238: its bit in the weapon lock.
 constexpr uint64_t GOLD_BLADE_BIT = uint64_t(1) << (238 - 198);
 
-Profile* first_profile() {
-    PM* pm = PM::instance();
-    return pm ? pm->get_profile(0) : nullptr;
-}
-
 Link first_player() {
     return g_players.empty() ? Link() : g_players.front().m_creature;
 }

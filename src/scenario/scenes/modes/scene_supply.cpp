@@ -10,11 +10,6 @@ namespace {
 // LIST5: 0 the shop spot, where the camera and the player's machine stand.
 std::vector<Link>& spots = LIST5;
 
-Profile* first_profile() {
-    PM* pm = PM::instance();
-    return pm ? pm->get_profile(0) : nullptr;
-}
-
 void build() {
     // Effects and engines are silent in the shop.
     g_effect_volume = 0;
