@@ -152,6 +152,18 @@ void fight_on() {
 void booth_away() {
     booth_point = BOOTH_AWAY;
 }
+
+// The bout's fight: on until the wave is beaten, then the booth goes and the victory follows.
+void fight(Script_ID& r) {
+    if (wave_beaten()) {
+        booth_away();
+        wave_spawned = 0;
+        r.m_step = 4;
+    } else {
+        arena_sweep();
+        remark();
+    }
+}
 void score(const char* level) {
     score_it(level, 5.0f);
 }
@@ -187,14 +199,7 @@ void bout_0(Script_ID& r) {
         wait_tail();
         return;
     case 3:
-        if (wave_beaten()) {
-            booth_away();
-            wave_spawned = 0;
-            r.m_step = 4;
-        } else {
-            arena_sweep();
-            remark();
-        }
+        fight(r);
         break;
     case 4:
         // The letters run while the guide speaks; the jingle is not waited for.
@@ -399,14 +404,7 @@ void bout_3(Script_ID& r) {
         wait_tail();
         return;
     case 3:
-        if (wave_beaten()) {
-            booth_away();
-            wave_spawned = 0;
-            r.m_step = 4;
-        } else {
-            arena_sweep();
-            remark();
-        }
+        fight(r);
         break;
     case 4:
         if (victory_show() && guide_says(AFTER_TALK, 17, -1)) {
