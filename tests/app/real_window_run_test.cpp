@@ -142,6 +142,16 @@ struct Picture {
             }
         return all ? double(n) / all : 0;
     }
+    // The pixels of the panel dial's cream face in the bottom-left: shown only while the fighters are free.
+    int dial_face() const {
+        int n = 0;
+        for (int y = 480; y < std::min(height, 590); ++y)
+            for (int x = 20; x < std::min(width, 170); ++x) {
+                const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+                n += p[0] > 235 && p[1] > 214 && p[2] > 158 && p[2] < 216;
+            }
+        return n;
+    }
     // The pixels of a rectangle that differ from another picture's.
     int changed(const Picture& other, int x0, int y0, int w, int h) const {
         int n = 0;
@@ -538,14 +548,21 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
         << client_log();
     std::this_thread::sleep_for(3s);
     std::vector<Picture> fight{shot("first_fight")};
-    // The speeches go on by clicks, and the fighters are let go.
-    for (int i = 0; i < 45; ++i) {
+    // The speeches go on by clicks until the fighters are let go: the panel shows then. The hand steers
+    // and leaves at once after: the first fight may be won in half a minute by the grunts' own crashes,
+    // and the game then goes on to its score screen and the menu, where the quit menu is another one.
+    bool let_go = false;
+    for (int i = 0; i < 60 && !let_go; ++i) {
         click();
         std::this_thread::sleep_for(1s);
-        if (i % 15 == 14)
-            fight.push_back(shot("fight_speech"));
-        else if (i % 5 == 4)
-            shot("fight_speech");
+        let_go = grab().dial_face() > 2000;
+        if (i % 5 == 4 || let_go) fight.push_back(shot("fight_speech"));
+    }
+    ASSERT_TRUE(let_go) << "the speeches did not end in a minute of clicks\n" << client_log();
+    // The grunts' few words go on by clicks too.
+    for (int i = 0; i < 5; ++i) {
+        click();
+        std::this_thread::sleep_for(1s);
     }
     // The machine goes right by strokes to the right, then left.
     fight.push_back(shot("fight_before_strokes"));
@@ -563,8 +580,11 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
         std::this_thread::sleep_for(150ms);
     }
     fight.push_back(shot("fight_left"));
-    for (size_t i = 0; i < fight.size(); ++i)
+    // From the fighters' release on, the panel stands lit in every picture.
+    for (size_t i = fight.size() - 3; i < fight.size(); ++i)
         EXPECT_GT(fight[i].lit(20, 430, 150, 150), 0.6) << "the panel in fight picture " << i << " is dark";
+    ASSERT_EQ(client_log().find("APP::score_it initiated"), std::string::npos)
+        << "the first fight was over before the hand could leave it";
 
     // Escape opens the quit menu and pauses the fight: its four buttons stand in the middle.
     xdo({"key", "Escape"});
