@@ -219,6 +219,17 @@ inline const std::vector<LevelLayout>& layouts() {
         // The night pit: a tight pit whose floor and walls hug its bounds (x and y within 400).
         {"MELKA_pit.seria",
          {slab(101, 0, 400, 900, 40), slab(102, -430, 0, 40, 840), slab(103, 430, 0, 40, 840)}},
+        // KADISH's competitions: the throwing field's ground under the judge and the seven targets, and
+        // the basket court's floor below the line where a basket has passed the player (y 350).
+        {"KADISH_comp1.seria", {slab(101, 300, 390, 2200, 40)}},
+        {"KADISH_comp2.seria", {slab(101, 0, 440, 1800, 40)}},
+        // KADISH's rings: floors under the posts and the host, walls beyond the bounds' sides.
+        {"KADISH_small.seria",
+         {slab(101, 0, 400, 1800, 40), slab(102, -840, -100, 40, 1000), slab(103, 840, -100, 40, 1000)}},
+        {"KADISH_large.seria",
+         {slab(101, 0, 420, 2600, 40), slab(102, -1240, -200, 40, 1240), slab(103, 1240, -200, 40, 1240)}},
+        {"KADISH_whitehall.seria",
+         {slab(101, 0, 400, 2000, 40), slab(102, -940, -100, 40, 1000), slab(103, 940, -100, 40, 1000)}},
         // The player's machine (id 200, its blade 201) meets the computer pilots (ids from 300 on, their
         // blades id + 1) in a closed room.
         {"DUEL.seria",
@@ -290,6 +301,9 @@ inline bool add_object(SG& sg, const CampaignObject& o) {
         body->m_animationname = o.animation;
         if (o.class_code != HUMAN_CODE) body->m_z = 0.5f;
     }
+    if (o.mirrored) body->m_scale_x = -body->m_scale_x;
+    body->m_fDensity2 = o.density2;
+    if (o.health > 0) body->m_max_health = body->health = o.health;
     body->m_opacity = o.opacity;
     body->m_ambient = 0.8f;
     body->m_layer = o.layer;

@@ -792,6 +792,8 @@ std::vector<Sound> sounds() {
     s.push_back({"prop_engine", [](Rng& r) { return engine(r, 1.0f, 60, 30, 0.2f); }});
     s.push_back({"heavy_engine", [](Rng& r) { return engine(r, 1.0f, 40, 12, 0.3f); }});
     s.push_back({"prop_heavy_01", [](Rng& r) { return engine(r, 1.0f, 55, 14, 0.15f); }});
+    // The rotor arena's big rotors: a deep, slow drone.
+    s.push_back({"engine_01", [](Rng& r) { return engine(r, 1.0f, 45, 8, 0.25f); }});
     s.push_back({"javelin", [](Rng& r) {
                      Wave w = noise(r, 1.25f);
                      bandpass(w, 1200, 12);

@@ -206,7 +206,20 @@ struct DialogLines {
     X(PIT_CLOCK, 15, 1, 2, Text)          /* the pits' clock label */                                        \
     X(PIT_TALK, 126, 0, 17, Speech)       /* the pit master: endurance 0-9, scum bout 10-16 */               \
     X(PIT_HOST, 187, 0, 7, Speech)        /* the host: a first loss consoled 0-5, the scum beaten 6 */       \
-    X(COIN_PIT_TALK, 127, 0, 14, Speech)  /* the pit master: coin fight 0-7, champion 8-13 */
+    X(COIN_PIT_TALK, 127, 0, 14, Speech)  /* the pit master: coin fight 0-7, champion 8-13 */                \
+    /* KADISH's competitions (scenes 230, 231), tournament (250), white hall (255) and rotor arena (240) */  \
+    X(KADISH_EPISODE, 2, 17, 18, Text)       /* the region's episode name */                                 \
+    X(KADISH_OPENING, 0, 203, 204, Text)     /* the interlude's first caption */                             \
+    X(KADISH_TITLES, 0, 194, 197, Text)      /* the interlude's three titles among the flowers */            \
+    X(THROWING_CAPTION, 0, 51, 52, Text)     /* the throwing contest's veil */                               \
+    X(ROTOR_CAPTIONS, 0, 52, 56, Text)       /* the rotor duels' veils: 52, 54, 55 */                        \
+    X(BASKET_CAPTION, 0, 53, 54, Text)       /* the basket defence's veil */                                 \
+    X(BASKET_COUNTER, 1, 17, 18, Text)       /* the label of the goal's counter */                           \
+    X(TOURNAMENT_CAPTIONS, 0, 56, 58, Text)  /* the veils of bouts 1 and 2 */                                \
+    X(TOURNAMENT_FINAL, 0, 64, 65, Text)     /* the veil of bout 3 */                                        \
+    X(TOURNAMENT_BIOGRAPHY, 1, 64, 66, Text) /* the tournament won: head, text */                            \
+    X(WHITEHALL_CAPTION, 0, 178, 179, Text)  /* the white hall's veil */                                     \
+    X(WHITEHALL_BIOGRAPHY, 1, 70, 72, Text)  /* the machine in the hall beaten: head, text */
 
 namespace dialog_lines {
 #define DIALOG_LINES_ENTRY(name, dialog, first, end, kind)                                                   \

@@ -29,6 +29,12 @@ struct CampaignObject {
     // route kinds of the mask, which go-for orders follow.
     int64_t route_to = 0;
     int route_mask = 0;
+    // A fixed body that a scene sets moving gets its density from here (a rotor pinned at its centre).
+    float density2 = 0;
+    // Drawn mirrored (its horizontal scale negative): a rotor turns the other way.
+    bool mirrored = false;
+    // Above 0: the body's health, which blows take down until it breaks (a target); 0: unbreakable.
+    float health = 0;
 };
 
 // The level's ids are 64-bit and written signed; the tables give them as the unsigned hex they are known by.

@@ -224,7 +224,7 @@ void kill_outside_box(const Vec2& high, const Vec2& low, float margin) {
     for (Body* b : outside) sg_kill(b);
 }
 
-void make_caption_decor(Link& kept) {
+void make_caption_decor(Link& kept, int kind) {
     Node* box = g_glass_overlay[1].get();
     if (!box) return;
     SpaDecor* decor = new SpaDecor();
@@ -232,7 +232,7 @@ void make_caption_decor(Link& kept) {
         delete decor;
         return;
     }
-    decor->setup(4, 6, 1.0f, Vec2(0, 0), Vec2(400, 300), Vec2(-400, -300));
+    decor->setup(kind, 6, 1.0f, Vec2(0, 0), Vec2(400, 300), Vec2(-400, -300));
     decor->m_ambient = -0.5f;
     decor->m_gui = true;
     kept.set(decor);

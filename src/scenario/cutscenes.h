@@ -33,7 +33,8 @@ bool booth_follow(const Vec2& point);
 // (a bound of 0 leaves its side open).
 void kill_outside_box(const Vec2& high, const Vec2& low, float margin);
 
-// A flower decor growing beside the veil's caption box, kept in `kept`; nothing without a caption box.
-void make_caption_decor(Link& kept);
+// A flower decor of the kind (1 to 4) growing beside the veil's caption box, kept in `kept`; nothing
+// without a caption box.
+void make_caption_decor(Link& kept, int kind = 4);
 // Now and then (one frame in ten) roses fall from the top of the screen onto the decor.
 void rose_shower(const Link& decor);

@@ -1,6 +1,7 @@
 #include "scenario/scene_table.h"
 
 #include "scenario/campaign/gaiar.h"
+#include "scenario/campaign/kadish.h"
 #include "scenario/campaign/melka.h"
 #include "scenario/campaign/menus.h"
 #include "scenario/campaign/modes.h"
@@ -53,6 +54,13 @@ constexpr SceneEntry SCENES[] = {
     // 200: 0 the first arrival, 1-4 the visits between the bouts, 5 the farewell.
     {200, 6, scene_bazaar, melka_bazaar::FOUND, melka_bazaar::SOUNDS},
     {111, 1, scene_merchant_yard, melka_bazaar::FOUND},
+    // KADISH's competitions: 230 0 the interlude, 1 the throwing contest; 231 0 the rules, 1 the baskets.
+    {230, 2, scene_throwing, throwing_field::FOUND, throwing_field::SOUNDS},
+    {231, 2, scene_baskets, basket_court::FOUND, basket_court::SOUNDS},
+    // KADISH's rings: 250 the tournament's bouts 1-3; 240 the rotor duels 1-3; 255 the machine in the hall.
+    {250, 3, scene_tournament, small_ring::FOUND},
+    {240, 3, scene_rotors, rotor_arena::FOUND, rotor_arena::SOUNDS},
+    {255, 1, scene_white_hall, white_hall::FOUND},
     {900, 1, scene_fixture_machines},
 };
 // clang-format on

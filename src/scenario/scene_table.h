@@ -86,5 +86,19 @@ void scene_bazaar(Script_ID& record);
 // 111: the merchants' yard, laid out as the bazaar: one visit with the weapon of the day and the shop,
 // then the campaign's level or the main menu.
 void scene_merchant_yard(Script_ID& record);
+// 230: KADISH's field: the first visit's interlude among the flowers, then the mace thrown at seven
+// targets before the judge; then the basket court.
+void scene_throwing(Script_ID& record);
+// 231: KADISH's basket court: tethered to the post, the player smashes the baskets thrown at the machine
+// until the crowd's fame reaches the goal; then the hammer-ball stadium.
+void scene_baskets(Script_ID& record);
+// 250: KADISH's tournament in the small ring, one bout a visit: with an ally against two waves, alone
+// against two waves, then against the two champions; then the great hall.
+void scene_tournament(Script_ID& record);
+// 240: KADISH's rotor arena, one duel a visit among five spinning rotors, with the commentator's booth.
+void scene_rotors(Script_ID& record);
+// 255: KADISH's white hall: one fight against a wheeled war machine, whose trophy the player keeps; then
+// the great hall.
+void scene_white_hall(Script_ID& record);
 // 900: a test level played with the machines it brings (the duel fixture and the tests' levels).
 void scene_fixture_machines(Script_ID& record);

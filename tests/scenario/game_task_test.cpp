@@ -186,7 +186,8 @@ TEST_F(GameFrame, TheContinueMovesTheFirstRecordOnOnce) {
         int state_after;
         const char* load;
     } cases[] = {
-        {240, 1, 2, "KADISH_rotor.seria", 3, "KADISH_rotor.seria"}, // the scene's skip
+        {240, 0, 2, "KADISH_rotor.seria", 2, "KADISH_rotor.seria"}, // the scene's skip
+        {240, 1, 2, "KADISH_rotor.seria", 2, "KADISH_rotor.seria"}, // not past its last part (2)
         {240, 1, 0, "KADISH_small.seria", 2, "KADISH_small.seria"}, // a retry of this level
         {240, 1, 0, "ARIA.seria", 1, "ARIA.seria"},                 // another level: no raise
         {900, 0, 0, "KADISH_small.seria", 0, "KADISH_small.seria"}, // one part only

@@ -1,0 +1,184 @@
+// KADISH's first competition whole, seeded and headless, by the player's hand alone, from the tests'
+// campaign profile standing at the throwing field (tests/fixtures/KADISH_PROFILE.seria, made by the
+// profile tool), continued in the menu: the interlude's captions pass, the rules and the judge's lines are
+// clicked through, the hand swings the machine's mace through the targets until at most one stands, and
+// the score screen clicked on asks for the basket court. No "ERROR" line. And the throwing contest drawn
+// through the offscreen driver.
+#include "../support/no_errors.h"
+#include "../support/player_hand.h"
+#include "../support/scene_harness.h"
+
+#include "actors/pc.h"
+#include "core/players.h"
+#include "core/pm.h"
+#include "core/profile.h"
+#include "core/script_id.h"
+#include "core/stage.h"
+#include "scenario/campaign/kadish.h"
+#include "scene/sg.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using test_support::SceneHarness;
+
+namespace {
+
+constexpr const char* FIELD = "KADISH_comp1.seria";
+constexpr const char* COURT = "KADISH_comp2.seria";
+
+Script_ID* record(int id) {
+    PM* pm = PM::instance();
+    Profile* p = pm ? pm->get_profile(0) : nullptr;
+    return p ? p->find_script(id) : nullptr;
+}
+
+bool players_free() {
+    const PC* pc = dynamic_cast<const PC*>(player_creature());
+    return pc && !pc->m_ai;
+}
+
+// The hand flies the player's machine toward a point: the mouse pushed toward it, less the machine's own
+// speed; true once the machine is within `near` of it.
+bool fly_to(const Vec2& target, float near) {
+    Body* machine = as_body(player_creature());
+    if (!machine) return false;
+    const Vec2 to = target - machine->position();
+    if (to.length() < near) return true;
+    const Vec2 v = machine->velocity();
+    Vec2 push = to.scaled(0.08f) - v.scaled(0.04f);
+    const float most = 12;
+    if (push.length() > most) push = push.scaled(most / push.length());
+    test_support::engine_mouse().move(push.x, push.y);
+    return false;
+}
+
+// The nearest standing body among the ids, as the player sees them.
+const Body* nearest(const std::vector<int64_t>& ids) {
+    const Body* machine = as_body(player_creature());
+    const Body* best = nullptr;
+    for (int64_t id : ids) {
+        const Body* b = g_sg ? as_body(g_sg->find(id)) : nullptr;
+        if (!b || !machine || b->m_fx_host_state != 0) continue;
+        if (!best || (b->position() - machine->position()).length() <
+                         (best->position() - machine->position()).length())
+            best = b;
+    }
+    return best;
+}
+
+struct Seen {
+    test_support::MenuStart menu{0, 0};
+    std::vector<std::pair<int, int>> field_parts;
+    std::vector<std::string> asked; // the levels asked for, in order
+    int last_frame = 0;
+    bool swinging = false, swing_back = false;
+};
+
+void note(std::vector<std::pair<int, int>>& parts, const Script_ID* r) {
+    const std::pair<int, int> now{r->m_state, r->m_step};
+    if (parts.empty() || parts.back() != now) parts.push_back(now);
+}
+
+SceneHarness::Frame competition_hand(Seen& seen, int stop_after_asks) {
+    return [&seen, stop_after_asks](SceneHarness& h, int frame) {
+        seen.last_frame = frame;
+        if (!seen.menu.step(frame)) return;
+        const bool ours = g_current_level == FIELD || g_current_level == COURT;
+        if (ours && !CORE_LOAD_LEVEL.empty() &&
+            (seen.asked.empty() || seen.asked.back() != CORE_LOAD_LEVEL)) {
+            seen.asked.push_back(CORE_LOAD_LEVEL);
+            if (int(seen.asked.size()) >= stop_after_asks) {
+                h.stop();
+                return;
+            }
+        }
+        if (STATE >= 5 && STATE <= 9 && frame % 30 == 0) h.click();
+        if (g_current_level == FIELD) {
+            Script_ID* r = record(230);
+            if (!r) return;
+            note(seen.field_parts, r);
+            if (r->m_state == 1 && r->m_step == 2 && players_free()) {
+                const std::vector<int64_t> targets(std::begin(throwing_field::TARGETS),
+                                                   std::end(throwing_field::TARGETS));
+                // The hand swings the mace through the nearest target: to a point before it, then
+                // across it, just above its top.
+                if (const Body* target = nearest(targets)) {
+                    const Vec2 t = target->position();
+                    const Vec2 from = t + Vec2(seen.swing_back ? 160.0f : -160.0f, -50);
+                    const Vec2 to = t + Vec2(seen.swing_back ? -160.0f : 160.0f, -50);
+                    if (!seen.swinging) {
+                        if (fly_to(from, 30)) seen.swinging = true;
+                    } else if (fly_to(to, 30)) {
+                        seen.swinging = false;
+                        seen.swing_back = !seen.swing_back;
+                    }
+                }
+            } else if (frame % 25 == 0) {
+                h.click();
+            }
+        }
+    };
+}
+
+std::filesystem::path kadish_profile() {
+    return std::filesystem::path(ZARVOLETH_FIXTURES) / "KADISH_PROFILE.seria";
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool seen_part(const std::vector<std::pair<int, int>>& parts, int state, int step) {
+    return std::find(parts.begin(), parts.end(), std::make_pair(state, step)) != parts.end();
+}
+
+} // namespace
+
+TEST(KadishCompetitionsRuns, TheThrowingContestWonLeadsToTheBasketCourt) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 23, .frames = 4000});
+    game.dir().write("Saves/profile_01.seria", test_support::TempGameDir::file_text(kadish_profile()));
+    Seen seen;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run(competition_hand(seen, 1)), 0);
+    std::cout << "throwing contest run: " << seen.last_frame << " frames, " << seconds_since(start) << " s\n";
+    std::vector<std::string> levels;
+    for (const auto& l : game.loads()) levels.push_back(l.level);
+    EXPECT_EQ(levels, (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", FIELD}));
+    for (const auto& [state, step] :
+         std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}, {1, 5}})
+        EXPECT_TRUE(seen_part(seen.field_parts, state, step)) << "field " << state << ":" << step;
+    EXPECT_FALSE(seen_part(seen.field_parts, 1, 6)) << "the contest was not lost";
+    EXPECT_EQ(seen.asked, (std::vector<std::string>{COURT}));
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
+// The throwing contest drawn a second after the machine was let go: the field, the judge, the targets and
+// the machine with its mace. The picture is kept at $ZARVOLETH_THROWING_SCREENSHOT when set.
+TEST(KadishCompetitionsRuns, TheThrowingContestIsDrawn) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 23, .frames = 4000, .screenshot = "throwing.png"});
+    game.dir().write("Saves/profile_01.seria", test_support::TempGameDir::file_text(kadish_profile()));
+    Seen seen;
+    const SceneHarness::Frame hand = competition_hand(seen, 1);
+    int contest_at = 0;
+    const int status = game.run([&](SceneHarness& h, int frame) {
+        hand(h, frame);
+        Script_ID* r = record(230);
+        if (g_current_level != FIELD || !r) return;
+        if (r->m_state == 1 && r->m_step == 2 && !contest_at) contest_at = frame;
+        if (contest_at && frame > contest_at + 60) h.stop();
+    });
+    if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
+    ASSERT_EQ(status, 0);
+    EXPECT_GT(contest_at, 0) << "the contest began";
+    EXPECT_GT(game.lit_share("throwing.png", "ZARVOLETH_THROWING_SCREENSHOT"), 0.05) << "the field is drawn";
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+}
