@@ -13,6 +13,7 @@
 #include "core/profiler.h"
 #include "editor/editor.h"
 #include "engine/engine.h"
+#include "platform/clock.h"
 #include "physics/physic_task.h"
 #include "scenario/game_task.h"
 #include "scenario/settings_page.h"
@@ -26,6 +27,7 @@
 #include "ui/dm.h"
 #include "ui/menus.h"
 #include "ui/popups.h"
+#include "ui/reactions.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -54,6 +56,10 @@ void APP::declare_properties() {
 }
 
 namespace {
+// The clocks' reading, in seconds, at the start of a game without a display: about where a program just
+// started stands when its engine starts.
+constexpr double GAME_CLOCK_START = 1.0;
+
 template <class T> T* make_task(ManagedPtr<Task>& slot, int priority) {
     T* task = new T();
     slot = task;
@@ -85,6 +91,9 @@ void APP::run() {
                 new FX();
                 new SX();
                 new Profiler();
+                // A new game's reaction gates are open: an earlier game in this process timed them by
+                // its own clock.
+                reset_reaction_cooldowns();
                 make_task<PreTask>(m_pre_task, 0);
                 make_task<InputTask>(m_input_task, 20);
                 make_task<GameTask>(m_game_task, 30);
@@ -156,7 +165,12 @@ bool APP::init_engine() {
     g_engine->system_set_state(ENGINE_ICON, 110);
     g_resources = new ResourceManager("media.script");
     g_resources->precache(3);
-    return g_engine->system_initiate();
+    if (!g_engine->system_initiate()) return false;
+    // Without a display the clocks follow the frames' steps; a game starts them where a freshly started
+    // program stands, so that a seeded run plays the same whatever ran before it in the process (the
+    // wind, the reaction gates and the effects' budget read them).
+    if (clock_is_simulated()) clock_simulate_from(GAME_CLOCK_START);
+    return true;
 }
 
 void APP::report_failure(const std::string& what) {

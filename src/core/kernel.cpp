@@ -22,6 +22,8 @@ Kernel::Kernel() {
     // A new run's first step is kept near the previous one: it starts from the start's step, not from
     // what an earlier run in this process left (a pause, a slowed blow).
     g_real_dt = g_game_dt = g_prev_game_dt = 0.02f;
+    // Nor does it wait out a frame measured from an earlier run's last frame.
+    g_last_frame_time = 0;
     // The seven tasks fit without growing the lists during a frame.
     m_active.reserve(16);
     m_suspended.reserve(16);

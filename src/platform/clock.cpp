@@ -67,6 +67,14 @@ void clock_simulate() {
     g_simulated_us.compare_exchange_strong(expected, now_us());
 }
 
+void clock_simulate_from(double seconds) {
+    g_simulated_us.store(std::max<int64_t>(0, int64_t(seconds * 1e6 + 0.5)));
+}
+
+bool clock_is_simulated() {
+    return g_simulated_us.load() >= 0;
+}
+
 void clock_advance(double seconds) {
     if (seconds <= 0 || g_simulated_us.load() < 0) return;
     g_simulated_us.fetch_add(int64_t(seconds * 1e6 + 0.5));

@@ -27,5 +27,9 @@ bool clock_is_held();
 // long its frames take. A held clock still wins. clock_follow_system goes back to the system's clock,
 // never stepping back.
 void clock_simulate();
+// Simulated time from the given seconds on, whatever the clocks read before (a game without a display
+// starts its clocks at the same time, so that it plays the same whatever ran earlier in the process).
+void clock_simulate_from(double seconds);
+bool clock_is_simulated();
 void clock_advance(double seconds);
 void clock_follow_system();

@@ -270,9 +270,7 @@ SceneHarness::Frame play_series(SeriesSeen& seen) {
 // The hammer-ball mode's series (scene 53 with one player), its first round against one vorgal machine:
 // won by the goals the hand drives over team A's line with the machine's hull, paid in 5 coins, its score
 // screen moved on by a click, and the second round asked for. No ERROR line on the way.
-// Off for now: run after the stadium's drawn run in the same process, the round plays otherwise (two goals,
-// no lead at the end); something of a harness run outlives it, not yet found.
-TEST(HammerballRuns, DISABLED_TheModesFirstRoundIsWonByTheHandsGoals) {
+TEST(HammerballRuns, TheModesFirstRoundIsWonByTheHandsGoals) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 8, .frames = 6000});
     set_up_player(game, "HAMMERBALL.seria", 34);
     SeriesSeen seen;

@@ -2,8 +2,9 @@
 // dialog file, played by the hand alone. The bazaar's run starts from the tests' campaign profile standing
 // at the bazaar (tests/fixtures/BAZAAR_PROFILE.seria, made by the profile tool), continued in the menu:
 // the title and the host's welcome are clicked through, the hand flies the machine to the merchant, holds
-// the offer panel slides in; then it flies to the guide and says yes at the exit sign; the
-// training ground is asked for. Its picture, with the offer panel beside the merchant, is drawn through
+// it there while the offer panel slides in, presses Enter and clicks the BUY box's OK (the weapon of the
+// day is bought); then it flies to the guide and says yes at the exit sign; the training ground is asked
+// for. Its picture, with the offer panel beside the merchant, is drawn through
 // the offscreen driver. The yard is reached from the menu in the hall mode and left by its exit sign for
 // the menu. No run writes a stage value, a record's part or a body's motion; the offer's date is fixed.
 #include "../support/no_errors.h"
@@ -19,6 +20,8 @@
 #include "core/script_id.h"
 #include "core/stage.h"
 #include "scenario/campaign/melka.h"
+#include "scenario/shop.h"
+#include "scenario/stage.h"
 #include "scenario/weapon_of_the_day.h"
 #include "scene/sg.h"
 #include "ui/dialog_panel.h"
@@ -97,8 +100,14 @@ std::vector<std::string> loaded(const SceneHarness& game) {
 // What the bazaar's run saw.
 struct BazaarSeen {
     test_support::MenuStart menu{0, 0};
-    int phase = 0; // 0 to the merchant, 3 to the guide, 4 the exit answered
+    int phase = 0; // 0 to the merchant, 1 Enter, 2 the BUY box's OK, 3 to the guide, 4 the exit answered
     bool panel_in = false;
+    int enter_at = 0;                // the frame Enter went down beside the merchant
+    bool box_shown = false;          // the BUY box came up
+    bool ok_clicked = false;         // its OK was clicked
+    uint64_t weapon_lock_before = 0; // the profile's weapon bits as the hand reached the merchant
+    uint64_t weapon_lock_after = 0;  // and once the box had closed
+    float purse_before = -1, purse_after = -1;
     std::string asked;
     int part_after = -1;    // the bazaar's part when the next level is asked
     std::string level_file; // the profile's level then
@@ -119,9 +128,40 @@ SceneHarness::Frame bazaar_hand(BazaarSeen& seen, bool stop_in_panel = false) {
                     const Body* panel = as_body(g_framed_panel[0].get());
                     seen.panel_in = panel && panel->position().x < 0.5f * 800;
                     if (seen.panel_in && stop_in_panel) h.stop();
-                    // The BUY box is left alone: its OK button does not take the pointer's hover (the box
-                    // takes it), so the purchase is the unit tests'.
-                    if (seen.panel_in) seen.phase = 3;
+                    if (seen.panel_in) {
+                        if (const Profile* p = first_profile()) {
+                            seen.weapon_lock_before = p->m_weapon_lock;
+                            seen.purse_before = purse_value(p->m_coins);
+                        }
+                        seen.phase = 1;
+                    }
+                }
+                break;
+            case 1: // Enter, held for a few frames as a finger presses it
+                if (!seen.enter_at) {
+                    seen.enter_at = frame;
+                    SceneHarness::key_down(test_support::Joiner::VK_RETURN);
+                } else if (frame == seen.enter_at + 4) {
+                    SceneHarness::key_up(test_support::Joiner::VK_RETURN);
+                } else if (const Replica* box = test_support::shown_bubble();
+                           box && box->m_name == "MENUE_BUYWEAPON") {
+                    seen.box_shown = true;
+                    seen.phase = 2;
+                } else if (frame > seen.enter_at + 200) {
+                    seen.phase = 3; // no box: the checks below tell
+                }
+                break;
+            case 2: // the box's OK, pointed at and clicked
+                if (!seen.ok_clicked)
+                    seen.ok_clicked = test_support::click_widget("MENUE_DIALOG", [](const Button& b) {
+                        return b.m_action == 1 && is_a(b.m_master.get(), REPLICA_CODE);
+                    });
+                if (seen.ok_clicked && g_speech_bubble.is_null()) {
+                    if (const Profile* p = first_profile()) {
+                        seen.weapon_lock_after = p->m_weapon_lock;
+                        seen.purse_after = purse_value(p->m_coins);
+                    }
+                    seen.phase = 3;
                 }
                 break;
             case 3:
@@ -141,8 +181,8 @@ SceneHarness::Frame bazaar_hand(BazaarSeen& seen, bool stop_in_panel = false) {
     };
 }
 
-// The first arrival, the offer beside the merchant and the exit: the training ground is asked for,
-// with the bazaar's part and the profile's level moved on.
+// The first arrival, the offer beside the merchant bought by Enter and OK, and the exit: the training
+// ground is asked for, with the bazaar's part and the profile's level moved on.
 TEST(MelkaRuns, TheBazaarsFirstArrivalShowsTheOfferAndLeavesForTheTraining) {
     offer_date_hold(fixed_day());
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 5, .frames = 6000});
@@ -152,10 +192,18 @@ TEST(MelkaRuns, TheBazaarsFirstArrivalShowsTheOfferAndLeavesForTheTraining) {
     ASSERT_EQ(game.run(bazaar_hand(seen)), 0);
     offer_date_release();
     std::cout << "[ bazaar ] "
-              << std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() << " s\n";
+              << std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count()
+              << " s; purse " << seen.purse_before << " -> " << seen.purse_after << "\n";
     EXPECT_EQ(loaded(game),
               (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "MELKA_bazaar.seria"}));
     EXPECT_TRUE(seen.panel_in) << "the offer slid in beside the merchant";
+    // The weapon of the day bought by Enter and the BUY box's OK: its weapon bit set and its price paid.
+    EXPECT_TRUE(seen.box_shown) << "Enter beside the merchant brings the BUY box";
+    EXPECT_TRUE(seen.ok_clicked) << "the pointer went over the box's OK";
+    EXPECT_NE(seen.weapon_lock_after & ~seen.weapon_lock_before, 0u) << "the offered weapon is the player's";
+    EXPECT_GT(seen.purse_before, 0);
+    EXPECT_LT(seen.purse_after, seen.purse_before) << "its price was paid";
+    EXPECT_GE(seen.purse_after, 0);
     EXPECT_EQ(seen.phase, 4) << "the hand's last step";
     EXPECT_EQ(seen.asked, "MELKA_fight1.seria");
     EXPECT_EQ(seen.part_after, 2);

@@ -16,6 +16,7 @@
 #include "physics/body.h"
 #include "platform/clock.h"
 #include "scene/sg.h"
+#include "ui/reactions.h"
 
 #include <gtest/gtest.h>
 
@@ -101,3 +102,46 @@ TEST(RepeatableRun, ARunThatDrawsNothingDoesWhatADrawnRunDoes) {
 }
 
 } // namespace
+
+namespace {
+
+// What a short run saw at its tenth frame: the clocks' reading and whether a reaction's gate was open.
+struct Start {
+    double clock = -1;
+    bool gate_open = false;
+};
+
+Start a_short_run() {
+    SceneHarness game({.level = "LANGSELECT.seria", .seed = 3, .frames = 30});
+    Start seen;
+    EXPECT_EQ(game.run([&](SceneHarness&, int frame) {
+        if (frame != 10) return;
+        seen.clock = clock_seconds();
+        seen.gate_open = reaction_cooldown('q');
+    }),
+              0);
+    return seen;
+}
+
+} // namespace
+
+// A run starts its clocks and its reaction gates as a freshly started game does, whatever ran before it in
+// the process: after no other run, after a run just ended, and after one whose clock was held far ahead
+// (as the hammer-ball series holds it), the tenth frame reads the same time and finds the gate open.
+TEST(RepeatableRun, ARunStartsItsClocksAndGatesAfreshWhateverRanBefore) {
+    const Start first = a_short_run();
+    EXPECT_TRUE(first.gate_open);
+    struct Case {
+        const char* before;
+        double held_at; // < 0: nothing held
+    } cases[] = {{"a run just ended", -1}, {"a run whose clock was held far ahead", 100000}};
+    for (const Case& c : cases) {
+        if (c.held_at >= 0) {
+            clock_hold(c.held_at);
+            clock_release();
+        }
+        const Start again = a_short_run();
+        EXPECT_DOUBLE_EQ(again.clock, first.clock) << c.before;
+        EXPECT_TRUE(again.gate_open) << c.before;
+    }
+}

@@ -58,3 +58,23 @@ TEST(Clock, SimulatedItMovesOnlyByTheStepsAndNeverStepsBackAfterwards) {
     clock_sleep_ms(5);
     EXPECT_GT(clock_seconds(), after);
 }
+
+// A simulation started from a given time reads that time, whether the clocks ran ahead of it or behind;
+// a hold still wins over it.
+TEST(Clock, ASimulationFromAGivenTimeStartsThere) {
+    for (double ahead : {0.0, 5000.0}) {
+        clock_hold(clock_seconds() + ahead);
+        clock_release();
+        EXPECT_FALSE(clock_is_simulated());
+        clock_simulate_from(1.0);
+        EXPECT_TRUE(clock_is_simulated());
+        EXPECT_DOUBLE_EQ(clock_seconds(), 1.0) << ahead;
+        clock_advance(0.5);
+        EXPECT_NEAR(clock_seconds(), 1.5, 1e-6) << ahead;
+        clock_hold(7);
+        EXPECT_DOUBLE_EQ(clock_seconds(), 7.0) << ahead;
+        clock_release();
+        clock_follow_system();
+        EXPECT_GE(clock_seconds(), 7.0) << ahead;
+    }
+}

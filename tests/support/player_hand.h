@@ -99,12 +99,16 @@ inline bool point_at(Node* widget, HandMouse& mouse = engine_mouse()) {
     InputDevice* d = mouse.device();
     if (!widget || !d || d->m_cursor.is_null()) return false;
     if (d->m_hover.get() == widget) return true;
-    // The game picks a widget of the interface layer at the pointer less the camera, one of the world
-    // where the pointer is.
+    // The game picks at the pointer's screen point, the pointer plus the camera translation (the view
+    // centre less the camera). A widget of the interface layer stands at its place plus the screen
+    // centre, which is not the view centre while a scene has moved the view aside (the bazaar's offer
+    // panel does); one of the world stands where the pointer is.
     const Body* master = as_body(widget->m_master.get());
     const Body* body = as_body(widget);
     const bool interface = master ? master->m_gui : body && body->m_gui;
-    Vec2 to = world_origin(widget) + (interface ? g_camera : Vec2(0, 0)) - d->m_pos;
+    const Vec2 target =
+        interface ? world_origin(widget) + g_screen_center - g_camera_translation : world_origin(widget);
+    Vec2 to = target - d->m_pos;
     const float length = to.length();
     if (length > 60) to = to * (60 / length);
     // A pointer shown moves at 0.3 of the motion; a widget reached but not yet hovered gets a nudge.
