@@ -206,7 +206,13 @@ struct DialogLines {
     X(PIT_CLOCK, 15, 1, 2, Text)          /* the pits' clock label */                                        \
     X(PIT_TALK, 126, 0, 17, Speech)       /* the pit master: endurance 0-9, scum bout 10-16 */               \
     X(PIT_HOST, 187, 0, 7, Speech)        /* the host: a first loss consoled 0-5, the scum beaten 6 */       \
-    X(COIN_PIT_TALK, 127, 0, 14, Speech)  /* the pit master: coin fight 0-7, champion 8-13 */
+    X(COIN_PIT_TALK, 127, 0, 14, Speech)  /* the pit master: coin fight 0-7, champion 8-13 */                \
+    /* MELKA's siege assaults (scenes 208 to 212) */                                                         \
+    X(SIEGE_CAPTIONS, 0, 41, 46, Text) /* the veil of scenes 208 .. 212, 41 + (scene - 208) */               \
+    X(SIEGE_TITLES, 0, 181, 183, Text) /* the titles of the champion 181 and the robot 182 */                \
+    X(SIEGE_ARRIVAL_TALK, 41, 0, 9, Speech)                                                                  \
+    X(SIEGE_ROBOT_TALK, 42, 0, 13, Speech)                                                                   \
+    X(SIEGE_CHAMPION_TALK, 44, 0, 4, Speech)
 
 namespace dialog_lines {
 #define DIALOG_LINES_ENTRY(name, dialog, first, end, kind)                                                   \
