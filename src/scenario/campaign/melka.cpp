@@ -204,9 +204,9 @@ constexpr CampaignObject speaker_at(int64_t id, float x, int character, const ch
             .role = role};
 }
 constexpr CampaignObject SIEGE_GROUND[] = {
-    {.id = melka_siege::CAMERA_START, .class_code = B, .x = -600, .y = 100, .role = "A0, the camera's start"},
+    {.id = melka_siege::CAMERA_START, .class_code = B, .x = -400, .y = 0, .role = "A0, the camera's start"},
     {.id = melka_siege::SIDE_ENTRY, .class_code = B, .x = 1300, .y = 0, .role = "A1, the side entry"},
-    {.id = melka_siege::MEETING_POINT, .class_code = B, .x = 300, .y = 150, .role = "A2, the meeting point"},
+    {.id = melka_siege::MEETING_POINT, .class_code = B, .x = 0, .y = 0, .role = "A2, the meeting point"},
     {.id = melka_siege::WALL_TOP, .class_code = B, .x = -900, .y = -400, .role = "the wall's top"},
     {.id = melka_siege::FIRST_POST, .class_code = B, .x = 700, .y = -100, .role = "the first post"},
     {.id = melka_siege::SECOND_POST, .class_code = B, .x = 950, .y = -200, .role = "the second post"},
@@ -218,7 +218,7 @@ constexpr CampaignObject SIEGE_GROUND[] = {
     {.id = melka_siege::STABLES, .class_code = B, .x = -700, .y = 340, .role = "the stables"},
     {.id = melka_siege::TOWER, .class_code = B, .x = -1100, .y = -500, .role = "the tower"},
     {.id = melka_siege::WALL_LAMP, .class_code = B, .x = -1000, .y = 330, .role = "the wall's lamp"},
-    {.id = melka_siege::ROBOT_APPROACH, .class_code = B, .x = -300, .y = 300, .role = "the robot's approach"},
+    {.id = melka_siege::ROBOT_APPROACH, .class_code = B, .x = -250, .y = 0, .role = "the robot's approach"},
     speaker_at(siege_arrival::SPEAKERS[0], -100, 11, "the first speaker of the arrival"),
     speaker_at(siege_arrival::SPEAKERS[1], 40, 12, "the second speaker of the arrival"),
     {.id = siege_arrival::DRAW_NEIGHBOUR, .class_code = B, .x = 0, .y = -850, .role = "draw-order neighbour"},
