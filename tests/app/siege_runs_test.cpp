@@ -15,6 +15,8 @@
 #include "core/profile.h"
 #include "core/script_id.h"
 #include "core/stage.h"
+#include "scenario/campaign/melka.h"
+#include "scene/sg.h"
 #include "physics/body.h"
 
 #include <gtest/gtest.h>
@@ -123,18 +125,41 @@ TEST(SiegeRuns, TheFiveAssaultsLeadToTheNightCopy) {
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
 
-// The bombardment drawn from its shipped level, ten seconds into the minute: stones, columns and logs
-// falling over the side entry, saw copters, the clock. The picture is kept at
-// $ZARVOLETH_BOMBARDMENT_SCREENSHOT when set.
+// The hand flies the player's machine toward a point; true once it is within `near`.
+bool fly_to(const Vec2& target, float near) {
+    Body* machine = as_body(player_creature());
+    if (!machine) return false;
+    const Vec2 to = target - machine->position();
+    if (to.length() < near) return true;
+    Vec2 push = to.scaled(0.08f) - machine->velocity().scaled(0.04f);
+    if (push.length() > 12) push = push.scaled(12 / push.length());
+    test_support::engine_mouse().move(push.x, push.y);
+    return false;
+}
+
+// The bombardment drawn, reached from the siege's profile by the same hand, which then flies its machine
+// toward the side entry, where the pieces fall and the saw copters come in; ten seconds into the minute.
+// The picture is kept at $ZARVOLETH_BOMBARDMENT_SCREENSHOT when set.
 TEST(SiegeRuns, TheBombardmentIsDrawn) {
     SceneHarness game(
-        {.level = "MELKA_assault3.seria", .seed = 21, .frames = 3000, .screenshot = "bombardment.png"});
+        {.level = "PRESCREEN.seria", .seed = 21, .frames = 8000, .screenshot = "bombardment.png"});
+    game.dir().write("Saves/profile_01.seria",
+                     test_support::TempGameDir::file_text(std::filesystem::path(ZARVOLETH_FIXTURES) /
+                                                          "SIEGE_PROFILE.seria"));
+    Siege siege;
+    const SceneHarness::Frame played = hand(siege);
     int bombardment_at = 0;
     const int status = game.run([&](SceneHarness& h, int frame) {
         Script_ID* r = record(210);
-        if (!r) return;
-        if (!bombardment_at && r->m_step == 1) bombardment_at = frame;
-        if (bombardment_at && frame > bombardment_at + 600) h.stop();
+        const bool bombardment = g_current_level == "MELKA_assault3.seria" && r && r->m_step == 1;
+        if (!bombardment) {
+            played(h, frame);
+            return;
+        }
+        if (!bombardment_at) bombardment_at = frame;
+        const Body* entry = g_sg ? as_body(g_sg->find(melka_siege::SIDE_ENTRY)) : nullptr;
+        if (entry) fly_to(entry->position() + Vec2(-150, 150), 60);
+        if (frame > bombardment_at + 600) h.stop();
     });
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
     ASSERT_EQ(status, 0);

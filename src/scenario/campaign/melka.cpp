@@ -205,7 +205,7 @@ constexpr CampaignObject speaker_at(int64_t id, float x, int character, const ch
 }
 constexpr CampaignObject SIEGE_GROUND[] = {
     {.id = melka_siege::CAMERA_START, .class_code = B, .x = -400, .y = 0, .role = "A0, the camera's start"},
-    {.id = melka_siege::SIDE_ENTRY, .class_code = B, .x = 1300, .y = 0, .role = "A1, the side entry"},
+    {.id = melka_siege::SIDE_ENTRY, .class_code = B, .x = 700, .y = -50, .role = "A1, the side entry"},
     {.id = melka_siege::MEETING_POINT, .class_code = B, .x = 0, .y = 0, .role = "A2, the meeting point"},
     {.id = melka_siege::WALL_TOP, .class_code = B, .x = -900, .y = -400, .role = "the wall's top"},
     {.id = melka_siege::FIRST_POST, .class_code = B, .x = 700, .y = -100, .role = "the first post"},
