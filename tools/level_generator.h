@@ -128,6 +128,11 @@ inline std::vector<BodySpec> market_street() {
     return {slab(101, 0, 390, 3000, 40), slab(102, -1480, -100, 40, 1000), slab(103, 1480, -100, 40, 1000)};
 }
 
+// The siege ground of MELKA's assaults: the wide ground and the fort's wall.
+inline std::vector<BodySpec> siege_ground() {
+    return {slab(101, 0, 380, 3400, 40), slab(102, -1560, -200, 60, 1200)};
+}
+
 // The terrain of the shipped levels. The start-up levels keep an empty world layer: their scenes draw
 // what is seen. The object with id 100 is the flee point of computer pilots in a fight.
 inline const std::vector<LevelLayout>& layouts() {
@@ -208,6 +213,13 @@ inline const std::vector<LevelLayout>& layouts() {
           slab(104, 880, 60, 1050, 40)}},
         // MELKA's dusk terrace: a floor under the two speakers and the spot the first one walks to.
         {"MELKA_training_humid.seria", {slab(101, 0, 340, 1400, 40)}},
+        // The siege: the ground under the streams of townsfolk and the speakers, the fort's wall at the
+        // west end beyond the arena, open to the east where the machines come in.
+        {"MELKA_assault1.seria", siege_ground()},
+        {"MELKA_assault2.seria", siege_ground()},
+        {"MELKA_assault3.seria", siege_ground()},
+        {"MELKA_assault4.seria", siege_ground()},
+        {"MELKA_assault5.seria", siege_ground()},
         // The siege's night copy: the ground under the guide and the player's start.
         {"MELKA_assault5_humid.seria", {slab(101, 0, 380, 3000, 40)}},
         // The supply stop: a floor below the shop spot.

@@ -5,9 +5,10 @@
 // the road by the shaft: the default profile in a game (named "Escort") whose level is the escort; the
 // whole-run tests of the escort start from it as a saved slot. With --bazaar it writes the tests' campaign
 // standing at MELKA's bazaar instead: the default profile of a player named "Ilmar" who came through GAIAR
-// with 30 coins in the purse. With --kadish it writes the tests' campaign standing at KADISH's first
-// competition: the same player, come through MELKA, at the throwing field.
-// Usage: tool_make_profile [--at-escort | --bazaar | --kadish] [output file]
+// with 30 coins in the purse. The other forms write the same player's campaign standing further on, at
+// the level the table below names for each: --siege at the first day of MELKA's siege (the road the
+// bazaar's farewell chose), --kadish at KADISH's first competition, the throwing field.
+// Usage: tool_make_profile [--at-escort | --bazaar | --siege | --kadish] [output file]
 //        (default: data/Saves/default_profile.seria)
 
 #include "app/registration.h"
@@ -39,9 +40,23 @@ float relation(int a, int b) {
 int main(int argc, char** argv) {
     register_game();
     const std::string form = argc > 1 ? argv[1] : "";
-    const bool at_escort = form == "--at-escort", bazaar = form == "--bazaar", kadish = form == "--kadish";
+    const bool at_escort = form == "--at-escort";
+    // The tests' campaign of the player "Ilmar", by where it stands.
+    struct Standing {
+        const char* form;
+        const char* level;
+        int stage_count;
+    };
+    static const Standing STANDINGS[] = {
+        {"--bazaar", "MELKA_bazaar.seria", 0},
+        {"--siege", "MELKA_assault1.seria", 0},
+        {"--kadish", "KADISH_comp1.seria", 12},
+    };
+    const Standing* standing = nullptr;
+    for (const Standing& s : STANDINGS)
+        if (form == s.form) standing = &s;
     const std::filesystem::path path =
-        argc > (at_escort || bazaar || kadish ? 2 : 1) ? argv[argc - 1] : "data/Saves/default_profile.seria";
+        argc > (at_escort || standing ? 2 : 1) ? argv[argc - 1] : "data/Saves/default_profile.seria";
     Profile profile;
     // A new campaign starts with the intro, in the solo mode.
     profile.m_level_file = "INTRO.seria";
@@ -76,18 +91,12 @@ int main(int argc, char** argv) {
         character->m_level = row.level;
         profile.m_characters.push_back(character);
     }
-    if (bazaar) {
+    if (standing) {
         profile.m_active = true;
         profile.m_name = "Ilmar";
-        profile.m_level_file = "MELKA_bazaar.seria";
+        profile.m_level_file = standing->level;
         profile.m_coins = std::string(30, 'A');
-    }
-    if (kadish) {
-        profile.m_active = true;
-        profile.m_name = "Ilmar";
-        profile.m_level_file = "KADISH_comp1.seria";
-        profile.m_coins = std::string(30, 'A');
-        profile.m_stage_count = 12;
+        if (standing->stage_count) profile.m_stage_count = standing->stage_count;
     }
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);

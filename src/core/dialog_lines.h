@@ -219,7 +219,13 @@ struct DialogLines {
     X(TOURNAMENT_FINAL, 0, 64, 65, Text)     /* the veil of bout 3 */                                        \
     X(TOURNAMENT_BIOGRAPHY, 1, 64, 66, Text) /* the tournament won: head, text */                            \
     X(WHITEHALL_CAPTION, 0, 178, 179, Text)  /* the white hall's veil */                                     \
-    X(WHITEHALL_BIOGRAPHY, 1, 70, 72, Text)  /* the machine in the hall beaten: head, text */
+    X(WHITEHALL_BIOGRAPHY, 1, 70, 72, Text)  /* the machine in the hall beaten: head, text */ \
+    /* MELKA's siege assaults (scenes 208 to 212) */                                                         \
+    X(SIEGE_CAPTIONS, 0, 41, 46, Text) /* the veil of scenes 208 .. 212, 41 + (scene - 208) */               \
+    X(SIEGE_TITLES, 0, 181, 183, Text) /* the titles of the champion 181 and the robot 182 */                \
+    X(SIEGE_ARRIVAL_TALK, 41, 0, 9, Speech)                                                                  \
+    X(SIEGE_ROBOT_TALK, 42, 0, 13, Speech)                                                                   \
+    X(SIEGE_CHAMPION_TALK, 44, 0, 4, Speech)
 
 namespace dialog_lines {
 #define DIALOG_LINES_ENTRY(name, dialog, first, end, kind)                                                   \

@@ -16,6 +16,7 @@
 #include "core/language.h"
 #include "core/log.h"
 #include "core/pm.h"
+#include "core/profiler.h"
 #include "core/profile.h"
 #include "core/script_id.h"
 #include "core/stage.h"

@@ -50,6 +50,13 @@ constexpr SceneEntry SCENES[] = {
     {218, 2, scene_night_pit, night_pit::FOUND, night_pit::SOUNDS},
     {220, 2, scene_pit_bouts, pit_bouts::FOUND},  // 0: the endurance bout, 1: the scum bout
     {221, 3, scene_coin_pit, coin_pit::FOUND, coin_pit::SOUNDS}, // 0: the titles, 1: the coin fight, 2: the champion
+    // MELKA's siege: 208 0 the arrival, 1 the siege; 209 and 210 one part; 211 0 the talk, 1 the fight;
+    // 212 0 the robot's arrival, 1 its fight.
+    {208, 2, scene_siege_arrival, siege_arrival::FOUND, siege_arrival::SOUNDS},
+    {209, 1, scene_siege_second_day, siege_second_day::FOUND},
+    {210, 1, scene_bombardment, siege_bombardment::FOUND},
+    {211, 2, scene_siege_champion, siege_champion::FOUND},
+    {212, 2, scene_red_robot, siege_robot::FOUND},
     // MELKA.
     // 200: 0 the first arrival, 1-4 the visits between the bouts, 5 the farewell.
     {200, 6, scene_bazaar, melka_bazaar::FOUND, melka_bazaar::SOUNDS},

@@ -65,6 +65,16 @@ void scene_duels(Script_ID& record);
 // 214: MELKA's dusk terrace: the first visit's titles and talk, then the pit master's bout; later, the host
 // asks: the night pit or the training ground.
 void scene_dusk(Script_ID& record);
+// 208: MELKA's siege, the first day: 0 the arrival and the talk, 1 the siege; two waves, then the score.
+void scene_siege_arrival(Script_ID& record);
+// 209: the siege's second day: a thug, then two grunts; in the arena mode for several players a line-up.
+void scene_siege_second_day(Script_ID& record);
+// 210: the siege's bombardment: a minute of falling pieces and saw copters, then the score screen.
+void scene_bombardment(Script_ID& record);
+// 211: the champion of the walls: 0 the titles and the talk, 1 the fight against him and a grunt.
+void scene_siege_champion(Script_ID& record);
+// 212: the red robot: 0 its arrival at home, 1 the fight of its gathering and charging cycle.
+void scene_red_robot(Script_ID& record);
 // 219: MELKA's last night: titles, the player takes leave of the guide, then KADISH's first competition.
 void scene_departure(Script_ID& record);
 // 400: the supply stop: the shop at once; when it closes, the profile's level or the main menu.

@@ -103,6 +103,10 @@ TEST(CampaignTable, LevelsAreCompleteAndConsistent) {
                   {"MELKA_pit2.seria", 8, 2},
                   {"MELKA_pit3.seria", 7, 1},
                   {"MELKA_training_humid.seria", 3, 2},
+                  {"MELKA_assault1.seria", 13, 2},
+                  {"MELKA_assault2.seria", 14, 0},
+                  {"MELKA_assault3.seria", 9, 0},
+                  {"MELKA_assault4.seria", 13, 1},
                   {"MELKA_assault5.seria", 5, 1},
                   {"MELKA_assault5_humid.seria", 2, 1},
                   {"AZID_gates.seria", 5, 0},
@@ -268,9 +272,9 @@ TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
     // for several players, the two hammer-ball fields, the champion's ground, the hunting ground and its
     // keep, the duel fixture; GAIAR's meadow, shaft, bay, caravan road, burned post, worm escort's plain,
     // night plain and duel ground; MELKA's bazaar, its training ground's file, the merchants' yard, the
-    // training arena, night pit, wide pit, coin pit, dusk terrace and last night, and the supply stop;
-    // KADISH's field, basket court, small ring, rotor arena and white hall.
-    EXPECT_EQ(shipped, 40);
+    // training arena, night pit, wide pit, coin pit, dusk terrace and last night, the five siege
+    // assaults, and the supply stop; KADISH's field, basket court, small ring, rotor arena and white hall.
+    EXPECT_EQ(shipped, 45);
     EXPECT_EQ(dir.errors(), "");
 }
 
@@ -449,13 +453,13 @@ TEST(CampaignTable, ScenesAndTheirLevelRowsNameTheSameObjects) {
             }
             EXPECT_EQ(level_generator::scene_object_problems(level), std::vector<std::string>{});
         }
-    EXPECT_EQ(checked, 36)
+    EXPECT_EQ(checked, 41)
         << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
            "the champion's ground, the hunting ground and its keep, GAIAR's meadow, shaft, "
            "bay, caravan road, burned post, worm escort, night plain and duel ground, MELKA's "
            "bazaar, its training ground's file and the merchants' yard, the training arena, night "
-           "pit, wide pit, coin pit, dusk terrace and last night, the supply stop; KADISH's field, "
-           "basket court, small ring, rotor arena and white hall";
+           "pit, wide pit, coin pit, dusk terrace and last night, the five siege assaults, the supply "
+           "stop; KADISH's field, basket court, small ring, rotor arena and white hall";
 
     const CampaignLevel& town = *find_campaign_level("GAIAR_burned.seria");
     std::vector<CampaignObject> without(town.objects.begin(), town.objects.end());

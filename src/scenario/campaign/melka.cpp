@@ -188,22 +188,69 @@ constexpr CampaignObject MELKA_TRAINING_HUMID_OBJECTS[] = {
      .role = "camera spot and walking goal"},
 };
 
-// The robot's siege: the player's start, its approach point (also the camera spot of the night copy),
-// the robot's start and home, and the speaker (10).
-constexpr CampaignObject MELKA_ASSAULT5_OBJECTS[] = {
-    {.id = 0x499C7816, .class_code = B, .x = -600, .y = 300, .role = "A0"},
-    {.id = level_object_id(0xFFFFFFFFFFC62F68), .class_code = B, .x = -300, .y = 300, .role = "A1"},
-    {.id = level_object_id(0xFFFFFFFFFC803616), .class_code = B, .x = 600, .y = 300, .role = "A2"},
-    {.id = 0x652ED038, .class_code = B, .x = 1000, .y = 300, .role = "A3, the robot's home"},
-    {.id = 0x645EDF33,
-     .class_code = HUMAN_CODE,
-     .x = -800,
-     .y = 340,
-     .width = 20,
-     .height = 40,
-     .character = 10,
-     .role = "speaker"},
+// The siege ground of MELKA_assault1 .. 5: every place any of the five scenes finds, where it stands.
+// The ground's top is at y 360 (the streams' ends, the speakers and the lamp stand on it); the side
+// entry and the posts of the machines hang over the east half, the wall's top and the tower above the
+// west. Each file takes the places its scene finds.
+constexpr CampaignObject speaker_at(int64_t id, float x, int character, const char* role) {
+    return {.id = id,
+            .class_code = HUMAN_CODE,
+            .x = x,
+            .y = 340,
+            .width = 20,
+            .height = 40,
+            .animation = "human_idle1",
+            .character = character,
+            .role = role};
+}
+constexpr CampaignObject SIEGE_GROUND[] = {
+    {.id = melka_siege::CAMERA_START, .class_code = B, .x = -400, .y = 0, .role = "A0, the camera's start"},
+    {.id = melka_siege::SIDE_ENTRY, .class_code = B, .x = 700, .y = -50, .role = "A1, the side entry"},
+    {.id = melka_siege::MEETING_POINT, .class_code = B, .x = 0, .y = 0, .role = "A2, the meeting point"},
+    {.id = melka_siege::WALL_TOP, .class_code = B, .x = -900, .y = -400, .role = "the wall's top"},
+    {.id = melka_siege::FIRST_POST, .class_code = B, .x = 700, .y = -100, .role = "the first post"},
+    {.id = melka_siege::SECOND_POST, .class_code = B, .x = 950, .y = -200, .role = "the second post"},
+    {.id = melka_siege::WEST_GATE, .class_code = B, .x = -1200, .y = 340, .role = "the west gate"},
+    {.id = melka_siege::WELL, .class_code = B, .x = -300, .y = 340, .role = "the well"},
+    {.id = melka_siege::MARKET, .class_code = B, .x = 300, .y = 340, .role = "the market"},
+    {.id = melka_siege::EAST_GATE, .class_code = B, .x = 1200, .y = 340, .role = "the east gate"},
+    {.id = melka_siege::SMITHY, .class_code = B, .x = 700, .y = 340, .role = "the smithy"},
+    {.id = melka_siege::STABLES, .class_code = B, .x = -700, .y = 340, .role = "the stables"},
+    {.id = melka_siege::TOWER, .class_code = B, .x = -1100, .y = -500, .role = "the tower"},
+    {.id = melka_siege::WALL_LAMP, .class_code = B, .x = -1000, .y = 330, .role = "the wall's lamp"},
+    {.id = melka_siege::ROBOT_APPROACH, .class_code = B, .x = -250, .y = 0, .role = "the robot's approach"},
+    speaker_at(siege_arrival::SPEAKERS[0], -100, 11, "the first speaker of the arrival"),
+    speaker_at(siege_arrival::SPEAKERS[1], 40, 12, "the second speaker of the arrival"),
+    {.id = siege_arrival::DRAW_NEIGHBOUR, .class_code = B, .x = 0, .y = -850, .role = "draw-order neighbour"},
+    {.id = siege_second_day::LINE_UP[0], .class_code = B, .x = 0, .y = 0, .role = "the line-up's centre"},
+    {.id = siege_second_day::LINE_UP[1],
+     .class_code = B,
+     .x = 400,
+     .y = 0,
+     .role = "the line-up's second place"},
+    {.id = siege_second_day::KEPT, .class_code = B, .x = 0, .y = -600, .role = "a mark kept"},
+    {.id = siege_second_day::DRAW_NEIGHBOUR,
+     .class_code = B,
+     .x = 100,
+     .y = -850,
+     .role = "draw-order neighbour"},
+    speaker_at(siege_champion::SPEAKER, -450, 26, "the champion's herald"),
+    speaker_at(siege_robot::SPEAKER, -800, siege_robot::SPEAKER_CHARACTER, "the robot's speaker"),
 };
+// The places of the ground a scene finds, in the ground's order.
+template <std::size_t N> constexpr auto siege_file(const int64_t (&found)[N]) {
+    std::array<CampaignObject, N> out{};
+    std::size_t n = 0;
+    for (const CampaignObject& object : SIEGE_GROUND)
+        for (int64_t id : found)
+            if (object.id == id && n < N) out[n++] = object;
+    return out;
+}
+constexpr auto MELKA_ASSAULT1_OBJECTS = siege_file(siege_arrival::FOUND);
+constexpr auto MELKA_ASSAULT2_OBJECTS = siege_file(siege_second_day::FOUND);
+constexpr auto MELKA_ASSAULT3_OBJECTS = siege_file(siege_bombardment::FOUND);
+constexpr auto MELKA_ASSAULT4_OBJECTS = siege_file(siege_champion::FOUND);
+constexpr auto MELKA_ASSAULT5_OBJECTS = siege_file(siege_robot::FOUND);
 
 // The night copy of the siege (scene 219): the camera's spot, also the player's start (the siege's A1),
 // and the guide (8) on the floor below it.
@@ -236,12 +283,17 @@ const CampaignLevel LEVELS[] = {
      .bounds = {400, 400, -400, -400}, .crowd_sound = ARENA, .objects = MELKA_PIT_OBJECTS},
     {.file = "MELKA_pit3.seria", .level_id = 221, .shipped = true, .bounds = {700, 400, -700, -600}, .crowd_sound = ARENA,
      .objects = MELKA_PIT3_OBJECTS},
-    {.file = "MELKA_assault1.seria", .level_id = 208, .bounds = {1500, 500, -1500, -900}, .crowd_sound = MEDIUM},
-    {.file = "MELKA_assault2.seria", .level_id = 209, .bounds = {1500, 500, -1500, -900}, .crowd_sound = MEDIUM},
-    {.file = "MELKA_assault3.seria", .level_id = 210, .crowd_sound = MEDIUM},
-    {.file = "MELKA_assault4.seria", .level_id = 211, .crowd_sound = MEDIUM},
-    {.file = "MELKA_assault5.seria", .level_id = 212, .bounds = {1500, 500, -1500, -900}, .crowd_sound = MEDIUM,
-     .objects = MELKA_ASSAULT5_OBJECTS},
+    // The siege: one ground, each file with its scene's places; the crowd of the town over it.
+    {.file = "MELKA_assault1.seria", .level_id = 208, .shipped = true, .bounds = {1500, 500, -1500, -900},
+     .crowd_sound = MEDIUM, .objects = MELKA_ASSAULT1_OBJECTS},
+    {.file = "MELKA_assault2.seria", .level_id = 209, .shipped = true, .bounds = {1500, 500, -1500, -900},
+     .crowd_sound = MEDIUM, .objects = MELKA_ASSAULT2_OBJECTS},
+    {.file = "MELKA_assault3.seria", .level_id = 210, .shipped = true, .bounds = {1500, 500, -1500, -900},
+     .crowd_sound = MEDIUM, .objects = MELKA_ASSAULT3_OBJECTS},
+    {.file = "MELKA_assault4.seria", .level_id = 211, .shipped = true, .bounds = {1500, 500, -1500, -900},
+     .crowd_sound = MEDIUM, .objects = MELKA_ASSAULT4_OBJECTS},
+    {.file = "MELKA_assault5.seria", .level_id = 212, .shipped = true, .bounds = {1500, 500, -1500, -900},
+     .crowd_sound = MEDIUM, .objects = MELKA_ASSAULT5_OBJECTS},
     {.file = "MELKA_assault5_humid.seria", .level_id = 219, .shipped = true, .day_time = 23.0f,
      .objects = MELKA_ASSAULT5_HUMID_OBJECTS},
 };

@@ -141,3 +141,113 @@ inline constexpr auto FOUND = [] {
     return all;
 }();
 } // namespace melka_bazaar
+
+// MELKA_assault1 .. MELKA_assault5 (scenes 208 to 212): one siege ground under the fort's wall, the same
+// places in every file. The camera's start, the side entry where machines come in, the meeting point
+// before the wall, the posts of the first wave, and the four ends of the streams of townsfolk that cross
+// the ground; the files differ in the extras their scene finds.
+namespace melka_siege {
+inline constexpr int64_t CAMERA_START = 0x499C7816;
+inline constexpr int64_t SIDE_ENTRY = int64_t(0xFFFFFFFFFC803616ull);
+inline constexpr int64_t MEETING_POINT = 0x652ED038;
+inline constexpr int64_t WALL_TOP = 0x18F99C54;
+inline constexpr int64_t FIRST_POST = int64_t(0xFFFFFFFFE8F5070Aull);
+inline constexpr int64_t SECOND_POST = int64_t(0xFFFFFFFFA6C02452ull);
+// The streams' ends on the ground: the west gate and the well on the west side, the market and the east
+// gate on the east side.
+inline constexpr int64_t WEST_GATE = 0x261B358C;
+inline constexpr int64_t WELL = int64_t(0xFFFFFFFFB0F22187ull);
+inline constexpr int64_t MARKET = 0x0CECC0DC;
+inline constexpr int64_t EAST_GATE = int64_t(0xFFFFFFFFE7E23332ull);
+// Two more places on the ground: the smithy (also the champion's grunt's post) and the stables.
+inline constexpr int64_t SMITHY = 0x5CF80F69;
+inline constexpr int64_t STABLES = int64_t(0xFFFFFFFFA5825413ull);
+// The tower over the west gate, and the wall's lamp, which burns during the champion's fight.
+inline constexpr int64_t TOWER = 0x298736D1;
+inline constexpr int64_t WALL_LAMP = int64_t(0xFFFFFFFFBCD87018ull);
+// The player's approach point before the robot's ground (the night copy's camera spot).
+inline constexpr int64_t ROBOT_APPROACH = int64_t(0xFFFFFFFFFFC62F68ull);
+// The tier of the figures made at each end of a stream.
+inline constexpr int TOWNSFOLK = 2, SOLDIERS = 3;
+} // namespace melka_siege
+
+// MELKA_assault1.seria (scene 208): the arrival at the siege. Anchors A0 to A9, the two speakers who meet
+// the player, and the object the machines are drawn beside.
+namespace siege_arrival {
+using namespace melka_siege;
+inline constexpr int64_t ANCHORS[10] = {CAMERA_START, SIDE_ENTRY, MEETING_POINT, WALL_TOP,  FIRST_POST,
+                                        WEST_GATE,    WELL,       MARKET,        EAST_GATE, SECOND_POST};
+inline constexpr int64_t SPEAKERS[2] = {int64_t(0xFFFFFFFFFB0D33FDull), 0x35EDB4C7};
+inline constexpr int64_t DRAW_NEIGHBOUR = int64_t(0xCDB33AB23C8B784Bull);
+inline constexpr const char* SOUNDS[] = {"explo_02", "horn_01"};
+// What scene 208 looks up.
+inline constexpr int64_t FOUND[] = {ANCHORS[0],  ANCHORS[1],  ANCHORS[2],    ANCHORS[3], ANCHORS[4],
+                                    ANCHORS[5],  ANCHORS[6],  ANCHORS[7],    ANCHORS[8], ANCHORS[9],
+                                    SPEAKERS[0], SPEAKERS[1], DRAW_NEIGHBOUR};
+} // namespace siege_arrival
+
+// MELKA_assault2.seria (scene 209): the second day of the siege, also an arena of several players. The
+// same anchors, the line-up's three places (the first its centre, the third the camera's start), a mark
+// kept and the draw-order neighbour.
+namespace siege_second_day {
+using namespace melka_siege;
+inline constexpr int64_t ANCHORS[10] = {CAMERA_START, SIDE_ENTRY, MEETING_POINT, WALL_TOP,  FIRST_POST,
+                                        WEST_GATE,    WELL,       MARKET,        EAST_GATE, SECOND_POST};
+inline constexpr int64_t LINE_UP[3] = {0x48E35226, 0x3C78825B, CAMERA_START};
+inline constexpr int64_t KEPT = 0x342BFF3F;
+inline constexpr int64_t DRAW_NEIGHBOUR = 0x0C01AD17FCF14154;
+// What scene 209 looks up (the line-up's third place is A0).
+inline constexpr int64_t FOUND[] = {ANCHORS[0], ANCHORS[1], ANCHORS[2], ANCHORS[3],    ANCHORS[4],
+                                    ANCHORS[5], ANCHORS[6], ANCHORS[7], ANCHORS[8],    ANCHORS[9],
+                                    LINE_UP[0], LINE_UP[1], KEPT,       DRAW_NEIGHBOUR};
+} // namespace siege_second_day
+
+// MELKA_assault3.seria (scene 210): the bombardment. Anchors A0 to A8: the pieces fall and the saw
+// copters come in over A1; four streams cross the ground.
+namespace siege_bombardment {
+using namespace melka_siege;
+inline constexpr int64_t ANCHORS[9] = {CAMERA_START, SIDE_ENTRY, MEETING_POINT, SMITHY, STABLES,
+                                       WEST_GATE,    MARKET,     EAST_GATE,     WELL};
+// What scene 210 looks up.
+inline constexpr int64_t FOUND[] = {ANCHORS[0], ANCHORS[1], ANCHORS[2], ANCHORS[3], ANCHORS[4],
+                                    ANCHORS[5], ANCHORS[6], ANCHORS[7], ANCHORS[8]};
+// The falling pieces: a box of the size and density, its sprite, with the flame rim or not, and its
+// material.
+struct FallingPiece {
+    float width, height, density;
+    const char* sprite;
+    bool rim;
+    int meta;
+};
+inline constexpr FallingPiece PIECES[5] = {{22, 12, 70, "stone_benedicti_01", true, 1},
+                                           {43, 27, 70, "large_benedicti_01", true, 1},
+                                           {22, 22, 70, "plita_benedicti_01", true, 1},
+                                           {24, 36, 70, "column_02", false, 1},
+                                           {11, 69, 30, "fort_log_01", true, 2}};
+} // namespace siege_bombardment
+
+// MELKA_assault4.seria (scene 211): the champion of the walls. Anchors A0 to A11 (A4 the champion's post,
+// A9 the grunt's, A11 the wall's lamp) and the speaker.
+namespace siege_champion {
+using namespace melka_siege;
+inline constexpr int64_t ANCHORS[12] = {CAMERA_START, SIDE_ENTRY, MEETING_POINT, WALL_TOP,
+                                        FIRST_POST,   WEST_GATE,  WELL,          MARKET,
+                                        EAST_GATE,    SMITHY,     TOWER,         WALL_LAMP};
+inline constexpr int64_t SPEAKER = int64_t(0xFFFFFFFFB4D1E977ull);
+inline constexpr int CHAMPION_CHARACTER = 18;
+// What scene 211 looks up.
+inline constexpr int64_t FOUND[] = {ANCHORS[0],  ANCHORS[1],  ANCHORS[2], ANCHORS[3], ANCHORS[4],
+                                    ANCHORS[5],  ANCHORS[6],  ANCHORS[7], ANCHORS[8], ANCHORS[9],
+                                    ANCHORS[10], ANCHORS[11], SPEAKER};
+} // namespace siege_champion
+
+// MELKA_assault5.seria (scene 212): the red robot. A0 the camera's start, A1 the player's approach point,
+// A2 the robot's start and the goal of its charges, A3 its home; the speaker (character 10).
+namespace siege_robot {
+using namespace melka_siege;
+inline constexpr int64_t ANCHORS[4] = {CAMERA_START, ROBOT_APPROACH, SIDE_ENTRY, MEETING_POINT};
+inline constexpr int64_t SPEAKER = 0x645EDF33;
+inline constexpr int SPEAKER_CHARACTER = 10;
+// What scene 212 looks up.
+inline constexpr int64_t FOUND[] = {ANCHORS[0], ANCHORS[1], ANCHORS[2], ANCHORS[3], SPEAKER};
+} // namespace siege_robot

@@ -1,0 +1,171 @@
+#include "scenario/scene_interface.h"
+#include "scenario/campaign/melka.h"
+
+// MELKA's siege, the second day: after the caption one thug machine comes off its post while townsfolk
+// cross the ground in four streams; then a second wave of two grunts comes in at the side entry, the
+// title card stands while they fight, and their defeat brings the victory and the score screen. The
+// scene keeps no part of its own. In the arena mode for several players the same ground lines the
+// players up against each other.
+namespace {
+
+using namespace siege_second_day;
+
+// The stage slots this scene keeps its memory in, named by what they hold.
+// LIST9: the anchors A0 to A9 in their order; a missing one keeps its place, empty.
+std::vector<Link>& anchors = LIST9;
+// LIST5, LIST7, LIST4, LIST2: the figures of streams A, B, C and D.
+std::vector<Link>& stream_a = LIST5;
+std::vector<Link>& stream_b = LIST7;
+std::vector<Link>& stream_c = LIST4;
+std::vector<Link>& stream_d = LIST2;
+// LIST6: the machines to beat: the thug, then the second wave.
+std::vector<Link>& machines = LIST6;
+// LIST8: the line-up's places (the first its centre); LIST14: a mark of the ground, kept.
+std::vector<Link>& line_up = LIST8;
+std::vector<Link>& kept = LIST14;
+// LINK11: the level object the machines are placed beside in the draw order.
+Link& neighbour = LINK11;
+
+enum Anchor { A0, A1, A2, A3, A4, A5, A6, A7, A8, A9 };
+constexpr int CAMPAIGN = 0, ARENA_MODE = 2;
+constexpr int CAPTION_TAIL = 46;
+constexpr int CAPTION = 1; // 209's line of the siege captions
+constexpr const char* NEXT = "MELKA_assault3.seria";
+// The step after the score screen was asked for, which asks it again every frame.
+constexpr int SCORED = 6;
+
+Link entry(const std::vector<Link>& list, size_t i) {
+    return i < list.size() ? list[i] : Link();
+}
+Link anchor(Anchor a) {
+    return entry(anchors, a);
+}
+Link first_player() {
+    return g_players.empty() ? Link() : g_players.front().m_creature;
+}
+
+void build() {
+    for (int64_t id : ANCHORS) anchors.emplace_back(level_object(id));
+    line_up.clear();
+    for (int64_t id : LINE_UP) line_up.emplace_back(level_object(id));
+    kept.assign(1, Link(level_object(KEPT)));
+    neighbour.set(level_object(DRAW_NEIGHBOUR));
+    if (GAME_MODE == CAMPAIGN) {
+        machines.emplace_back(spawn_thug(link_position(anchor(A4)), 3, 3, neighbour.get(), true, 104));
+        g_camera = link_position(anchor(A0));
+        show_dialog_panel(0.6f, false, 1.0f, "decor_strip_01", nullptr);
+        Node* player =
+            g_fighter_hooks.load_player
+                ? g_fighter_hooks.load_player(g_camera, first_profile(), neighbour.get(), true, true, 1)
+                : nullptr;
+        if (player) g_players.push_back(PlayerRow{Link(player)});
+    } else if (GAME_MODE == ARENA_MODE) {
+        line_up_fighters(as_body(entry(line_up, 0).get()), 200, nullptr, true, false, 0, 1, 0, 7, 0, 0, 0,
+                         "copter_grunt", true);
+    }
+    start_crowd(0);
+    spawn_clouds();
+    if (Profile* p = first_profile()) {
+        p->start_stage();
+        p->m_stage_count = std::max(p->m_stage_count, 9);
+    }
+    DAY_TIME = 13;
+    NEXT_LEVEL = NEXT;
+    LEVEL_INIT = true;
+}
+
+bool veil() {
+    const bool shown =
+        overlay_text_step(dialog_text(dialog_lines::SIEGE_CAPTIONS, CAPTION).c_str(), 3.0f, "black", true);
+    play_dialog_at(CAPTION_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
+    return shown;
+}
+
+// One figure of a stream at its start: it walks as a townsman and gives way.
+void grow(std::vector<Link>& stream, Anchor start, int tier) {
+    if (float(stream.size()) >= 5 * g_perf_factor || random_float(0, 1) <= 0.98f) return;
+    if (Human* figure = make_human_figure(link_position(anchor(start)), 0, tier)) {
+        figure->m_arm = 111;
+        figure->m_priority = 30.0f;
+        stream.emplace_back(figure);
+    }
+}
+void streams() {
+    grow(stream_a, A5, TOWNSFOLK);
+    grow(stream_b, A7, TOWNSFOLK);
+    grow(stream_c, A6, SOLDIERS);
+    grow(stream_d, A8, SOLDIERS);
+    group_approach(stream_a, anchor(A6), 30, 5, nullptr);
+    group_approach(stream_c, anchor(A5), 30, 5, nullptr);
+    group_approach(stream_b, anchor(A8), 30, 5, nullptr);
+    group_approach(stream_d, anchor(A7), 30, 5, nullptr);
+}
+
+bool wave_beaten() {
+    return !prune_wave(machines, first_player(), true, 100, false);
+}
+void second_wave() {
+    const Vec2 entry_point = link_position(anchor(A1));
+    machines.emplace_back(spawn_grunt(entry_point - Vec2(0, 300), 3, 3, neighbour.get(), true));
+    machines.emplace_back(spawn_grunt(entry_point, 2, 3, neighbour.get(), true));
+}
+// A machine of the second wave has arrived once it is inside the arena; one that was never made or has
+// been destroyed on the way counts as arrived.
+bool arrived(size_t i) {
+    Node* n = entry(machines, i).get();
+    Body* b = as_body(n);
+    return !b || !n->holder() || is_in_arena(b, true);
+}
+
+void steps(Script_ID& r) {
+    switch (r.m_step) {
+    case 0:
+        if (veil()) r.m_step = 1;
+        break;
+    case 1:
+        release_players(true);
+        order_approach(entry(machines, 0), anchor(A4), 30, 100, nullptr);
+        r.m_step = 2;
+        break;
+    case 2:
+        streams();
+        if (wave_beaten()) {
+            second_wave();
+            r.m_step = 3;
+        }
+        break;
+    case 3:
+        group_go_for(machines, anchor(A2), 50, 2);
+        if (arrived(0) && arrived(1)) r.m_step = 4;
+        break;
+    case 4:
+        show_title_card(dialog_text(dialog_lines::TRAINING_FIGHT_CARD, 0), Vec2(0, -180), 1.7f);
+        if (wave_beaten()) r.m_step = 5;
+        break;
+    case 5:
+        order_approach(first_player(), anchor(A1), 50, 1000, nullptr);
+        show_big_letters(dialog_text(dialog_lines::VICTORY_LETTERS, 0), Vec2(0, 0), 4.5f, true);
+        if (victory_step()) r.m_step = SCORED;
+        break;
+    case SCORED:
+        score_it(NEXT, 5.0f);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void scene_siege_second_day(Script_ID& record) {
+    if (!LEVEL_INIT) build();
+    confine_fighter(first_player().get(), true);
+    crowd_rhythm(g_excitement);
+    if (GAME_MODE == ARENA_MODE) {
+        // The players fight each other, then the main menu.
+        if (g_players.size() > 1) exit_to_menu_sequence(record, Link());
+        return;
+    }
+    if (GAME_MODE != CAMPAIGN) return;
+    steps(record);
+}
