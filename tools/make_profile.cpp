@@ -5,8 +5,10 @@
 // the road by the shaft: the default profile in a game (named "Escort") whose level is the escort; the
 // whole-run tests of the escort start from it as a saved slot. With --bazaar it writes the tests' campaign
 // standing at MELKA's bazaar instead: the default profile of a player named "Ilmar" who came through GAIAR
-// with 30 coins in the purse.
-// Usage: tool_make_profile [--at-escort | --bazaar] [output file]
+// with 30 coins in the purse. With --kelete-entrance it writes the tests' campaign standing at KELETE's
+// tunnel on the companion's road: the default profile of a player named "Ilmar" who said yes to the
+// companion before KADISH's last fight, with 30 coins in the purse.
+// Usage: tool_make_profile [--at-escort | --bazaar | --kelete-entrance] [output file]
 //        (default: data/Saves/default_profile.seria)
 
 #include "app/registration.h"
@@ -39,8 +41,10 @@ int main(int argc, char** argv) {
     register_game();
     const std::string form = argc > 1 ? argv[1] : "";
     const bool at_escort = form == "--at-escort", bazaar = form == "--bazaar";
-    const std::filesystem::path path =
-        argc > (at_escort || bazaar ? 2 : 1) ? argv[argc - 1] : "data/Saves/default_profile.seria";
+    const bool kelete_entrance = form == "--kelete-entrance";
+    const std::filesystem::path path = argc > (at_escort || bazaar || kelete_entrance ? 2 : 1)
+                                           ? argv[argc - 1]
+                                           : "data/Saves/default_profile.seria";
     Profile profile;
     // A new campaign starts with the intro, in the solo mode.
     profile.m_level_file = "INTRO.seria";
@@ -80,6 +84,16 @@ int main(int argc, char** argv) {
         profile.m_name = "Ilmar";
         profile.m_level_file = "MELKA_bazaar.seria";
         profile.m_coins = std::string(30, 'A');
+    }
+    if (kelete_entrance) {
+        profile.m_active = true;
+        profile.m_name = "Ilmar";
+        profile.m_level_file = "KELETE_entrance.seria";
+        profile.m_coins = std::string(30, 'A');
+        profile.m_stage_count = 16;
+        // The companion's road: the question before KADISH's last fight was answered yes.
+        for (Script_ID* record : profile.m_scripts)
+            if (record->ID == 280) record->m_state = 1;
     }
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);

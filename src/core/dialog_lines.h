@@ -206,7 +206,16 @@ struct DialogLines {
     X(PIT_CLOCK, 15, 1, 2, Text)          /* the pits' clock label */                                        \
     X(PIT_TALK, 126, 0, 17, Speech)       /* the pit master: endurance 0-9, scum bout 10-16 */               \
     X(PIT_HOST, 187, 0, 7, Speech)        /* the host: a first loss consoled 0-5, the scum beaten 6 */       \
-    X(COIN_PIT_TALK, 127, 0, 14, Speech)  /* the pit master: coin fight 0-7, champion 8-13 */
+    X(COIN_PIT_TALK, 127, 0, 14, Speech)  /* the pit master: coin fight 0-7, champion 8-13 */                \
+    /* KELETE, the companion's road: the veils, the tunnel's card and its texts on black */                  \
+    X(KELETE_EPISODE, 2, 18, 19, Text)              /* the region's episode name */                          \
+    X(KELETE_TUNNEL_CAPTION, 0, 170, 171, Text)     /* the tunnel's veil */                                  \
+    X(KELETE_TUNNEL_CARD, 0, 36, 37, Text)          /* the card over the first-wave fight */                 \
+    X(KELETE_TUNNEL_PETAL_TEXTS, 0, 197, 199, Text) /* the tunnel's part 1 on black */                       \
+    X(KELETE_TUNNEL_LAST_TEXTS, 0, 163, 165, Text)  /* the tunnel's part 2 on black */                       \
+    X(KELETE_SMOG_CAPTION, 0, 171, 172, Text)       /* the smog climb's veil */                              \
+    X(KELETE_FACTORY_CAPTION, 0, 172, 173, Text)    /* the factory's veil */                                 \
+    X(KELETE_FABRICA_CAPTION, 0, 62, 63, Text)      /* the robots' mill veil */
 
 namespace dialog_lines {
 #define DIALOG_LINES_ENTRY(name, dialog, first, end, kind)                                                   \

@@ -50,6 +50,7 @@
 #include "content/bosses.h"
 #include "content/creatures.h"
 #include "content/items.h"
+#include "content/machines.h"
 #include "content/rewards.h"
 #include "content/spawners.h"
 #include "scenario/create_player.h"
@@ -62,6 +63,7 @@
 #include "scenario/coins.h"
 #include "scenario/crowd.h"
 #include "scenario/fight_steps.h"
+#include "scenario/gauntlet.h"
 #include "scenario/orders.h"
 
 // Dialogs and questions, the announcer and the text of the dialog file.

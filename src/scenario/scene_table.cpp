@@ -1,6 +1,7 @@
 #include "scenario/scene_table.h"
 
 #include "scenario/campaign/gaiar.h"
+#include "scenario/campaign/kelete.h"
 #include "scenario/campaign/melka.h"
 #include "scenario/campaign/menus.h"
 #include "scenario/campaign/modes.h"
@@ -53,6 +54,13 @@ constexpr SceneEntry SCENES[] = {
     // 200: 0 the first arrival, 1-4 the visits between the bouts, 5 the farewell.
     {200, 6, scene_bazaar, melka_bazaar::FOUND, melka_bazaar::SOUNDS},
     {111, 1, scene_merchant_yard, melka_bazaar::FOUND},
+    // KELETE, the companion's road.
+    // 353: 0 the fight, 1 and 2 the texts on black, 3 nothing more; 352, 351: the fight alone; 340: 0 the
+    // talk, 1 the fight.
+    {353, 4, scene_tunnel_fight, kelete_entrance::FOUND, kelete_entrance::SOUNDS},
+    {352, 1, scene_smog_gauntlet, kelete_tunnel::FOUND},
+    {351, 1, scene_factory_boss, kelete_firewall::FOUND, kelete_firewall::SOUNDS},
+    {340, 2, scene_mill_robots, kelete_fabrica::FOUND, kelete_fabrica::SOUNDS},
     {900, 1, scene_fixture_machines},
 };
 // clang-format on
