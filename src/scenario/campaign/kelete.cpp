@@ -31,7 +31,7 @@ constexpr CampaignObject TITRI2_OBJECTS[] = {
 // ---- The companion's road ----
 
 // The tunnel, 3000 long (floor top at y 400): the player's side starts at the left, the meeting point
-// before it, the enemy machines further right; the reinforcement points at the tunnel's two ends, the
+// beside the player's start, the enemy machines further right; the reinforcement points at the tunnel's two ends, the
 // rally point and the flee point (100) in its middle.
 constexpr CampaignObject KELETE_ENTRANCE_OBJECTS[] = {
     {.id = kelete_entrance::PLAYER_START, .class_code = B, .x = -1150, .y = 330, .role = "player start"},
@@ -62,7 +62,7 @@ constexpr CampaignObject KELETE_ENTRANCE_OBJECTS[] = {
      .role = "reinforcement point B"},
     {.id = kelete_entrance::RALLY_POINT, .class_code = B, .x = 0, .y = 250, .role = "rally point"},
     {.id = kelete_entrance::FLEE_POINT, .class_code = B, .x = 100, .y = 330, .role = "flee point"},
-    {.id = kelete_entrance::MEETING_POINT, .class_code = B, .x = -700, .y = 330, .role = "meeting point"},
+    {.id = kelete_entrance::MEETING_POINT, .class_code = B, .x = -1080, .y = 330, .role = "meeting point"},
     {.id = kelete_entrance::MACHINE_STARTS[0],
      .class_code = B,
      .x = -300,
