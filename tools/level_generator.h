@@ -133,6 +133,13 @@ inline std::vector<BodySpec> siege_ground() {
     return {slab(101, 0, 380, 3400, 40), slab(102, -1560, -200, 60, 1200)};
 }
 
+// KELETE's mill: a floor (top y 400) between walls, with a ledge at each side (top y -300) under the ramp
+// tops the cannon creatures roll down from.
+inline std::vector<BodySpec> kelete_mill() {
+    return {slab(101, 0, 420, 2600, 40), slab(102, -1240, -200, 40, 1300), slab(103, 1240, -200, 40, 1300),
+            slab(104, -1000, -280, 300, 30), slab(105, 1000, -280, 300, 30)};
+}
+
 // The terrain of the shipped levels. The start-up levels keep an empty world layer: their scenes draw
 // what is seen. The object with id 100 is the flee point of computer pilots in a fight.
 inline const std::vector<LevelLayout>& layouts() {
@@ -242,6 +249,22 @@ inline const std::vector<LevelLayout>& layouts() {
          {slab(101, 0, 420, 2600, 40), slab(102, -1240, -200, 40, 1240), slab(103, 1240, -200, 40, 1240)}},
         {"KADISH_whitehall.seria",
          {slab(101, 0, 400, 2000, 40), slab(102, -940, -100, 40, 1000), slab(103, 940, -100, 40, 1000)}},
+        // KELETE's tunnel: a floor 3000 long (top y 400), a low ceiling above the bounds and walls at its
+        // ends.
+        {"KELETE_entrance.seria",
+         {slab(101, 0, 420, 3200, 40), slab(102, 0, -640, 3200, 40), slab(103, -1560, -110, 40, 1100),
+          slab(104, 1560, -110, 40, 1100)}},
+        // The smog climb: the first section's floor (top y 3234) at the bottom right, the second's (top
+        // y 2405) to its left, a ledge at the third's right (top y 1488) leaving the way up open at the
+        // left; walls beyond the sections' sides.
+        {"KELETE_tunnel.seria",
+         {slab(101, 1322, 3254, 1000, 40), slab(102, 233, 2425, 1340, 40), slab(103, 500, 1508, 420, 40),
+          slab(104, 1800, 2300, 40, 2000), slab(105, -440, 1500, 40, 2700), slab(106, 730, 700, 40, 1700)}},
+        // The factory: a floor (top y 400) between walls beyond the bounds.
+        {"KELETE_firewall.seria",
+         {slab(101, 0, 420, 2600, 40), slab(102, -1240, -250, 40, 1300), slab(103, 1240, -250, 40, 1300)}},
+        // The mill, which the robots' mill and the rift's way out share.
+        {"KELETE_fabrica.seria", kelete_mill()},
         // The player's machine (id 200, its blade 201) meets the computer pilots (ids from 300 on, their
         // blades id + 1) in a closed room.
         {"DUEL.seria",

@@ -7,8 +7,10 @@
 // standing at MELKA's bazaar instead: the default profile of a player named "Ilmar" who came through GAIAR
 // with 30 coins in the purse. The other forms write the same player's campaign standing further on, at
 // the level the table below names for each: --siege at the first day of MELKA's siege (the road the
-// bazaar's farewell chose), --kadish at KADISH's first competition, the throwing field.
-// Usage: tool_make_profile [--at-escort | --bazaar | --siege | --kadish] [output file]
+// bazaar's farewell chose), --kadish at KADISH's first competition, the throwing field, and
+// --kelete-entrance at KELETE's tunnel on the companion's road (the question before KADISH's last fight
+// answered yes).
+// Usage: tool_make_profile [--at-escort | --bazaar | --siege | --kadish | --kelete-entrance] [output file]
 //        (default: data/Saves/default_profile.seria)
 
 #include "app/registration.h"
@@ -46,11 +48,14 @@ int main(int argc, char** argv) {
         const char* form;
         const char* level;
         int stage_count;
+        // A scene record the road to there left in another part than its first: its id and part.
+        int record = 0, part = 0;
     };
     static const Standing STANDINGS[] = {
         {"--bazaar", "MELKA_bazaar.seria", 0},
         {"--siege", "MELKA_assault1.seria", 0},
         {"--kadish", "KADISH_comp1.seria", 12},
+        {"--kelete-entrance", "KELETE_entrance.seria", 16, 280, 1},
     };
     const Standing* standing = nullptr;
     for (const Standing& s : STANDINGS)
@@ -97,6 +102,8 @@ int main(int argc, char** argv) {
         profile.m_level_file = standing->level;
         profile.m_coins = std::string(30, 'A');
         if (standing->stage_count) profile.m_stage_count = standing->stage_count;
+        for (Script_ID* record : profile.m_scripts)
+            if (standing->record && record->ID == standing->record) record->m_state = standing->part;
     }
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);

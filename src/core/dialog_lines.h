@@ -219,13 +219,22 @@ struct DialogLines {
     X(TOURNAMENT_FINAL, 0, 64, 65, Text)     /* the veil of bout 3 */                                        \
     X(TOURNAMENT_BIOGRAPHY, 1, 64, 66, Text) /* the tournament won: head, text */                            \
     X(WHITEHALL_CAPTION, 0, 178, 179, Text)  /* the white hall's veil */                                     \
-    X(WHITEHALL_BIOGRAPHY, 1, 70, 72, Text)  /* the machine in the hall beaten: head, text */ \
+    X(WHITEHALL_BIOGRAPHY, 1, 70, 72, Text)  /* the machine in the hall beaten: head, text */                \
     /* MELKA's siege assaults (scenes 208 to 212) */                                                         \
     X(SIEGE_CAPTIONS, 0, 41, 46, Text) /* the veil of scenes 208 .. 212, 41 + (scene - 208) */               \
     X(SIEGE_TITLES, 0, 181, 183, Text) /* the titles of the champion 181 and the robot 182 */                \
     X(SIEGE_ARRIVAL_TALK, 41, 0, 9, Speech)                                                                  \
     X(SIEGE_ROBOT_TALK, 42, 0, 13, Speech)                                                                   \
-    X(SIEGE_CHAMPION_TALK, 44, 0, 4, Speech)
+    X(SIEGE_CHAMPION_TALK, 44, 0, 4, Speech)                                                                 \
+    /* KELETE, the companion's road: the veils, the tunnel's card and its texts on black */                  \
+    X(KELETE_EPISODE, 2, 18, 19, Text)              /* the region's episode name */                          \
+    X(KELETE_TUNNEL_CAPTION, 0, 170, 171, Text)     /* the tunnel's veil */                                  \
+    X(KELETE_TUNNEL_CARD, 0, 36, 37, Text)          /* the card over the first-wave fight */                 \
+    X(KELETE_TUNNEL_PETAL_TEXTS, 0, 197, 199, Text) /* the tunnel's part 1 on black */                       \
+    X(KELETE_TUNNEL_LAST_TEXTS, 0, 163, 165, Text)  /* the tunnel's part 2 on black */                       \
+    X(KELETE_SMOG_CAPTION, 0, 171, 172, Text)       /* the smog climb's veil */                              \
+    X(KELETE_FACTORY_CAPTION, 0, 172, 173, Text)    /* the factory's veil */                                 \
+    X(KELETE_FABRICA_CAPTION, 0, 62, 63, Text)      /* the robots' mill veil */
 
 namespace dialog_lines {
 #define DIALOG_LINES_ENTRY(name, dialog, first, end, kind)                                                   \

@@ -64,6 +64,7 @@
 #include "scenario/coins.h"
 #include "scenario/crowd.h"
 #include "scenario/fight_steps.h"
+#include "scenario/gauntlet.h"
 #include "scenario/orders.h"
 
 // Dialogs and questions, the announcer and the text of the dialog file.

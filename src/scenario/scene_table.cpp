@@ -2,6 +2,7 @@
 
 #include "scenario/campaign/gaiar.h"
 #include "scenario/campaign/kadish.h"
+#include "scenario/campaign/kelete.h"
 #include "scenario/campaign/melka.h"
 #include "scenario/campaign/menus.h"
 #include "scenario/campaign/modes.h"
@@ -68,6 +69,13 @@ constexpr SceneEntry SCENES[] = {
     {250, 3, scene_tournament, small_ring::FOUND},
     {240, 3, scene_rotors, rotor_arena::FOUND, rotor_arena::SOUNDS},
     {255, 1, scene_white_hall, white_hall::FOUND},
+    // KELETE, the companion's road.
+    // 353: 0 the fight, 1 and 2 the texts on black, 3 nothing more; 352, 351: the fight alone; 340: 0 the
+    // talk, 1 the fight.
+    {353, 4, scene_tunnel_fight, kelete_entrance::FOUND, kelete_entrance::SOUNDS},
+    {352, 1, scene_smog_gauntlet, kelete_tunnel::FOUND},
+    {351, 1, scene_factory_boss, kelete_firewall::FOUND, kelete_firewall::SOUNDS},
+    {340, 2, scene_mill_robots, kelete_fabrica::FOUND, kelete_fabrica::SOUNDS},
     {900, 1, scene_fixture_machines},
 };
 // clang-format on

@@ -110,5 +110,15 @@ void scene_rotors(Script_ID& record);
 // 255: KADISH's white hall: one fight against a wheeled war machine, whose trophy the player keeps; then
 // the great hall.
 void scene_white_hall(Script_ID& record);
+// KELETE, the companion's road.
+// 353: the tunnel fight with the companion and two knights, the half-minute stand; parts 1 and 2 are texts
+// on black reached by a continue in the tunnel, part 3 keeps only the fighters' pairing.
+void scene_tunnel_fight(Script_ID& record);
+// 352: the smog climb: three sections of saw copters with the companion, the way on shown by an arrow.
+void scene_smog_gauntlet(Script_ID& record);
+// 351: the factory: the boss malefik at its post under the companion's oil cans, then a last stream.
+void scene_factory_boss(Script_ID& record);
+// 340: the mill's three cyclon robots talk with the player, then fight while cannon creatures roll down.
+void scene_mill_robots(Script_ID& record);
 // 900: a test level played with the machines it brings (the duel fixture and the tests' levels).
 void scene_fixture_machines(Script_ID& record);

@@ -131,7 +131,11 @@ TEST(CampaignTable, LevelsAreCompleteAndConsistent) {
                   {"GRIM_keep.seria", 3, 0},
                   {"TITRI2.seria", 3, 1},
                   {"MELKA_bazaar.seria", 63, 3},
-                  {"MELKA_training.seria", 63, 3}};
+                  {"MELKA_training.seria", 63, 3},
+                  {"KELETE_entrance.seria", 12, 0},
+                  {"KELETE_tunnel.seria", 12, 0},
+                  {"KELETE_firewall.seria", 5, 0},
+                  {"KELETE_fabrica.seria", 10, 0}};
     for (const auto& row : FILLED) {
         const CampaignLevel* level = find_campaign_level(row.file);
         ASSERT_NE(level, nullptr) << row.file;
@@ -273,8 +277,9 @@ TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
     // keep, the duel fixture; GAIAR's meadow, shaft, bay, caravan road, burned post, worm escort's plain,
     // night plain and duel ground; MELKA's bazaar, its training ground's file, the merchants' yard, the
     // training arena, night pit, wide pit, coin pit, dusk terrace and last night, the five siege
-    // assaults, and the supply stop; KADISH's field, basket court, small ring, rotor arena and white hall.
-    EXPECT_EQ(shipped, 45);
+    // assaults, and the supply stop; KADISH's field, basket court, small ring, rotor arena and white hall;
+    // KELETE's tunnel, smog climb, factory and robots' mill.
+    EXPECT_EQ(shipped, 49);
     EXPECT_EQ(dir.errors(), "");
 }
 
@@ -453,13 +458,14 @@ TEST(CampaignTable, ScenesAndTheirLevelRowsNameTheSameObjects) {
             }
             EXPECT_EQ(level_generator::scene_object_problems(level), std::vector<std::string>{});
         }
-    EXPECT_EQ(checked, 41)
+    EXPECT_EQ(checked, 45)
         << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
            "the champion's ground, the hunting ground and its keep, GAIAR's meadow, shaft, "
            "bay, caravan road, burned post, worm escort, night plain and duel ground, MELKA's "
            "bazaar, its training ground's file and the merchants' yard, the training arena, night "
            "pit, wide pit, coin pit, dusk terrace and last night, the five siege assaults, the supply "
-           "stop; KADISH's field, basket court, small ring, rotor arena and white hall";
+           "stop; KADISH's field, basket court, small ring, rotor arena and white hall; KELETE's tunnel, "
+           "smog climb, factory and robots' mill";
 
     const CampaignLevel& town = *find_campaign_level("GAIAR_burned.seria");
     std::vector<CampaignObject> without(town.objects.begin(), town.objects.end());

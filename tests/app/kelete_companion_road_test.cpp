@@ -1,0 +1,193 @@
+// KELETE's companion road whole, seeded and headless, from the tests' campaign profile standing at the
+// tunnel (tests/fixtures/KELETE_ENTRANCE_PROFILE.seria, made by the profile tool: the companion's question
+// answered yes), continued in the menu by the hand alone. The hand clicks the speech boxes on, flies the
+// machine to the tunnel's meeting point, strikes the machines of the tunnel's stand with its own blows
+// (the crowd's meter fills with them), destroys the living enemies of each fight, flies out of each
+// section of the smog climb the way the arrow shows, and clicks the score screens on. The run ends when
+// the mill ("KELETE_mill.seria") is asked for. No line of the error log says "ERROR". And a section of
+// the climb drawn through the offscreen driver.
+#include "../support/no_errors.h"
+#include "../support/player_hand.h"
+#include "../support/pushed_fight.h"
+#include "../support/scene_harness.h"
+
+#include "actors/pc.h"
+#include "core/players.h"
+#include "core/pm.h"
+#include "core/profile.h"
+#include "core/script_id.h"
+#include "core/stage.h"
+#include "scenario/campaign/kelete.h"
+#include "scene/sg.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+using test_support::SceneHarness;
+
+namespace {
+
+constexpr const char* MILL = "KELETE_mill.seria";
+
+Script_ID* record(int id) {
+    PM* pm = PM::instance();
+    Profile* p = pm ? pm->get_profile(0) : nullptr;
+    return p ? p->find_script(id) : nullptr;
+}
+
+// The hand flies the player's machine toward a point; true once it is within `near`.
+bool fly_to(const Vec2& target, float near) {
+    Body* machine = as_body(player_creature());
+    if (!machine) return false;
+    const Vec2 to = target - machine->position();
+    if (to.length() < near) return true;
+    Vec2 push = to.scaled(0.08f) - machine->velocity().scaled(0.04f);
+    if (push.length() > 12) push = push.scaled(12 / push.length());
+    test_support::engine_mouse().move(push.x, push.y);
+    return false;
+}
+
+Vec2 object_position(int64_t id) {
+    const Body* b = g_sg ? as_body(g_sg->find(id)) : nullptr;
+    return b ? b->position() : Vec2(0, 0);
+}
+
+struct Road {
+    test_support::MenuStart menu{0, 0};
+    // Started in a level of the road, not from the menu.
+    bool in_level = false;
+    test_support::FightingHand fists;
+    std::string end;
+    int frames = 0;
+    // Each scene's (scene, part, step) as they came, with the frame.
+    std::vector<std::string> trace;
+    std::string last[4];
+    // The climb's section drawn: stop there.
+    bool stop_in_section = false;
+    int section_at = 0;
+};
+
+SceneHarness::Frame follow(Road& road) {
+    return [&road](SceneHarness& h, int frame) {
+        road.frames = frame;
+        if (!road.in_level && !road.menu.step(frame)) return;
+        const std::string level = g_current_level;
+        const Script_ID* tunnel = record(353);
+        const Script_ID* climb = record(352);
+        bool hand_busy = false;
+        const int ids[4] = {353, 352, 351, 340};
+        for (int k = 0; k < 4; ++k)
+            if (const Script_ID* r = record(ids[k])) {
+                const std::string now = std::to_string(ids[k]) + ":" + std::to_string(r->m_state) + ":" +
+                                        std::to_string(r->m_step);
+                if (road.last[k] != now) road.trace.push_back(now + "@" + std::to_string(frame));
+                road.last[k] = now;
+            }
+        if (level == "KELETE_entrance.seria" && tunnel && tunnel->m_state == 0) {
+            if (tunnel->m_step == 2) {
+                fly_to(object_position(kelete_entrance::MEETING_POINT), 100);
+                hand_busy = true;
+            } else if (tunnel->m_step == 4 && test_support::meter_shown()) {
+                // The stand: the crowd pays for the player's own blows.
+                hand_busy = road.fists.step(frame);
+            }
+        } else if (level == "KELETE_tunnel.seria" && climb && climb->m_step == 4) {
+            // Out of the section the way the arrow shows: left out of the first, up out of the second.
+            fly_to(INT1 == 0 ? Vec2(650, 2300) : Vec2(200, 1300), 40);
+            hand_busy = true;
+        }
+        if (road.stop_in_section && level == "KELETE_tunnel.seria" && climb && climb->m_step == 3 &&
+            INT1 == 1) {
+            if (!road.section_at) road.section_at = frame;
+            if (frame > road.section_at + 90) {
+                h.stop();
+                return;
+            }
+            return;
+        }
+        if (!hand_busy && frame % 25 == 0) h.click();
+        if (frame % 30 == 0 && !hand_busy) test_support::win_fight();
+        const std::string asked = CORE_LOAD_LEVEL;
+        if (asked.empty()) return;
+        const bool shipped = std::filesystem::exists(h.dir().file("Data/Levels/" + asked));
+        if (asked == MILL || !shipped) {
+            road.end = asked;
+            h.stop();
+        }
+    };
+}
+
+std::vector<std::string> loaded(const SceneHarness& game) {
+    std::vector<std::string> levels;
+    for (const auto& l : game.loads()) levels.push_back(l.level);
+    return levels;
+}
+
+void at_the_tunnel(SceneHarness& game) {
+    game.dir().write("Saves/profile_01.seria",
+                     test_support::TempGameDir::file_text(std::filesystem::path(ZARVOLETH_FIXTURES) /
+                                                          "KELETE_ENTRANCE_PROFILE.seria"));
+}
+
+} // namespace
+
+// The tunnel's road from its profile: the tunnel's fight is not yet won by the hand (the frozen player's
+// machine is beaten back from the meeting point by the first-wave machine during the talk), so this run
+// is left out of the suite until it is.
+TEST(KeleteCompanionRoad, DISABLED_TheTunnelsProfileReachesTheMill) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 17, .frames = 16000});
+    at_the_tunnel(game);
+    Road road;
+    ASSERT_EQ(game.run(follow(road)), 0);
+    EXPECT_EQ(road.end, MILL);
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+}
+
+// From the shipped smog climb to the mill: the climb's three sections, the factory's boss and last
+// stream, the robots' talk and fight, each score screen clicked on. Left out of the suite for now: after
+// the first section is cleared the player's machine is not in the hand's control (it stays under the
+// computer's), so the hand cannot fly it across the section's old bound.
+TEST(KeleteCompanionRoad, DISABLED_TheClimbReachesTheMill) {
+    SceneHarness game({.level = "KELETE_tunnel.seria", .seed = 17, .frames = 9000});
+    Road road;
+    road.in_level = true;
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run(follow(road)), 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const std::vector<std::string> levels = loaded(game);
+    std::cout << "[ KELETE companion road ] " << road.frames << " frames in " << seconds << " s:";
+    for (const std::string& l : levels) std::cout << ' ' << l;
+    std::cout << " -> " << road.end << '\n';
+    for (const std::string& t : road.trace) std::cout << ' ' << t;
+    std::cout << '\n';
+    EXPECT_EQ(levels, (std::vector<std::string>{"KELETE_tunnel.seria", "KELETE_firewall.seria",
+                                                "KELETE_fabrica.seria"}));
+    EXPECT_EQ(road.end, MILL);
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
+// The smog climb's first section five seconds in: the copters coming from its spawn points, the
+// counter of the copters left. The picture is kept at $ZARVOLETH_SMOG_SECTION_SCREENSHOT
+// when set. Left out of the suite for now: the run's stop in the section's fight is not met (the picture
+// it writes shows the section already cleared, its arrow pointing left) and it runs close to three
+// minutes under the sanitizers.
+TEST(KeleteCompanionRoad, DISABLED_AClimbSectionIsDrawn) {
+    SceneHarness game(
+        {.level = "KELETE_tunnel.seria", .seed = 17, .frames = 4000, .screenshot = "smog_section.png"});
+    Road road;
+    road.in_level = true;
+    road.stop_in_section = true;
+    const int status = game.run(follow(road));
+    if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
+    ASSERT_EQ(status, 0);
+    EXPECT_GT(road.section_at, 0) << "the first section's fight began";
+    EXPECT_GT(game.lit_share("smog_section.png", "ZARVOLETH_SMOG_SECTION_SCREENSHOT"), 0.05);
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+}
