@@ -5,8 +5,9 @@
 // the road by the shaft: the default profile in a game (named "Escort") whose level is the escort; the
 // whole-run tests of the escort start from it as a saved slot. With --bazaar it writes the tests' campaign
 // standing at MELKA's bazaar instead: the default profile of a player named "Ilmar" who came through GAIAR
-// with 30 coins in the purse.
-// Usage: tool_make_profile [--at-escort | --bazaar] [output file]
+// with 30 coins in the purse. With --kelete-yard it writes the tests' campaign standing at KELETE's yard, the
+// start of the road without the companion: the same player, who said no to the companion's question.
+// Usage: tool_make_profile [--at-escort | --bazaar | --kelete-yard] [output file]
 //        (default: data/Saves/default_profile.seria)
 
 #include "app/registration.h"
@@ -38,9 +39,11 @@ float relation(int a, int b) {
 int main(int argc, char** argv) {
     register_game();
     const std::string form = argc > 1 ? argv[1] : "";
-    const bool at_escort = form == "--at-escort", bazaar = form == "--bazaar";
-    const std::filesystem::path path =
-        argc > (at_escort || bazaar ? 2 : 1) ? argv[argc - 1] : "data/Saves/default_profile.seria";
+    const bool at_escort = form == "--at-escort", bazaar = form == "--bazaar",
+               kelete_yard = form == "--kelete-yard";
+    const std::filesystem::path path = argc > (at_escort || bazaar || kelete_yard ? 2 : 1)
+                                           ? argv[argc - 1]
+                                           : "data/Saves/default_profile.seria";
     Profile profile;
     // A new campaign starts with the intro, in the solo mode.
     profile.m_level_file = "INTRO.seria";
@@ -79,6 +82,12 @@ int main(int argc, char** argv) {
         profile.m_active = true;
         profile.m_name = "Ilmar";
         profile.m_level_file = "MELKA_bazaar.seria";
+        profile.m_coins = std::string(30, 'A');
+    }
+    if (kelete_yard) {
+        profile.m_active = true;
+        profile.m_name = "Ilmar";
+        profile.m_level_file = "KELETE_yard.seria";
         profile.m_coins = std::string(30, 'A');
     }
     std::error_code ec;

@@ -206,7 +206,16 @@ struct DialogLines {
     X(PIT_CLOCK, 15, 1, 2, Text)          /* the pits' clock label */                                        \
     X(PIT_TALK, 126, 0, 17, Speech)       /* the pit master: endurance 0-9, scum bout 10-16 */               \
     X(PIT_HOST, 187, 0, 7, Speech)        /* the host: a first loss consoled 0-5, the scum beaten 6 */       \
-    X(COIN_PIT_TALK, 127, 0, 14, Speech)  /* the pit master: coin fight 0-7, champion 8-13 */
+    X(COIN_PIT_TALK, 127, 0, 14, Speech)  /* the pit master: coin fight 0-7, champion 8-13 */                \
+    /* KELETE's road without the companion: the yard (300), the rift's shaft (310), the mill's rift (330) */ \
+    X(KELETE_EPISODE, 2, 18, 19, Text)  /* the region's episode name */                                      \
+    X(YARD_ARRIVAL, 0, 197, 199, Text)  /* the arrival's two texts on black */                               \
+    X(RIFT_CAPTION, 0, 60, 61, Text)    /* the shaft's veil */                                               \
+    X(RIFT2_CAPTION, 0, 61, 62, Text)   /* the mill's rift's veil */                                         \
+    X(RIFT_TALK, 72, 0, 24, Speech)     /* the yard's figures, the player and the voice from below */        \
+    X(RIFT_VOICE, 73, 0, 2, Speech)     /* the voice as the key-stone is found, then as it wakes */          \
+    X(GAUNTLET_VOICE, 76, 0, 2, Speech) /* the voice over the shaft */                                       \
+    X(MILL_TALK, 75, 0, 3, Speech)      /* the mill's rift: before the fight 0-1, after it 2 */
 
 namespace dialog_lines {
 #define DIALOG_LINES_ENTRY(name, dialog, first, end, kind)                                                   \

@@ -1,6 +1,7 @@
 #include "scenario/scene_table.h"
 
 #include "scenario/campaign/gaiar.h"
+#include "scenario/campaign/kelete.h"
 #include "scenario/campaign/melka.h"
 #include "scenario/campaign/menus.h"
 #include "scenario/campaign/modes.h"
@@ -53,6 +54,10 @@ constexpr SceneEntry SCENES[] = {
     // 200: 0 the first arrival, 1-4 the visits between the bouts, 5 the farewell.
     {200, 6, scene_bazaar, melka_bazaar::FOUND, melka_bazaar::SOUNDS},
     {111, 1, scene_merchant_yard, melka_bazaar::FOUND},
+    // KELETE's road without the companion. 300: 0 the arrival, 1 the rift fight; 310 and 330 play one part.
+    {300, 2, scene_yard, kelete_yard::FOUND, kelete_yard::SOUNDS},
+    {310, 1, scene_rift, kelete_rift::FOUND, kelete_rift::SOUNDS},
+    {330, 1, scene_rift2, kelete_rift2::FOUND, kelete_rift2::SOUNDS},
     {900, 1, scene_fixture_machines},
 };
 // clang-format on

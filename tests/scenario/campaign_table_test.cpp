@@ -268,8 +268,9 @@ TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
     // for several players, the two hammer-ball fields, the champion's ground, the hunting ground and its
     // keep, the duel fixture; GAIAR's meadow, shaft, bay, caravan road, burned post, worm escort's plain,
     // night plain and duel ground; MELKA's bazaar, its training ground's file, the merchants' yard, the
-    // training arena, night pit, wide pit, coin pit, dusk terrace and last night, and the supply stop.
-    EXPECT_EQ(shipped, 35);
+    // training arena, night pit, wide pit, coin pit, dusk terrace and last night, and the supply stop;
+    // KELETE's yard, rift and mill's rift.
+    EXPECT_EQ(shipped, 38);
     EXPECT_EQ(dir.errors(), "");
 }
 
@@ -448,12 +449,13 @@ TEST(CampaignTable, ScenesAndTheirLevelRowsNameTheSameObjects) {
             }
             EXPECT_EQ(level_generator::scene_object_problems(level), std::vector<std::string>{});
         }
-    EXPECT_EQ(checked, 31)
+    EXPECT_EQ(checked, 34)
         << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
            "the champion's ground, the hunting ground and its keep, GAIAR's meadow, shaft, "
            "bay, caravan road, burned post, worm escort, night plain and duel ground, MELKA's "
            "bazaar, its training ground's file and the merchants' yard, the training arena, night "
-           "pit, wide pit, coin pit, dusk terrace and last night, the supply stop";
+           "pit, wide pit, coin pit, dusk terrace and last night, the supply stop, KELETE's yard, "
+           "rift and mill's rift";
 
     const CampaignLevel& town = *find_campaign_level("GAIAR_burned.seria");
     std::vector<CampaignObject> without(town.objects.begin(), town.objects.end());
