@@ -12,6 +12,7 @@
 #include "../support/pushed_input.h"
 #include "../support/scene_harness.h"
 
+#include "actors/creature.h"
 #include "actors/pc.h"
 #include "core/players.h"
 #include "core/pm.h"
@@ -90,6 +91,23 @@ std::pair<int, Script_ID*> playing() {
     return {0, nullptr};
 }
 
+// The fight won: the enemies the scene brought on against the player (its wave lists: the yard's
+// machines, the shaft's section, the mill's vehicles and cannons) destroyed by the game's own destroy; the
+// number.
+int beat_scene_foes(int scene) {
+    std::vector<Creature*> foes;
+    for (const std::vector<Link>* list : {&LIST6, &LIST10, &LIST5}) {
+        if ((scene == 300 && list != &LIST6) || (scene == 310 && list != &LIST10) ||
+            (scene == 330 && list == &LIST10))
+            continue;
+        for (const Link& l : *list)
+            if (Creature* c = as_creature(l.get()); c && c->health > 0 && !test_support::is_player_machine(c))
+                foes.push_back(c);
+    }
+    for (Creature* c : foes) c->destroy();
+    return int(foes.size()) + test_support::win_fight();
+}
+
 // The hand on the road: lines and score screens clicked on; in a fight every enemy beaten; in the shaft,
 // once a section is cleared, the machine flown up past the old bound. It stops the run at the mill's
 // request, or at `stop_at` when that returns true.
@@ -123,7 +141,7 @@ SceneHarness::Frame road_hand(Seen& seen, std::function<bool(int frame)> stop_at
             players_free() && ((scene == 300 && r->m_step >= 3) || (scene == 310 && r->m_step == 3) ||
                                (scene == 330 && r->m_step == 2));
         if (fighting) {
-            if (frame % 20 == 0) seen.beaten += test_support::win_fight();
+            if (frame % 20 == 0) seen.beaten += beat_scene_foes(scene);
             return;
         }
         if (scene == 310 && r->m_step == 4 && players_free()) {
@@ -166,8 +184,8 @@ TEST(KeleteRoadRuns, TheYardTheRiftAndTheMillsRiftLeadToTheMill) {
         EXPECT_TRUE(seen_step(seen, scene, part, step)) << scene << " " << part << ":" << step;
     EXPECT_GT(seen.vortex_at, 0) << "the vortex opened";
     EXPECT_GE(seen.beaten, 6 + 9 + 1 + 2) << "the yard's waves and carrier, the shaft's, the vehicles";
-    EXPECT_EQ(seen.asked,
-              (std::vector<std::string>{"KELETE_rift.seria", "KELETE_rift2.seria", "KELETE_mill.seria"}));
+    EXPECT_EQ(seen.asked, (std::vector<std::string>{"KELETE_yard.seria", "KELETE_rift.seria",
+                                                    "KELETE_rift2.seria", "KELETE_mill.seria"}));
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }

@@ -250,6 +250,7 @@ TEST_F(YardTest, EachPartEndsWhereItShould) {
         frame();
         ASSERT_TRUE(player());
         EXPECT_TRUE(player()->m_savable) << "the new machine is the one saved";
+        EXPECT_EQ(player()->health, 50) << "half a fighting machine's health";
         EXPECT_EQ(m_profile->m_stage_count, 17);
         EXPECT_EQ(m_profile->m_episode, dialog_text(dialog_lines::KELETE_EPISODE, 0));
         EXPECT_TRUE(NEXT_LEVEL.empty());

@@ -40,6 +40,7 @@ float& interlude_volume = FLOAT10;
 
 constexpr int ARRIVAL_CAPTION = 177, CAPTION_TAIL = 46, RIFT_TALK = 72, RIFT_VOICE = 73;
 constexpr int STONE_BONUS = 41;
+constexpr float FIGHTING_HEALTH = 100;
 // The voice from below speaks with this portrait on this background.
 constexpr int VOICE_PORTRAIT = 10, VOICE_BACKGROUND = 6;
 // The host's look in the arrival, and in the arena of several players.
@@ -83,6 +84,9 @@ void make_player() {
     if (!player) return;
     g_players.push_back(PlayerRow{Link(player)});
     player->m_savable = true;
+    // A fighting machine as a loaded one: the builder leaves a bare creature's health, which would hold
+    // the arrival's half health down to a few points.
+    player->set_max_health(FIGHTING_HEALTH);
     player->set_health(50);
     player->set_angle(1.57f);
     player->angle() = player->old_angle() = 1.57f;
