@@ -265,6 +265,22 @@ inline const std::vector<LevelLayout>& layouts() {
          {slab(101, 0, 420, 2600, 40), slab(102, -1240, -250, 40, 1300), slab(103, 1240, -250, 40, 1300)}},
         // The mill, which the robots' mill and the rift's way out share.
         {"KELETE_fabrica.seria", kelete_mill()},
+        // KELETE's yard: two ledges either side of the rift (their tops at y 400), the rift's floor lower
+        // between them (its top at y 460, below where the machines rise from), walls at the yard's sides.
+        {"KELETE_yard.seria",
+         {slab(101, -725, 420, 950, 40), slab(102, 725, 420, 950, 40), slab(103, 0, 480, 500, 40),
+          slab(104, -1230, -150, 40, 1200), slab(105, 1230, -150, 40, 1200)}},
+        // KELETE's rift: a shaft with its floor just below the first section (its top at y 640) and walls
+        // beyond its sides (x 600) up past its top (y -1404).
+        {"KELETE_rift.seria",
+         {slab(101, 0, 660, 1300, 40), slab(102, -630, -400, 40, 2200), slab(103, 630, -400, 40, 2200)}},
+        // The mill's floor (its top at y 400), walls at its sides, and two ramps stepping down from its
+        // upper corners, where the cannon creatures come in, toward the middle.
+        {"KELETE_rift2.seria",
+         {slab(101, 0, 420, 2500, 40), slab(102, -1230, -200, 40, 1300), slab(103, 1230, -200, 40, 1300),
+          slab(104, -1050, -120, 260, 20), slab(105, -830, -20, 220, 20), slab(106, -630, 80, 220, 20),
+          slab(107, -430, 180, 220, 20), slab(108, 1050, -120, 260, 20), slab(109, 830, -20, 220, 20),
+          slab(110, 630, 80, 220, 20), slab(111, 430, 180, 220, 20)}},
         // The player's machine (id 200, its blade 201) meets the computer pilots (ids from 300 on, their
         // blades id + 1) in a closed room.
         {"DUEL.seria",

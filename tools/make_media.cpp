@@ -674,6 +674,8 @@ std::vector<Item> level_items() {
     add("spa_leaf_fade", 20, 12, leaf(0xA0D080, 0x608040));
     // Projectiles.
     add("oilcan_01", 20, 28, slab(0xC03020, 0x601810, 64, 0.5f, 0.2f));
+    // The fire can a vorgal copter swings on its chain.
+    add("firecan", 29, 27, slab(0xD05018, 0x682808, 72, 0.5f, 0.2f));
     add("shrap", 8, 8, ball(0xFFE0A0, 0x806020));
     add("mortar_ball", 14, 14, ball(0x404040, 0x101010, 65, 0.3f));
     add("dynamite_s", 6, 14, slab(0xD03020, 0x701010, 66, 0.3f, 0.1f));

@@ -9,8 +9,9 @@
 // the level the table below names for each: --siege at the first day of MELKA's siege (the road the
 // bazaar's farewell chose), --kadish at KADISH's first competition, the throwing field, and
 // --kelete-entrance at KELETE's tunnel on the companion's road (the question before KADISH's last fight
-// answered yes).
-// Usage: tool_make_profile [--at-escort | --bazaar | --siege | --kadish | --kelete-entrance] [output file]
+// answered yes), --kelete-yard at KELETE's yard, the start of the road without the companion (answered no).
+// Usage: tool_make_profile [--at-escort | --bazaar | --siege | --kadish | --kelete-entrance | --kelete-yard]
+//        [output file]
 //        (default: data/Saves/default_profile.seria)
 
 #include "app/registration.h"
@@ -52,10 +53,9 @@ int main(int argc, char** argv) {
         int record = 0, part = 0;
     };
     static const Standing STANDINGS[] = {
-        {"--bazaar", "MELKA_bazaar.seria", 0},
-        {"--siege", "MELKA_assault1.seria", 0},
-        {"--kadish", "KADISH_comp1.seria", 12},
-        {"--kelete-entrance", "KELETE_entrance.seria", 16, 280, 1},
+        {"--bazaar", "MELKA_bazaar.seria", 0},     {"--siege", "MELKA_assault1.seria", 0},
+        {"--kadish", "KADISH_comp1.seria", 12},    {"--kelete-entrance", "KELETE_entrance.seria", 16, 280, 1},
+        {"--kelete-yard", "KELETE_yard.seria", 0},
     };
     const Standing* standing = nullptr;
     for (const Standing& s : STANDINGS)

@@ -732,9 +732,9 @@ std::vector<Sound> sounds() {
     static const BarkKind bark_kinds[] = {{"_engage", 0.35f, 0.5f}, {"_attack", 0.45f, 0.2f},
                                           {"_ah", 0.5f, -0.5f},     {"_oh", 0.3f, -0.2f},
                                           {"_ha", 0.4f, 0.0f},      {"_hey", 0.4f, 0.3f}};
+    // The game picks the robot's hurt cry among six.
     for (const CreatureVoice& cv : creature_voices)
         for (const BarkKind& bk : bark_kinds)
-            // The robot's cry of pain has six variants, as the sound bank picks among them.
             numbered(s, std::string(cv.family) + bk.suffix,
                      std::string(cv.family) == "robot" && std::string(bk.suffix) == "_oh" ? 6 : 3,
                      [cv, bk](Rng& r, int i) {

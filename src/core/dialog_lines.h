@@ -234,7 +234,15 @@ struct DialogLines {
     X(KELETE_TUNNEL_LAST_TEXTS, 0, 163, 165, Text)  /* the tunnel's part 2 on black */                       \
     X(KELETE_SMOG_CAPTION, 0, 171, 172, Text)       /* the smog climb's veil */                              \
     X(KELETE_FACTORY_CAPTION, 0, 172, 173, Text)    /* the factory's veil */                                 \
-    X(KELETE_FABRICA_CAPTION, 0, 62, 63, Text)      /* the robots' mill veil */
+    X(KELETE_FABRICA_CAPTION, 0, 62, 63, Text)      /* the robots' mill veil */                              \
+    /* KELETE's road without the companion: the yard (300), the rift's shaft (310), the mill's rift (330) */ \
+    X(YARD_ARRIVAL, 0, 197, 199, Text)  /* the arrival's two texts on black */                               \
+    X(RIFT_CAPTION, 0, 60, 61, Text)    /* the shaft's veil */                                               \
+    X(RIFT2_CAPTION, 0, 61, 62, Text)   /* the mill's rift's veil */                                         \
+    X(RIFT_TALK, 72, 0, 24, Speech)     /* the yard's figures, the player and the voice from below */        \
+    X(RIFT_VOICE, 73, 0, 2, Speech)     /* the voice as the key-stone is found, then as it wakes */          \
+    X(GAUNTLET_VOICE, 76, 0, 2, Speech) /* the voice over the shaft */                                       \
+    X(MILL_TALK, 75, 0, 3, Speech)      /* the mill's rift: before the fight 0-1, after it 2 */
 
 namespace dialog_lines {
 #define DIALOG_LINES_ENTRY(name, dialog, first, end, kind)                                                   \

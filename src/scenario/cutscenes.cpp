@@ -238,9 +238,9 @@ void make_caption_decor(Link& kept, int kind) {
     kept.set(decor);
 }
 
-void rose_shower(const Link& decor) {
+void rose_shower(const Link& decor, float chance) {
     Body* body = as_body(decor.get());
-    if (!body || random_float(0, 1) >= 0.1f) return;
+    if (!body || random_float(0, 1) >= chance) return;
     const float w = 800, h = 600;
     body->add_fx({.path = "Media/Particles/roses_dance.psi",
                   .sprite = "rose",

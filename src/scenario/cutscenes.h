@@ -36,5 +36,6 @@ void kill_outside_box(const Vec2& high, const Vec2& low, float margin);
 // A flower decor of the kind (1 to 4) growing beside the veil's caption box, kept in `kept`; nothing
 // without a caption box.
 void make_caption_decor(Link& kept, int kind = 4);
-// Now and then (one frame in ten) roses fall from the top of the screen onto the decor.
-void rose_shower(const Link& decor);
+// Now and then (one frame in ten, or at the chance given) roses fall from the top of the screen onto the
+// decor.
+void rose_shower(const Link& decor, float chance = 0.1f);

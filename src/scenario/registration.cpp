@@ -2,6 +2,7 @@
 
 #include "actors/hooks.h"
 #include "core/hooks.h"
+#include "core/stage.h"
 #include "physics/hooks.h"
 #include "ui/hooks.h"
 #include "scenario/arena.h"
@@ -17,6 +18,10 @@
 #include "scenario/stage.h"
 #include "scenario/transition_steps.h"
 #include "scene/hooks.h"
+
+void set_stage_event_code(int code) {
+    INT5 = code;
+}
 
 void register_scenario_classes() {
     // Stand-in: nothing of this folder is made by class code yet.
@@ -44,6 +49,7 @@ void register_scenario_classes() {
     };
     g_crowd_hooks.crowd_cheer = crowd_cheer;
     g_fight_hooks.crowd_reward = crowd_reward;
+    g_fight_hooks.set_event_code = set_stage_event_code;
     g_transition_hooks = TransitionHooks{
         .overlay_fade_step = [](float seconds, const char* sprite) { overlay_fade_step(seconds, sprite); },
         .overlay_text_step = [](const char* text, float seconds,

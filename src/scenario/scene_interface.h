@@ -66,6 +66,7 @@
 #include "scenario/fight_steps.h"
 #include "scenario/gauntlet.h"
 #include "scenario/orders.h"
+#include "scenario/section_way.h"
 
 // Dialogs and questions, the announcer and the text of the dialog file.
 #include "core/dialog_lines.h"
@@ -88,6 +89,7 @@
 #include "scene/fx.h"
 #include "scene/render_state.h"
 #include "scene/resource_manager.h"
+#include "scene/screen_effects.h"
 #include "scene/sky.h"
 #include "scene/sky_math.h"
 #include "scene/sound_levels.h"

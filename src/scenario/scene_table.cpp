@@ -76,6 +76,10 @@ constexpr SceneEntry SCENES[] = {
     {352, 1, scene_smog_gauntlet, kelete_tunnel::FOUND},
     {351, 1, scene_factory_boss, kelete_firewall::FOUND, kelete_firewall::SOUNDS},
     {340, 2, scene_mill_robots, kelete_fabrica::FOUND, kelete_fabrica::SOUNDS},
+    // KELETE's road without the companion. 300: 0 the arrival, 1 the rift fight; 310 and 330 play one part.
+    {300, 2, scene_yard, kelete_yard::FOUND, kelete_yard::SOUNDS},
+    {310, 1, scene_rift, kelete_rift::FOUND, kelete_rift::SOUNDS},
+    {330, 1, scene_rift2, kelete_rift2::FOUND, kelete_rift2::SOUNDS},
     {900, 1, scene_fixture_machines},
 };
 // clang-format on

@@ -122,3 +122,11 @@ void scene_factory_boss(Script_ID& record);
 void scene_mill_robots(Script_ID& record);
 // 900: a test level played with the machines it brings (the duel fixture and the tests' levels).
 void scene_fixture_machines(Script_ID& record);
+// 300: KELETE's yard: the arrival with a new machine and the figures' talk, then the waves from the rift,
+// the carrier of the key-stone and the vortex; with several players, their line-up.
+void scene_yard(Script_ID& record);
+// 310: KELETE's rift: a shaft of three sections climbed alone against vorgal machines and vortex blasts, a
+// vorgal robot in the last.
+void scene_rift(Script_ID& record);
+// 330: the mill over the rift: two vorgal vehicles while cannon creatures roll down the two ramps.
+void scene_rift2(Script_ID& record);

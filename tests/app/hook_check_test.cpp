@@ -8,6 +8,7 @@
 #include "actors/creature.h"
 #include "actors/pc.h"
 #include "actors/weapon.h"
+#include "core/stage.h"
 #include "scene/distortion_mesh.h"
 #include "scene/screen_effects.h"
 #include "scene/sprite.h"
@@ -39,24 +40,33 @@ TEST(HookCheck, AfterStartUpEveryEntryIsSetButTheAwaitedOnes) {
     for (const AwaitedHook& a : awaited_hooks()) EXPECT_GT(std::string(a.feature).size(), 5u) << a.name;
 }
 
-// The one entry still awaited is the level script's event codes; the teleport ring's are filled.
-TEST(HookCheck, OnlyTheEventCodesAreAwaited) {
+// No entry is awaited any more: the level script's event codes and the teleport ring's are filled.
+TEST(HookCheck, NoEntryIsAwaited) {
     std::vector<std::string> names;
     for (const AwaitedHook& a : awaited_hooks()) names.push_back(a.name);
-    EXPECT_EQ(names, std::vector<std::string>{"g_fight_hooks.set_event_code"});
+    EXPECT_EQ(names, std::vector<std::string>{});
 }
 
-TEST(HookCheck, NamesANullEntryAnAwaitedEntryThatIsSetAndAnUnknownName) {
+// The key-stone's power leaves its code where the level's script waits for it.
+TEST(InstalledHooks, AnItemsEventCodeReachesTheStage) {
+    test_support::HookTablesScope saved;
+    register_game();
+    INT5 = 0;
+    ASSERT_TRUE(g_fight_hooks.set_event_code);
+    g_fight_hooks.set_event_code(1);
+    EXPECT_EQ(INT5, 1);
+    INT5 = 0;
+}
+
+TEST(HookCheck, NamesEachNullEntry) {
     test_support::HookTablesScope saved;
     register_game();
     g_arena_hooks.in_arena = nullptr;
     g_body_hooks.new_joint = nullptr;
-    g_fight_hooks.set_event_code = [](int) {};
     const std::vector<std::string> problems = hook_problems();
-    EXPECT_EQ(problems.size(), 3u) << joined(problems);
+    EXPECT_EQ(problems.size(), 2u) << joined(problems);
     EXPECT_TRUE(mentions(problems, "g_arena_hooks.in_arena is null")) << joined(problems);
     EXPECT_TRUE(mentions(problems, "g_body_hooks.new_joint is null")) << joined(problems);
-    EXPECT_TRUE(mentions(problems, "g_fight_hooks.set_event_code is set")) << joined(problems);
     // The walk sees every table: as many entries as the tables hold pointers.
     size_t pointers = 0;
 #define HOOK_TEST_COUNT(global, ENTRIES) pointers += sizeof(global) / sizeof(void (*)());

@@ -278,8 +278,8 @@ TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
     // night plain and duel ground; MELKA's bazaar, its training ground's file, the merchants' yard, the
     // training arena, night pit, wide pit, coin pit, dusk terrace and last night, the five siege
     // assaults, and the supply stop; KADISH's field, basket court, small ring, rotor arena and white hall;
-    // KELETE's tunnel, smog climb, factory and robots' mill.
-    EXPECT_EQ(shipped, 49);
+    // KELETE's tunnel, smog climb, factory, robots' mill, yard, rift and mill's rift.
+    EXPECT_EQ(shipped, 52);
     EXPECT_EQ(dir.errors(), "");
 }
 
@@ -458,14 +458,14 @@ TEST(CampaignTable, ScenesAndTheirLevelRowsNameTheSameObjects) {
             }
             EXPECT_EQ(level_generator::scene_object_problems(level), std::vector<std::string>{});
         }
-    EXPECT_EQ(checked, 45)
+    EXPECT_EQ(checked, 48)
         << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
            "the champion's ground, the hunting ground and its keep, GAIAR's meadow, shaft, "
            "bay, caravan road, burned post, worm escort, night plain and duel ground, MELKA's "
            "bazaar, its training ground's file and the merchants' yard, the training arena, night "
            "pit, wide pit, coin pit, dusk terrace and last night, the five siege assaults, the supply "
            "stop; KADISH's field, basket court, small ring, rotor arena and white hall; KELETE's tunnel, "
-           "smog climb, factory and robots' mill";
+           "smog climb, factory, robots' mill, yard, rift and mill's rift";
 
     const CampaignLevel& town = *find_campaign_level("GAIAR_burned.seria");
     std::vector<CampaignObject> without(town.objects.begin(), town.objects.end());

@@ -100,4 +100,6 @@ INSTANTIATE_TEST_SUITE_P(BuiltScenes, SceneLookupsTest,
                                            // KADISH: the competitions, the tournament, the rotors, the hall.
                                            230, 231, 240, 250, 255,
                                            // KELETE: the companion's road.
-                                           340, 351, 352, 353));
+                                           340, 351, 352, 353,
+                                           // KELETE's road without the companion.
+                                           300, 310, 330));

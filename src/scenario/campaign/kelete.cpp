@@ -31,8 +31,8 @@ constexpr CampaignObject TITRI2_OBJECTS[] = {
 // ---- The companion's road ----
 
 // The tunnel, 3000 long (floor top at y 400): the player's side starts at the left, the meeting point
-// beside the player's start, the enemy machines further right; the reinforcement points at the tunnel's two ends, the
-// rally point and the flee point (100) in its middle.
+// beside the player's start, the enemy machines further right; the reinforcement points at the tunnel's two
+// ends, the rally point and the flee point (100) in its middle.
 constexpr CampaignObject KELETE_ENTRANCE_OBJECTS[] = {
     {.id = kelete_entrance::PLAYER_START, .class_code = B, .x = -1150, .y = 330, .role = "player start"},
     {.id = kelete_entrance::COMPANION_START,
@@ -187,6 +187,69 @@ constexpr CampaignObject KELETE_MILL_OBJECTS[] = {
      .x = 300,
      .y = 100,
      .role = "camera's spot of the talk"},
+    // The yard above the rift (scene 300): the figure dressed as character 4 and the second speaker on the
+    // ledges either side of the rift, the player's start on the left ledge, the rift's light over the gap,
+    // the line-up's centre and two anchors above the yard.
+    constexpr CampaignObject YARD_OBJECTS[] = {
+        {.id = kelete_yard::HOST,
+         .class_code = HUMAN_CODE,
+         .x = -600,
+         .y = 380,
+         .width = 20,
+         .height = 40,
+         .character = kelete_yard::HOST_CHARACTER,
+         .role = "host, dressed as character 4"},
+        {.id = kelete_yard::SECOND_SPEAKER, .class_code = B, .x = 600, .y = 370, .role = "second speaker"},
+        {.id = kelete_yard::PLAYER_START, .class_code = B, .x = -400, .y = 250, .role = "player start"},
+        {.id = kelete_yard::RIFT_LIGHT, .class_code = B, .x = 0, .y = 300, .role = "the rift's light"},
+        {.id = kelete_yard::LINE_UP_CENTRE, .class_code = B, .x = 0, .y = 150, .role = "line-up centre"},
+        {.id = kelete_yard::ANCHORS[0], .class_code = B, .x = -400, .y = 150, .role = "anchor 1"},
+        {.id = kelete_yard::ANCHORS[1], .class_code = B, .x = 400, .y = 150, .role = "anchor 2"},
+        {.id = kelete_yard::KEPT, .class_code = B, .x = 0, .y = -300, .role = "list mark"},
+    };
+
+// The rift's shaft (scene 310): three sections one above the other (lower bounds 640, 20, -620; the top at
+// -1404), two spawn points in each of the first two, the robot's start in the third and the walk target at
+// the top.
+constexpr CampaignObject RIFT_OBJECTS[] = {
+    {.id = kelete_rift::PLAYER_START, .class_code = B, .x = 0, .y = 560, .role = "player start"},
+    {.id = kelete_rift::SPAWN_POINTS[0][0],
+     .class_code = B,
+     .x = -400,
+     .y = 300,
+     .role = "section 0 spawn A, vortex blast"},
+    {.id = kelete_rift::SPAWN_POINTS[0][1], .class_code = B, .x = 400, .y = 300, .role = "section 0 spawn B"},
+    {.id = kelete_rift::SPAWN_POINTS[1][0],
+     .class_code = B,
+     .x = -400,
+     .y = -300,
+     .role = "section 1 spawn A"},
+    {.id = kelete_rift::SPAWN_POINTS[1][1],
+     .class_code = B,
+     .x = 400,
+     .y = -300,
+     .role = "section 1 spawn B, vortex blast"},
+    {.id = kelete_rift::ROBOT_START, .class_code = B, .x = 0, .y = -1000, .role = "the robot's start"},
+    {.id = kelete_rift::KEPT, .class_code = B, .x = 0, .y = 600, .role = "list mark"},
+    {.id = kelete_rift::WALK_TARGET, .class_code = B, .x = 0, .y = -1300, .role = "walk target"},
+    {.id = kelete_rift::MACHINE_TARGETS[1], .class_code = B, .x = 0, .y = -350, .role = "section 1 target"},
+    {.id = kelete_rift::NEIGHBOUR, .class_code = B, .x = 500, .y = 600, .role = "draw-order neighbour"},
+};
+
+// The mill's layout, which the mill's rift (scene 330) is played on: the player's start on the floor
+// between the vehicles' starts, two more places above, the objects the cannons are put before, the two
+// ramps' tops in the upper corners and the camera's subject over the middle.
+constexpr CampaignObject MILL_OBJECTS[] = {
+    {.id = kelete_rift2::PLAYER_START, .class_code = B, .x = 0, .y = 300, .role = "player start"},
+    {.id = kelete_rift2::VEHICLE_STARTS[0], .class_code = B, .x = -300, .y = 250, .role = "first start"},
+    {.id = kelete_rift2::VEHICLE_STARTS[1], .class_code = B, .x = 300, .y = 250, .role = "second start"},
+    {.id = kelete_rift2::THIRD_START, .class_code = B, .x = 0, .y = -400, .role = "third start"},
+    {.id = kelete_rift2::THIRD_POST, .class_code = B, .x = 0, .y = -650, .role = "third post"},
+    {.id = kelete_rift2::CANNON_NEIGHBOUR, .class_code = B, .x = 0, .y = 380, .role = "cannons' neighbour"},
+    {.id = kelete_rift2::WHEEL_NEIGHBOUR, .class_code = B, .x = 20, .y = 380, .role = "wheels' neighbour"},
+    {.id = kelete_rift2::RAMP_TOPS[0], .class_code = B, .x = -1050, .y = -180, .role = "ramp top A"},
+    {.id = kelete_rift2::RAMP_TOPS[1], .class_code = B, .x = 1050, .y = -180, .role = "ramp top B"},
+    {.id = kelete_rift2::CAMERA_SUBJECT, .class_code = B, .x = 0, .y = 0, .role = "camera subject"},
 };
 
 // clang-format off
@@ -194,15 +257,18 @@ const CampaignLevel LEVELS[] = {
     // KELETE.
     {.file = "KELETE_entrance.seria", .level_id = 353, .shipped = true, .external = false,
      .bounds = {1500, 400, -1500, -600}, .crowd_sound = MEDIUM, .objects = KELETE_ENTRANCE_OBJECTS},
-    {.file = "KELETE_yard.seria", .level_id = 300, .bounds = {1200, 400, -1200, -700}, .crowd_sound = MEDIUM},
+    {.file = "KELETE_yard.seria", .level_id = 300, .shipped = true, .bounds = {1200, 400, -1200, -700},
+     .crowd_sound = MEDIUM, .objects = YARD_OBJECTS},
     {.file = "KELETE_tunnel.seria", .level_id = 352, .shipped = true, .external = false, .world_radius = 4000,
      .low_atitude = 3700, .crowd_sound = MEDIUM, .objects = KELETE_TUNNEL_OBJECTS},
-    {.file = "KELETE_rift.seria", .level_id = 310, .crowd_sound = MEDIUM},
+    {.file = "KELETE_rift.seria", .level_id = 310, .shipped = true, .low_atitude = 1400,
+     .bounds = {600, 640, -600, 20}, .crowd_sound = MEDIUM, .objects = RIFT_OBJECTS},
     {.file = "KELETE_firewall.seria", .level_id = 351, .shipped = true, .external = false,
      .bounds = {1200, 400, -1200, -900}, .crowd_sound = MEDIUM, .objects = KELETE_FIREWALL_OBJECTS},
     {.file = "KELETE_fabrica.seria", .level_id = 340, .shipped = true, .external = false,
      .bounds = {1200, 400, -1200, -800}, .crowd_sound = MEDIUM, .objects = KELETE_MILL_OBJECTS},
-    {.file = "KELETE_rift2.seria", .level_id = 330, .bounds = {1200, 400, -1200, -800}, .crowd_sound = MEDIUM},
+    {.file = "KELETE_rift2.seria", .level_id = 330, .shipped = true, .bounds = {1200, 400, -1200, -800},
+     .crowd_sound = MEDIUM, .objects = MILL_OBJECTS},
     {.file = "KELETE_mill.seria", .level_id = 315, .bounds = {1200, 400, -1200, -800}, .crowd_sound = MEDIUM},
     {.file = "KELETE_gate.seria", .level_id = 320, .bounds = {1200, 400, -1200, -900}, .crowd_sound = MEDIUM},
     {.file = "KELETE_clock2.seria", .level_id = 345, .external = false, .bounds = {1000, 400, -1000, -800},

@@ -1,0 +1,207 @@
+// KELETE's road without the companion whole, seeded and headless, by the player's hand alone: from the
+// splash the mouse is joined and the tests' campaign standing at the yard (tests/fixtures/
+// KELETE_YARD_PROFILE.seria, made by the profile tool) continued in the menu. In the yard the arrival's
+// lines are clicked through, the waves from the rift and the carrier are beaten, the carrier's weapon
+// falls with the key-stone, whose power wakes under the crowd's cheer and opens the vortex; the score
+// screen is clicked on. In the rift's shaft each section's enemies are beaten and the machine is flown up
+// past the old bound; in the mill's rift the vehicles and the cannons are beaten; each score screen is
+// clicked on, and the last asks for the mill. No "ERROR" line. And the vortex over the rift drawn through
+// the offscreen driver.
+#include "../support/no_errors.h"
+#include "../support/player_hand.h"
+#include "../support/pushed_input.h"
+#include "../support/scene_harness.h"
+
+#include "actors/creature.h"
+#include "actors/pc.h"
+#include "core/players.h"
+#include "core/pm.h"
+#include "core/profile.h"
+#include "core/script_id.h"
+#include "core/stage.h"
+#include "physics/body.h"
+#include "scene/screen_effects.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+using test_support::SceneHarness;
+
+namespace {
+
+Script_ID* record(int id) {
+    PM* pm = PM::instance();
+    Profile* p = pm ? pm->get_profile(0) : nullptr;
+    return p ? p->find_script(id) : nullptr;
+}
+
+bool players_free() {
+    const PC* pc = dynamic_cast<const PC*>(player_creature());
+    return pc && !pc->m_ai;
+}
+
+// The hand flies the player's machine toward a point: the mouse pushed toward it, less the machine's own
+// speed.
+void fly_to(const Vec2& target) {
+    Body* machine = as_body(player_creature());
+    if (!machine) return;
+    const Vec2 to = target - machine->position();
+    Vec2 push = to.scaled(0.08f) - machine->velocity().scaled(0.04f);
+    const float most = 12;
+    if (push.length() > most) push = push.scaled(most / push.length());
+    test_support::engine_mouse().move(push.x, push.y);
+}
+
+void set_up_player(SceneHarness& game) {
+    const std::filesystem::path fixture =
+        std::filesystem::path(ZARVOLETH_FIXTURES) / "KELETE_YARD_PROFILE.seria";
+    game.dir().write("Saves/profile_01.seria", test_support::TempGameDir::file_text(fixture));
+}
+
+// What a run saw.
+struct Seen {
+    test_support::MenuStart menu{0, 0};
+    std::vector<std::pair<int, std::pair<int, int>>> steps; // (scene, (part, step)) as they came
+    std::vector<std::string> asked;                         // the levels asked for, in turn
+    int beaten = 0;
+    int vortex_at = 0; // the frame the vortex opened
+    int last_frame = 0;
+};
+
+bool seen_step(const Seen& seen, int scene, int part, int step) {
+    const auto want = std::make_pair(scene, std::make_pair(part, step));
+    return std::find(seen.steps.begin(), seen.steps.end(), want) != seen.steps.end();
+}
+
+// The scene of the level being played and its record.
+std::pair<int, Script_ID*> playing() {
+    for (const auto& [level, scene] : {std::pair<const char*, int>{"KELETE_yard.seria", 300},
+                                       {"KELETE_rift.seria", 310},
+                                       {"KELETE_rift2.seria", 330}})
+        if (g_current_level == level) return {scene, record(scene)};
+    return {0, nullptr};
+}
+
+// The fight won: the enemies the scene brought on against the player (its wave lists: the yard's
+// machines, the shaft's section, the mill's vehicles and cannons) destroyed by the game's own destroy; the
+// number.
+int beat_scene_foes(int scene) {
+    std::vector<Creature*> foes;
+    for (const std::vector<Link>* list : {&LIST6, &LIST10, &LIST5}) {
+        if ((scene == 300 && list != &LIST6) || (scene == 310 && list != &LIST10) ||
+            (scene == 330 && list == &LIST10))
+            continue;
+        for (const Link& l : *list)
+            if (Creature* c = as_creature(l.get()); c && c->health > 0 && !test_support::is_player_machine(c))
+                foes.push_back(c);
+    }
+    for (Creature* c : foes) c->destroy();
+    return int(foes.size()) + test_support::win_fight();
+}
+
+// The hand on the road: lines and score screens clicked on; in a fight every enemy beaten; in the shaft,
+// once a section is cleared, the machine flown up past the old bound. It stops the run at the mill's
+// request, or at `stop_at` when that returns true.
+SceneHarness::Frame road_hand(Seen& seen, std::function<bool(int frame)> stop_at = {}) {
+    return [&seen, stop_at](SceneHarness& h, int frame) {
+        seen.last_frame = frame;
+        if (!seen.menu.step(frame)) return;
+        if (!CORE_LOAD_LEVEL.empty() && (seen.asked.empty() || seen.asked.back() != CORE_LOAD_LEVEL)) {
+            seen.asked.push_back(CORE_LOAD_LEVEL);
+            if (CORE_LOAD_LEVEL == "KELETE_mill.seria") {
+                h.stop();
+                return;
+            }
+        }
+        const auto [scene, r] = playing();
+        if (!r) return;
+        const std::pair<int, std::pair<int, int>> now{scene, {r->m_state, r->m_step}};
+        if (seen.steps.empty() || seen.steps.back() != now) seen.steps.push_back(now);
+        if (scene == 300 && r->m_step == 7 && !seen.vortex_at)
+            for (const EffectRecord& e : g_screen_effects)
+                if (e.kind == 5) seen.vortex_at = frame;
+        if (stop_at && stop_at(frame)) {
+            h.stop();
+            return;
+        }
+        if (STATE >= 5 && STATE <= 9) {
+            if (frame % 30 == 0) h.click();
+            return;
+        }
+        const bool fighting =
+            players_free() && ((scene == 300 && r->m_step >= 3) || (scene == 310 && r->m_step == 3) ||
+                               (scene == 330 && r->m_step == 2));
+        if (fighting) {
+            if (frame % 20 == 0) seen.beaten += beat_scene_foes(scene);
+            return;
+        }
+        if (scene == 310 && r->m_step == 4 && players_free()) {
+            fly_to(Vec2(0, FLOAT3 - 150));
+            return;
+        }
+        if (frame % 25 == 0) h.click();
+    };
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+TEST(KeleteRoadRuns, TheYardTheRiftAndTheMillsRiftLeadToTheMill) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 17, .frames = 16000});
+    set_up_player(game);
+    Seen seen;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run(road_hand(seen)), 0);
+    std::cout << "KELETE road run: " << seen.last_frame << " frames, " << seconds_since(start) << " s\n";
+    std::vector<std::string> levels;
+    for (const auto& l : game.loads()) levels.push_back(l.level);
+    EXPECT_EQ(levels, (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "KELETE_yard.seria",
+                                                "KELETE_rift.seria", "KELETE_rift2.seria"}));
+    // The yard's arrival, its fight to the vortex; the shaft's sections and their ways on; the mill's fight.
+    for (const auto& [scene, part, step] : std::vector<std::tuple<int, int, int>>{{300, 0, 0},
+                                                                                  {300, 0, 2},
+                                                                                  {300, 1, 3},
+                                                                                  {300, 1, 5},
+                                                                                  {300, 1, 6},
+                                                                                  {300, 1, 7},
+                                                                                  {310, 0, 3},
+                                                                                  {310, 0, 4},
+                                                                                  {310, 0, 5},
+                                                                                  {330, 0, 2},
+                                                                                  {330, 0, 4}})
+        EXPECT_TRUE(seen_step(seen, scene, part, step)) << scene << " " << part << ":" << step;
+    EXPECT_GT(seen.vortex_at, 0) << "the vortex opened";
+    EXPECT_GE(seen.beaten, 6 + 9 + 1 + 2) << "the yard's waves and carrier, the shaft's, the vehicles";
+    EXPECT_EQ(seen.asked, (std::vector<std::string>{"KELETE_yard.seria", "KELETE_rift.seria",
+                                                    "KELETE_rift2.seria", "KELETE_mill.seria"}));
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
+// The vortex over the rift a second after it opened, drawn through the offscreen driver. The picture is
+// kept at $ZARVOLETH_KELETE_VORTEX_SCREENSHOT when set.
+TEST(KeleteRoadRuns, TheRiftsVortexIsDrawn) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 17, .frames = 8000, .screenshot = "vortex.png"});
+    set_up_player(game);
+    Seen seen;
+    const int status =
+        game.run(road_hand(seen, [&](int frame) { return seen.vortex_at && frame > seen.vortex_at + 60; }));
+    if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
+    ASSERT_EQ(status, 0);
+    EXPECT_GT(seen.vortex_at, 0) << "the vortex opened";
+    EXPECT_GT(game.lit_share("vortex.png", "ZARVOLETH_KELETE_VORTEX_SCREENSHOT"), 0.05)
+        << "the yard is drawn";
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+}
