@@ -66,7 +66,6 @@
 #include "scenario/fight_steps.h"
 #include "scenario/gauntlet.h"
 #include "scenario/orders.h"
-#include "scenario/section_way.h"
 
 // Dialogs and questions, the announcer and the text of the dialog file.
 #include "core/dialog_lines.h"

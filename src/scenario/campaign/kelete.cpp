@@ -187,26 +187,28 @@ constexpr CampaignObject KELETE_MILL_OBJECTS[] = {
      .x = 300,
      .y = 100,
      .role = "camera's spot of the talk"},
-    // The yard above the rift (scene 300): the figure dressed as character 4 and the second speaker on the
-    // ledges either side of the rift, the player's start on the left ledge, the rift's light over the gap,
-    // the line-up's centre and two anchors above the yard.
-    constexpr CampaignObject YARD_OBJECTS[] = {
-        {.id = kelete_yard::HOST,
-         .class_code = HUMAN_CODE,
-         .x = -600,
-         .y = 380,
-         .width = 20,
-         .height = 40,
-         .character = kelete_yard::HOST_CHARACTER,
-         .role = "host, dressed as character 4"},
-        {.id = kelete_yard::SECOND_SPEAKER, .class_code = B, .x = 600, .y = 370, .role = "second speaker"},
-        {.id = kelete_yard::PLAYER_START, .class_code = B, .x = -400, .y = 250, .role = "player start"},
-        {.id = kelete_yard::RIFT_LIGHT, .class_code = B, .x = 0, .y = 300, .role = "the rift's light"},
-        {.id = kelete_yard::LINE_UP_CENTRE, .class_code = B, .x = 0, .y = 150, .role = "line-up centre"},
-        {.id = kelete_yard::ANCHORS[0], .class_code = B, .x = -400, .y = 150, .role = "anchor 1"},
-        {.id = kelete_yard::ANCHORS[1], .class_code = B, .x = 400, .y = 150, .role = "anchor 2"},
-        {.id = kelete_yard::KEPT, .class_code = B, .x = 0, .y = -300, .role = "list mark"},
-    };
+};
+
+// The yard above the rift (scene 300): the figure dressed as character 4 and the second speaker on the
+// ledges either side of the rift, the player's start on the left ledge, the rift's light over the gap,
+// the line-up's centre and two anchors above the yard.
+constexpr CampaignObject YARD_OBJECTS[] = {
+    {.id = kelete_yard::HOST,
+     .class_code = HUMAN_CODE,
+     .x = -600,
+     .y = 380,
+     .width = 20,
+     .height = 40,
+     .character = kelete_yard::HOST_CHARACTER,
+     .role = "host, dressed as character 4"},
+    {.id = kelete_yard::SECOND_SPEAKER, .class_code = B, .x = 600, .y = 370, .role = "second speaker"},
+    {.id = kelete_yard::PLAYER_START, .class_code = B, .x = -400, .y = 250, .role = "player start"},
+    {.id = kelete_yard::RIFT_LIGHT, .class_code = B, .x = 0, .y = 300, .role = "the rift's light"},
+    {.id = kelete_yard::LINE_UP_CENTRE, .class_code = B, .x = 0, .y = 150, .role = "line-up centre"},
+    {.id = kelete_yard::ANCHORS[0], .class_code = B, .x = -400, .y = 150, .role = "anchor 1"},
+    {.id = kelete_yard::ANCHORS[1], .class_code = B, .x = 400, .y = 150, .role = "anchor 2"},
+    {.id = kelete_yard::KEPT, .class_code = B, .x = 0, .y = -300, .role = "list mark"},
+};
 
 // The rift's shaft (scene 310): three sections one above the other (lower bounds 640, 20, -620; the top at
 // -1404), two spawn points in each of the first two, the robot's start in the third and the walk target at

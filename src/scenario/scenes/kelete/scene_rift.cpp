@@ -121,7 +121,7 @@ void vortex_blast() {
 }
 
 void spawn_enemy() {
-    const Vec2 at = link_position(entry(places, next_spawn_point(turn, section, 1)));
+    const Vec2 at = link_position(gauntlet_spawn_point(places, section, turn, 1));
     Node* enemy = nullptr;
     if (random_int(0, 2) < 2)
         enemy = spawn_vorgal_machine(at, random_int(1, 3), 1, nullptr, 0.4f);
@@ -142,10 +142,10 @@ bool section_fight() {
     if (!last && blast_timer <= 0) vortex_blast();
     if (to_come > 0 && spawn_timer <= 0) spawn_enemy();
     if (!last) group_go_for(enemies, entry(targets, size_t(section)), 10, 2);
-    drop_gone(enemies);
+    prune_group(enemies);
     for (const Link& l : enemies)
         if (Body* b = as_body(l.get()); b && b->position().y > hight_y() + FALLEN) sg_kill(b);
-    if (section_cleared(to_come, enemies)) return true;
+    if (gauntlet_cleared(to_come, enemies)) return true;
     g_excitement = 100;
     return false;
 }
@@ -181,7 +181,7 @@ void gauntlet(Script_ID& r) {
         break;
     case 4:
         if (section < SECTIONS - 1) {
-            if (way_on_step(first_player().get(), 1, old_bound)) {
+            if (gauntlet_way_on(1, old_bound, first_player().get())) {
                 section += 1;
                 remove_transarrow();
                 r.m_step = 2;

@@ -76,7 +76,7 @@ void build() {
 // A cannon creature down the next ramp once the last has had its time, while fewer than two are about
 // and fewer than nine have come. The gone are dropped first: the count is of those still about.
 void cannon_spawning() {
-    drop_gone(cannons);
+    prune_group(cannons);
     if (cannons_come >= kelete_rift2::MOST_CANNONS + 1 || cannon_timer > 0 ||
         int(cannons.size()) >= kelete_rift2::CANNONS_AT_ONCE)
         return;
