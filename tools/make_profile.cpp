@@ -5,8 +5,10 @@
 // the road by the shaft: the default profile in a game (named "Escort") whose level is the escort; the
 // whole-run tests of the escort start from it as a saved slot. With --bazaar it writes the tests' campaign
 // standing at MELKA's bazaar instead: the default profile of a player named "Ilmar" who came through GAIAR
-// with 30 coins in the purse.
-// Usage: tool_make_profile [--at-escort | --bazaar] [output file]
+// with 30 coins in the purse. With --kadish-series, --kadish-hall and --kadish-wind it writes the same
+// player's campaign standing at KADISH's hammer-ball series, its great hall and its dawn terrace.
+// Usage: tool_make_profile [--at-escort | --bazaar | --kadish-series | --kadish-hall | --kadish-wind]
+//        [output file]
 //        (default: data/Saves/default_profile.seria)
 
 #include "app/registration.h"
@@ -39,8 +41,13 @@ int main(int argc, char** argv) {
     register_game();
     const std::string form = argc > 1 ? argv[1] : "";
     const bool at_escort = form == "--at-escort", bazaar = form == "--bazaar";
+    // The tests' campaign standing further on, in KADISH.
+    const char* kadish = form == "--kadish-series" ? "KADISH_hammerball.seria"
+                         : form == "--kadish-hall" ? "KADISH_hall.seria"
+                         : form == "--kadish-wind" ? "KADISH_wind.seria"
+                                                   : nullptr;
     const std::filesystem::path path =
-        argc > (at_escort || bazaar ? 2 : 1) ? argv[argc - 1] : "data/Saves/default_profile.seria";
+        argc > (at_escort || bazaar || kadish ? 2 : 1) ? argv[argc - 1] : "data/Saves/default_profile.seria";
     Profile profile;
     // A new campaign starts with the intro, in the solo mode.
     profile.m_level_file = "INTRO.seria";
@@ -75,10 +82,10 @@ int main(int argc, char** argv) {
         character->m_level = row.level;
         profile.m_characters.push_back(character);
     }
-    if (bazaar) {
+    if (bazaar || kadish) {
         profile.m_active = true;
         profile.m_name = "Ilmar";
-        profile.m_level_file = "MELKA_bazaar.seria";
+        profile.m_level_file = kadish ? kadish : "MELKA_bazaar.seria";
         profile.m_coins = std::string(30, 'A');
     }
     std::error_code ec;

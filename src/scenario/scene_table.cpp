@@ -1,6 +1,7 @@
 #include "scenario/scene_table.h"
 
 #include "scenario/campaign/gaiar.h"
+#include "scenario/campaign/kadish.h"
 #include "scenario/campaign/melka.h"
 #include "scenario/campaign/menus.h"
 #include "scenario/campaign/modes.h"
@@ -53,6 +54,13 @@ constexpr SceneEntry SCENES[] = {
     // 200: 0 the first arrival, 1-4 the visits between the bouts, 5 the farewell.
     {200, 6, scene_bazaar, melka_bazaar::FOUND, melka_bazaar::SOUNDS},
     {111, 1, scene_merchant_yard, melka_bazaar::FOUND},
+    // KADISH.
+    {245, 3, scene_hammerball_series, kadish_hammerball::FOUND}, // the three matches
+    // 260: 0 and 1 the first challenge (1 after the AZID victory), 2 the knights, 3 the talk, 4 the final.
+    {260, 5, scene_hall, kadish_hall::FOUND},
+    {270, 2, scene_senehirim_duel, kadish_wind::FOUND, kadish_wind::SOUNDS}, // 0: the arrival, 1: the duel
+    // 280: 0 the talk and the question; 1 the road taken together, nothing more to play.
+    {280, 2, scene_kadish_departure, kadish_senehirim::FOUND, kadish_senehirim::SOUNDS},
     {900, 1, scene_fixture_machines},
 };
 // clang-format on

@@ -121,6 +121,7 @@ TEST(CampaignTable, LevelsAreCompleteAndConsistent) {
                   {"HAMMERBALL.seria", 11, 0},
                   {"HAMMERBALL_MULTY.seria", 13, 1},
                   {"KADISH_hammerball.seria", 13, 1},
+                  {"KADISH_hall.seria", 8, 4},
                   {"GAIAR_burned.seria", 4, 0},
                   {"GAIAR_saiady.seria", 16, 0},
                   {"GRIM.seria", 9, 0},
@@ -268,8 +269,9 @@ TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
     // for several players, the two hammer-ball fields, the champion's ground, the hunting ground and its
     // keep, the duel fixture; GAIAR's meadow, shaft, bay, caravan road, burned post, worm escort's plain,
     // night plain and duel ground; MELKA's bazaar, its training ground's file, the merchants' yard, the
-    // training arena, night pit, wide pit, coin pit, dusk terrace and last night, and the supply stop.
-    EXPECT_EQ(shipped, 35);
+    // training arena, night pit, wide pit, coin pit, dusk terrace and last night, and the supply stop;
+    // KADISH's hammer-ball series, great hall, dawn terrace and departure.
+    EXPECT_EQ(shipped, 39);
     EXPECT_EQ(dir.errors(), "");
 }
 
@@ -448,12 +450,13 @@ TEST(CampaignTable, ScenesAndTheirLevelRowsNameTheSameObjects) {
             }
             EXPECT_EQ(level_generator::scene_object_problems(level), std::vector<std::string>{});
         }
-    EXPECT_EQ(checked, 31)
+    EXPECT_EQ(checked, 35)
         << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
            "the champion's ground, the hunting ground and its keep, GAIAR's meadow, shaft, "
            "bay, caravan road, burned post, worm escort, night plain and duel ground, MELKA's "
            "bazaar, its training ground's file and the merchants' yard, the training arena, night "
-           "pit, wide pit, coin pit, dusk terrace and last night, the supply stop";
+           "pit, wide pit, coin pit, dusk terrace and last night, the supply stop, KADISH's hammer-ball "
+           "series, great hall, dawn terrace and departure";
 
     const CampaignLevel& town = *find_campaign_level("GAIAR_burned.seria");
     std::vector<CampaignObject> without(town.objects.begin(), town.objects.end());
