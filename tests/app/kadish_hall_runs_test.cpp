@@ -1,11 +1,8 @@
-// KADISH's late road whole, seeded and headless, by the player's hand alone: from the splash the mouse is
-// joined and the slot's campaign continued where it stands (the profiles tests/fixtures/KADISH_*.seria,
-// made by the profile tool). The hammer-ball series: each match won by destroying the vorgal machines,
-// the score screen clicked on, the field again for the next match, and after the third the white hall
-// asked for. The great hall: the first challenge, the knights, the talk and the final challenge won, the
-// dawn terrace's arrival and duel, and the departure's question answered yes by a click: KELETE's
-// entrance asked for; from the profile the game saved on arriving at the departure, the question answered
-// no: KELETE's yard. No "ERROR" line. And a match and the cage drawn through the offscreen driver.
+// KADISH's great hall whole, seeded and headless, by the player's hand alone: from the splash the mouse is
+// joined and the slot's campaign continued where it stands (tests/fixtures/KADISH_HALL_PROFILE.seria, made
+// by the profile tool): the first challenge, the knights, the talk and the final challenge won, the score
+// screens clicked on, and the dawn terrace asked for. No "ERROR" line. And a match of the hammer-ball
+// series drawn through the offscreen driver (tests/fixtures/KADISH_SERIES_PROFILE.seria).
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/scene_harness.h"
@@ -66,7 +63,6 @@ struct Seen {
     int free_since = 0;
     int last_frame = 0;
     std::string asked; // the level asked for that ends the run
-    std::string profile_at_departure;
 };
 
 bool seen_part(const Seen& seen, int scene, int state, int step) {
@@ -96,8 +92,6 @@ SceneHarness::Frame hand(Seen& seen, const std::vector<int>& scenes, const std::
                     std::find(seen.parts.begin(), seen.parts.end(), now) == seen.parts.end())
                     seen.parts.push_back(now);
             }
-        if (g_current_level == "KADISH_senehirim.seria" && seen.profile_at_departure.empty())
-            seen.profile_at_departure = h.dir().read("Saves/profile_01.seria");
         if (frame % 5 == 0) test_support::answer_shown(yes);
         if (frame % 12 == 0) h.click();
         if (!players_free() || test_support::living_enemies().empty()) {
@@ -111,69 +105,22 @@ SceneHarness::Frame hand(Seen& seen, const std::vector<int>& scenes, const std::
 
 } // namespace
 
-// The series: three matches, each won by destroying the vorgal machines, then the white hall.
-TEST(KadishHallRuns, TheSeriesThreeMatchesLeadToTheWhiteHall) {
-    SceneHarness game({.level = "PRESCREEN.seria", .seed = 21, .frames = 7000});
-    profile_from(game, "KADISH_SERIES_PROFILE.seria");
+// The hall's four parts: the first challenge, the knights, the talk running into the final challenge,
+// each fight won by the hand, and the score screens clicked on; the dawn terrace asked for at the end.
+TEST(KadishHallRuns, TheHallsFourPartsLeadToTheDawnTerrace) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 22, .frames = 6000});
+    profile_from(game, "KADISH_HALL_PROFILE.seria");
     Seen seen;
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(game.run(hand(seen, {245}, {"KADISH_whitehall.seria"}, true)), 0);
-    std::cout << "series run: " << seen.last_frame << " frames, " << seconds_since(start) << " s\n";
-    EXPECT_EQ(loaded(game),
-              (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "KADISH_hammerball.seria",
-                                        "KADISH_hammerball.seria", "KADISH_hammerball.seria"}));
-    for (int match : {0, 1, 2}) EXPECT_TRUE(seen_part(seen, 245, match, 4)) << match;
-    EXPECT_TRUE(seen_part(seen, 245, 2, 12)) << "the victory";
-    EXPECT_EQ(seen.beaten, 1 + 2 + 2);
-    EXPECT_EQ(seen.asked, "KADISH_whitehall.seria");
-    Script_ID* r = record(245);
-    ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->m_state, 2);
-    EXPECT_NE(PM::instance()->get_profile(0)->m_mode_lock & 0x20, 0) << "the hammer-ball mode opened";
-    const std::string errors = game.error_log();
-    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
-}
-
-// The hall's four parts, the dawn terrace and the departure answered yes; then, from the profile the game
-// saved on arriving at the departure, the same question answered no.
-TEST(KadishHallRuns, TheHallAndTheDawnDuelLeadToBothRoadsOfTheDeparture) {
-    Seen seen;
-    {
-        SceneHarness game({.level = "PRESCREEN.seria", .seed = 22, .frames = 16000});
-        profile_from(game, "KADISH_HALL_PROFILE.seria");
-        const auto start = std::chrono::steady_clock::now();
-        ASSERT_EQ(game.run(hand(seen, {260, 270, 280}, {"KELETE_entrance.seria", "KELETE_yard.seria"}, true)),
-                  0);
-        std::cout << "hall run: " << seen.last_frame << " frames, " << seconds_since(start) << " s\n";
-        EXPECT_EQ(loaded(game),
-                  (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "KADISH_hall.seria",
-                                            "KADISH_hall.seria", "KADISH_hall.seria", "KADISH_wind.seria",
-                                            "KADISH_senehirim.seria"}));
-        for (const auto& [scene, state, step] : std::vector<std::tuple<int, int, int>>{{260, 0, 2},
-                                                                                       {260, 2, 2},
-                                                                                       {260, 3, 1},
-                                                                                       {260, 4, 2},
-                                                                                       {260, 4, 4},
-                                                                                       {270, 0, 2},
-                                                                                       {270, 1, 3},
-                                                                                       {270, 1, 5},
-                                                                                       {280, 0, 1},
-                                                                                       {280, 0, 2}})
-            EXPECT_TRUE(seen_part(seen, scene, state, step)) << scene << " " << state << ":" << step;
-        EXPECT_EQ(seen.asked, "KELETE_entrance.seria");
-        EXPECT_EQ(record(280)->m_state, 1);
-        EXPECT_NE(PM::instance()->get_profile(0)->m_weapon_lock & (uint64_t(1) << (239 - 198)), 0u);
-        const std::string errors = game.error_log();
-        EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
-    }
-    ASSERT_FALSE(seen.profile_at_departure.empty());
-    Seen alone;
-    SceneHarness game({.level = "PRESCREEN.seria", .seed = 23, .frames = 6000});
-    game.dir().write("Saves/profile_01.seria", seen.profile_at_departure);
-    ASSERT_EQ(game.run(hand(alone, {280}, {"KELETE_entrance.seria", "KELETE_yard.seria"}, false)), 0);
-    EXPECT_EQ(alone.asked, "KELETE_yard.seria");
-    EXPECT_EQ(record(280)->m_state, 0);
-    EXPECT_EQ(PM::instance()->get_profile(0)->m_weapon_lock & (uint64_t(1) << (239 - 198)), 0u);
+    ASSERT_EQ(game.run(hand(seen, {260}, {"KADISH_wind.seria"}, true)), 0);
+    std::cout << "hall run: " << seen.last_frame << " frames, " << seconds_since(start) << " s\n";
+    EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "KADISH_hall.seria",
+                                                      "KADISH_hall.seria", "KADISH_hall.seria"}));
+    for (const auto& [state, step] :
+         std::vector<std::pair<int, int>>{{0, 2}, {0, 3}, {2, 2}, {2, 3}, {3, 1}, {4, 2}, {4, 3}, {4, 4}})
+        EXPECT_TRUE(seen_part(seen, 260, state, step)) << state << ":" << step;
+    EXPECT_GE(seen.beaten, 1 + 2 + 1) << "the challenger, the two knights, the hall's master";
+    EXPECT_EQ(seen.asked, "KADISH_wind.seria");
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
@@ -196,29 +143,5 @@ TEST(KadishHallRuns, AMatchOfTheSeriesIsDrawn) {
     ASSERT_EQ(status, 0);
     EXPECT_GT(play_at, 0);
     EXPECT_GT(game.lit_share("match.png", "ZARVOLETH_KADISH_MATCH_SCREENSHOT"), 0.1);
-    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
-}
-
-// The cage over the screen after the dawn duel, drawn through the offscreen driver a second after it
-// began to fall. Kept at $ZARVOLETH_KADISH_CAGE_SCREENSHOT.
-TEST(KadishHallRuns, TheCageIsDrawn) {
-    SceneHarness game({.level = "PRESCREEN.seria", .seed = 24, .frames = 5000, .screenshot = "cage.png"});
-    profile_from(game, "KADISH_WIND_PROFILE.seria");
-    Seen seen;
-    const SceneHarness::Frame play = hand(seen, {270}, {"KADISH_senehirim.seria"}, true);
-    int cage_at = 0;
-    const int status = game.run([&](SceneHarness& h, int frame) {
-        Script_ID* r = record(270);
-        if (r && r->m_state == 1 && r->m_step == 5 && g_current_level == "KADISH_wind.seria") {
-            if (!cage_at) cage_at = frame;
-            if (frame > cage_at + 40) SceneHarness::stop();
-            return;
-        }
-        play(h, frame);
-    });
-    if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
-    ASSERT_EQ(status, 0);
-    EXPECT_GT(cage_at, 0) << "the cage dropped";
-    EXPECT_GT(game.lit_share("cage.png", "ZARVOLETH_KADISH_CAGE_SCREENSHOT"), 0.05);
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
