@@ -1,7 +1,7 @@
 // KADISH's heavy frames, headless, as the program runs them: the dawn duel's frame that drops the cage
 // (126 bars built in one frame over the screen) and the hammer-ball series' match frames (team B's orders
-// against team A, the ball with its fuse or saw blade), each beside the bare departure level, where no
-// scene works (its record left at the part that plays nothing). The duel's opponent is taken down by the
+// against team A, the ball with its fuse or saw blade), each beside the departure level, where only a talk
+// waits for its first click. The duel's opponent is taken down by the
 // benchmark and every dialog line passes at once, as a player clicking them away. Each run is a process of
 // its own in a fresh copy of the shipped game folder, seeded. It only prints.
 //
@@ -46,7 +46,8 @@ void click_through() {
 
 bool timed_frame() {
     const std::string level = g_current_level;
-    click_through();
+    // The departure's talk is left waiting: its frames are those of a level where nothing works.
+    if (g_scene != 280) click_through();
     // The duel's opponent goes down once the fight is on, as the player's blows take it.
     if (Script_ID* r = record(270); r && g_scene == 270 && r->m_step == 3 && !LIST5.empty())
         if (Creature* c = as_creature(LIST5[0].get())) c->destroy();
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
     register_game();
     const int frames = argc > 1 ? std::max(200, std::atoi(argv[1])) : 900;
     std::printf("KADISH, headless, CPU time per frame\n");
-    run("bare departure", "KADISH_senehirim.seria", 280, 1, frames);
+    run("bare departure", "KADISH_senehirim.seria", 280, 0, frames);
     run("hammer-ball match", "KADISH_hammerball.seria", 245, 0, frames);
     run("dawn duel and cage", "KADISH_wind.seria", 270, 1, frames);
     return 0;
