@@ -171,6 +171,18 @@ inline const std::vector<LevelLayout>& layouts() {
         // The team field: a floor under the line-up circle, with the goal lines short of the two walls.
         {"HAMMERBALL_MULTY.seria",
          {slab(101, 0, 620, 1800, 40), slab(102, -840, 0, 40, 1300), slab(103, 840, 0, 40, 1300)}},
+        // KADISH's hammer-ball series plays on the team field's floor and walls.
+        {"KADISH_hammerball.seria",
+         {slab(101, 0, 620, 1800, 40), slab(102, -840, 0, 40, 1300), slab(103, 840, 0, 40, 1300)}},
+        // KADISH's great hall: a floor under the posts and the speakers (its top at y 400), walls beyond
+        // the arena's sides.
+        {"KADISH_hall.seria",
+         {slab(101, 0, 420, 2000, 40), slab(102, -940, -100, 40, 1100), slab(103, 940, -100, 40, 1100)}},
+        // The dawn terrace: a floor under the posts, the speaker and the figures' way (its top at y 400).
+        {"KADISH_wind.seria",
+         {slab(101, 0, 420, 2400, 40), slab(102, -1040, -150, 40, 1200), slab(103, 1040, -150, 40, 1200)}},
+        // The departure: the ground under the five figures (its top at y 360).
+        {"KADISH_senehirim.seria", {slab(101, 0, 380, 2000, 40)}},
         // The hunting ground: a shaft closed by a floor just below the hunt's arena (y 1637) and two walls
         // beyond its sides (x 60 and 1750); the start ring and the spawn spots hang in the open shaft.
         {"GRIM.seria",

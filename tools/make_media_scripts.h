@@ -58,6 +58,19 @@ Shape exit_arrow(int frames) {
     };
 }
 
+Shape cage_cell() {
+    return [](float u, float v, int) {
+        const float upright = std::min(std::fabs(u + 0.5f), std::fabs(u - 0.5f));
+        const float bar = std::max(smooth(0.14f, 0.08f, upright), smooth(0.14f, 0.08f, std::fabs(v + 0.9f)));
+        if (bar <= 0) return Rgba{0, 0, 0, 0};
+        // Lit from the left: the bar's left side brighter.
+        const float shade =
+            0.55f + 0.45f * smooth(0.14f, 0.0f, u < 0 ? std::fabs(u + 0.5f) : std::fabs(u - 0.5f));
+        const Rgba iron = rgb(0x4C4A48);
+        return Rgba{iron.r * shade, iron.g * shade, iron.b * shade, bar};
+    };
+}
+
 std::vector<Item> scripts_items() {
     std::vector<Item> v;
     constexpr int ROLL_FRAMES = 8;
@@ -74,5 +87,8 @@ std::vector<Item> scripts_items() {
         v.push_back(std::move(it));
     }
     v.push_back({"transarrow", 28, 24, exit_arrow(6), 1, 6, 10});
+    // A cell of the cage that drops over the screen after the dawn duel: two iron bars upright and a
+    // cross bar at the top, the rest open.
+    v.push_back({"cage_cell_01", 60, 66, cage_cell(), 1});
     return v;
 }

@@ -7,10 +7,12 @@
 // standing at MELKA's bazaar instead: the default profile of a player named "Ilmar" who came through GAIAR
 // with 30 coins in the purse. The other forms write the same player's campaign standing further on, at
 // the level the table below names for each: --siege at the first day of MELKA's siege (the road the
-// bazaar's farewell chose), --kadish at KADISH's first competition, the throwing field, and
-// --kelete-entrance at KELETE's tunnel on the companion's road (the question before KADISH's last fight
-// answered yes), --kelete-yard at KELETE's yard, the start of the road without the companion (answered no).
-// Usage: tool_make_profile [--at-escort | --bazaar | --siege | --kadish | --kelete-entrance | --kelete-yard]
+// bazaar's farewell chose), --kadish at KADISH's first competition, the throwing field, --kadish-series
+// and --kadish-hall at KADISH's hammer-ball series and its great hall, --kelete-entrance at KELETE's
+// tunnel on the companion's road (the question before KADISH's last fight answered yes), --kelete-yard at
+// KELETE's yard, the start of the road without the companion (answered no).
+// Usage: tool_make_profile [--at-escort | --bazaar | --siege | --kadish | --kadish-series | --kadish-hall |
+//                           --kelete-entrance | --kelete-yard]
 //        [output file]
 //        (default: data/Saves/default_profile.seria)
 
@@ -55,7 +57,8 @@ int main(int argc, char** argv) {
     static const Standing STANDINGS[] = {
         {"--bazaar", "MELKA_bazaar.seria", 0},     {"--siege", "MELKA_assault1.seria", 0},
         {"--kadish", "KADISH_comp1.seria", 12},    {"--kelete-entrance", "KELETE_entrance.seria", 16, 280, 1},
-        {"--kelete-yard", "KELETE_yard.seria", 0},
+        {"--kelete-yard", "KELETE_yard.seria", 0}, {"--kadish-series", "KADISH_hammerball.seria", 0},
+        {"--kadish-hall", "KADISH_hall.seria", 0},
     };
     const Standing* standing = nullptr;
     for (const Standing& s : STANDINGS)

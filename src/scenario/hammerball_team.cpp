@@ -1,5 +1,8 @@
 #include "scenario/hammerball_team.h"
 
+#include "scenario/campaign/modes.h"
+#include "scenario/scene_interface.h"
+
 #include "actors/polypod.h"
 #include "content/bosses.h"
 #include "physics/body.h"
@@ -197,10 +200,7 @@ int round_pay(int round) {
 }
 
 void pay_round(int round) {
-    const int n = round_pay(round);
-    STAGE_COINS.append(size_t(n), 'L');
-    STAGE_GOLD += 20 * n;
-    STAGE_KILLS[0] += 20 * n;
+    pay_coins(round_pay(round));
 }
 
 void prune_team(std::vector<Link>& team) {
@@ -208,4 +208,329 @@ void prune_team(std::vector<Link>& team) {
         Body* body = as_body(l.get());
         return !body || body->health == 0;
     });
+}
+
+BallKind series_ball_kind(float r) {
+    if (r > 0.78f) return BallKind::glitch;
+    if (r > 0.5f) return BallKind::hotpot;
+    return BallKind::stone;
+}
+
+float series_ball_range(int total_goals) {
+    return std::clamp(float(total_goals) / 6.0f, 0.5f, 1.0f);
+}
+
+int series_pay(int match) {
+    return 2 * (match + 1) * (match + 1) + 2;
+}
+
+// ---- The match on the team field.
+
+namespace {
+
+// The stage slots the match keeps its memory in, named by what they hold.
+// INT1: team A's score.
+int& score_a = INT1;
+// INT2: team B's score.
+int& score_b = INT2;
+// INT3: the end at which the last goal fell: 1 left, 2 right, 0 after a lost ball or a new one.
+int& last_goal_end = INT3;
+// INT4: 1 once the mode's gold ball is in play, for the rest of the level.
+int& gold_ball_played = INT4;
+// FLOAT1: the match time the clock is given.
+float& match_time = FLOAT1;
+// LIST9: the field's anchors in the order of ANCHORS.
+std::vector<Link>& anchors = LIST9;
+// LIST5: team A's score digit places.
+std::vector<Link>& digits_a = LIST5;
+// LIST4: team B's score digit places.
+std::vector<Link>& digits_b = LIST4;
+// LIST12: team A's fighters.
+std::vector<Link>& team_a = LIST12;
+// LIST1: team B's fighters.
+std::vector<Link>& team_b = LIST1;
+// LIST6: every fighter, in line-up order.
+std::vector<Link>& fighters = LIST6;
+// LIST3: the start markers, one per fighter, in line-up order.
+std::vector<Link>& start_markers = LIST3;
+// LINK3: the centre anchor of the line-up.
+Link& centre_anchor = LINK3;
+// LINK7: the golden hammer.
+Link& golden_hammer = LINK7;
+// LINK12: the robot that carries the gold ball.
+Link& ball_robot = LINK12;
+
+constexpr int64_t ANCHORS[] = {
+    hammerball_field::LINE_UP_CIRCLE, hammerball_field::BALL_SPOT,   hammerball_field::ANNOUNCER,
+    hammerball_field::HAMMER_PLACE,   hammerball_field::LAYER_MARK,  hammerball_field::LEFT_HANGER,
+    hammerball_field::RIGHT_HANGER,   hammerball_field::UNUSED_MARK, hammerball_field::RALLY_TARGET};
+constexpr int ANNOUNCER_CHARACTER = 16;
+constexpr uint32_t CLOCK_COLOUR = 0xFF74CD24;
+constexpr int GOLDEN_HAMMER = 206;
+
+Node* anchor(size_t i) {
+    return i < anchors.size() ? anchors[i].get() : nullptr;
+}
+void rewind(int dialog) {
+    DM* dm = DM::instance();
+    if (Dialog* d = dm ? dm->get_dialog(dialog) : nullptr) d->m_play_state = 0;
+}
+bool say(int dialog, int first, int last, int camera) {
+    return play_dialog_on(dialog, team_announcer(), first, last, camera, 0, 0, 0);
+}
+void freeze() {
+    freeze_players(0.6f, true);
+}
+bool one_player() {
+    return active_player_count() < 2;
+}
+
+// Removes the ball; the gold ball goes with the robot that carries it.
+void remove_ball(Body* ball) {
+    Node* holder = ball->holder();
+    if (Body* carrier = as_body(holder); carrier && holder != (g_sg ? g_sg->world() : nullptr)) {
+        sg_kill(carrier);
+        return;
+    }
+    sg_kill(ball);
+}
+
+bool listed(const std::vector<Link>& list, int64_t id) {
+    for (const Link& l : list)
+        if (l.id() == id) return true;
+    return false;
+}
+
+void goal(Body* ball, std::vector<Link>& scorers, std::vector<Link>& digits, float extra, uint32_t colour,
+          int& score) {
+    if (Node* attacker = ball->m_attacker.get(); attacker && listed(scorers, attacker->m_iId))
+        react('s', attacker, ball, float(ball->m_scores), extra);
+    for (Link& l : digits)
+        if (Body* digit = as_body(l.get())) {
+            digit->m_brightness = 3000;
+            digit->m_brightshift = 500;
+            digit->m_lightcolor = Color4::from_argb(colour);
+        }
+    score += ball->m_scores;
+    if (gold_ball_played) TIMER = 0;
+    remove_ball(ball);
+}
+
+void play(Script_ID& r, const TeamMatchRules& rules) {
+    if (gold_ball_played && !ball_robot.is_null()) {
+        prune_wave(team_b, ball_robot, true, 100, false);
+    } else {
+        for (size_t i = 0; i < team_b.size(); ++i) {
+            if (i < team_b.size() / 2)
+                fighter_rally_step(team_b[i], anchors.size() > 8 ? anchors[8] : Link(), true, 100, false);
+            else
+                for (Link& opponent : team_a) duel_step(team_b[i], opponent, true, 75, false);
+        }
+    }
+    prune_team(team_a);
+    prune_team(team_b);
+    if (ball_robot.is_null() && (team_a.empty() || team_b.empty())) {
+        r.m_step = rules.wiped_out_step;
+        return;
+    }
+    // The end of the time holds the frame in step 10, even when a goal falls in the same frame: the
+    // match's end then plays its closing lines.
+    bool time_up = false;
+    if (!gold_ball_played &&
+        show_clock(match_time, dialog_text(dialog_lines::HAMMER_CLOCK, 0), int(CLOCK_COLOUR))) {
+        r.m_step = 10;
+        time_up = true;
+    }
+    Body* ball = as_body(RALLY_TARGET.get());
+    if (!ball) {
+        last_goal_end = 0;
+        if (!time_up) r.m_step = 5;
+        return;
+    }
+    g_camera_watch[0].set(ball);
+    Vec2 origin(0, 0);
+    ball->local_to_world(origin);
+    if (origin.x > GOAL_B_X) {
+        goal(ball, team_b, digits_b, 2.0f, LAMP_SECOND_SIDE, score_b);
+        last_goal_end = 2;
+    } else if (origin.x < GOAL_A_X) {
+        goal(ball, team_a, digits_a, 1.0f, LAMP_FIRST_SIDE, score_a);
+        last_goal_end = 1;
+    } else {
+        return;
+    }
+    if (!time_up) r.m_step = 5;
+}
+
+// The lamp of a player made again, in its team's colour, hung over its machine.
+void add_lamp(Body* machine, const Vec2& at, int team) {
+    Body* lamp = create_bonus(at, 177);
+    if (!lamp) return;
+    const uint32_t colour = team == 0 ? LAMP_FIRST_SIDE : LAMP_SECOND_SIDE;
+    lamp->m_glowcolor = int(colour);
+    lamp->m_lightcolor = Color4::from_argb(colour);
+    lamp->m_layer = 0;
+    lamp->m_brightness = 1000;
+    if (!sg_add(lamp, 0)) {
+        delete lamp;
+        return;
+    }
+    lamp->m_owner.set(machine);
+    machine->create_joint(machine, lamp, 5, 5.0f, 1.0f, 1.0f, 0, 18, 0, -14, 0, 0, 0.5f, 1, true, 1000000,
+                          false, "", false);
+}
+
+// The players without a machine get a new one at their start marker, in the team they were lined up in.
+void remake_players() {
+    PM* pm = PM::instance();
+    if (!pm) return;
+    const int players = active_player_count();
+    for (int i = 0; i < players; ++i) {
+        Profile* profile = pm->get_profile(i);
+        if (!profile || profile->m_pilot.get()) continue;
+        const Vec2 p =
+            size_t(i) < start_markers.size() ? link_position(start_markers[size_t(i)]) : Vec2(0, 0);
+        PC* machine = Create_player(p, profile, 200, 0, 0, nullptr, 1, 0, 1);
+        if (!machine) continue;
+        const int team = team_of_player(i, players);
+        add_lamp(machine, p, team);
+        g_players.push_back(PlayerRow{Link(machine)});
+        (team == 0 ? team_a : team_b).emplace_back(machine);
+        if (size_t(i) < fighters.size())
+            fighters[size_t(i)].set(machine);
+        else
+            fighters.emplace_back(machine);
+    }
+}
+
+void match_over(Script_ID& r) {
+    if (Body* ball = as_body(RALLY_TARGET.get())) remove_ball(ball);
+    const int w = score_a == score_b ? 0 : score_a > score_b ? 1 : 2;
+    freeze();
+    if (!say(145, 0, 2, 1) || !say(145, w + 1, w + 2, 1)) return;
+    if (team_a.empty() || team_b.empty()) {
+        r.m_step = 11;
+        return;
+    }
+    const Vec2 box(0, -90);
+    if (w == 0) {
+        if (one_player()) {
+            g_camera_watch[0] = team_a.front();
+            if (!play_dialog_at(145, box, 4, 5, 0, 11, STD_BACKGROUND, 0)) return;
+            for (PlayerRow& row : g_players)
+                if (Body* machine = as_body(row.m_creature.get())) machine->destroy();
+            g_players.clear();
+            r.m_step = 11;
+        } else {
+            if (!say(145, 5, 9, 1)) return;
+            release_players(true);
+            r.m_step = 8;
+        }
+        return;
+    }
+    std::vector<Link>& losers = w == 1 ? team_b : team_a;
+    g_camera_watch[0] = losers.front();
+    if (!play_dialog_at(145, box, 4, 5, 0, 11, STD_BACKGROUND, 0)) return;
+    for (Link& l : losers) sg_kill(l.get());
+    r.m_step = 11;
+}
+
+} // namespace
+
+void pay_coins(int n) {
+    STAGE_COINS.append(size_t(n), 'L');
+    STAGE_GOLD += 20 * n;
+    STAGE_KILLS[0] += 20 * n;
+}
+
+Node* team_announcer() {
+    return anchor(2);
+}
+
+void team_field_find() {
+    for (int64_t id : ANCHORS) anchors.emplace_back(level_object(id));
+    for (int64_t id : hammerball_field::TEAM_A_DIGITS) digits_a.emplace_back(level_object(id));
+    for (int64_t id : hammerball_field::TEAM_B_DIGITS) digits_b.emplace_back(level_object(id));
+    find_human_set_character(ANCHORS[2], ANNOUNCER_CHARACTER);
+    centre_anchor = anchors[0];
+}
+
+void team_field_hang_hammer() {
+    Bonus* hammer = create_item(link_position(anchors[3]), GOLDEN_HAMMER, anchor(4), 1.0f);
+    if (!hammer) return;
+    attach_to_object(hammer, ANCHORS[3], -2.0f, 10.0f);
+    hammer->m_layer = 0;
+    golden_hammer.set(hammer);
+    hammer->create_joint(hammer, anchor(5), 1, 5.0f, 0, 1.0f, -15, 0, 0, 0, 0, 0, 0, 1, true, 1000000, false,
+                         "", false);
+    hammer->create_joint(hammer, anchor(6), 1, 5.0f, 0, 1.0f, 15, 0, 0, 0, 0, 0, 0, 1, true, 1000000, false,
+                         "", false);
+}
+
+void team_match_upkeep(const Script_ID& record, float regen_rate) {
+    if (record.m_step != 8) {
+        regen_fighters(team_a, regen_rate);
+        regen_fighters(team_b, regen_rate);
+    }
+    crowd_rhythm(g_excitement);
+    confine_fighters(fighters, true);
+    groups_pair_approach(fighters, start_markers, 50, 40, nullptr);
+    digit_roll(score_a, digits_a, true);
+    digit_roll(score_b, digits_b, true);
+}
+
+bool team_match_step(Script_ID& r, const TeamMatchRules& rules) {
+    switch (r.m_step) {
+    case 1:
+        freeze();
+        r.m_step = 2;
+        return true;
+    case 2:
+        if (say(140, 0, 2, 1)) r.m_step = 3;
+        return true;
+    case 3:
+        rules.put_ball();
+        rewind(142);
+        say(142, 0, -1, 1);
+        release_players(true);
+        camera_clear_watch();
+        g_camera_watch[0] = RALLY_TARGET;
+        r.m_step = 4;
+        return true;
+    case 4:
+        play(r, rules);
+        return true;
+    case 5:
+        groups_pair_approach(fighters, start_markers, 50, 1000, nullptr);
+        if (TIMER != 0) remake_players();
+        r.m_step = 6;
+        return true;
+    case 6:
+        if (TIMER == 0 || score_a >= 10 || score_b >= 10) {
+            r.m_step = 10;
+            return true;
+        }
+        if (!say(141, 0, 1, 0)) return true;
+        freeze();
+        if (!say(141, 1, 2, 1)) return true;
+        rewind(141);
+        last_goal_end = 0;
+        r.m_step = 1;
+        return true;
+    case 8:
+        if (prune_wave_all(team_a, team_b, true, 100, false)) return true;
+        freeze();
+        score_a = int(team_a.size());
+        score_b = int(team_b.size());
+        {
+            const int w = score_a <= score_b ? 2 : 1;
+            if (say(146, w + 1, w + 2, 1)) r.m_step = 11;
+        }
+        return true;
+    case 10:
+        match_over(r);
+        return true;
+    default:
+        return false;
+    }
 }

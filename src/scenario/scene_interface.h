@@ -52,6 +52,7 @@
 #include "content/creatures.h"
 #include "content/items.h"
 #include "content/machines.h"
+#include "content/prefab.h"
 #include "content/rewards.h"
 #include "content/spawners.h"
 #include "scenario/create_player.h"

@@ -80,6 +80,13 @@ constexpr SceneEntry SCENES[] = {
     {300, 2, scene_yard, kelete_yard::FOUND, kelete_yard::SOUNDS},
     {310, 1, scene_rift, kelete_rift::FOUND, kelete_rift::SOUNDS},
     {330, 1, scene_rift2, kelete_rift2::FOUND, kelete_rift2::SOUNDS},
+    // KADISH.
+    {245, 3, scene_hammerball_series, kadish_hammerball::FOUND}, // the three matches
+    // 260: 0 and 1 the first challenge (1 after the AZID victory), 2 the knights, 3 the talk, 4 the final.
+    {260, 5, scene_hall, kadish_hall::FOUND},
+    {270, 2, scene_senehirim_duel, kadish_wind::FOUND, kadish_wind::SOUNDS}, // 0: the arrival, 1: the duel
+    // 280: 0 the talk and the question; 1 the road taken together, nothing more to play.
+    {280, 2, scene_kadish_departure, kadish_senehirim::FOUND, kadish_senehirim::SOUNDS},
     {900, 1, scene_fixture_machines},
 };
 // clang-format on

@@ -120,6 +120,15 @@ void scene_smog_gauntlet(Script_ID& record);
 void scene_factory_boss(Script_ID& record);
 // 340: the mill's three cyclon robots talk with the player, then fight while cannon creatures roll down.
 void scene_mill_robots(Script_ID& record);
+// KADISH's hammer-ball series, the hall, the senehirim duel and the departure.
+// 245: three hammer-ball matches, one a load; the third opens the mode and leads to the white hall.
+void scene_hammerball_series(Script_ID& record);
+// 260: the great hall's challenges by part: the first challenge, the knights, a talk, the final challenge.
+void scene_hall(Script_ID& record);
+// 270: the dawn terrace: the arrival, then the duel with the hall's notable, taunts and the falling cage.
+void scene_senehirim_duel(Script_ID& record);
+// 280: the departure's long talk and the question: the road to KELETE together or alone.
+void scene_kadish_departure(Script_ID& record);
 // 900: a test level played with the machines it brings (the duel fixture and the tests' levels).
 void scene_fixture_machines(Script_ID& record);
 // 300: KELETE's yard: the arrival with a new machine and the figures' talk, then the waves from the rift,

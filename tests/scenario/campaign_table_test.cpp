@@ -125,6 +125,7 @@ TEST(CampaignTable, LevelsAreCompleteAndConsistent) {
                   {"HAMMERBALL.seria", 11, 0},
                   {"HAMMERBALL_MULTY.seria", 13, 1},
                   {"KADISH_hammerball.seria", 13, 1},
+                  {"KADISH_hall.seria", 8, 4},
                   {"GAIAR_burned.seria", 4, 0},
                   {"GAIAR_saiady.seria", 16, 0},
                   {"GRIM.seria", 9, 0},
@@ -277,9 +278,10 @@ TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
     // keep, the duel fixture; GAIAR's meadow, shaft, bay, caravan road, burned post, worm escort's plain,
     // night plain and duel ground; MELKA's bazaar, its training ground's file, the merchants' yard, the
     // training arena, night pit, wide pit, coin pit, dusk terrace and last night, the five siege
-    // assaults, and the supply stop; KADISH's field, basket court, small ring, rotor arena and white hall;
-    // KELETE's tunnel, smog climb, factory, robots' mill, yard, rift and mill's rift.
-    EXPECT_EQ(shipped, 52);
+    // assaults, and the supply stop; KADISH's field, basket court, small ring, rotor arena, white hall,
+    // hammer-ball series, great hall, dawn terrace and departure; KELETE's tunnel, smog climb, factory,
+    // robots' mill, yard, rift and mill's rift.
+    EXPECT_EQ(shipped, 56);
     EXPECT_EQ(dir.errors(), "");
 }
 
@@ -458,14 +460,15 @@ TEST(CampaignTable, ScenesAndTheirLevelRowsNameTheSameObjects) {
             }
             EXPECT_EQ(level_generator::scene_object_problems(level), std::vector<std::string>{});
         }
-    EXPECT_EQ(checked, 48)
+    EXPECT_EQ(checked, 52)
         << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
            "the champion's ground, the hunting ground and its keep, GAIAR's meadow, shaft, "
            "bay, caravan road, burned post, worm escort, night plain and duel ground, MELKA's "
            "bazaar, its training ground's file and the merchants' yard, the training arena, night "
            "pit, wide pit, coin pit, dusk terrace and last night, the five siege assaults, the supply "
-           "stop; KADISH's field, basket court, small ring, rotor arena and white hall; KELETE's tunnel, "
-           "smog climb, factory, robots' mill, yard, rift and mill's rift";
+           "stop; KADISH's field, basket court, small ring, rotor arena, white hall, hammer-ball series, "
+           "great hall, dawn terrace and departure; KELETE's tunnel, smog climb, factory, robots' mill, "
+           "yard, rift and mill's rift";
 
     const CampaignLevel& town = *find_campaign_level("GAIAR_burned.seria");
     std::vector<CampaignObject> without(town.objects.begin(), town.objects.end());

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltScenes, SceneLookupsTest,
                                            200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
                                            214, 218, 219, 220, 221, 400, 500, 501,
                                            // KADISH: the competitions, the tournament, the rotors, the hall.
-                                           230, 231, 240, 250, 255,
+                                           230, 231, 240, 245, 250, 255, 260, 270, 280,
                                            // KELETE: the companion's road.
                                            340, 351, 352, 353,
                                            // KELETE's road without the companion.

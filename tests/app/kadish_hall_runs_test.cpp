@@ -1,0 +1,147 @@
+// KADISH's great hall whole, seeded and headless, by the player's hand alone: from the splash the mouse is
+// joined and the slot's campaign continued where it stands (tests/fixtures/KADISH_HALL_PROFILE.seria, made
+// by the profile tool): the first challenge, the knights, the talk and the final challenge won, the score
+// screens clicked on, and the dawn terrace asked for. No "ERROR" line. And a match of the hammer-ball
+// series drawn through the offscreen driver (tests/fixtures/KADISH_SERIES_PROFILE.seria).
+#include "../support/no_errors.h"
+#include "../support/player_hand.h"
+#include "../support/scene_harness.h"
+
+#include "actors/creature.h"
+#include "actors/pc.h"
+#include "core/players.h"
+#include "core/pm.h"
+#include "core/profile.h"
+#include "core/script_id.h"
+#include "core/stage.h"
+#include "physics/body.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+using test_support::SceneHarness;
+
+namespace {
+
+Script_ID* record(int id) {
+    PM* pm = PM::instance();
+    Profile* p = pm ? pm->get_profile(0) : nullptr;
+    return p ? p->find_script(id) : nullptr;
+}
+
+// Slot 1 starts from a shipped profile of the tests' campaign.
+void profile_from(SceneHarness& game, const std::string& fixture) {
+    const std::filesystem::path path = std::filesystem::path(ZARVOLETH_FIXTURES) / fixture;
+    game.dir().write("Saves/profile_01.seria", test_support::TempGameDir::file_text(path));
+}
+
+bool players_free() {
+    const PC* pc = dynamic_cast<const PC*>(player_creature());
+    return pc && !pc->m_ai;
+}
+
+std::vector<std::string> loaded(const SceneHarness& game) {
+    std::vector<std::string> levels;
+    for (const auto& l : game.loads()) levels.push_back(l.level);
+    return levels;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// What a run saw.
+struct Seen {
+    test_support::MenuStart menu{0, 0};
+    std::vector<std::pair<int, std::pair<int, int>>> parts; // (scene, (part, step)) as they came
+    int beaten = 0;
+    int free_since = 0;
+    int last_frame = 0;
+    std::string asked; // the level asked for that ends the run
+};
+
+bool seen_part(const Seen& seen, int scene, int state, int step) {
+    for (const auto& p : seen.parts)
+        if (p.first == scene && p.second == std::make_pair(state, step)) return true;
+    return false;
+}
+
+// The hand: it clicks the lines and the score screen on and answers the shown question; once its
+// machine has been let go for a second in a fight, it wins the fight. The run ends at the first level
+// asked for among `ends`.
+SceneHarness::Frame hand(Seen& seen, const std::vector<int>& scenes, const std::vector<std::string>& ends,
+                         bool yes) {
+    return [&seen, scenes, ends, yes](SceneHarness& h, int frame) {
+        seen.last_frame = frame;
+        if (!seen.menu.step(frame)) return;
+        for (const std::string& end : ends)
+            if (CORE_LOAD_LEVEL == end) {
+                seen.asked = end;
+                h.stop();
+                return;
+            }
+        for (int id : scenes)
+            if (Script_ID* r = record(id); r && r->m_level_id == id && g_current_level.find("KADISH") == 0) {
+                const auto now = std::make_pair(id, std::make_pair(r->m_state, r->m_step));
+                if ((seen.parts.empty() || seen.parts.back() != now) && LEVEL_INIT &&
+                    std::find(seen.parts.begin(), seen.parts.end(), now) == seen.parts.end())
+                    seen.parts.push_back(now);
+            }
+        if (frame % 5 == 0) test_support::answer_shown(yes);
+        if (frame % 12 == 0) h.click();
+        if (!players_free() || test_support::living_enemies().empty()) {
+            seen.free_since = 0;
+            return;
+        }
+        if (!seen.free_since) seen.free_since = frame;
+        if (frame - seen.free_since >= 16) seen.beaten += test_support::win_fight();
+    };
+}
+
+} // namespace
+
+// The hall's four parts: the first challenge, the knights, the talk running into the final challenge,
+// each fight won by the hand, and the score screens clicked on; the dawn terrace asked for at the end.
+TEST(KadishHallRuns, TheHallsFourPartsLeadToTheDawnTerrace) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 22, .frames = 6000});
+    profile_from(game, "KADISH_HALL_PROFILE.seria");
+    Seen seen;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run(hand(seen, {260}, {"KADISH_wind.seria"}, true)), 0);
+    std::cout << "hall run: " << seen.last_frame << " frames, " << seconds_since(start) << " s\n";
+    EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "KADISH_hall.seria",
+                                                      "KADISH_hall.seria", "KADISH_hall.seria"}));
+    for (const auto& [state, step] :
+         std::vector<std::pair<int, int>>{{0, 2}, {0, 3}, {2, 2}, {2, 3}, {3, 1}, {4, 2}, {4, 3}, {4, 4}})
+        EXPECT_TRUE(seen_part(seen, 260, state, step)) << state << ":" << step;
+    EXPECT_GE(seen.beaten, 1 + 2 + 1) << "the challenger, the two knights, the hall's master";
+    EXPECT_EQ(seen.asked, "KADISH_wind.seria");
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
+// A match of the series drawn through the offscreen driver, some seconds into the play: the player's
+// machine and the vorgal machine on the field, a ball in play. Kept at $ZARVOLETH_KADISH_MATCH_SCREENSHOT.
+TEST(KadishHallRuns, AMatchOfTheSeriesIsDrawn) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 21, .frames = 3000, .screenshot = "match.png"});
+    profile_from(game, "KADISH_SERIES_PROFILE.seria");
+    test_support::MenuStart menu{0, 0};
+    int play_at = 0;
+    const int status = game.run([&](SceneHarness& h, int frame) {
+        if (!menu.step(frame) || g_current_level != "KADISH_hammerball.seria") return;
+        if (frame % 12 == 0) h.click();
+        Script_ID* r = record(245);
+        if (r && r->m_step == 4 && !play_at) play_at = frame;
+        if (play_at && frame > play_at + 90) SceneHarness::stop();
+    });
+    if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
+    ASSERT_EQ(status, 0);
+    EXPECT_GT(play_at, 0);
+    EXPECT_GT(game.lit_share("match.png", "ZARVOLETH_KADISH_MATCH_SCREENSHOT"), 0.1);
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+}
