@@ -5,8 +5,11 @@
 // the road by the shaft: the default profile in a game (named "Escort") whose level is the escort; the
 // whole-run tests of the escort start from it as a saved slot. With --bazaar it writes the tests' campaign
 // standing at MELKA's bazaar instead: the default profile of a player named "Ilmar" who came through GAIAR
-// with 30 coins in the purse.
-// Usage: tool_make_profile [--at-escort | --bazaar] [output file]
+// with 30 coins in the purse. With --finale (or --finale-companion) it writes the tests' campaign standing
+// at the finale's hall: the default profile of a player named "Ilmar" whose level is the finale, who left
+// KADISH without the companion (or, with --finale-companion, with him: the senehirim's record at its
+// next part).
+// Usage: tool_make_profile [--at-escort | --bazaar | --finale | --finale-companion] [output file]
 //        (default: data/Saves/default_profile.seria)
 
 #include "app/registration.h"
@@ -39,8 +42,10 @@ int main(int argc, char** argv) {
     register_game();
     const std::string form = argc > 1 ? argv[1] : "";
     const bool at_escort = form == "--at-escort", bazaar = form == "--bazaar";
+    const bool finale_companion = form == "--finale-companion",
+               finale = form == "--finale" || finale_companion;
     const std::filesystem::path path =
-        argc > (at_escort || bazaar ? 2 : 1) ? argv[argc - 1] : "data/Saves/default_profile.seria";
+        argc > (at_escort || bazaar || finale ? 2 : 1) ? argv[argc - 1] : "data/Saves/default_profile.seria";
     Profile profile;
     // A new campaign starts with the intro, in the solo mode.
     profile.m_level_file = "INTRO.seria";
@@ -80,6 +85,13 @@ int main(int argc, char** argv) {
         profile.m_name = "Ilmar";
         profile.m_level_file = "MELKA_bazaar.seria";
         profile.m_coins = std::string(30, 'A');
+    }
+    if (finale) {
+        profile.m_active = true;
+        profile.m_name = "Ilmar";
+        profile.m_level_file = "KELETE_finitae.seria";
+        // The senehirim's record, whose part says which road was taken out of KADISH.
+        if (Script_ID* senehirim = profile.find_script(280)) senehirim->m_state = finale_companion ? 1 : 0;
     }
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);

@@ -20,9 +20,7 @@ std::vector<HookEntry> hook_entries() {
 // The entries that stay null until the feature named beside each is built. An entry that is filled leaves
 // this list in the same change.
 const std::vector<AwaitedHook>& awaited_hooks() {
-    static const std::vector<AwaitedHook> list = {
-        {"g_fight_hooks.set_event_code", "the stage's event codes of the level script"},
-    };
+    static const std::vector<AwaitedHook> list = {};
     return list;
 }
 

@@ -29,6 +29,10 @@ struct CampaignObject {
     // route kinds of the mask, which go-for orders follow.
     int64_t route_to = 0;
     int route_mask = 0;
+    // The outline's corners (a round wheel takes many); -1: a box.
+    int corners = -1;
+    // Held at its place while it still turns: a wheel on its axle.
+    bool stuck = false;
 };
 
 // The level's ids are 64-bit and written signed; the tables give them as the unsigned hex they are known by.

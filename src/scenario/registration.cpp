@@ -44,6 +44,8 @@ void register_scenario_classes() {
     };
     g_crowd_hooks.crowd_cheer = crowd_cheer;
     g_fight_hooks.crowd_reward = crowd_reward;
+    // A worn item's power tells the level script it fired (the key-stone's vortex: 1).
+    g_fight_hooks.set_event_code = [](int code) { INT5 = code; };
     g_transition_hooks = TransitionHooks{
         .overlay_fade_step = [](float seconds, const char* sprite) { overlay_fade_step(seconds, sprite); },
         .overlay_text_step = [](const char* text, float seconds,

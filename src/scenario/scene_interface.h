@@ -50,6 +50,7 @@
 #include "content/bosses.h"
 #include "content/creatures.h"
 #include "content/items.h"
+#include "content/machines.h"
 #include "content/rewards.h"
 #include "content/spawners.h"
 #include "scenario/create_player.h"
@@ -62,6 +63,7 @@
 #include "scenario/coins.h"
 #include "scenario/crowd.h"
 #include "scenario/fight_steps.h"
+#include "scenario/last_stand.h"
 #include "scenario/orders.h"
 
 // Dialogs and questions, the announcer and the text of the dialog file.
@@ -74,6 +76,7 @@
 // Cut-scenes, screen transitions, the victory, the score screen, the game task's slow motion and the
 // way back to the menu.
 #include "scenario/cutscenes.h"
+#include "scenario/end_titles.h"
 #include "scenario/exit_to_menu.h"
 #include "scenario/game_task.h"
 #include "scenario/score_screen.h"
@@ -85,6 +88,7 @@
 #include "scene/fx.h"
 #include "scene/render_state.h"
 #include "scene/resource_manager.h"
+#include "scene/screen_effects.h"
 #include "scene/sky.h"
 #include "scene/sky_math.h"
 #include "scene/sound_levels.h"

@@ -1,6 +1,7 @@
 #include "scenario/scene_table.h"
 
 #include "scenario/campaign/gaiar.h"
+#include "scenario/campaign/kelete.h"
 #include "scenario/campaign/melka.h"
 #include "scenario/campaign/menus.h"
 #include "scenario/campaign/modes.h"
@@ -53,6 +54,14 @@ constexpr SceneEntry SCENES[] = {
     // 200: 0 the first arrival, 1-4 the visits between the bouts, 5 the farewell.
     {200, 6, scene_bazaar, melka_bazaar::FOUND, melka_bazaar::SOUNDS},
     {111, 1, scene_merchant_yard, melka_bazaar::FOUND},
+    // KELETE after the roads meet. 350: 0 the meeting, 1 the fight.
+    {315, 1, scene_gate_duel, kelete_mill::FOUND, kelete_mill::SOUNDS},
+    {320, 1, scene_clockwork, kelete_gate::FOUND, kelete_gate::SOUNDS},
+    {345, 1, scene_gears, kelete_gears::FOUND},
+    {346, 1, scene_last_stand, kelete_last_stand::FOUND, kelete_last_stand::SOUNDS},
+    {350, 2, scene_finale, kelete_finale::FOUND, kelete_finale::SOUNDS},
+    {360, 1, scene_titles, {}, end_titles::SOUNDS},
+    {361, 1, scene_titles_peace, end_titles_peace::FOUND, end_titles_peace::SOUNDS},
     {900, 1, scene_fixture_machines},
 };
 // clang-format on

@@ -39,24 +39,24 @@ TEST(HookCheck, AfterStartUpEveryEntryIsSetButTheAwaitedOnes) {
     for (const AwaitedHook& a : awaited_hooks()) EXPECT_GT(std::string(a.feature).size(), 5u) << a.name;
 }
 
-// The one entry still awaited is the level script's event codes; the teleport ring's are filled.
-TEST(HookCheck, OnlyTheEventCodesAreAwaited) {
+// No entry is awaited any more: the level script's event codes are the last one filled.
+TEST(HookCheck, NoEntryIsAwaited) {
     std::vector<std::string> names;
     for (const AwaitedHook& a : awaited_hooks()) names.push_back(a.name);
-    EXPECT_EQ(names, std::vector<std::string>{"g_fight_hooks.set_event_code"});
+    EXPECT_EQ(names, std::vector<std::string>{});
 }
 
-TEST(HookCheck, NamesANullEntryAnAwaitedEntryThatIsSetAndAnUnknownName) {
+TEST(HookCheck, NamesEachNullEntry) {
     test_support::HookTablesScope saved;
     register_game();
     g_arena_hooks.in_arena = nullptr;
     g_body_hooks.new_joint = nullptr;
-    g_fight_hooks.set_event_code = [](int) {};
+    g_fight_hooks.set_event_code = nullptr;
     const std::vector<std::string> problems = hook_problems();
     EXPECT_EQ(problems.size(), 3u) << joined(problems);
     EXPECT_TRUE(mentions(problems, "g_arena_hooks.in_arena is null")) << joined(problems);
     EXPECT_TRUE(mentions(problems, "g_body_hooks.new_joint is null")) << joined(problems);
-    EXPECT_TRUE(mentions(problems, "g_fight_hooks.set_event_code is set")) << joined(problems);
+    EXPECT_TRUE(mentions(problems, "g_fight_hooks.set_event_code is null")) << joined(problems);
     // The walk sees every table: as many entries as the tables hold pointers.
     size_t pointers = 0;
 #define HOOK_TEST_COUNT(global, ENTRIES) pointers += sizeof(global) / sizeof(void (*)());

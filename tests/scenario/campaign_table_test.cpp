@@ -126,6 +126,11 @@ TEST(CampaignTable, LevelsAreCompleteAndConsistent) {
                   {"GRIM.seria", 9, 0},
                   {"GRIM_keep.seria", 3, 0},
                   {"TITRI2.seria", 3, 1},
+                  {"KELETE_finitae.seria", 3, 0},
+                  {"KELETE_mill.seria", 2, 0},
+                  {"KELETE_clock2.seria", 8, 0},
+                  {"KELETE_gate.seria", 13, 0},
+                  {"KELETE_clock3.seria", 6, 0},
                   {"MELKA_bazaar.seria", 63, 3},
                   {"MELKA_training.seria", 63, 3}};
     for (const auto& row : FILLED) {
@@ -268,8 +273,9 @@ TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
     // for several players, the two hammer-ball fields, the champion's ground, the hunting ground and its
     // keep, the duel fixture; GAIAR's meadow, shaft, bay, caravan road, burned post, worm escort's plain,
     // night plain and duel ground; MELKA's bazaar, its training ground's file, the merchants' yard, the
-    // training arena, night pit, wide pit, coin pit, dusk terrace and last night, and the supply stop.
-    EXPECT_EQ(shipped, 35);
+    // training arena, night pit, wide pit, coin pit, dusk terrace and last night, and the supply stop;
+    // KELETE's mill gate, clockwork, gears' hall, last stand, finale and the two end titles.
+    EXPECT_EQ(shipped, 42);
     EXPECT_EQ(dir.errors(), "");
 }
 
@@ -448,12 +454,13 @@ TEST(CampaignTable, ScenesAndTheirLevelRowsNameTheSameObjects) {
             }
             EXPECT_EQ(level_generator::scene_object_problems(level), std::vector<std::string>{});
         }
-    EXPECT_EQ(checked, 31)
+    EXPECT_EQ(checked, 37)
         << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
            "the champion's ground, the hunting ground and its keep, GAIAR's meadow, shaft, "
            "bay, caravan road, burned post, worm escort, night plain and duel ground, MELKA's "
            "bazaar, its training ground's file and the merchants' yard, the training arena, night "
-           "pit, wide pit, coin pit, dusk terrace and last night, the supply stop";
+           "pit, wide pit, coin pit, dusk terrace and last night, the supply stop; KELETE's mill "
+           "gate, clockwork, gears' hall, last stand, finale and the peaceful titles";
 
     const CampaignLevel& town = *find_campaign_level("GAIAR_burned.seria");
     std::vector<CampaignObject> without(town.objects.begin(), town.objects.end());
