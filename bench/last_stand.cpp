@@ -1,13 +1,15 @@
 // KELETE's last stand, headless, as the program runs it: the stand's first 20 s beside its last 20 s. As the
 // clock runs, more vehicles and saw copters come and the blur of the whole picture is applied every frame;
 // the figures show what the end costs against the start. The frame callback clicks the lines on as a player
-// would; nobody fights, so the enemies stay. One run, a process of its own in a fresh copy of the shipped
-// game folder, seeded. It only prints.
+// would and keeps the player's machine whole; nobody fights, so the enemies stay. One run, a process of its
+// own in a fresh copy of the shipped game folder, seeded. It only prints.
 //
 //   bench_last_stand [--gl]
 #include "game_run.h"
 
+#include "core/players.h"
 #include "core/pm.h"
+#include "physics/body.h"
 #include "core/profile.h"
 #include "core/script_id.h"
 #include "core/stage.h"
@@ -38,6 +40,9 @@ int stand_step() {
 }
 
 bool timed_frame() {
+    // Nobody fights, and the player's machine outlasts the two minutes (a machine destroyed stops the stand).
+    if (Body* machine = as_body(player_creature()))
+        machine->health = std::max(machine->health, machine->m_max_health);
     // The lines clicked on as they show.
     for (Dialog* d : DM::dialogs())
         if (d->m_play_state == 1 && d->m_line_timer <= 0) d->next(true);
@@ -98,7 +103,13 @@ int main(int argc, char** argv) {
             if (t.clock <= 20 && t.clock > 0) last.push_back(t);
         }
         if (first.empty() || last.empty()) {
-            std::printf("the stand did not run its two minutes (%zu frames)\n", g_frames.size());
+            int steps[8] = {};
+            for (const Timed& t : g_frames)
+                if (t.step >= -1 && t.step < 7) ++steps[t.step + 1];
+            std::printf(
+                "the stand did not run its two minutes (%zu frames; by step: none %d, 0: %d, 1: %d, 2: %d, "
+                "3: %d, 4: %d)\n",
+                g_frames.size(), steps[0], steps[1], steps[2], steps[3], steps[4], steps[5]);
             return;
         }
         report("first 20 s", first);

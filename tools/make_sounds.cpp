@@ -732,26 +732,29 @@ std::vector<Sound> sounds() {
     static const BarkKind bark_kinds[] = {{"_engage", 0.35f, 0.5f}, {"_attack", 0.45f, 0.2f},
                                           {"_ah", 0.5f, -0.5f},     {"_oh", 0.3f, -0.2f},
                                           {"_ha", 0.4f, 0.0f},      {"_hey", 0.4f, 0.3f}};
+    // The sound layer picks among six of the robot's cries when it is struck, three of every other.
     for (const CreatureVoice& cv : creature_voices)
         for (const BarkKind& bk : bark_kinds)
-            numbered(s, std::string(cv.family) + bk.suffix, 3, [cv, bk](Rng& r, int i) {
-                const float base = cv.base * (1 + 0.08f * float(i - 2)) + r.range(-3, 3);
-                const float rise = bk.rise;
-                Wave w = voice(
-                    r, bk.seconds, [base, rise](float t) { return base * (1 + rise * t); },
-                    cv.formant + 60 * float(i));
-                if (cv.metal > 0) mix(w, metal_hit(r, cv.base * 6 + 40 * float(i), 0.1f), cv.metal);
-                if (cv.grit > 0) {
-                    Wave h = hiss(r, bk.seconds, cv.formant, cv.formant * 4);
-                    mix(w, h, cv.grit);
-                }
-                const float seconds = bk.seconds;
-                shape(w, [seconds](float t) {
-                    return std::min(1.0f, t / 0.02f) * std::min(1.0f, (seconds - t) / 0.08f);
-                });
-                normalize(w, 0.7f);
-                return w;
-            });
+            numbered(s, std::string(cv.family) + bk.suffix,
+                     std::string(cv.family) == "robot" && std::string(bk.suffix) == "_oh" ? 6 : 3,
+                     [cv, bk](Rng& r, int i) {
+                         const float base = cv.base * (1 + 0.08f * float(i - 2)) + r.range(-3, 3);
+                         const float rise = bk.rise;
+                         Wave w = voice(
+                             r, bk.seconds, [base, rise](float t) { return base * (1 + rise * t); },
+                             cv.formant + 60 * float(i));
+                         if (cv.metal > 0) mix(w, metal_hit(r, cv.base * 6 + 40 * float(i), 0.1f), cv.metal);
+                         if (cv.grit > 0) {
+                             Wave h = hiss(r, bk.seconds, cv.formant, cv.formant * 4);
+                             mix(w, h, cv.grit);
+                         }
+                         const float seconds = bk.seconds;
+                         shape(w, [seconds](float t) {
+                             return std::min(1.0f, t / 0.02f) * std::min(1.0f, (seconds - t) / 0.08f);
+                         });
+                         normalize(w, 0.7f);
+                         return w;
+                     });
     // The worm bosses' voice: the worm's grunt an octave down, with a slow wet rattle under it.
     for (const BarkKind& bk : bark_kinds)
         numbered(s, std::string("worm_big") + bk.suffix, 3, [bk](Rng& r, int i) {

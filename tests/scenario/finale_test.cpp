@@ -210,6 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Finale, FinaleExits, ::testing::ValuesIn(EXITS),
 TEST_F(FinaleTest, TheWayToThePinnedBossIsSlow) {
     road(Road::alone);
     ASSERT_TRUE(at(0, 2));
+    // The machine far from the boss.
+    player()->position() = player()->old_position() = Vec2(-700, 250);
     frame();
     EXPECT_FLOAT_EQ(CORE_TIMEWRAP, 0.7f);
     EXPECT_GT(g_slowmo_timer, 1.8f) << "set to 2 by the scene, run down a little by the game task";
@@ -220,6 +222,7 @@ TEST_F(FinaleTest, TheWayToThePinnedBossIsSlow) {
     EXPECT_EQ(boss()->position(), post);
     EXPECT_EQ(boss()->old_position(), post);
     EXPECT_EQ(boss()->m_belongs, 5) << "the boss waits on its own side until the fight";
+    EXPECT_EQ(as_creature(boss())->input_lock, 1) << "and does not act meanwhile";
     EXPECT_GE(m_profile->m_stage_count, 22);
 }
 

@@ -188,17 +188,18 @@ constexpr CampaignObject LAST_STAND_OBJECTS[] = {
 };
 
 // The finale's hall: the player's two starts, both within reach of the boss's post (the meeting begins
-// within 450 of the boss), above the floor (its top at y 400).
+// within 450 of the boss, and a machine not yet in its player's hands is not flown there by its hand),
+// above the floor (its top at y 400).
 constexpr CampaignObject FINITAE_OBJECTS[] = {
     {.id = kelete_finale::FIRST_START,
      .class_code = B,
-     .x = -700,
+     .x = -100,
      .y = 250,
      .role = "player start, first visit"},
     {.id = kelete_finale::BOSS_POST, .class_code = B, .x = 300, .y = 250, .role = "the boss's post"},
     {.id = kelete_finale::LATER_START,
      .class_code = B,
-     .x = 0,
+     .x = -80,
      .y = 250,
      .role = "player start, later visits"},
 };

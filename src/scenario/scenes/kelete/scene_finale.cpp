@@ -72,6 +72,9 @@ void build(Script_ID& r) {
     }
     if (Polypod* made = make_machine_boss(link_position(entry(places, 1)), ENEMY_FACTION, 1.0f, 0.7f, 1.0f)) {
         made->m_belongs = WAITING_FACTION;
+        // It waits at its post until the fight: its own side is hostile to the players' in this game's
+        // factions, and a boss free to act would shoot the player down during its own speech.
+        made->input_lock = 1;
         wave.emplace_back(made);
         boss.set(made);
     }
