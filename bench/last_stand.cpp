@@ -91,8 +91,9 @@ int main(int argc, char** argv) {
     std::printf("KELETE_clock3.seria (the last stand), %s, CPU time per frame\n",
                 gl ? "offscreen GL" : "headless");
     bench_game::in_child({{"CORE_LOAD_LEVEL", "KELETE_clock3.seria"}}, gl, prepare, [gl] {
-        // The caption, the talk and the two minutes at 60 frames a second, and a little more.
-        if (!bench_game::run_game(60 * 140, gl, timed_frame) || g_frames.empty()) {
+        // The caption, the talk and the two minutes at 60 frames a second, with room for the slow motion of
+        // the blows.
+        if (!bench_game::run_game(60 * 240, gl, timed_frame) || g_frames.empty()) {
             std::printf("the game could not run here\n");
             return;
         }
