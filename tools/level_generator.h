@@ -293,6 +293,22 @@ inline const std::vector<LevelLayout>& layouts() {
           slab(104, -1050, -120, 260, 20), slab(105, -830, -20, 220, 20), slab(106, -630, 80, 220, 20),
           slab(107, -430, 180, 220, 20), slab(108, 1050, -120, 260, 20), slab(109, 830, -20, 220, 20),
           slab(110, 630, 80, 220, 20), slab(111, 430, 180, 220, 20)}},
+        // KELETE after the roads meet. The mill's gate: a floor under both posts, walls beyond the bounds.
+        {"KELETE_mill.seria",
+         {slab(101, 0, 400, 2600, 40), slab(102, -1240, -200, 40, 1200), slab(103, 1240, -200, 40, 1200)}},
+        // The clockwork: a floor under the key and the starts, walls beyond the bounds.
+        {"KELETE_gate.seria",
+         {slab(101, 0, 400, 2600, 40), slab(102, -1240, -250, 40, 1300), slab(103, 1240, -250, 40, 1300)}},
+        // The gears' hall: a floor below the three gears, walls beyond the bounds.
+        {"KELETE_clock2.seria",
+         {slab(101, 0, 420, 2200, 40), slab(102, -1040, -200, 40, 1300), slab(103, 1040, -200, 40, 1300)}},
+        // The finale: a hall floor under the boss's post and the two starts,
+        // walls beyond the bounds.
+        {"KELETE_finitae.seria",
+         {slab(101, 0, 420, 2600, 40), slab(102, -1240, -250, 40, 1300), slab(103, 1240, -250, 40, 1300)}},
+        // The titles: a black stage with a ledge below the middle, where the machines would come down.
+        {"TITRI1.seria", {slab(101, 0, 300, 1200, 40)}},
+        {"TITRI2.seria", {slab(101, 0, 300, 1600, 40)}},
         // The player's machine (id 200, its blade 201) meets the computer pilots (ids from 300 on, their
         // blades id + 1) in a closed room.
         {"DUEL.seria",
@@ -336,11 +352,9 @@ inline SpriteSize sprite_size(const char* sprite) {
     static const struct {
         const char* name;
         SpriteSize size;
-    } SIZES[] = {{"glare", {64, 64}},
-                 {"blackout", {128, 128}},
-                 {"rem_metall_04", {19, 16}},
-                 {"wood_gross_01", {30, 30}},
-                 {"rem_metall_03", {40, 18}}};
+    } SIZES[] = {{"glare", {64, 64}},         {"blackout", {128, 128}},    {"rem_metall_04", {19, 16}},
+                 {"wood_gross_01", {30, 30}}, {"rem_metall_03", {40, 18}}, {"wheel_steel_01", {40, 40}},
+                 {"wheel_steel_02", {40, 40}}};
     for (const auto& s : SIZES)
         if (std::strcmp(s.name, sprite) == 0) return s.size;
     return {32, 32};
@@ -351,7 +365,8 @@ inline SpriteSize sprite_size(const char* sprite) {
 inline bool add_object(SG& sg, const CampaignObject& o) {
     Body* body = dynamic_cast<Body*>(create_object(o.class_code));
     if (!body) return false;
-    body->set_shape(o.x, o.y, o.width, o.height, o.density, 0, -1);
+    body->set_shape(o.x, o.y, o.width, o.height, o.density, 0, o.corners);
+    body->m_stuck = o.stuck;
     if (o.sprite[0]) {
         const SpriteSize size = sprite_size(o.sprite);
         body->m_spritename = o.sprite;

@@ -1,10 +1,11 @@
 // Part of tool_make_media (included by make_media.cpp after its drawing helpers): the main menu's and the
-// start screens' art. The splash's two logos, the title's emblem "rosetka", its epigraph band, caption
-// "tho" and logos "qev" and "qem" with their glares, the arrows toward the slots and the options, the
-// slot buttons "scmd_0N_*", the free slot's picture "new_game", the mode arrows, the eleven rank marks
-// "prefix_*", the card's skulls and stars, the gold coins "au_00" and "au_11" (and every gold coin's
-// glare), and the player's first machine "copter_hammer" and the intro's falling "copter_gold_01", each
-// with its glare and three overlays. No words are drawn: the texts come from the dialog file.
+// start screens' art. The splash's two logos, the end titles' logo and its glare, the title's emblem
+// "rosetka", its epigraph band, caption "tho" and logos "qev" and "qem" with their glares, the arrows toward
+// the slots and the options, the slot buttons "scmd_0N_*", the free slot's picture "new_game", the mode
+// arrows, the eleven rank marks "prefix_*", the card's skulls and stars, the gold coins "au_00" and "au_11"
+// (and every gold coin's glare), and the player's first machine "copter_hammer" and the intro's falling
+// "copter_gold_01", each with its glare and three overlays. No words are drawn: the texts come from the
+// dialog file.
 #pragma once
 
 namespace menu_art {
@@ -58,6 +59,14 @@ std::vector<Item> menu_items() {
     // The splash and the title.
     add("logo_studio", 400, 200, marked(0x30343C, 0x101218, 0xE0B040, 6));
     add("logo_partner", 280, 317, marked(0x5A3020, 0x201008, 0xF0E0C0, 5));
+    // The end titles' logo, a long gold plaque with the star, and the same plaque under its white
+    // glare, the gleaming form the titles draw.
+    add("logo_title", 400, 70, marked(0xB08830, 0x3A2408, 0xFFF0B0, 8));
+    add("logo_title_gl", 400, 70, [](float u, float v, int f) {
+        const Shape logo = marked(0xB08830, 0x3A2408, 0xFFF0B0, 8);
+        const Rgba base = logo(u, v, f), sheen = glare_of(logo)(u, v, f);
+        return with_alpha(mix(base, with_alpha(sheen, 1), sheen.a * 0.5f), base.a);
+    });
     add("rosetka", 58, 53, star(0xE0B040, 8, 0.5f));
     add("epigraph", 250, 44, ornament(0xD8C8A0));
     add("epigraph_eng", 250, 44, ornament(0xD8C8A0));

@@ -10,9 +10,10 @@
 // bazaar's farewell chose), --kadish at KADISH's first competition, the throwing field, --kadish-series
 // and --kadish-hall at KADISH's hammer-ball series and its great hall, --kelete-entrance at KELETE's
 // tunnel on the companion's road (the question before KADISH's last fight answered yes), --kelete-yard at
-// KELETE's yard, the start of the road without the companion (answered no).
+// KELETE's yard, the start of the road without the companion (answered no), --finale at the finale's hall
+// having left KADISH without the companion and --finale-companion with him.
 // Usage: tool_make_profile [--at-escort | --bazaar | --siege | --kadish | --kadish-series | --kadish-hall |
-//                           --kelete-entrance | --kelete-yard]
+//                           --kelete-entrance | --kelete-yard | --finale | --finale-companion]
 //        [output file]
 //        (default: data/Saves/default_profile.seria)
 
@@ -55,10 +56,15 @@ int main(int argc, char** argv) {
         int record = 0, part = 0;
     };
     static const Standing STANDINGS[] = {
-        {"--bazaar", "MELKA_bazaar.seria", 0},     {"--siege", "MELKA_assault1.seria", 0},
-        {"--kadish", "KADISH_comp1.seria", 12},    {"--kelete-entrance", "KELETE_entrance.seria", 16, 280, 1},
-        {"--kelete-yard", "KELETE_yard.seria", 0}, {"--kadish-series", "KADISH_hammerball.seria", 0},
+        {"--bazaar", "MELKA_bazaar.seria", 0},
+        {"--siege", "MELKA_assault1.seria", 0},
+        {"--kadish", "KADISH_comp1.seria", 12},
+        {"--kelete-entrance", "KELETE_entrance.seria", 16, 280, 1},
+        {"--kelete-yard", "KELETE_yard.seria", 0},
+        {"--kadish-series", "KADISH_hammerball.seria", 0},
         {"--kadish-hall", "KADISH_hall.seria", 0},
+        {"--finale", "KELETE_finitae.seria", 0},
+        {"--finale-companion", "KELETE_finitae.seria", 0, 280, 1},
     };
     const Standing* standing = nullptr;
     for (const Standing& s : STANDINGS)

@@ -982,6 +982,27 @@ std::vector<Sound> sounds() {
                      w.resize(len(6.5f));
                      return seamless(w, 6.0f, 0.5f);
                  }});
+    // The end titles' march: a steady drum under a broad pad and a rising line of plucked notes, a
+    // whole bar of eight seconds that loops.
+    s.push_back(
+        {"march_finitae", [](Rng& r) {
+             Wave w = chord_pad(8.0f, {note_hz(-21), note_hz(-14), note_hz(-9), note_hz(-5)}, 0.002f);
+             normalize(w, 0.4f);
+             for (int beat = 0; beat < 16; ++beat)
+                 mix(w, beat % 4 == 2 ? drum_snare(r) : drum_kick(r), 0.5f, 0.5f * float(beat));
+             mix(w, melody(r, {3, 3, 7, 10, -100, 10, 12, 15, 12, 10, 7, -100, 3, 7, 3, -100}, 0.5f, 0.6f),
+                 0.45f);
+             w.resize(len(8.0f));
+             return seamless(w, 8.0f, 0.3f);
+         }});
+    // The finale's boss beaten: a choir-like swell of high fifths that rises and fades.
+    s.push_back(
+        {"seraphim", [](Rng&) {
+             Wave w = chord_pad(4.0f, {note_hz(3), note_hz(10), note_hz(15), note_hz(22)}, 0.006f);
+             shape(w, [](float t) { return std::min(1.0f, t / 1.2f) * std::exp(-std::max(0.0f, t - 1.5f)); });
+             normalize(w, 0.7f);
+             return w;
+         }});
     s.push_back({"menue", [](Rng&) {
                      return chord_pad(8.0f, {note_hz(-21), note_hz(-17), note_hz(-14), note_hz(-9)}, 0.004f);
                  }});

@@ -206,6 +206,18 @@ struct DialogLines {
     X(BOOTH_ROUND_LINES, 1, 97, 121, Text) /* round won, then up to round 20: 98, 100 + round, 99 */         \
     X(BOOTH_INTRO, 149, 0, 7, Speech)      /* the booth's opening speech; from 5 the first opponent */       \
     X(BOOTH_CLOSE, 150, 0, 2, Speech)      /* the round's close */                                           \
+    /* KELETE after the roads meet: the gate, the clockwork, the gears, the last stand, the finale, titles   \
+     */                                                                                                      \
+    X(GATE_CAPTION, 0, 77, 78, Text)         /* the gate duel's veil (scene 315) */                          \
+    X(CLOCKWORK_CAPTION, 0, 59, 60, Text)    /* the clockwork's veil (scene 320) */                          \
+    X(GEARS_CAPTION, 0, 175, 176, Text)      /* the stand among the gears' veil (345) */                     \
+    X(GEARS_CLOCK, 1, 15, 16, Text)          /* the gears' clock label */                                    \
+    X(LAST_STAND_CAPTION, 0, 176, 177, Text) /* the last stand's veil (scene 346) */                         \
+    X(LAST_STAND_CLOCK, 1, 18, 19, Text)     /* the last stand's clock label */                              \
+    X(FINALE_CHAPTER, 0, 183, 184, Text)     /* the finale's first veil (scene 350) */                       \
+    X(FINALE_CAPTION, 0, 63, 64, Text)       /* the finale's veil before the meeting and the fight */        \
+    X(FINALE_BIOGRAPHY, 1, 68, 70, Text)     /* the boss beaten: head, text */                               \
+    X(TITLES_CAPTION, 0, 76, 77, Text)       /* the end titles' veil (scenes 360, 361) */                    \
     /* MELKA's training bouts (scene 201) and the night pit (scene 218) */                                   \
     X(TRAINING_CAPTIONS, 0, 37, 41, Text)   /* the veil of bout 0..3 */                                      \
     X(TRAINING_FIGHT_CARD, 0, 35, 36, Text) /* the title card before the third bout's grunts */              \

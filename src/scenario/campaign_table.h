@@ -35,6 +35,10 @@ struct CampaignObject {
     bool mirrored = false;
     // Above 0: the body's health, which blows take down until it breaks (a target); 0: unbreakable.
     float health = 0;
+    // The outline's corners (a round wheel takes many); -1: a box.
+    int corners = -1;
+    // Held at its place while it still turns: a wheel on its axle.
+    bool stuck = false;
 };
 
 // The level's ids are 64-bit and written signed; the tables give them as the unsigned hex they are known by.

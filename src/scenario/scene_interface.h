@@ -66,6 +66,7 @@
 #include "scenario/crowd.h"
 #include "scenario/fight_steps.h"
 #include "scenario/gauntlet.h"
+#include "scenario/last_stand.h"
 #include "scenario/orders.h"
 
 // Dialogs and questions, the announcer and the text of the dialog file.
@@ -78,6 +79,7 @@
 // Cut-scenes, screen transitions, the victory, the score screen, the game task's slow motion and the
 // way back to the menu.
 #include "scenario/cutscenes.h"
+#include "scenario/end_titles.h"
 #include "scenario/exit_to_menu.h"
 #include "scenario/game_task.h"
 #include "scenario/score_screen.h"

@@ -87,6 +87,14 @@ constexpr SceneEntry SCENES[] = {
     {270, 2, scene_senehirim_duel, kadish_wind::FOUND, kadish_wind::SOUNDS}, // 0: the arrival, 1: the duel
     // 280: 0 the talk and the question; 1 the road taken together, nothing more to play.
     {280, 2, scene_kadish_departure, kadish_senehirim::FOUND, kadish_senehirim::SOUNDS},
+    // KELETE after the roads meet. 350: 0 the meeting, 1 the fight.
+    {315, 1, scene_gate_duel, kelete_mill::FOUND, kelete_mill::SOUNDS},
+    {320, 1, scene_clockwork, kelete_gate::FOUND, kelete_gate::SOUNDS},
+    {345, 1, scene_gears, kelete_gears::FOUND},
+    {346, 1, scene_last_stand, kelete_last_stand::FOUND, kelete_last_stand::SOUNDS},
+    {350, 2, scene_finale, kelete_finale::FOUND, kelete_finale::SOUNDS},
+    {360, 1, scene_titles, {}, end_titles::SOUNDS},
+    {361, 1, scene_titles_peace, end_titles_peace::FOUND, end_titles_peace::SOUNDS},
     {900, 1, scene_fixture_machines},
 };
 // clang-format on

@@ -129,6 +129,23 @@ void scene_hall(Script_ID& record);
 void scene_senehirim_duel(Script_ID& record);
 // 280: the departure's long talk and the question: the road to KELETE together or alone.
 void scene_kadish_departure(Script_ID& record);
+// KELETE after the roads meet.
+// 315: the duel at the mill's gate against the black wheeled robot; its launcher is noted.
+void scene_gate_duel(Script_ID& record);
+// 320: the clockwork: eight machines out of the turning wheels, the gate rises, the clock is set fast, and
+// the key's vortex stone opens the way once the key rests.
+void scene_clockwork(Script_ID& record);
+// 345: 80 s among three turning gears with their side plates against vorgal vehicles.
+void scene_gears(Script_ID& record);
+// 346: the last stand: two minutes on a turning world against vehicles and saw copters from every side.
+void scene_last_stand(Script_ID& record);
+// 350: the finale: the pinned machine boss; the companion's road goes straight to the fight, the other
+// hears the boss out and answers its question: yes ends without a fight, no fights; then the titles.
+void scene_finale(Script_ID& record);
+// 360: the titles of the won fight: the player's machine hovers while the logo and the title lines fade in.
+void scene_titles(Script_ID& record);
+// 361: the titles of the peaceful ending: two figures talk, three machines fly past under the title lines.
+void scene_titles_peace(Script_ID& record);
 // 900: a test level played with the machines it brings (the duel fixture and the tests' levels).
 void scene_fixture_machines(Script_ID& record);
 // 300: KELETE's yard: the arrival with a new machine and the figures' talk, then the waves from the rift,

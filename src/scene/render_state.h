@@ -10,6 +10,10 @@ class DistortionMesh;
 // slow-motion highlight of bodies; a level load sets it to 0.
 extern float& g_slowmo_timer;
 
+// A level script's own blur of the whole picture (0..1): the frame's post-processing blends in at most
+// 0.7 of it; a level load sets it to 0.
+extern float& g_blur_level;
+
 // The local pilot's stun gauge (0..1): set by the player pilot's forces step, shown by the HUD and
 // by the stun overlay of the frame pipeline.
 extern float& g_stun_gauge;

@@ -26,6 +26,7 @@ struct SceneLevel {
     float bloom_opacity = 0;
     bool offscreen_markers = true;
     float slowmo_timer = 0;
+    float blur_level = 0;
     float stun_gauge = 0;
     Link meter_target;
     float meter_flash = 0;

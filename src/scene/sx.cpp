@@ -119,7 +119,8 @@ Vec2 SX::listener() {
 float SX::play_at(int category, const char* name, Node* source, float volume, float pitch, float* level,
                   float* pitch_scale, float* volume_scale, bool loop, bool force) {
     if (!DBG_SOUND || !source || !name || category < 0 || category >= CATEGORIES) return -1.0f;
-    float base = volume * 0.5f;
+    // 100 is full: a louder call is played at full, never above it.
+    float base = std::clamp(volume, 0.0f, 100.0f) * 0.5f;
     float weight = (volume_scale ? *volume_scale : 1.0f) * base;
     float pan = 0;
     if (is_a(source, BODY_CODE)) {

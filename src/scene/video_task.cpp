@@ -252,6 +252,7 @@ void VideoTask::post_process() {
     else
         g_ring_level = 0;
     if (g_slowmo_timer != 0) b = std::clamp(g_slowmo_timer, 0.0f, 0.7f);
+    b = std::max(b, std::clamp(g_blur_level, 0.0f, 0.7f));
 
     if (GFX_BLOOM) {
         trace("\t\t4.1.Bloom");

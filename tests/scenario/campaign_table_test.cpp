@@ -131,6 +131,11 @@ TEST(CampaignTable, LevelsAreCompleteAndConsistent) {
                   {"GRIM.seria", 9, 0},
                   {"GRIM_keep.seria", 3, 0},
                   {"TITRI2.seria", 3, 1},
+                  {"KELETE_finitae.seria", 3, 0},
+                  {"KELETE_mill.seria", 2, 0},
+                  {"KELETE_clock2.seria", 8, 0},
+                  {"KELETE_gate.seria", 13, 0},
+                  {"KELETE_clock3.seria", 6, 0},
                   {"MELKA_bazaar.seria", 63, 3},
                   {"MELKA_training.seria", 63, 3},
                   {"KELETE_entrance.seria", 12, 0},
@@ -280,8 +285,9 @@ TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
     // training arena, night pit, wide pit, coin pit, dusk terrace and last night, the five siege
     // assaults, and the supply stop; KADISH's field, basket court, small ring, rotor arena, white hall,
     // hammer-ball series, great hall, dawn terrace and departure; KELETE's tunnel, smog climb, factory,
-    // robots' mill, yard, rift and mill's rift.
-    EXPECT_EQ(shipped, 56);
+    // robots' mill, yard, rift, mill's rift, mill gate, clockwork, gears' hall, last stand, finale and the
+    // two end titles.
+    EXPECT_EQ(shipped, 63);
     EXPECT_EQ(dir.errors(), "");
 }
 
@@ -460,7 +466,7 @@ TEST(CampaignTable, ScenesAndTheirLevelRowsNameTheSameObjects) {
             }
             EXPECT_EQ(level_generator::scene_object_problems(level), std::vector<std::string>{});
         }
-    EXPECT_EQ(checked, 52)
+    EXPECT_EQ(checked, 58)
         << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
            "the champion's ground, the hunting ground and its keep, GAIAR's meadow, shaft, "
            "bay, caravan road, burned post, worm escort, night plain and duel ground, MELKA's "
@@ -468,7 +474,8 @@ TEST(CampaignTable, ScenesAndTheirLevelRowsNameTheSameObjects) {
            "pit, wide pit, coin pit, dusk terrace and last night, the five siege assaults, the supply "
            "stop; KADISH's field, basket court, small ring, rotor arena, white hall, hammer-ball series, "
            "great hall, dawn terrace and departure; KELETE's tunnel, smog climb, factory, robots' mill, "
-           "yard, rift and mill's rift";
+           "yard, rift, mill's rift, mill gate, clockwork, gears' hall, last stand, finale and the "
+           "peaceful titles";
 
     const CampaignLevel& town = *find_campaign_level("GAIAR_burned.seria");
     std::vector<CampaignObject> without(town.objects.begin(), town.objects.end());

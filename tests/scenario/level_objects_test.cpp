@@ -102,4 +102,6 @@ INSTANTIATE_TEST_SUITE_P(BuiltScenes, SceneLookupsTest,
                                            // KELETE: the companion's road.
                                            340, 351, 352, 353,
                                            // KELETE's road without the companion.
-                                           300, 310, 330));
+                                           300, 310, 330,
+                                           // KELETE after the roads meet.
+                                           315, 320, 345, 346, 350, 361));

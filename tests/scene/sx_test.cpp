@@ -88,6 +88,19 @@ TEST(Sound, HeldCategoriesLetOnlyALouderSoundIn) {
     EXPECT_FLOAT_EQ(w.sx->slot(2, 0)->m_base_volume, 30);
 }
 
+// 100 is full volume: a call asking for more (the vortex's 200) plays at full, a negative one silent.
+TEST(Sound, VolumeAboveFullIsPlayedAtFull) {
+    const struct { float asked, base; } cases[] = {{200, 50}, {100, 50}, {101, 50}, {40, 20}, {-30, 0}};
+    for (const auto& c : cases) {
+        SoundWorld w;
+        Node source;
+        SCOPED_TRACE(c.asked);
+        ASSERT_EQ(w.sx->play_at(1, "long.wav", &source, c.asked, 1, nullptr, nullptr, nullptr, false, true),
+                  1.0f);
+        EXPECT_FLOAT_EQ(first(*w.sx, 1)->m_base_volume, c.base);
+    }
+}
+
 TEST(Sound, LoudnessFallsWithDistanceAndFollowsTheListener) {
     SoundWorld w;
     EXPECT_FLOAT_EQ(SX::attenuation(1, 50, 0), 50);

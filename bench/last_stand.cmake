@@ -1,0 +1,1 @@
+target_compile_definitions(bench_last_stand PRIVATE ZARVOLETH_DATA="${CMAKE_SOURCE_DIR}/data")
