@@ -431,7 +431,7 @@ constexpr CampaignObject RIFT_OBJECTS[] = {
 // The mill's layout, which the mill's rift (scene 330) is played on: the player's start on the floor
 // between the vehicles' starts, two more places above, the objects the cannons are put before, the two
 // ramps' tops in the upper corners and the camera's subject over the middle.
-constexpr CampaignObject MILL_OBJECTS[] = {
+constexpr CampaignObject RIFT2_OBJECTS[] = {
     {.id = kelete_rift2::PLAYER_START, .class_code = B, .x = 0, .y = 300, .role = "player start"},
     {.id = kelete_rift2::VEHICLE_STARTS[0], .class_code = B, .x = -300, .y = 250, .role = "first start"},
     {.id = kelete_rift2::VEHICLE_STARTS[1], .class_code = B, .x = 300, .y = 250, .role = "second start"},
@@ -460,7 +460,7 @@ const CampaignLevel LEVELS[] = {
     {.file = "KELETE_fabrica.seria", .level_id = 340, .shipped = true, .external = false,
      .bounds = {1200, 400, -1200, -800}, .crowd_sound = MEDIUM, .objects = KELETE_MILL_OBJECTS},
     {.file = "KELETE_rift2.seria", .level_id = 330, .shipped = true, .bounds = {1200, 400, -1200, -800},
-     .crowd_sound = MEDIUM, .objects = MILL_OBJECTS},
+     .crowd_sound = MEDIUM, .objects = RIFT2_OBJECTS},
     {.file = "KELETE_mill.seria", .level_id = 315, .shipped = true, .bounds = {1200, 400, -1200, -800},
      .crowd_sound = MEDIUM, .objects = MILL_OBJECTS},
     {.file = "KELETE_gate.seria", .level_id = 320, .shipped = true, .bounds = {1200, 400, -1200, -900},
