@@ -5,8 +5,9 @@
 // the road by the shaft: the default profile in a game (named "Escort") whose level is the escort; the
 // whole-run tests of the escort start from it as a saved slot. With --bazaar it writes the tests' campaign
 // standing at MELKA's bazaar instead: the default profile of a player named "Ilmar" who came through GAIAR
-// with 30 coins in the purse.
-// Usage: tool_make_profile [--at-escort | --bazaar] [output file]
+// with 30 coins in the purse. With --azid it writes the same player's campaign standing at the AZID road's
+// start, the gates, which the farewell's crossroad at the bazaar leads to by its second way.
+// Usage: tool_make_profile [--at-escort | --bazaar | --azid] [output file]
 //        (default: data/Saves/default_profile.seria)
 
 #include "app/registration.h"
@@ -38,9 +39,9 @@ float relation(int a, int b) {
 int main(int argc, char** argv) {
     register_game();
     const std::string form = argc > 1 ? argv[1] : "";
-    const bool at_escort = form == "--at-escort", bazaar = form == "--bazaar";
+    const bool at_escort = form == "--at-escort", bazaar = form == "--bazaar", azid = form == "--azid";
     const std::filesystem::path path =
-        argc > (at_escort || bazaar ? 2 : 1) ? argv[argc - 1] : "data/Saves/default_profile.seria";
+        argc > (at_escort || bazaar || azid ? 2 : 1) ? argv[argc - 1] : "data/Saves/default_profile.seria";
     Profile profile;
     // A new campaign starts with the intro, in the solo mode.
     profile.m_level_file = "INTRO.seria";
@@ -80,6 +81,14 @@ int main(int argc, char** argv) {
         profile.m_name = "Ilmar";
         profile.m_level_file = "MELKA_bazaar.seria";
         profile.m_coins = std::string(30, 'A');
+    }
+    if (azid) {
+        profile.m_active = true;
+        profile.m_name = "Ilmar";
+        profile.m_level_file = "AZID_gates.seria";
+        profile.m_coins = std::string(30, 'A');
+        // The bazaar stands at its farewell, where the crossroad was passed.
+        if (Script_ID* bazaar_record = profile.find_script(200)) bazaar_record->m_state = 5;
     }
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);

@@ -206,7 +206,14 @@ struct DialogLines {
     X(PIT_CLOCK, 15, 1, 2, Text)          /* the pits' clock label */                                        \
     X(PIT_TALK, 126, 0, 17, Speech)       /* the pit master: endurance 0-9, scum bout 10-16 */               \
     X(PIT_HOST, 187, 0, 7, Speech)        /* the host: a first loss consoled 0-5, the scum beaten 6 */       \
-    X(COIN_PIT_TALK, 127, 0, 14, Speech)  /* the pit master: coin fight 0-7, champion 8-13 */
+    X(COIN_PIT_TALK, 127, 0, 14, Speech)  /* the pit master: coin fight 0-7, champion 8-13 */             \
+    /* the AZID road: the title card, the veils of the gates, the hall, the gallery and the dead end */     \
+    X(AZID_ROAD_TITLE, 0, 202, 203, Text)                                                                    \
+    X(AZID_CAPTIONS, 0, 155, 159, Text)                                                                      \
+    X(AZID_GATE_LOST, 0, 80, 81, Text)  /* a beast at the gate */                                            \
+    X(AZID_CLOCK, 1, 15, 16, Text)      /* the cave hall's clock label */                                    \
+    X(AZID_ALLY, 91, 0, 1, Speech)      /* the ally at the gates */                                          \
+    X(AZID_TALK, 166, 0, 18, Speech)    /* gates 0-4, hall 5-9, dead end: thug 11, player 12-13, ... 14-17 */
 
 namespace dialog_lines {
 #define DIALOG_LINES_ENTRY(name, dialog, first, end, kind)                                                   \

@@ -50,6 +50,7 @@
 #include "content/bosses.h"
 #include "content/creatures.h"
 #include "content/items.h"
+#include "content/machines.h"
 #include "content/rewards.h"
 #include "content/spawners.h"
 #include "scenario/create_player.h"

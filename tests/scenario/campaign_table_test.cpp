@@ -268,8 +268,9 @@ TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
     // for several players, the two hammer-ball fields, the champion's ground, the hunting ground and its
     // keep, the duel fixture; GAIAR's meadow, shaft, bay, caravan road, burned post, worm escort's plain,
     // night plain and duel ground; MELKA's bazaar, its training ground's file, the merchants' yard, the
-    // training arena, night pit, wide pit, coin pit, dusk terrace and last night, and the supply stop.
-    EXPECT_EQ(shipped, 35);
+    // training arena, night pit, wide pit, coin pit, dusk terrace and last night, and the supply stop;
+    // AZID's gates, cave hall, gallery and dead end.
+    EXPECT_EQ(shipped, 39);
     EXPECT_EQ(dir.errors(), "");
 }
 
@@ -400,6 +401,22 @@ TEST(CampaignTable, TheToolsChecksFindBrokenRowsAndFiles) {
                                                "BROKEN.seria: a bound outside WORLD_RADIUS"};
     EXPECT_EQ(problems, expected);
 
+    // The scenes that wait on the time of day (the night pit, AZID's gates and dead end) stand for ever
+    // where the day stands still: their rows need a day that runs; a scene that does not wait may stop it.
+    for (const char* file :
+         {"MELKA_pit.seria", "AZID_gates.seria", "AZID_deadend.seria", "AZID_stand.seria"}) {
+        SCOPED_TRACE(file);
+        CampaignLevel still = *find_campaign_level(file);
+        EXPECT_EQ(level_generator::row_problems(still), std::vector<std::string>{});
+        still.day_speed = 0;
+        const bool waits = std::string(file) != "AZID_stand.seria";
+        EXPECT_EQ(
+            level_generator::row_problems(still),
+            waits ? std::vector<std::string>{std::string(file) +
+                                             ": DAY_SPEED 0.000000 for a scene that waits on the time of day"}
+                  : std::vector<std::string>{});
+    }
+
     // ARIA written without its host enclosure, and with its item container turned into a figure.
     const CampaignLevel& aria = *find_campaign_level("ARIA.seria");
     std::vector<CampaignObject> changed(aria.objects.begin(), aria.objects.end());
@@ -448,12 +465,13 @@ TEST(CampaignTable, ScenesAndTheirLevelRowsNameTheSameObjects) {
             }
             EXPECT_EQ(level_generator::scene_object_problems(level), std::vector<std::string>{});
         }
-    EXPECT_EQ(checked, 31)
+    EXPECT_EQ(checked, 35)
         << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
            "the champion's ground, the hunting ground and its keep, GAIAR's meadow, shaft, "
            "bay, caravan road, burned post, worm escort, night plain and duel ground, MELKA's "
            "bazaar, its training ground's file and the merchants' yard, the training arena, night "
-           "pit, wide pit, coin pit, dusk terrace and last night, the supply stop";
+           "pit, wide pit, coin pit, dusk terrace and last night, the supply stop, AZID's gates, cave "
+           "hall, gallery and dead end";
 
     const CampaignLevel& town = *find_campaign_level("GAIAR_burned.seria");
     std::vector<CampaignObject> without(town.objects.begin(), town.objects.end());

@@ -96,4 +96,4 @@ TEST_P(SceneLookupsTest, OnALevelWithoutItsObjectsTheFirstFramesTellTheDeclaredI
 INSTANTIATE_TEST_SUITE_P(BuiltScenes, SceneLookupsTest,
                          ::testing::Values(3, 11, 52, 53, 111, 112, 113, 114, 170, 171, 172, 173, 174, 175,
                                            200, 201, 202, 203, 204, 205, 206, 207, 214, 218, 219, 220, 221,
-                                           400, 500, 501));
+                                           226, 227, 228, 229, 400, 500, 501));
