@@ -21,6 +21,7 @@
 #include "core/stage.h"
 #include "physics/body.h"
 #include "scene/level_keys.h"
+#include "scene/sg.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,8 @@ struct Seen {
     std::string asked; // the level asked for that ends the run
     int last_frame = 0;
     int departure_state = -1; // the departure's part when the run ended
+    int died_at = 0;          // the frame the player's machine was lost
+    std::string attacker;     // what struck the player's machine last
 };
 
 bool seen_part(const Seen& seen, const std::string& level, int state, int step) {
@@ -103,18 +106,37 @@ SceneHarness::Frame road_hand(Seen& seen, const std::string& stop_at) {
         const Script_ID* r = scene ? record(scene) : nullptr;
         if (!r) return;
         const std::tuple<std::string, int, int> now{g_current_level, r->m_state, r->m_step};
-        if (seen.parts.empty() || seen.parts.back() != now) seen.parts.push_back(now);
+        if (seen.parts.empty() || seen.parts.back() != now) {
+            seen.parts.push_back(now);
+            std::cout << "frame " << frame << " " << g_current_level << " " << r->m_state << ":" << r->m_step
+                      << " at " << DAY_TIME << " h\n";
+        }
+        if (PLAYER_DEATH && !seen.died_at) {
+            seen.died_at = frame;
+            std::cout << "the player's machine was lost at frame " << frame << ", " << DAY_TIME
+                      << " h, struck by " << seen.attacker << "\n";
+        }
+        if (const Body* machine = as_body(player_creature()))
+            if (const Node* a = machine->m_attacker.get()) seen.attacker = a->m_classname;
         if (frame % 5 == 0) test_support::answer_shown(true);
         if (STATE >= 5 && STATE <= 9 && frame % 30 == 0) h.click();
         PC* pc = free_player();
         if (!pc) return;
-        if (frame % 30 == 0) seen.beaten += test_support::win_fight();
+        if (frame % 10 == 0) seen.beaten += test_support::win_fight();
         if (LINK4.get()) {
-            // The arrow points on: the way to the next section.
-            test_support::fly_toward(pc, pc->position() + Vec2(300, 0));
+            // The arrow points on: the way to the next section, above the gallery's floor.
+            test_support::fly_toward(pc, Vec2(pc->position().x + 300, 300));
             ++seen.arrows;
         }
     };
+}
+
+// The parts and steps the run went through, for a failure's message.
+std::string trail(const Seen& seen) {
+    std::string out;
+    for (const auto& [level, state, step] : seen.parts)
+        out += level + " " + std::to_string(state) + ":" + std::to_string(step) + "; ";
+    return out;
 }
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
@@ -148,7 +170,7 @@ TEST(AzidRoadRuns, TheGatesAndTheCaveHallLeadToTheGallery) {
     for (int step : {0, 2, 3, 4})
         EXPECT_TRUE(seen_part(seen, "AZID_stand.seria", 0, step)) << "hall " << step;
     EXPECT_GT(seen.beaten, 10) << "worms, furies and carts struck down";
-    EXPECT_EQ(seen.asked, "AZID_caves.seria");
+    EXPECT_EQ(seen.asked, "AZID_caves.seria") << trail(seen);
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
@@ -170,7 +192,7 @@ TEST(AzidRoadRuns, TheGalleryAndTheDeadEndLeadToTheDeparture) {
     EXPECT_GT(seen.arrows, 0) << "the arrow was followed";
     for (int step : {0, 1, 2, 3, 4}) EXPECT_TRUE(seen_part(seen, "AZID_deadend.seria", 0, step)) << step;
     EXPECT_GE(seen.beaten, 16) << "the gallery's worms, then the night's";
-    EXPECT_EQ(seen.asked, "MELKA_assault5_humid.seria");
+    EXPECT_EQ(seen.asked, "MELKA_assault5_humid.seria") << trail(seen);
     EXPECT_EQ(seen.departure_state, 1) << "the departure comes from the AZID road";
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
