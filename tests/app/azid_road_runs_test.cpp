@@ -151,25 +151,40 @@ std::vector<std::string> loaded(const SceneHarness& game) {
 
 } // namespace
 
-// The gates and the cave hall: the title card and the stand until half past eleven beside the ally, the
-// score screen, then the cave hall's eighty seconds; its score screen asks for the gallery.
-TEST(AzidRoadRuns, TheGatesAndTheCaveHallLeadToTheGallery) {
-    SceneHarness game({.level = "PRESCREEN.seria", .seed = 21, .frames = 20000});
+// The gates: the road's title card, the ally's word and the stand until half past eleven, the beasts
+// struck down before they reach the gate; the talk, and the score screen asks for the cave hall.
+TEST(AzidRoadRuns, TheGatesLeadToTheCaveHall) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 21, .frames = 14000});
     set_up_azid_player(game);
     Seen seen;
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(game.run(road_hand(seen, "AZID_caves.seria")), 0);
-    std::cout << "gates and cave hall run: " << seen.last_frame << " frames, " << seconds_since(start)
-              << " s\n";
-    EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "AZID_gates.seria",
-                                                      "AZID_stand.seria"}));
+    ASSERT_EQ(game.run(road_hand(seen, "AZID_stand.seria")), 0);
+    std::cout << "gates run: " << seen.last_frame << " frames, " << seconds_since(start) << " s\n";
+    EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "AZID_gates.seria"}));
     for (const auto& [state, step] :
          std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}})
-        EXPECT_TRUE(seen_part(seen, "AZID_gates.seria", state, step)) << "gates " << state << ":" << step;
+        EXPECT_TRUE(seen_part(seen, "AZID_gates.seria", state, step)) << state << ":" << step;
     EXPECT_FALSE(seen_part(seen, "AZID_gates.seria", 1, 5)) << "no beast reached the gate";
-    for (int step : {0, 2, 3, 4})
-        EXPECT_TRUE(seen_part(seen, "AZID_stand.seria", 0, step)) << "hall " << step;
-    EXPECT_GT(seen.beaten, 10) << "worms, furies and carts struck down";
+    EXPECT_EQ(seen.died_at, 0) << "struck by " << seen.attacker;
+    EXPECT_GT(seen.beaten, 10) << "worms and furies struck down";
+    EXPECT_EQ(seen.asked, "AZID_stand.seria") << trail(seen);
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
+// The cave hall: its veil with the lines, the eighty seconds against worms, furies and carts, the line
+// after the clock, the flight up the ramp with the victory; the score screen asks for the gallery.
+TEST(AzidRoadRuns, TheCaveHallLeadsToTheGallery) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 23, .frames = 8000});
+    set_up_azid_player(game, "AZID_stand.seria");
+    Seen seen;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run(road_hand(seen, "AZID_caves.seria")), 0);
+    std::cout << "cave hall run: " << seen.last_frame << " frames, " << seconds_since(start) << " s\n";
+    EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "AZID_stand.seria"}));
+    for (int step : {0, 2, 3, 4}) EXPECT_TRUE(seen_part(seen, "AZID_stand.seria", 0, step)) << step;
+    EXPECT_EQ(seen.died_at, 0) << "struck by " << seen.attacker;
+    EXPECT_GT(seen.beaten, 5) << "worms, furies and carts struck down";
     EXPECT_EQ(seen.asked, "AZID_caves.seria") << trail(seen);
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
