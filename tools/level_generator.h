@@ -13,6 +13,7 @@
 #include "core/factory.h"
 #include "core/node.h"
 #include "physics/body.h"
+#include "scenario/campaign/azid.h"
 #include "scenario/campaign/gaiar.h"
 #include "scenario/campaign_table.h"
 #include "scenario/scene_table.h"
@@ -309,6 +310,31 @@ inline const std::vector<LevelLayout>& layouts() {
         // The titles: a black stage with a ledge below the middle, where the machines would come down.
         {"TITRI1.seria", {slab(101, 0, 300, 1200, 40)}},
         {"TITRI2.seria", {slab(101, 0, 300, 1600, 40)}},
+        // AZID's gates: the pass's floor (its top at y 700) under the posts and the gate, walls at the
+        // bounds. Beasts sent at the gate make for it from a waypoint by the player's post.
+        {"AZID_gates.seria",
+         {slab(101, 0, 720, 3200, 40), slab(102, -1560, -100, 40, 1700), slab(103, 1560, -100, 40, 1700)},
+         {},
+         {{301, -100, 660, 1, {azid_gates::GATE}}}},
+        // AZID's cave hall: its floor (top at y 580) and walls; open above, where the carts climb out. The
+        // carts, and the player at the victory, make for the goal from a waypoint above the hall's centre.
+        {"AZID_stand.seria",
+         {slab(101, 0, 600, 3200, 40), slab(102, -1560, -500, 40, 2200), slab(103, 1560, -500, 40, 2200)},
+         {},
+         {{301, 0, 150, 8, {azid_stand::CART_GOAL}}}},
+        // AZID's gallery: a long floor (top at y 520) from its left end to past the way out, a wall at
+        // each end and a low roof. A worm of any section finds a waypoint on the floor that leads to each
+        // section's target.
+        {"AZID_caves.seria",
+         {slab(101, -2050, 540, 3800, 40), slab(102, -3880, -80, 40, 1240), slab(103, -220, -80, 40, 1240),
+          slab(104, -2050, -720, 3800, 40)},
+         {},
+         {{301, -3300, 470, 2, {azid_caves::TARGETS[0], azid_caves::TARGETS[1], azid_caves::TARGETS[2]}},
+          {302, -2450, 470, 2, {azid_caves::TARGETS[0], azid_caves::TARGETS[1], azid_caves::TARGETS[2]}},
+          {303, -1500, 470, 2, {azid_caves::TARGETS[0], azid_caves::TARGETS[1], azid_caves::TARGETS[2]}}}},
+        // AZID's dead end: a cave floor (top at y 560) under the posts and the hole, walls at the bounds.
+        {"AZID_deadend.seria",
+         {slab(101, 0, 580, 2200, 40), slab(102, -1040, -100, 40, 1400), slab(103, 1040, -100, 40, 1400)}},
         // The player's machine (id 200, its blade 201) meets the computer pilots (ids from 300 on, their
         // blades id + 1) in a closed room.
         {"DUEL.seria",
@@ -528,7 +554,8 @@ inline bool write_level(const CampaignLevel& level, const std::filesystem::path&
 // ---- checks ----
 
 // What is wrong with a row: an object id twice, an object of a class the levels do not hold, a figure
-// without its character record, an object or a bound outside WORLD_RADIUS. One line each.
+// without its character record, an object or a bound outside WORLD_RADIUS, a day that stands still under
+// a scene that waits on the time of day. One line each.
 inline std::vector<std::string> row_problems(const CampaignLevel& level) {
     std::vector<std::string> out;
     auto say = [&](const std::string& what) { out.push_back(std::string(level.file) + ": " + what); };
@@ -551,6 +578,10 @@ inline std::vector<std::string> row_problems(const CampaignLevel& level) {
     for (const float bound : level.bounds)
         if (!(std::fabs(bound) < level.world_radius)) say("a bound outside WORLD_RADIUS");
     if (level.level_id <= 0) say("no LEVEL_ID");
+    // A scene that waits on the time of day would wait for ever where the day stands still.
+    if (const SceneEntry* scene = find_scene(level.level_id);
+        scene && scene->waits_on_day && !(level.day_speed > 0))
+        say("DAY_SPEED " + std::to_string(level.day_speed) + " for a scene that waits on the time of day");
     return out;
 }
 

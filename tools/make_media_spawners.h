@@ -188,6 +188,9 @@ std::vector<Item> spawners_items() {
     // The heavy thug's shoulder cannon (the raiders of the duel ground).
     add("cannon3", 33, 30, outlined(gun(0x787060, 0x4A3020, 0.45f), 33, 30));
     add("cannon3_gl", 33, 30, glare_of(gun(0x787060, 0x4A3020, 0.45f)));
+    // The light thug's shoulder cannon (the thug of AZID's dead end).
+    add("cannon1", 40, 18, outlined(gun(0x807868, 0x503828, 0.35f), 40, 18));
+    add("cannon1_gl", 40, 18, glare_of(gun(0x807868, 0x503828, 0.35f)));
     // The wheeled robot's claws.
     add("claw_hand", 20, 24, claw_hand_art(0x8890A0));
     add("claw", 58, 24, claw_art(0xA0A8B8));

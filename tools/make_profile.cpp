@@ -11,9 +11,10 @@
 // and --kadish-hall at KADISH's hammer-ball series and its great hall, --kelete-entrance at KELETE's
 // tunnel on the companion's road (the question before KADISH's last fight answered yes), --kelete-yard at
 // KELETE's yard, the start of the road without the companion (answered no), --finale at the finale's hall
-// having left KADISH without the companion and --finale-companion with him.
+// having left KADISH without the companion and --finale-companion with him, --azid at the AZID road's
+// gates, where the farewell's crossroad at the bazaar leads by its second way.
 // Usage: tool_make_profile [--at-escort | --bazaar | --siege | --kadish | --kadish-series | --kadish-hall |
-//                           --kelete-entrance | --kelete-yard | --finale | --finale-companion]
+//                           --kelete-entrance | --kelete-yard | --finale | --finale-companion | --azid]
 //        [output file]
 //        (default: data/Saves/default_profile.seria)
 
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
         {"--kadish-hall", "KADISH_hall.seria", 0},
         {"--finale", "KELETE_finitae.seria", 0},
         {"--finale-companion", "KELETE_finitae.seria", 0, 280, 1},
+        {"--azid", "AZID_gates.seria", 0, 200, 5},
     };
     const Standing* standing = nullptr;
     for (const Standing& s : STANDINGS)

@@ -95,17 +95,17 @@ struct DialogLines {
     X(TEAM_TAKE_HAMMER, 144, 0, 1, Speech)                                                                   \
     X(TEAM_END, 145, 0, 9, Speech)   /* over, count, winner A or B, losers leave, draw 5-8 */                \
     X(TEAM_WIPED, 146, 0, 4, Speech) /* a team without fighters; the winner A or B: 2, 3 */                  \
-    /* KADISH: the hammer-ball series, the hall, the senehirim duel and the departure */                    \
+    /* KADISH: the hammer-ball series, the hall, the senehirim duel and the departure */                     \
     X(SERIES_MODE_BIOGRAPHY, 1, 80, 85, Text) /* the hammer-ball mode opened: text 80, head 84 */            \
     X(SERIES_VICTORY, 174, 0, 1, Speech)      /* the announcer after the third match */                      \
-    X(HALL_CAPTIONS, 0, 65, 68, Text)         /* the hall's veils: first 65, knights 66, talk and final 67 */ \
-    X(HALL_BIOGRAPHY, 1, 66, 68, Text)        /* the hall's master beaten: head 66, text 67 */               \
-    X(HALL_TALKS, 83, 0, 5, Speech)           /* the notables before the first challenge */                  \
-    X(HALL_FINAL_TALK, 86, 0, 14, Speech)     /* after the final challenge */                                \
-    X(WIND_CHAPTER, 0, 184, 185, Text)        /* the senehirim's first caption */                            \
-    X(WIND_CAPTION, 0, 68, 69, Text)          /* the dawn duel's veil */                                     \
-    X(WIND_TAUNTS, 199, 0, 9, Speech)         /* the duel's taunts by the opponent's health */               \
-    X(DEPARTURE_CAPTION, 0, 69, 70, Text)     /* the departure's veil */                                     \
+    X(HALL_CAPTIONS, 0, 65, 68, Text)     /* the hall's veils: first 65, knights 66, talk and final 67 */    \
+    X(HALL_BIOGRAPHY, 1, 66, 68, Text)    /* the hall's master beaten: head 66, text 67 */                   \
+    X(HALL_TALKS, 83, 0, 5, Speech)       /* the notables before the first challenge */                      \
+    X(HALL_FINAL_TALK, 86, 0, 14, Speech) /* after the final challenge */                                    \
+    X(WIND_CHAPTER, 0, 184, 185, Text)    /* the senehirim's first caption */                                \
+    X(WIND_CAPTION, 0, 68, 69, Text)      /* the dawn duel's veil */                                         \
+    X(WIND_TAUNTS, 199, 0, 9, Speech)     /* the duel's taunts by the opponent's health */                   \
+    X(DEPARTURE_CAPTION, 0, 69, 70, Text) /* the departure's veil */                                         \
     X(DEPARTURE_LONG_TALK, 90, 0, 54, Speech) /* the long talk before the question */                        \
     X(DEPARTURE_QUESTION, 95, 53, 54, Speech) /* the question: yes with the companion, no alone */           \
     X(DEPARTURE_BIOGRAPHY, 1, 45, 46, Text)   /* the road to KELETE taken together */                        \
@@ -268,7 +268,14 @@ struct DialogLines {
     X(RIFT_TALK, 72, 0, 24, Speech)     /* the yard's figures, the player and the voice from below */        \
     X(RIFT_VOICE, 73, 0, 2, Speech)     /* the voice as the key-stone is found, then as it wakes */          \
     X(GAUNTLET_VOICE, 76, 0, 2, Speech) /* the voice over the shaft */                                       \
-    X(MILL_TALK, 75, 0, 3, Speech)      /* the mill's rift: before the fight 0-1, after it 2 */
+    X(MILL_TALK, 75, 0, 3, Speech)      /* the mill's rift: before the fight 0-1, after it 2 */              \
+    /* the AZID road: the title card, the veils of the gates, the hall, the gallery and the dead end */      \
+    X(AZID_ROAD_TITLE, 0, 202, 203, Text)                                                                    \
+    X(AZID_CAPTIONS, 0, 155, 159, Text)                                                                      \
+    X(AZID_GATE_LOST, 0, 80, 81, Text) /* a beast at the gate */                                             \
+    X(AZID_CLOCK, 1, 15, 16, Text)     /* the cave hall's clock label */                                     \
+    X(AZID_ALLY, 91, 0, 1, Speech)     /* the ally at the gates */                                           \
+    X(AZID_TALK, 166, 0, 18, Speech)   /* gates 0-4, hall 5-9, dead end: thug 11, player 12-13, ... 14-17 */
 
 namespace dialog_lines {
 #define DIALOG_LINES_ENTRY(name, dialog, first, end, kind)                                                   \

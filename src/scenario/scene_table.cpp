@@ -1,5 +1,6 @@
 #include "scenario/scene_table.h"
 
+#include "scenario/campaign/azid.h"
 #include "scenario/campaign/gaiar.h"
 #include "scenario/campaign/kadish.h"
 #include "scenario/campaign/kelete.h"
@@ -48,7 +49,7 @@ constexpr SceneEntry SCENES[] = {
     // MELKA's training arena: 201 the bouts 0-3; 218 the night pit: 0 the beasts at nightfall, 1 the
     // large beast.
     {201, 4, scene_training, training_arena::FOUND},
-    {218, 2, scene_night_pit, night_pit::FOUND, night_pit::SOUNDS},
+    {218, 2, scene_night_pit, night_pit::FOUND, night_pit::SOUNDS, true},
     {220, 2, scene_pit_bouts, pit_bouts::FOUND},  // 0: the endurance bout, 1: the scum bout
     {221, 3, scene_coin_pit, coin_pit::FOUND, coin_pit::SOUNDS}, // 0: the titles, 1: the coin fight, 2: the champion
     // MELKA's siege: 208 0 the arrival, 1 the siege; 209 and 210 one part; 211 0 the talk, 1 the fight;
@@ -95,6 +96,11 @@ constexpr SceneEntry SCENES[] = {
     {350, 2, scene_finale, kelete_finale::FOUND, kelete_finale::SOUNDS},
     {360, 1, scene_titles, {}, end_titles::SOUNDS},
     {361, 1, scene_titles_peace, end_titles_peace::FOUND, end_titles_peace::SOUNDS},
+    // AZID: 226 0 the road's title card, 1 the stand; the others play in part 0.
+    {226, 2, scene_gates, azid_gates::FOUND, {}, true},
+    {227, 1, scene_cave_stand, azid_stand::FOUND},
+    {228, 1, scene_gallery, azid_caves::FOUND},
+    {229, 1, scene_dead_end, azid_deadend::FOUND, {}, true},
     {900, 1, scene_fixture_machines},
 };
 // clang-format on

@@ -16,6 +16,8 @@ struct SceneEntry {
     std::span<const int64_t> objects = {};
     // The sounds the scene plays of itself (its themes and cries), decoded while its level loads.
     std::span<const char* const> sounds = {};
+    // The scene waits on the time of day, so its level's day must run (DAY_SPEED above 0).
+    bool waits_on_day = false;
 };
 
 // The scene an ID runs, or null for an ID without a built scene (which then does nothing).
@@ -146,6 +148,14 @@ void scene_finale(Script_ID& record);
 void scene_titles(Script_ID& record);
 // 361: the titles of the peaceful ending: two figures talk, three machines fly past under the title lines.
 void scene_titles_peace(Script_ID& record);
+// 226: AZID's gates held with an ally through the evening against waves of worms and furies.
+void scene_gates(Script_ID& record);
+// 227: AZID's cave hall held for eighty seconds against worms, furies and scum carts.
+void scene_cave_stand(Script_ID& record);
+// 228: AZID's gallery: three sections cleared of worms one after another, moving right.
+void scene_gallery(Script_ID& record);
+// 229: AZID's dead end: the night stood beside a thug against worms until half past six.
+void scene_dead_end(Script_ID& record);
 // 900: a test level played with the machines it brings (the duel fixture and the tests' levels).
 void scene_fixture_machines(Script_ID& record);
 // 300: KELETE's yard: the arrival with a new machine and the figures' talk, then the waves from the rift,

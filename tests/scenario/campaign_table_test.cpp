@@ -286,8 +286,8 @@ TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
     // assaults, and the supply stop; KADISH's field, basket court, small ring, rotor arena, white hall,
     // hammer-ball series, great hall, dawn terrace and departure; KELETE's tunnel, smog climb, factory,
     // robots' mill, yard, rift, mill's rift, mill gate, clockwork, gears' hall, last stand, finale and the
-    // two end titles.
-    EXPECT_EQ(shipped, 63);
+    // two end titles; AZID's gates, cave hall, gallery and dead end.
+    EXPECT_EQ(shipped, 67);
     EXPECT_EQ(dir.errors(), "");
 }
 
@@ -418,6 +418,22 @@ TEST(CampaignTable, TheToolsChecksFindBrokenRowsAndFiles) {
                                                "BROKEN.seria: a bound outside WORLD_RADIUS"};
     EXPECT_EQ(problems, expected);
 
+    // The scenes that wait on the time of day (the night pit, AZID's gates and dead end) stand for ever
+    // where the day stands still: their rows need a day that runs; a scene that does not wait may stop it.
+    for (const char* file :
+         {"MELKA_pit.seria", "AZID_gates.seria", "AZID_deadend.seria", "AZID_stand.seria"}) {
+        SCOPED_TRACE(file);
+        CampaignLevel still = *find_campaign_level(file);
+        EXPECT_EQ(level_generator::row_problems(still), std::vector<std::string>{});
+        still.day_speed = 0;
+        const bool waits = std::string(file) != "AZID_stand.seria";
+        EXPECT_EQ(
+            level_generator::row_problems(still),
+            waits ? std::vector<std::string>{std::string(file) +
+                                             ": DAY_SPEED 0.000000 for a scene that waits on the time of day"}
+                  : std::vector<std::string>{});
+    }
+
     // ARIA written without its host enclosure, and with its item container turned into a figure.
     const CampaignLevel& aria = *find_campaign_level("ARIA.seria");
     std::vector<CampaignObject> changed(aria.objects.begin(), aria.objects.end());
@@ -466,7 +482,7 @@ TEST(CampaignTable, ScenesAndTheirLevelRowsNameTheSameObjects) {
             }
             EXPECT_EQ(level_generator::scene_object_problems(level), std::vector<std::string>{});
         }
-    EXPECT_EQ(checked, 58)
+    EXPECT_EQ(checked, 62)
         << "the menu, the burned town, the six booth arenas, the two hammer-ball fields, "
            "the champion's ground, the hunting ground and its keep, GAIAR's meadow, shaft, "
            "bay, caravan road, burned post, worm escort, night plain and duel ground, MELKA's "
@@ -475,7 +491,7 @@ TEST(CampaignTable, ScenesAndTheirLevelRowsNameTheSameObjects) {
            "stop; KADISH's field, basket court, small ring, rotor arena, white hall, hammer-ball series, "
            "great hall, dawn terrace and departure; KELETE's tunnel, smog climb, factory, robots' mill, "
            "yard, rift, mill's rift, mill gate, clockwork, gears' hall, last stand, finale and the "
-           "peaceful titles";
+           "peaceful titles; AZID's gates, cave hall, gallery and dead end";
 
     const CampaignLevel& town = *find_campaign_level("GAIAR_burned.seria");
     std::vector<CampaignObject> without(town.objects.begin(), town.objects.end());

@@ -96,7 +96,7 @@ TEST_P(SceneLookupsTest, OnALevelWithoutItsObjectsTheFirstFramesTellTheDeclaredI
 INSTANTIATE_TEST_SUITE_P(BuiltScenes, SceneLookupsTest,
                          ::testing::Values(3, 11, 52, 53, 111, 112, 113, 114, 170, 171, 172, 173, 174, 175,
                                            200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
-                                           214, 218, 219, 220, 221, 400, 500, 501,
+                                           214, 218, 219, 220, 221, 226, 227, 228, 229, 400, 500, 501,
                                            // KADISH: the competitions, the tournament, the rotors, the hall.
                                            230, 231, 240, 245, 250, 255, 260, 270, 280,
                                            // KELETE: the companion's road.

@@ -1,95 +1,88 @@
 // The campaign table's AZID chapter: the road from the gates through the caves to the dead end.
+#include "scenario/campaign/azid.h"
 #include "scenario/campaign/chapters.h"
 
 using namespace campaign_rows;
 
 namespace {
 
-// The AZID road. The gates: the player's post, the ally's, a filler, the defended gate behind the post
-// and the centre of the wave ring 700 in front of it.
+// The AZID road. The gates: the player's post, the ally's, a filler, the defended gate behind the post,
+// and the centre of the ring the waves come from, 700 in front of the post and above it, so that the
+// worms drop onto the pass (its floor's top at y 700) and the furies come from the sky.
 constexpr CampaignObject AZID_GATES_OBJECTS[] = {
-    {.id = 0x3F34285E, .class_code = B, .x = 0, .y = 600, .role = "A0"},
-    {.id = level_object_id(0xFFFFFFFF8AC03FF0), .class_code = B, .x = -150, .y = 600, .role = "A1"},
-    {.id = level_object_id(0xFFFFFFFFCDD79AD7), .class_code = B, .x = 150, .y = 600, .role = "A2"},
-    {.id = level_object_id(0xFFFFFFFFEC678A77), .class_code = B, .x = -400, .y = 650, .role = "A3, the gate"},
-    {.id = level_object_id(0xFFFFFFFFDAE377AC),
+    {.id = azid_gates::PLAYER_POST, .class_code = B, .x = 0, .y = 600, .role = "A0, the player's post"},
+    {.id = azid_gates::ALLY_POST, .class_code = B, .x = -150, .y = 600, .role = "A1, the ally's post"},
+    {.id = azid_gates::FILLER, .class_code = B, .x = 150, .y = 600, .role = "A2"},
+    {.id = azid_gates::GATE,
      .class_code = B,
-     .x = 700,
-     .y = 500,
-     .role = "A4, the wave ring"},
+     .x = -400,
+     .y = 620,
+     .width = 60,
+     .height = 120,
+     .sprite = "wood_gross_01",
+     .role = "A3, the gate"},
+    {.id = azid_gates::WAVE_CENTRE, .class_code = B, .x = 700, .y = 0, .role = "A4, the wave ring"},
 };
 
-// The stand: the player's post, the point worms and furies close in on (A1, also A5), a filler, the worm
-// hole, the furies' entry, the carts' ramp from A6 up to A7, and the draw-order neighbour.
+// The cave hall: the player's post, the point worms and furies close in on (A1, also A5), a filler, the
+// worm hole, the furies' entry, the carts' start and their goal high above the hall (a cart that climbs
+// out past y -1240 is gone), and the draw-order neighbour. Its floor's top is at y 580.
 constexpr CampaignObject AZID_STAND_OBJECTS[] = {
-    {.id = level_object_id(0xFFFFFFFFD893FD21), .class_code = B, .x = 0, .y = 400, .role = "A0"},
-    {.id = 0x13C3077A, .class_code = B, .x = 200, .y = 450, .role = "A1 and A5"},
-    {.id = level_object_id(0xFFFFFFFF8D516AB4), .class_code = B, .x = -200, .y = 450, .role = "A2"},
-    {.id = 0x261DF5DC, .class_code = B, .x = 900, .y = 550, .role = "A3, the worm hole"},
-    {.id = 0x3C258E98, .class_code = B, .x = -900, .y = -300, .role = "A4, the furies' entry"},
-    {.id = level_object_id(0xFFFFFFFF95A40EB3),
+    {.id = azid_stand::PLAYER_POST, .class_code = B, .x = 0, .y = 400, .role = "A0, the player's post"},
+    {.id = azid_stand::CLOSE_IN,
      .class_code = B,
-     .x = -1200,
-     .y = 500,
-     .role = "A6, the carts' start"},
-    {.id = level_object_id(0xFFFFFFFFF4ED2918),
-     .class_code = B,
-     .x = 1200,
-     .y = -1250,
-     .role = "A7, the carts' goal"},
-    {.id = 0x4E395122, .class_code = B, .x = 0, .y = 0, .role = "draw-order neighbour"},
+     .x = 200,
+     .y = 450,
+     .role = "A1 and A5, the close-in point"},
+    {.id = azid_stand::FILLER, .class_code = B, .x = -200, .y = 450, .role = "A2"},
+    {.id = azid_stand::WORM_HOLE, .class_code = B, .x = 900, .y = 520, .role = "A3, the worm hole"},
+    {.id = azid_stand::FURY_ENTRY, .class_code = B, .x = -900, .y = -300, .role = "A4, the furies' entry"},
+    {.id = azid_stand::CART_START, .class_code = B, .x = -1200, .y = 450, .role = "A6, the carts' start"},
+    {.id = azid_stand::CART_GOAL, .class_code = B, .x = 1200, .y = -1400, .role = "A7, the carts' goal"},
+    {.id = azid_stand::NEIGHBOUR, .class_code = B, .x = 0, .y = 0, .role = "draw-order neighbour"},
 };
 
-// The caves: a gallery in three sections, a pair of worm holes in each, the worms' targets, the point
-// the player flies to at the victory and the draw-order neighbour.
+// The gallery: three sections between x -3844 and -925, a pair of worm holes in each, the worms'
+// targets, the far end the player flies to at the victory (before the way out at -285) and the
+// draw-order neighbour. Its floor's top is at y 520.
 constexpr CampaignObject AZID_CAVES_OBJECTS[] = {
-    {.id = level_object_id(0xFFFFFFFF9FDD31C9), .class_code = B, .x = -3700, .y = 300, .role = "A0"},
-    {.id = level_object_id(0xFFFFFFFFEC07CE58), .class_code = B, .x = -3500, .y = 500, .role = "A1"},
-    {.id = level_object_id(0xBA9F667A70CE2854ull), .class_code = B, .x = -2700, .y = 500, .role = "A2"},
-    {.id = 0x2B80D606, .class_code = B, .x = -2400, .y = 500, .role = "A3"},
-    {.id = 0x53BF6448, .class_code = B, .x = -1600, .y = 500, .role = "A4"},
-    {.id = 0x475C4E93, .class_code = B, .x = -1300, .y = 500, .role = "A5"},
-    {.id = level_object_id(0xFFFFFFFF9A332F9A), .class_code = B, .x = -500, .y = 500, .role = "A6"},
-    {.id = level_object_id(0xFF9A8847F5BB007Full), .class_code = B, .x = -3100, .y = 300, .role = "C0"},
-    {.id = level_object_id(0xFFFFFFFF94C4C0E1), .class_code = B, .x = -2000, .y = 300, .role = "C1"},
-    {.id = 0x72D5F7DD, .class_code = B, .x = -900, .y = 300, .role = "C2"},
-    {.id = level_object_id(0xFFFFFFFF8ADDFDB9), .class_code = B, .x = -300, .y = 200, .role = "C3"},
-    {.id = level_object_id(0xFFFFFFFF954244FA),
-     .class_code = B,
-     .x = -2000,
-     .y = 0,
-     .role = "draw-order neighbour"},
+    {.id = azid_caves::PLAYER_POST, .class_code = B, .x = -3700, .y = 400, .role = "A0, the player's post"},
+    {.id = azid_caves::WORM_HOLES[0], .class_code = B, .x = -3650, .y = 470, .role = "A1, section 0"},
+    {.id = azid_caves::WORM_HOLES[1], .class_code = B, .x = -2900, .y = 470, .role = "A2, section 0"},
+    {.id = azid_caves::WORM_HOLES[2], .class_code = B, .x = -2750, .y = 470, .role = "A3, section 1"},
+    {.id = azid_caves::WORM_HOLES[3], .class_code = B, .x = -2160, .y = 470, .role = "A4, section 1"},
+    {.id = azid_caves::WORM_HOLES[4], .class_code = B, .x = -2040, .y = 470, .role = "A5, section 2"},
+    {.id = azid_caves::WORM_HOLES[5], .class_code = B, .x = -1000, .y = 470, .role = "A6, section 2"},
+    {.id = azid_caves::TARGETS[0], .class_code = B, .x = -3300, .y = 450, .role = "C0, section 0's target"},
+    {.id = azid_caves::TARGETS[1], .class_code = B, .x = -2450, .y = 450, .role = "C1, section 1's target"},
+    {.id = azid_caves::TARGETS[2], .class_code = B, .x = -1500, .y = 450, .role = "C2, section 2's target"},
+    {.id = azid_caves::TARGETS[3], .class_code = B, .x = -500, .y = 350, .role = "C3, the far end"},
+    {.id = azid_caves::NEIGHBOUR, .class_code = B, .x = -2000, .y = 0, .role = "draw-order neighbour"},
 };
 
 // The dead end: the player's post, the thug's post (the worms' goal), the worm hole, the camera's and
-// the player's start, and the draw-order neighbour.
+// the player's start, and the draw-order neighbour. Its floor's top is at y 560.
 constexpr CampaignObject AZID_DEADEND_OBJECTS[] = {
-    {.id = level_object_id(0xFFFFFFFFE03D463A), .class_code = B, .x = -200, .y = 400, .role = "A0"},
-    {.id = level_object_id(0xFFFFFFFF988C65D8), .class_code = B, .x = 300, .y = 400, .role = "A1"},
-    {.id = level_object_id(0xFFFFFFFFC8F43A47),
-     .class_code = B,
-     .x = 800,
-     .y = 500,
-     .role = "A2, the worm hole"},
-    {.id = level_object_id(0xFFFFFFFFE12F508F), .class_code = B, .x = -600, .y = 200, .role = "A3"},
-    {.id = level_object_id(0xFFFFFFFFA1F7A933),
-     .class_code = B,
-     .x = 0,
-     .y = 0,
-     .role = "draw-order neighbour"},
+    {.id = azid_deadend::PLAYER_POST, .class_code = B, .x = -200, .y = 450, .role = "A0, the player's post"},
+    {.id = azid_deadend::THUG_POST, .class_code = B, .x = 250, .y = 450, .role = "A1, the thug's post"},
+    {.id = azid_deadend::WORM_HOLE, .class_code = B, .x = 800, .y = 500, .role = "A2, the worm hole"},
+    {.id = azid_deadend::START, .class_code = B, .x = -600, .y = 300, .role = "A3, the start"},
+    {.id = azid_deadend::NEIGHBOUR, .class_code = B, .x = 0, .y = 0, .role = "draw-order neighbour"},
 };
 
 // clang-format off
 const CampaignLevel LEVELS[] = {
     // AZID: the road runs from the evening through the night to the dawn.
-    {.file = "AZID_gates.seria", .level_id = 226, .day_time = 18.5f, .day_speed = 0.03f,
-     .bounds = {1500, 800, -1500, -900}, .crowd_sound = MEDIUM, .objects = AZID_GATES_OBJECTS},
-    {.file = "AZID_stand.seria", .level_id = 227, .day_time = 0.0f, .bounds = {1500, 600, -1500, -1300},
-     .crowd_sound = MEDIUM, .objects = AZID_STAND_OBJECTS},
-    {.file = "AZID_caves.seria", .level_id = 228, .day_time = 0.0f, .world_radius = 4500, .crowd_sound = MEDIUM,
+    {.file = "AZID_gates.seria", .level_id = 226, .shipped = true, .day_time = 18.5f, .day_speed = 0.03f,
+     .bounds = {1500, 700, -1500, -900}, .crowd_sound = MEDIUM, .objects = AZID_GATES_OBJECTS},
+    {.file = "AZID_stand.seria", .level_id = 227, .shipped = true, .day_time = 0.0f,
+     .bounds = {1500, 580, -1500, -1300}, .crowd_sound = MEDIUM, .objects = AZID_STAND_OBJECTS},
+    // The gallery's scene sets its sides by the section; the row closes its top and its floor.
+    {.file = "AZID_caves.seria", .level_id = 228, .shipped = true, .day_time = 0.0f, .world_radius = 4500,
+     .bounds = {azid_caves::SECTION_ENDS[0], 520, azid_caves::LEFT_END, -700}, .crowd_sound = MEDIUM,
      .objects = AZID_CAVES_OBJECTS},
-    {.file = "AZID_deadend.seria", .level_id = 229, .day_time = 3.5f, .day_speed = 0.03f,
-     .bounds = {1000, 600, -1000, -800}, .crowd_sound = MEDIUM, .objects = AZID_DEADEND_OBJECTS},
+    {.file = "AZID_deadend.seria", .level_id = 229, .shipped = true, .day_time = 3.5f, .day_speed = 0.03f,
+     .bounds = {1000, 560, -1000, -800}, .crowd_sound = MEDIUM, .objects = AZID_DEADEND_OBJECTS},
 };
 // clang-format on
 

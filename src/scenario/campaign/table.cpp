@@ -120,7 +120,7 @@ constexpr CampaignCharacter CHARACTER_RECORDS[] = {
     {.id = 13, .name = "Кадыр", .role = "a speaker of KADISH's departure"},
     {.id = 14, .name = "Фесса", .role = "a figure of the second arena; the hall's master, two gems in the blade",
      .weap1 = 232, .plates = 1, .plates_type = 190, .level = 3},
-    {.id = 15, .name = "Дамир", .role = "a speaker; the hall's first challenger", .weap1 = 217, .level = 2},
+    {.id = 15, .name = "Дамир", .role = "the ally at AZID's gates, the hall's first challenger", .weap1 = 217, .level = 2},
     {.id = 16, .name = "Глашатай Бором", .role = "the announcer"},
     {.id = 17, .name = "Зоран", .role = "the tournament's champion, twice in its last bout", .weap1 = 212,
      .plates = 1, .plates_type = 190, .level = 3},

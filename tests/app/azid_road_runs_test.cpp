@@ -1,0 +1,239 @@
+// The AZID road whole, seeded and headless, by the player's hand alone: from the splash the mouse is
+// joined and the first slot's campaign (tests/fixtures/AZID_PROFILE.seria, made by the profile tool: the
+// player who took the bazaar crossroad's second way) continued at the gates, or at a later level of the
+// road where a run starts there (each run stays within a few minutes). The hand clicks the lines
+// and the score screens on and strikes down the beasts that come (the fight won by their destruction);
+// in the gallery it flies on where the arrow points once a section is cleared. The gates are held until
+// half past eleven, the cave hall for its eighty seconds, the gallery's three sections are cleared and
+// the dead end's night is stood until half past six; its score screen asks for the siege's night copy,
+// where the departure for KADISH follows. No "ERROR" line. And the gallery with its arrow drawn through
+// the offscreen driver.
+#include "../support/no_errors.h"
+#include "../support/player_hand.h"
+#include "../support/pushed_fight.h"
+#include "../support/scene_harness.h"
+
+#include "actors/creature.h"
+#include "actors/pc.h"
+#include "core/pm.h"
+#include "core/players.h"
+#include "core/profile.h"
+#include "core/script_id.h"
+#include "core/stage.h"
+#include "physics/body.h"
+#include "scene/level_keys.h"
+#include "scene/sg.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <regex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using test_support::SceneHarness;
+
+namespace {
+
+const std::vector<std::pair<std::string, int>> ROAD = {{"AZID_gates.seria", 226},
+                                                       {"AZID_stand.seria", 227},
+                                                       {"AZID_caves.seria", 228},
+                                                       {"AZID_deadend.seria", 229}};
+
+Script_ID* record(int id) {
+    PM* pm = PM::instance();
+    Profile* p = pm ? pm->get_profile(0) : nullptr;
+    return p ? p->find_script(id) : nullptr;
+}
+
+int scene_of(const std::string& level) {
+    for (const auto& [file, scene] : ROAD)
+        if (file == level) return scene;
+    return 0;
+}
+
+// Slot 1's profile: the tests' player at the AZID road's start, as the profile tool ships it; standing at
+// another level of the road where a test starts later on it.
+void set_up_azid_player(SceneHarness& game, const std::string& level = "") {
+    const std::filesystem::path fixture = std::filesystem::path(ZARVOLETH_FIXTURES) / "AZID_PROFILE.seria";
+    std::string p = test_support::TempGameDir::file_text(fixture);
+    if (!level.empty())
+        p = std::regex_replace(p, std::regex("\nm_level_file=[^\r\n]*"), "\nm_level_file=" + level);
+    game.dir().write("Saves/profile_01.seria", p);
+}
+
+// Whether the player's machine is in the player's hands (let go after the talk).
+PC* free_player() {
+    PC* pc = dynamic_cast<PC*>(player_creature());
+    return pc && !pc->m_ai ? pc : nullptr;
+}
+
+// What a run saw.
+struct Seen {
+    test_support::MenuStart menu{0, 0};
+    std::vector<std::tuple<std::string, int, int>> parts; // (level, part, step) as they came
+    int beaten = 0;
+    int arrows = 0;    // frames the gallery's arrow was followed
+    std::string asked; // the level asked for that ends the run
+    int last_frame = 0;
+    int departure_state = -1; // the departure's part when the run ended
+    int died_at = 0;          // the frame the player's machine was lost
+    std::string attacker;     // what struck the player's machine last
+};
+
+bool seen_part(const Seen& seen, const std::string& level, int state, int step) {
+    return std::find(seen.parts.begin(), seen.parts.end(), std::make_tuple(level, state, step)) !=
+           seen.parts.end();
+}
+
+// The hand on the road: lines and score screens clicked on; the beasts that come struck down every
+// half second while the machine is in the player's hands; in the gallery, once the arrow shows, the
+// machine flown to the right. The run ends when `stop_at` is asked for.
+SceneHarness::Frame road_hand(Seen& seen, const std::string& stop_at) {
+    return [&seen, stop_at](SceneHarness& h, int frame) {
+        seen.last_frame = frame;
+        if (!seen.menu.step(frame)) return;
+        if (CORE_LOAD_LEVEL == stop_at && seen.asked.empty()) {
+            seen.asked = CORE_LOAD_LEVEL;
+            if (const Script_ID* departure = record(219)) seen.departure_state = departure->m_state;
+            h.stop();
+            return;
+        }
+        const int scene = scene_of(g_current_level);
+        const Script_ID* r = scene ? record(scene) : nullptr;
+        if (!r) return;
+        const std::tuple<std::string, int, int> now{g_current_level, r->m_state, r->m_step};
+        if (seen.parts.empty() || seen.parts.back() != now) {
+            seen.parts.push_back(now);
+            std::cout << "frame " << frame << " " << g_current_level << " " << r->m_state << ":" << r->m_step
+                      << " at " << DAY_TIME << " h\n";
+        }
+        if (PLAYER_DEATH && !seen.died_at) {
+            seen.died_at = frame;
+            std::cout << "the player's machine was lost at frame " << frame << ", " << DAY_TIME
+                      << " h, struck by " << seen.attacker << "\n";
+        }
+        if (const Body* machine = as_body(player_creature()))
+            if (const Node* a = machine->m_attacker.get()) seen.attacker = a->m_classname;
+        if (frame % 5 == 0) test_support::answer_shown(true);
+        if (STATE >= 5 && STATE <= 9 && frame % 30 == 0) h.click();
+        PC* pc = free_player();
+        if (!pc) return;
+        if (frame % 10 == 0) seen.beaten += test_support::win_fight();
+        if (LINK4.get()) {
+            // The arrow points on: the way to the next section, above the gallery's floor.
+            test_support::fly_toward(pc, Vec2(pc->position().x + 300, 300));
+            ++seen.arrows;
+        }
+    };
+}
+
+// The parts and steps the run went through, for a failure's message.
+std::string trail(const Seen& seen) {
+    std::string out;
+    for (const auto& [level, state, step] : seen.parts)
+        out += level + " " + std::to_string(state) + ":" + std::to_string(step) + "; ";
+    return out;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::vector<std::string> loaded(const SceneHarness& game) {
+    std::vector<std::string> levels;
+    for (const auto& l : game.loads()) levels.push_back(l.level);
+    return levels;
+}
+
+} // namespace
+
+// The gates: the road's title card, the ally's word and the stand until half past eleven, the beasts
+// struck down before they reach the gate; the talk, and the score screen asks for the cave hall.
+// Left out of the suite: the stand alone is five hours of the level's day at 0.03 hours a second, some
+// 10000 frames, longer than a whole run may take under the sanitizers; run it with
+// --gtest_also_run_disabled_tests.
+TEST(AzidRoadRuns, DISABLED_TheGatesLeadToTheCaveHall) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 21, .frames = 14000});
+    set_up_azid_player(game);
+    Seen seen;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run(road_hand(seen, "AZID_stand.seria")), 0);
+    std::cout << "gates run: " << seen.last_frame << " frames, " << seconds_since(start) << " s\n";
+    EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "AZID_gates.seria"}));
+    for (const auto& [state, step] :
+         std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}})
+        EXPECT_TRUE(seen_part(seen, "AZID_gates.seria", state, step)) << state << ":" << step;
+    EXPECT_FALSE(seen_part(seen, "AZID_gates.seria", 1, 5)) << "no beast reached the gate";
+    EXPECT_EQ(seen.died_at, 0) << "struck by " << seen.attacker;
+    EXPECT_GT(seen.beaten, 10) << "worms and furies struck down";
+    EXPECT_EQ(seen.asked, "AZID_stand.seria") << trail(seen);
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
+// The cave hall: its veil with the lines, the eighty seconds against worms, furies and carts, the line
+// after the clock, the flight up the ramp with the victory; the score screen asks for the gallery.
+TEST(AzidRoadRuns, TheCaveHallLeadsToTheGallery) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 23, .frames = 8000});
+    set_up_azid_player(game, "AZID_stand.seria");
+    Seen seen;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run(road_hand(seen, "AZID_caves.seria")), 0);
+    std::cout << "cave hall run: " << seen.last_frame << " frames, " << seconds_since(start) << " s\n";
+    EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "AZID_stand.seria"}));
+    for (int step : {0, 2, 3, 4}) EXPECT_TRUE(seen_part(seen, "AZID_stand.seria", 0, step)) << step;
+    EXPECT_EQ(seen.died_at, 0) << "struck by " << seen.attacker;
+    EXPECT_GT(seen.beaten, 5) << "worms, furies and carts struck down";
+    EXPECT_EQ(seen.asked, "AZID_caves.seria") << trail(seen);
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
+// The gallery and the dead end: the three sections cleared, the arrow followed past each border, the
+// victory and the score screen; the dead end's talk, its night until half past six and the thug's last
+// lines; its score screen asks for the siege's night copy with the departure set to come from this road.
+TEST(AzidRoadRuns, TheGalleryAndTheDeadEndLeadToTheDeparture) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 22, .frames = 14000});
+    set_up_azid_player(game, "AZID_caves.seria");
+    Seen seen;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run(road_hand(seen, "MELKA_assault5_humid.seria")), 0);
+    std::cout << "gallery and dead end run: " << seen.last_frame << " frames, " << seconds_since(start)
+              << " s\n";
+    EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "AZID_caves.seria",
+                                                      "AZID_deadend.seria"}));
+    for (int step : {0, 2, 3, 4, 5}) EXPECT_TRUE(seen_part(seen, "AZID_caves.seria", 0, step)) << step;
+    EXPECT_GT(seen.arrows, 0) << "the arrow was followed";
+    for (int step : {0, 1, 2, 3, 4}) EXPECT_TRUE(seen_part(seen, "AZID_deadend.seria", 0, step)) << step;
+    EXPECT_GE(seen.beaten, 16) << "the gallery's worms, then the night's";
+    EXPECT_EQ(seen.asked, "MELKA_assault5_humid.seria") << trail(seen);
+    EXPECT_EQ(seen.departure_state, 1) << "the departure comes from the AZID road";
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
+// The gallery drawn once its first section is cleared: the cave with the arrow pointing on. The picture
+// is kept at $ZARVOLETH_AZID_SCREENSHOT when set.
+TEST(AzidRoadRuns, TheGallerysArrowIsDrawn) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 22, .frames = 6000, .screenshot = "gallery.png"});
+    set_up_azid_player(game, "AZID_caves.seria");
+    Seen seen;
+    const SceneHarness::Frame hand = road_hand(seen, "AZID_deadend.seria");
+    int arrow_at = 0;
+    const int status = game.run([&](SceneHarness& h, int frame) {
+        hand(h, frame);
+        if (g_current_level != "AZID_caves.seria") return;
+        if (LINK4.get() && !arrow_at) arrow_at = frame;
+        if (arrow_at && frame > arrow_at + 20) h.stop();
+    });
+    if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
+    ASSERT_EQ(status, 0);
+    EXPECT_GT(arrow_at, 0) << "the first section was cleared";
+    EXPECT_GT(game.lit_share("gallery.png", "ZARVOLETH_AZID_SCREENSHOT"), 0.05) << "the gallery is drawn";
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+}
