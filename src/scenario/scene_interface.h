@@ -66,6 +66,7 @@
 #include "scenario/crowd.h"
 #include "scenario/fight_steps.h"
 #include "scenario/gauntlet.h"
+#include "scenario/siege_plan.h"
 #include "scenario/last_stand.h"
 #include "scenario/orders.h"
 

@@ -109,41 +109,8 @@ void opening() {
     start_crowd(0);
 }
 
-// One figure of a stream at its start: it walks as a townsman and gives way.
-void grow(std::vector<Link>& stream, Anchor start, int tier) {
-    if (float(stream.size()) >= 5 * g_perf_factor || random_float(0, 1) <= 0.98f) return;
-    if (Human* figure = make_human_figure(link_position(anchor(start)), 0, tier)) {
-        figure->m_arm = 111;
-        figure->m_priority = 30.0f;
-        stream.emplace_back(figure);
-    }
-}
-void streams() {
-    grow(stream_a, A5, TOWNSFOLK);
-    grow(stream_b, A7, TOWNSFOLK);
-    grow(stream_c, A6, SOLDIERS);
-    grow(stream_d, A8, SOLDIERS);
-    group_approach(stream_a, anchor(A6), 30, 5, nullptr);
-    group_approach(stream_c, anchor(A5), 30, 5, nullptr);
-    group_approach(stream_b, anchor(A8), 30, 5, nullptr);
-    group_approach(stream_d, anchor(A7), 30, 5, nullptr);
-}
-
 bool wave_beaten() {
     return !prune_wave(machines, first_player(), true, 100, false);
-}
-// The second wave comes in at the side entry, one above the other.
-void second_wave() {
-    const Vec2 entry_point = link_position(anchor(A1));
-    machines.emplace_back(spawn_grunt(entry_point - Vec2(0, 300), 3, 3, neighbour.get(), true));
-    machines.emplace_back(spawn_grunt(entry_point, 2, 3, neighbour.get(), true));
-}
-// A machine of the second wave has arrived once it is inside the arena; one that was never made or has
-// been destroyed on the way counts as arrived, so the card is not waited for in vain.
-bool arrived(size_t i) {
-    Node* n = entry(machines, i).get();
-    Body* b = as_body(n);
-    return !b || !n->holder() || is_in_arena(b, true);
 }
 
 void arrival(Script_ID& r) {
@@ -180,19 +147,19 @@ void siege(Script_ID& r) {
         }
         break;
     case 2:
-        streams();
+        siege_streams(anchors, stream_a, stream_b, stream_c, stream_d);
         // The first wave keeps to its post while the speaker points at it, then fights freely.
         if (!says(0, 6, 8)) {
             group_approach(machines, anchor(A4), 30, 100, nullptr);
         } else if (says(0, 8, -1) && wave_beaten()) {
-            second_wave();
+            siege_second_wave(anchors, machines, neighbour.get());
             r.m_step = 3;
         }
         break;
     case 3:
         confine_fighter(first_player().get(), true);
         group_go_for(machines, anchor(A2), 50, 2);
-        if (arrived(0) && arrived(1)) r.m_step = 4;
+        if (siege_machine_arrived(machines, 0) && siege_machine_arrived(machines, 1)) r.m_step = 4;
         break;
     case 4:
         show_title_card(dialog_text(dialog_lines::TRAINING_FIGHT_CARD, 0), Vec2(0, -180), 1.7f);
