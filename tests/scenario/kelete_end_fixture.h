@@ -37,7 +37,7 @@
 
 namespace kelete_end_test {
 
-Node* fresh_machine(const Vec2& at, Profile* profile, Node* sibling, bool, bool, int number) {
+inline Node* fresh_machine(const Vec2& at, Profile* profile, Node* sibling, bool, bool, int number) {
     return Create_player(at, profile, 200, 0, 0, sibling, 0, 0, number);
 }
 
@@ -149,7 +149,7 @@ struct Exit {
     const char* level; // the level asked for
 };
 
-std::ostream& operator<<(std::ostream& out, const Exit& e) {
+inline std::ostream& operator<<(std::ostream& out, const Exit& e) {
     return out << e.name;
 }
 
