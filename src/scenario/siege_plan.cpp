@@ -17,17 +17,21 @@ Link entry(const std::vector<Link>& list, size_t i) {
     return i < list.size() ? list[i] : Link();
 }
 
-// One figure of a stream at its start: it walks as a townsman and gives way.
+// Now and then a figure at a stream's start, while the machine can afford it.
 void grow(std::vector<Link>& stream, const Link& start, int tier) {
     if (float(stream.size()) >= 5 * g_perf_factor || random_float(0, 1) <= 0.98f) return;
+    siege_figure(stream, start, tier);
+}
+
+} // namespace
+
+void siege_figure(std::vector<Link>& stream, const Link& start, int tier) {
     if (Human* figure = make_human_figure(link_position(start), 0, tier)) {
         figure->m_arm = 111;
         figure->m_priority = 30.0f;
         stream.emplace_back(figure);
     }
 }
-
-} // namespace
 
 void siege_streams(const std::vector<Link>& anchors, std::vector<Link>& a, std::vector<Link>& b,
                    std::vector<Link>& c, std::vector<Link>& d) {

@@ -12,6 +12,8 @@ class Node;
 // The streams' ends among the siege's anchors (A0 to A9, in their order) and the side entry.
 enum SiegeAnchor { SIEGE_A1 = 1, SIEGE_A5 = 5, SIEGE_A6 = 6, SIEGE_A7 = 7, SIEGE_A8 = 8 };
 
+// One figure of a stream at its start (the anchor `start`): it walks as a townsman and gives way.
+void siege_figure(std::vector<Link>& stream, const Link& start, int tier);
 // One frame of the four streams: now and then a figure at each stream's start (while the machine can
 // afford it), and every figure walking to its stream's other end. Streams a and b are townsfolk, c and d
 // soldiers.

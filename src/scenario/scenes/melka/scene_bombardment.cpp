@@ -90,11 +90,7 @@ void falling_piece() {
 // One figure of a stream at its start when the frame's draw is above the stream's threshold.
 void grow(std::vector<Link>& stream, Anchor start, int tier, float r, float threshold) {
     if (stream.size() >= STREAM_SIZE || r <= threshold) return;
-    if (Human* figure = make_human_figure(link_position(anchor(start)), 0, tier)) {
-        figure->m_arm = 111;
-        figure->m_priority = 30.0f;
-        stream.emplace_back(figure);
-    }
+    siege_figure(stream, anchor(start), tier);
 }
 
 // One frame of the bombardment: one draw serves every test of the frame. With the game paused no piece

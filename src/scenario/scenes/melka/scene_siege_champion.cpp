@@ -117,11 +117,7 @@ bool says(Node* who, int first, int last) {
 // One figure of a stream at its start: it walks as a townsman and gives way.
 void grow(std::vector<Link>& stream, Anchor start, int tier) {
     if (float(stream.size()) >= 5 * g_perf_factor || random_float(0, 1) <= 0.99f) return;
-    if (Human* figure = make_human_figure(link_position(anchor(start)), 0, tier)) {
-        figure->m_arm = 111;
-        figure->m_priority = 30.0f;
-        stream.emplace_back(figure);
-    }
+    siege_figure(stream, anchor(start), tier);
 }
 
 void talks(Script_ID& r) {
