@@ -92,6 +92,15 @@ TEST_F(HammerballTest, AStruckBallScoresTheHeightItRoseAboveTheStrike) {
     EXPECT_EQ(m_record.m_step, 2);
 }
 
+// A visit to the game starts its wait afresh: what an earlier visit left in the timer goes with the
+// level, so the first ball comes as soon as the caption is read.
+TEST_F(HammerballTest, ALevelLoadStartsTheWaitAtZero) {
+    altitude(3);
+    BALL_TIMER = 15;
+    test_support::FreshLevel::renew();
+    EXPECT_EQ(BALL_TIMER, 0);
+}
+
 TEST_F(HammerballTest, ABallLeavingTheFieldCountsWhereItLeft) {
     LEVEL_HIGHT_X = 700;
     LEVEL_LOW_X = -700;
