@@ -53,7 +53,9 @@ int main(int argc, char** argv) {
         const char* form;
         const char* level;
         int stage_count;
-        // A scene record the road to there left in another part than its first: its id and part.
+        // A scene record the road to there left in another part than its first: its id and part. The
+        // companion's road stands with the departure's record (280) at part 1: its yes answer writes that
+        // part before it asks for KELETE's entrance, and the KELETE scenes read it for the road taken.
         int record = 0, part = 0;
     };
     static const Standing STANDINGS[] = {

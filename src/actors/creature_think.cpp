@@ -112,7 +112,9 @@ void Creature::think() {
     else
         outside_time += dt;
     for (const Order& e : g_ai_events) give_order(e);
-    if (m_fDensity != 0 || m_fDensity2 != 0) scan_threats();
+    // A player's machine thinks only while a scene holds it (a talk, a walk to a mark): it follows the
+    // scene's orders and picks no fight of its own, or it strays from where the scene set it.
+    if ((m_fDensity != 0 || m_fDensity2 != 0) && !is_a(this, PC_CODE)) scan_threats();
 
     current_order = Order();
     int chosen = 0;

@@ -9,6 +9,7 @@
 #include "scene/sg.h"
 #include "physics/body_render.h"
 #include "actors/floater.h"
+#include "actors/pc.h"
 #include "physics/frame.h"
 #include "ui/replica.h"
 #include "../support/frame_calls.h"
@@ -560,4 +561,23 @@ TEST_F(ThinkTest, AnAttackOnAMachineNotesTheWeaponItMountedLast) {
     EXPECT_EQ(g_ai_scratch.target, first);
     EXPECT_EQ(g_ai_scratch.weapon, nullptr);
     EXPECT_EQ(g_ai_scratch.weapon_distance, 0);
+}
+
+// A player's machine held by a scene (a talk before a fight) follows the scene's orders only: an enemy
+// within a screen gives it no attack of its own, or it would leave the mark the scene set it on.
+TEST_F(ThinkTest, AHeldPlayersMachinePicksNoFightOfItsOwn) {
+    world.relation(7, 1, -100);
+    PC* player = new PC();
+    player->set_shape(0, 0, 20, 20, 1, 0, -1);
+    sg_add(player, 0);
+    player->m_ai = true;
+    player->m_belongs = 7;
+    player->m_owner.set(player);
+    Body* foe = world.add(200, 0, 10, 10, 1);
+    foe->m_belongs = 1;
+    foe->m_priority = 20;
+    world.think(5);
+    EXPECT_TRUE(player->orders.empty());
+    EXPECT_NE(player->previous_order.type, ORDER_ATTACK);
+    EXPECT_EQ(foe->m_actor_counter, 0);
 }
