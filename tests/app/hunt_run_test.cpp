@@ -207,7 +207,8 @@ TEST(HuntRun, DISABLED_FromTheSplashThreeRoundsTheKeepAndTheBossRaiseTheHuntDay)
 }
 
 // The player clicks the question after the first round with the right button, "no": the hunt ends through
-// the score screen back to the menu, the day unchanged.
+// the score screen back to the menu, the day unchanged. Off, as the one above: the hand does not fill the
+// first round's quota, so the question is never asked.
 TEST(HuntRun, DISABLED_NoAfterTheFirstRoundEndsTheHuntInTheMenu) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 5, .frames = 3000});
     set_up_hunter(game);
