@@ -13,8 +13,14 @@
 // KELETE's yard, the start of the road without the companion (answered no), --finale at the finale's hall
 // having left KADISH without the companion and --finale-companion with him, --azid at the AZID road's
 // gates, where the farewell's crossroad at the bazaar leads by its second way.
+// GAIAR's and MELKA's places a road comes back to: --gaiar-farewell at the meadow's third visit (the
+// shaft's waves behind it), --escort-second-run at the escort's second run (the first one won),
+// --melka-dusk-question at the dusk terrace's question (the pit master's bout behind it) and
+// --melka-large-beast at the night pit's large beast (the terrace's question answered yes).
 // Usage: tool_make_profile [--at-escort | --bazaar | --siege | --kadish | --kadish-series | --kadish-hall |
-//                           --kelete-entrance | --kelete-yard | --finale | --finale-companion | --azid]
+//                           --kelete-entrance | --kelete-yard | --finale | --finale-companion | --azid |
+//                           --gaiar-farewell | --escort-second-run | --melka-dusk-question |
+//                           --melka-large-beast]
 //        [output file]
 //        (default: data/Saves/default_profile.seria)
 
@@ -69,6 +75,10 @@ int main(int argc, char** argv) {
         {"--finale", "KELETE_finitae.seria", 0},
         {"--finale-companion", "KELETE_finitae.seria", 0, 280, 1},
         {"--azid", "AZID_gates.seria", 0, 200, 5},
+        {"--gaiar-farewell", "GAIAR_training.seria", 0, 206, 2},
+        {"--escort-second-run", "GAIAR_escort.seria", 0, 204, 2},
+        {"--melka-dusk-question", "MELKA_training_humid.seria", 0, 214, 1},
+        {"--melka-large-beast", "MELKA_pit.seria", 0, 218, 1},
     };
     const Standing* standing = nullptr;
     for (const Standing& s : STANDINGS)

@@ -173,6 +173,48 @@ TEST(EscortRuns, DISABLED_TheEscortsTwoRunsAndTheSophitsNightArePlayedToTheInvas
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
 
+// The escort's second run from the saved game the profile tool writes for a campaign standing there (the
+// first run won): the titles, the run in which the hand keeps by the worm and beats the furies as they
+// come, the rider's thanks, the score screen, and the sophit's night is asked for.
+// Disabled: the run is never won. From this saved game (seed 7) the worm stood in its run for all 8000
+// frames (12.5 minutes under the sanitizers): it never came within 5800 of its goal, which lies 6000 from
+// its start; the hand beat 361 furies (seven come at once on the near stretch), the rider fell to 4
+// health and lived. Why the worm does not crawl its 200 units is not found.
+TEST(EscortRuns, DISABLED_TheSecondRunIsWonAndTheNightIsAsked) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 7, .frames = 8000});
+    game.dir().write("Saves/profile_01.seria",
+                     test_support::TempGameDir::file_text(std::filesystem::path(ZARVOLETH_FIXTURES) /
+                                                          "ESCORT_SECOND_RUN_PROFILE.seria"));
+    RunSeen seen;
+    test_support::MenuStart menu{0, 0};
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run([&, hand = play(seen, menu)](SceneHarness& h, int frame) {
+        hand(h, frame);
+        if (CORE_LOAD_LEVEL == "GAIAR_sophit.seria" && seen.last != "asked GAIAR_sophit.seria") {
+            seen.path.push_back("asked GAIAR_sophit.seria");
+            seen.last = seen.path.back();
+            h.stop();
+        }
+    }),
+              0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::string path;
+    for (const std::string& s : seen.path) path += s + "\n";
+    const int frames = game.requests().empty() ? 0 : game.requests().back().frame;
+    std::printf("the second run: %d frames, %.0f s, %d furies beaten, the rider at %.0f health at the "
+                "lowest\n%s",
+                frames, seconds, seen.furies_beaten, seen.rider_lowest, path.c_str());
+    EXPECT_EQ(seen.path, (std::vector<std::string>{"GAIAR_escort.seria 2.0", "GAIAR_escort.seria 2.4",
+                                                   "GAIAR_escort.seria 2.5", "asked GAIAR_sophit.seria"}))
+        << path;
+    EXPECT_EQ(seen.rider_lost_steps, 0);
+    std::vector<std::string> loads;
+    for (const auto& l : game.loads()) loads.push_back(l.level);
+    EXPECT_EQ(loads, (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "GAIAR_escort.seria"}));
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
 // The escort drawn, from the shipped level at its first part: after the veil, the companion and the
 // player at their posts on the plain greet each other while the worm is still far off.
 TEST(EscortRuns, TheEscortIsDrawn) {

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <regex>
 #include <string>
@@ -36,17 +37,21 @@ Script_ID* record(int id) {
     return p ? p->find_script(id) : nullptr;
 }
 
-// The first slot's profile: a player whose campaign stands at the level, with the record's saved part
-// (-1: as shipped). The run starts at the splash; the hand joins and continues the slot in the menu.
-void set_up_player(SceneHarness& game, const std::string& level, int id = 0, int state = -1) {
+// The first slot's profile: a player whose campaign stands at the level. The run starts at the splash;
+// the hand joins and continues the slot in the menu.
+void set_up_player(SceneHarness& game, const std::string& level) {
     std::string p = game.dir().read("Saves/default_profile.seria");
     for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
              {"m_active", "true"}, {"m_name", "Ilmar"}, {"m_level_file", level}})
         p = std::regex_replace(p, std::regex("\n" + key + "=[^\r\n]*"), "\n" + key + "=" + value);
-    if (state >= 0)
-        p = std::regex_replace(p, std::regex("(ID=" + std::to_string(id) + "\r?\n(?:[^\n]*\n){6}m_state=)0"),
-                               "$01" + std::to_string(state));
     game.dir().write("Saves/profile_01.seria", p);
+}
+
+// The first slot holds a saved game the profile tool writes (tests/fixtures/<name>.seria).
+void start_from_saved_game(SceneHarness& game, const std::string& name) {
+    game.dir().write(
+        "Saves/profile_01.seria",
+        test_support::TempGameDir::file_text(std::filesystem::path(ZARVOLETH_FIXTURES) / (name + ".seria")));
 }
 
 // Whether the players are in the player's hands (let go after a cut-scene).
@@ -143,11 +148,12 @@ TEST(GaiarRuns, TheShaftsTwoWavesEndWithTheScoreScreenThatAsksForTheMeadow) {
     EXPECT_TRUE(test_support::no_error_line(game.error_log())) << game.error_log();
 }
 
-// The third visit: no player; the companion, armed anew, passes the centre, says farewell and flies off;
-// the escort is asked for, and the profile keeps the companion's new arms.
+// The third visit, from the saved game of a campaign standing there (the shaft's waves behind it): no
+// player; the companion, armed anew, passes the centre, says farewell and flies off; the escort is asked
+// for, and the profile keeps the companion's new arms.
 TEST(GaiarRuns, TheMeadowsThirdVisitSendsTheCompanionOffAndAsksForTheEscort) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 7, .frames = 8000});
-    set_up_player(game, "GAIAR_training.seria", 206, 2);
+    start_from_saved_game(game, "GAIAR_FAREWELL_PROFILE");
     Seen seen;
     int weapon = 0, plates = 0;
     size_t players = 99;

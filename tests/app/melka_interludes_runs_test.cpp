@@ -1,10 +1,10 @@
 // Whole seeded runs of MELKA's quiet scenes on their shipped levels with the shipped dialog file, played by
 // the hand alone: it joins and continues the first slot in the menu and clicks the speech boxes on. The
-// dusk terrace's first visit ends at the pit master's bout; the profile the game saves then stands at the
-// question, which the hand answers both ways: yes asks for the night pit and raises its record, no asks
-// for the training ground. The departure's night ends at KADISH's first competition. The supply stop opens
-// the shop, and the hand's click on its exit asks for the profile's level. No run writes a stage value, a
-// record's part or a body's motion.
+// dusk terrace's first visit ends at the pit master's bout, and the profile the game saves then stands at
+// the question; from the saved game the profile tool writes for a campaign standing there, the hand answers
+// it both ways: yes asks for the night pit and raises its record, no asks for the training ground. The
+// departure's night ends at KADISH's first competition. The supply stop opens the shop, and the hand's click
+// on its exit asks for the profile's level. No run writes a stage value, a record's part or a body's motion.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/scene_harness.h"
@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <regex>
 #include <string>
@@ -39,10 +40,10 @@ Script_ID* record(int id) {
     return p ? p->find_script(id) : nullptr;
 }
 
-// The first slot's profile, from `text` (the shipped default profile when empty), for a player whose
-// campaign stands at the level. The run starts at the splash; the hand joins and continues the slot.
-void set_up_player(SceneHarness& game, const std::string& level, std::string text = "") {
-    if (text.empty()) text = game.dir().read("Saves/default_profile.seria");
+// The first slot's profile, the shipped default profile of a player whose campaign stands at the level.
+// The run starts at the splash; the hand joins and continues the slot.
+void set_up_player(SceneHarness& game, const std::string& level) {
+    std::string text = game.dir().read("Saves/default_profile.seria");
     for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
              {"m_active", "true"}, {"m_name", "Ilmar"}, {"m_level_file", level}})
         text = std::regex_replace(text, std::regex("\n" + key + "=[^\r\n]*"), "\n" + key + "=" + value);
@@ -105,52 +106,61 @@ double seconds_since(std::chrono::steady_clock::time_point began) {
 
 // The dusk terrace's first visit: the titles, the talk, the first speaker's walk to the spot and its last
 // lines, the view rising into the dark; the pit master's bout is asked for and the record stands at its
-// next part. The profile the game saves there stands at the question: the hand's yes asks for the night
-// pit one bout on, its no for the training ground with the pit left alone.
-TEST(MelkaInterludeRuns, TheDuskTerraceLeadsToTheBoutAndItsQuestionBothWays) {
-    std::string saved_profile, saved_machine;
-    {
-        SceneHarness game({.level = "PRESCREEN.seria", .seed = 7, .frames = 6000});
-        set_up_player(game, "MELKA_training_humid.seria");
-        Seen seen{.scene = DUSK};
-        const auto began = std::chrono::steady_clock::now();
-        ASSERT_EQ(game.run(hand(seen, true, true)), 0);
-        std::cout << "[ dusk, first visit ] " << seen.frames << " frames in " << seconds_since(began)
-                  << " s\n";
-        EXPECT_EQ(loaded(game),
-                  (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "MELKA_training_humid.seria"}));
-        EXPECT_EQ(seen.steps, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 4}}));
-        EXPECT_EQ(seen.asked, "MELKA_pit2.seria");
-        EXPECT_EQ(seen.pit_state, 0);
-        EXPECT_TRUE(test_support::no_error_line(game.error_log())) << game.error_log();
-        ASSERT_TRUE(seen.saved);
-        saved_profile = game.dir().read("Saves/profile_01.seria");
-        saved_machine = game.dir().read("Saves/player_01.seria");
-    }
-    ASSERT_NE(saved_profile.find("m_level_file=MELKA_pit2.seria"), std::string::npos);
-
-    struct Answer {
-        bool yes;
-        const char* asked;
-        int pit_state;
-    };
-    for (const Answer& a : {Answer{true, "MELKA_pit.seria", 1}, Answer{false, "MELKA_training.seria", 0}}) {
-        SCOPED_TRACE(a.yes ? "yes" : "no");
-        SceneHarness game({.level = "PRESCREEN.seria", .seed = 7, .frames = 6000});
-        // The saved player with its machine, back at the terrace.
-        set_up_player(game, "MELKA_training_humid.seria", saved_profile);
-        if (!saved_machine.empty()) game.dir().write("Saves/player_01.seria", saved_machine);
-        Seen seen{.scene = DUSK};
-        const auto began = std::chrono::steady_clock::now();
-        ASSERT_EQ(game.run(hand(seen, a.yes)), 0);
-        std::cout << "[ dusk, question ] " << seen.frames << " frames in " << seconds_since(began) << " s\n";
-        EXPECT_EQ(seen.steps, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {1, a.yes ? 2 : 3}, {1, 4}}));
-        EXPECT_TRUE(seen.answered);
-        EXPECT_EQ(seen.asked, a.asked);
-        EXPECT_EQ(seen.pit_state, a.pit_state);
-        EXPECT_TRUE(test_support::no_error_line(game.error_log())) << game.error_log();
-    }
+// next part, which the profile the game saves there keeps.
+TEST(MelkaInterludeRuns, TheDuskTerracesFirstVisitLeadsToTheBout) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 7, .frames = 6000});
+    set_up_player(game, "MELKA_training_humid.seria");
+    Seen seen{.scene = DUSK};
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run(hand(seen, true, true)), 0);
+    std::cout << "[ dusk, first visit ] " << seen.frames << " frames in " << seconds_since(began) << " s\n";
+    EXPECT_EQ(loaded(game),
+              (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "MELKA_training_humid.seria"}));
+    EXPECT_EQ(seen.steps, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 4}}));
+    EXPECT_EQ(seen.asked, "MELKA_pit2.seria");
+    EXPECT_EQ(seen.pit_state, 0);
+    EXPECT_TRUE(test_support::no_error_line(game.error_log())) << game.error_log();
+    ASSERT_TRUE(seen.saved);
+    const std::string saved_profile = game.dir().read("Saves/profile_01.seria");
+    EXPECT_NE(saved_profile.find("m_level_file=MELKA_pit2.seria"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(saved_profile, std::regex("ID=214\r?\n(?:[^\n]*\n){6}m_state=1\r?\n")))
+        << "the terrace's record stands at its question";
 }
+
+// The terrace's question, from the saved game of a campaign that comes back to it (the profile tool's,
+// the pit master's bout behind it): the hand's yes asks for the night pit one bout on, its no for the
+// training ground with the pit left alone.
+struct Answer {
+    bool yes;
+    const char* asked;
+    int pit_state;
+};
+
+class DuskQuestion : public ::testing::TestWithParam<Answer> {};
+
+TEST_P(DuskQuestion, TheAnswerChoosesTheNextLevel) {
+    const Answer& a = GetParam();
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 7, .frames = 6000});
+    game.dir().write("Saves/profile_01.seria",
+                     test_support::TempGameDir::file_text(std::filesystem::path(ZARVOLETH_FIXTURES) /
+                                                          "MELKA_DUSK_QUESTION_PROFILE.seria"));
+    Seen seen{.scene = DUSK};
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run(hand(seen, a.yes)), 0);
+    std::cout << "[ dusk, question ] " << seen.frames << " frames in " << seconds_since(began) << " s\n";
+    EXPECT_EQ(seen.steps, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {1, a.yes ? 2 : 3}, {1, 4}}));
+    EXPECT_TRUE(seen.answered);
+    EXPECT_EQ(seen.asked, a.asked);
+    EXPECT_EQ(seen.pit_state, a.pit_state);
+    EXPECT_TRUE(test_support::no_error_line(game.error_log())) << game.error_log();
+}
+
+INSTANTIATE_TEST_SUITE_P(MelkaInterludeRuns, DuskQuestion,
+                         ::testing::Values(Answer{true, "MELKA_pit.seria", 1},
+                                           Answer{false, "MELKA_training.seria", 0}),
+                         [](const ::testing::TestParamInfo<Answer>& info) {
+                             return std::string(info.param.yes ? "yes" : "no");
+                         });
 
 // MELKA's last night from the siege: the last title, the player's farewell and the guide's answer, the
 // fade; KADISH's first competition is asked for.

@@ -3,8 +3,9 @@
 // lines clicked through, the champion beaten in the endurance bout, the score screen clicked on, the same
 // pit again for the scum bout, beaten, and the score screen asks for the night pit. The coin pit: the
 // titles, the coin fight won against the three scum machines while coins fall into the purse, the score
-// screen, the same pit again for the champion on his garland, beaten, and the bazaar asked for. No
-// "ERROR" line. And the coin fight drawn through the offscreen driver.
+// screen, the same pit again for the champion on his garland, beaten, and the bazaar asked for. The night
+// pit's large beast, from the profile tool's saved game, beaten. No "ERROR" line. And the
+// coin fight drawn through the offscreen driver.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/scene_harness.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <regex>
 #include <string>
@@ -150,6 +152,49 @@ TEST(MelkaPitsRuns, TheCoinFightAndTheChampionLeadToTheBazaar) {
     EXPECT_GE(seen.beaten, 3) << "the scum machines, then the champion";
     EXPECT_GE(seen.most_coins, 1u) << "coins fell during the fight";
     EXPECT_EQ(seen.asked, "MELKA_bazaar.seria");
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
+// The night pit's large beast, from the saved game the profile tool writes for a campaign standing there
+// (the dusk terrace's question answered yes): the caption, the beast with its health bar beaten once the
+// hand's tethered machine is let go, the victory, the score screen clicked on, and the training ground is
+// asked for.
+TEST(MelkaPitsRuns, TheNightPitsLargeBeastIsBeatenAndTheTrainingGroundIsAsked) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 11, .frames = 3000});
+    game.dir().write("Saves/profile_01.seria",
+                     test_support::TempGameDir::file_text(std::filesystem::path(ZARVOLETH_FIXTURES) /
+                                                          "MELKA_LARGE_BEAST_PROFILE.seria"));
+    Seen seen;
+    bool bar_shown = false;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
+        seen.last_frame = frame;
+        if (!seen.menu.step(frame) || g_current_level != "MELKA_pit.seria") return;
+        Script_ID* r = record(218);
+        if (!r) return;
+        const std::pair<int, int> now{r->m_state, r->m_step};
+        if (seen.parts.empty() || seen.parts.back() != now) seen.parts.push_back(now);
+        if (!CORE_LOAD_LEVEL.empty() && CORE_LOAD_LEVEL != "MELKA_pit.seria" && seen.asked.empty()) {
+            seen.asked = CORE_LOAD_LEVEL;
+            h.stop();
+            return;
+        }
+        if (frame % 5 == 0) test_support::answer_shown(true);
+        if (STATE >= 5 && STATE <= 9 && frame % 30 == 0) h.click();
+        if (r->m_step == 2 && g_extra_hp_bar[0].get()) bar_shown = true;
+        if (r->m_step == 2 && players_free() && frame % 30 == 0) seen.beaten += test_support::win_fight();
+    }),
+              0);
+    std::cout << "night pit's large beast: " << seen.last_frame << " frames, " << seconds_since(start)
+              << " s\n";
+    std::vector<std::string> levels;
+    for (const auto& l : game.loads()) levels.push_back(l.level);
+    EXPECT_EQ(levels, (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "MELKA_pit.seria"}));
+    EXPECT_EQ(seen.parts, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {1, 2}, {1, 3}}));
+    EXPECT_TRUE(bar_shown) << "the large beast's health bar";
+    EXPECT_EQ(seen.beaten, 1) << "the large beast";
+    EXPECT_EQ(seen.asked, "MELKA_training.seria");
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
