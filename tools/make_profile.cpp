@@ -12,9 +12,13 @@
 // tunnel on the companion's road (the question before KADISH's last fight answered yes), --kelete-yard at
 // KELETE's yard, the start of the road without the companion (answered no), --finale at the finale's hall
 // having left KADISH without the companion and --finale-companion with him, --azid at the AZID road's
-// gates, where the farewell's crossroad at the bazaar leads by its second way.
+// gates, where the farewell's crossroad at the bazaar leads by its second way (--bazaar-farewell: at the
+// bazaar's last chapter, the farewell before that crossroad), --azid-stand at the road's
+// cave hall and --azid-caves at its gallery, as the gates' and the cave hall's score screens left it (the
+// KADISH hall's first challenge opened).
 // Usage: tool_make_profile [--at-escort | --bazaar | --siege | --kadish | --kadish-series | --kadish-hall |
-//                           --kelete-entrance | --kelete-yard | --finale | --finale-companion | --azid]
+//                           --kelete-entrance | --kelete-yard | --finale | --finale-companion | --azid |
+//                           --bazaar-farewell | --azid-stand | --azid-caves]
 //        [output file]
 //        (default: data/Saves/default_profile.seria)
 
@@ -53,8 +57,9 @@ int main(int argc, char** argv) {
         const char* form;
         const char* level;
         int stage_count;
-        // A scene record the road to there left in another part than its first: its id and part.
+        // Scene records the road to there left in another part than their first: id and part of each.
         int record = 0, part = 0;
+        int record2 = 0, part2 = 0;
     };
     static const Standing STANDINGS[] = {
         {"--bazaar", "MELKA_bazaar.seria", 0},
@@ -67,6 +72,9 @@ int main(int argc, char** argv) {
         {"--finale", "KELETE_finitae.seria", 0},
         {"--finale-companion", "KELETE_finitae.seria", 0, 280, 1},
         {"--azid", "AZID_gates.seria", 0, 200, 5},
+        {"--bazaar-farewell", "MELKA_bazaar.seria", 0, 200, 5},
+        {"--azid-stand", "AZID_stand.seria", 8, 200, 5, 260, 1},
+        {"--azid-caves", "AZID_caves.seria", 9, 200, 5, 260, 1},
     };
     const Standing* standing = nullptr;
     for (const Standing& s : STANDINGS)
@@ -113,8 +121,10 @@ int main(int argc, char** argv) {
         profile.m_level_file = standing->level;
         profile.m_coins = std::string(30, 'A');
         if (standing->stage_count) profile.m_stage_count = standing->stage_count;
-        for (Script_ID* record : profile.m_scripts)
+        for (Script_ID* record : profile.m_scripts) {
             if (standing->record && record->ID == standing->record) record->m_state = standing->part;
+            if (standing->record2 && record->ID == standing->record2) record->m_state = standing->part2;
+        }
     }
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
