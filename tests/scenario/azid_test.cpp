@@ -303,7 +303,11 @@ TEST_F(AzidTest, EachSceneEndsAtItsLevel) {
 TEST_F(AzidTest, TheGatesWonOpenTheHallsRecord) {
     enter(226, 0);
     frame();
-    EXPECT_EQ(LIST6.size(), 2u) << "the player and the ally";
+    ASSERT_EQ(LIST6.size(), 2u) << "the player and the ally";
+    const Body* ally = as_body(LIST6[1].get());
+    ASSERT_NE(ally, nullptr);
+    ASSERT_NE(player(), nullptr);
+    EXPECT_EQ(ally->m_belongs, player()->m_belongs) << "the ally is on the player's side";
     EXPECT_FLOAT_EQ(DAY_TIME, 18.5f + DAY_SPEED * g_game_dt);
     EXPECT_EQ(m_profile->m_stage_count, 8);
     ASSERT_TRUE(run_until([&] { return m_record.m_state == 1; }));
