@@ -180,9 +180,13 @@ std::vector<std::string> loaded(const SceneHarness& game) {
 
 // The gates: the road's title card, the ally's word and the stand until half past eleven, the beasts
 // struck down before they reach the gate; the talk, and the score screen asks for the cave hall.
-// Left out of the suite: the stand alone is five hours of the level's day at 0.03 hours a second, some
-// 10000 frames, longer than a whole run may take under the sanitizers; run it with
-// --gtest_also_run_disabled_tests.
+// Left out of the suite for its length, which is the level's: the stand runs from half past six to half
+// past eleven at the level's day speed of 0.03 hours a second, 167 s of game time or some 8300 frames of
+// 0.02 s, some 10000 frames with the title, the caption and the talks; several minutes under the
+// sanitizers, longer than a whole run of the suite may take. Nor does the hand hold the gates yet: its
+// machine, left unsteered on the pass's floor, is worn down by blows that name no attacker long before
+// half past eleven. Run it with --gtest_also_run_disabled_tests; the machine's health losses are logged
+// with what struck it.
 TEST(AzidRoadRuns, DISABLED_TheGatesLeadToTheCaveHall) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 21, .frames = 14000});
     set_up_azid_player(game);
