@@ -12,15 +12,18 @@
 // tunnel on the companion's road (the question before KADISH's last fight answered yes), --kelete-yard at
 // KELETE's yard, the start of the road without the companion (answered no), --finale at the finale's hall
 // having left KADISH without the companion and --finale-companion with him, --azid at the AZID road's
-// gates, where the farewell's crossroad at the bazaar leads by its second way.
+// gates, where the farewell's crossroad at the bazaar leads by its second way (--bazaar-farewell: at the
+// bazaar's last chapter, the farewell before that crossroad), --azid-stand at the road's
+// cave hall and --azid-caves at its gallery, as the gates' and the cave hall's score screens left it (the
+// KADISH hall's first challenge opened).
 // GAIAR's and MELKA's places a road comes back to: --gaiar-farewell at the meadow's third visit (the
 // shaft's waves behind it), --escort-second-run at the escort's second run (the first one won),
 // --melka-dusk-question at the dusk terrace's question (the pit master's bout behind it) and
 // --melka-large-beast at the night pit's large beast (the terrace's question answered yes).
 // Usage: tool_make_profile [--at-escort | --bazaar | --siege | --kadish | --kadish-series | --kadish-hall |
 //                           --kelete-entrance | --kelete-yard | --finale | --finale-companion | --azid |
-//                           --gaiar-farewell | --escort-second-run | --melka-dusk-question |
-//                           --melka-large-beast]
+//                           --bazaar-farewell | --azid-stand | --azid-caves | --gaiar-farewell |
+//                           --escort-second-run | --melka-dusk-question | --melka-large-beast]
 //        [output file]
 //        (default: data/Saves/default_profile.seria)
 
@@ -59,10 +62,11 @@ int main(int argc, char** argv) {
         const char* form;
         const char* level;
         int stage_count;
-        // A scene record the road to there left in another part than its first: its id and part. The
+        // Scene records the road to there left in another part than their first: id and part of each. The
         // companion's road stands with the departure's record (280) at part 1: its yes answer writes that
         // part before it asks for KELETE's entrance, and the KELETE scenes read it for the road taken.
         int record = 0, part = 0;
+        int record2 = 0, part2 = 0;
     };
     static const Standing STANDINGS[] = {
         {"--bazaar", "MELKA_bazaar.seria", 0},
@@ -79,6 +83,9 @@ int main(int argc, char** argv) {
         {"--escort-second-run", "GAIAR_escort.seria", 0, 204, 2},
         {"--melka-dusk-question", "MELKA_training_humid.seria", 0, 214, 1},
         {"--melka-large-beast", "MELKA_pit.seria", 0, 218, 1},
+        {"--bazaar-farewell", "MELKA_bazaar.seria", 0, 200, 5},
+        {"--azid-stand", "AZID_stand.seria", 8, 200, 5, 260, 1},
+        {"--azid-caves", "AZID_caves.seria", 9, 200, 5, 260, 1},
     };
     const Standing* standing = nullptr;
     for (const Standing& s : STANDINGS)
@@ -125,8 +132,10 @@ int main(int argc, char** argv) {
         profile.m_level_file = standing->level;
         profile.m_coins = std::string(30, 'A');
         if (standing->stage_count) profile.m_stage_count = standing->stage_count;
-        for (Script_ID* record : profile.m_scripts)
+        for (Script_ID* record : profile.m_scripts) {
             if (standing->record && record->ID == standing->record) record->m_state = standing->part;
+            if (standing->record2 && record->ID == standing->record2) record->m_state = standing->part2;
+        }
     }
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);

@@ -1,5 +1,7 @@
 #include "scenario/siege_plan.h"
 
+#include "scenario/scene_interface.h"
+
 #include "actors/human.h"
 #include "actors/npc.h"
 #include "content/creatures.h"
@@ -13,8 +15,10 @@
 
 namespace {
 
+constexpr int CAPTION_TAIL = 46, TITLE_TAIL = 177;
+
 Link entry(const std::vector<Link>& list, size_t i) {
-    return i < list.size() ? list[i] : Link();
+    return siege_entry(list, i);
 }
 
 // Now and then a figure at a stream's start, while the machine can afford it.
@@ -57,4 +61,48 @@ bool siege_machine_arrived(const std::vector<Link>& machines, size_t i) {
     Node* n = entry(machines, i).get();
     Body* b = as_body(n);
     return !b || !n->holder() || is_in_arena(b, true);
+}
+
+Link siege_entry(const std::vector<Link>& list, size_t i) {
+    return i < list.size() ? list[i] : Link();
+}
+
+Link siege_player() {
+    return g_players.empty() ? Link() : g_players.front().m_creature;
+}
+
+void siege_load_player(const Vec2& at, Node* neighbour) {
+    Node* player = g_fighter_hooks.load_player
+                       ? g_fighter_hooks.load_player(at, first_profile(), neighbour, true, true, 1)
+                       : nullptr;
+    if (player) g_players.push_back(PlayerRow{Link(player)});
+}
+
+void siege_open_stage(int stage_count) {
+    if (Profile* p = first_profile()) {
+        p->start_stage();
+        p->m_stage_count = std::max(p->m_stage_count, stage_count);
+    }
+}
+
+bool siege_veil(int line) {
+    const bool shown =
+        overlay_text_step(dialog_text(dialog_lines::SIEGE_CAPTIONS, line).c_str(), 3.0f, "black", true);
+    play_dialog_at(CAPTION_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
+    return shown;
+}
+
+bool siege_title(int line) {
+    play_dialog_at(TITLE_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
+    if (!overlay_text_step(dialog_text(dialog_lines::SIEGE_TITLES, line).c_str(), 3.0f, "black", false))
+        return false;
+    DM* dm = DM::instance();
+    if (Dialog* d = dm ? dm->get_dialog(TITLE_TAIL) : nullptr) d->m_line = 0;
+    return true;
+}
+
+bool siege_victory(const Link& post) {
+    order_approach(siege_player(), post, 50, 1000, nullptr);
+    show_big_letters(dialog_text(dialog_lines::VICTORY_LETTERS, 0), Vec2(0, 0), 4.5f, true);
+    return victory_step();
 }

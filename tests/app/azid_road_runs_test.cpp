@@ -1,7 +1,8 @@
 // The AZID road whole, seeded and headless, by the player's hand alone: from the splash the mouse is
-// joined and the first slot's campaign (tests/fixtures/AZID_PROFILE.seria, made by the profile tool: the
-// player who took the bazaar crossroad's second way) continued at the gates, or at a later level of the
-// road where a run starts there (each run stays within a few minutes). The hand clicks the lines
+// joined and the first slot's campaign continued, as the profile tool ships it in tests/fixtures: at the
+// gates (AZID_PROFILE.seria: the player who took the bazaar crossroad's second way), at the cave hall
+// (AZID_STAND_PROFILE.seria) or at the gallery (AZID_CAVES_PROFILE.seria), so that each run stays within
+// a few minutes. The hand clicks the lines
 // and the score screens on and strikes down the beasts that come (the fight won by their destruction);
 // in the gallery it flies on where the arrow points once a section is cleared. The gates are held until
 // half past eleven, the cave hall for its eighty seconds, the gallery's three sections are cleared and
@@ -30,7 +31,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
-#include <regex>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -56,14 +57,10 @@ int scene_of(const std::string& level) {
     return 0;
 }
 
-// Slot 1's profile: the tests' player at the AZID road's start, as the profile tool ships it; standing at
-// another level of the road where a test starts later on it.
-void set_up_azid_player(SceneHarness& game, const std::string& level = "") {
-    const std::filesystem::path fixture = std::filesystem::path(ZARVOLETH_FIXTURES) / "AZID_PROFILE.seria";
-    std::string p = test_support::TempGameDir::file_text(fixture);
-    if (!level.empty())
-        p = std::regex_replace(p, std::regex("\nm_level_file=[^\r\n]*"), "\nm_level_file=" + level);
-    game.dir().write("Saves/profile_01.seria", p);
+// Slot 1's profile: the tests' player on the AZID road, standing where the shipped profile `name` has it.
+void set_up_azid_player(SceneHarness& game, const std::string& name = "AZID_PROFILE") {
+    const std::filesystem::path fixture = std::filesystem::path(ZARVOLETH_FIXTURES) / (name + ".seria");
+    game.dir().write("Saves/profile_01.seria", test_support::TempGameDir::file_text(fixture));
 }
 
 // Whether the player's machine is in the player's hands (let go after the talk).
@@ -83,7 +80,35 @@ struct Seen {
     int departure_state = -1; // the departure's part when the run ended
     int died_at = 0;          // the frame the player's machine was lost
     std::string attacker;     // what struck the player's machine last
+    float health = -1;        // the machine's health last frame (-1: no machine yet)
+    std::map<std::string, std::pair<int, float>> losses; // by what struck: blows and health lost
 };
+
+// The machine's health losses this frame, by what struck it last, logged with the hour and the place.
+void note_losses(Seen& seen, int frame) {
+    const Body* machine = as_body(player_creature());
+    if (!machine) {
+        seen.health = -1;
+        return;
+    }
+    const float lost = seen.health - machine->health;
+    if (seen.health >= 0 && lost > 0) {
+        const Node* a = machine->m_attacker.get();
+        const std::string cause = a ? a->m_classname : "nothing named";
+        auto& [blows, total] = seen.losses[cause];
+        ++blows;
+        total += lost;
+        std::cout << "frame " << frame << ": the machine lost " << lost << " (" << machine->health
+                  << " left) at " << DAY_TIME << " h, (" << machine->position().x << ", "
+                  << machine->position().y << "), struck by " << cause << "\n";
+    }
+    seen.health = machine->health;
+}
+
+void print_losses(const Seen& seen) {
+    for (const auto& [cause, loss] : seen.losses)
+        std::cout << "losses by " << cause << ": " << loss.first << " blows, " << loss.second << " health\n";
+}
 
 bool seen_part(const Seen& seen, const std::string& level, int state, int step) {
     return std::find(seen.parts.begin(), seen.parts.end(), std::make_tuple(level, state, step)) !=
@@ -119,6 +144,7 @@ SceneHarness::Frame road_hand(Seen& seen, const std::string& stop_at) {
         }
         if (const Body* machine = as_body(player_creature()))
             if (const Node* a = machine->m_attacker.get()) seen.attacker = a->m_classname;
+        note_losses(seen, frame);
         if (frame % 5 == 0) test_support::answer_shown(true);
         if (STATE >= 5 && STATE <= 9 && frame % 30 == 0) h.click();
         PC* pc = free_player();
@@ -154,9 +180,13 @@ std::vector<std::string> loaded(const SceneHarness& game) {
 
 // The gates: the road's title card, the ally's word and the stand until half past eleven, the beasts
 // struck down before they reach the gate; the talk, and the score screen asks for the cave hall.
-// Left out of the suite: the stand alone is five hours of the level's day at 0.03 hours a second, some
-// 10000 frames, longer than a whole run may take under the sanitizers; run it with
-// --gtest_also_run_disabled_tests.
+// Left out of the suite for its length, which is the level's: the stand runs from half past six to half
+// past eleven at the level's day speed of 0.03 hours a second, 167 s of game time or some 8300 frames of
+// 0.02 s, some 10000 frames with the title, the caption and the talks; several minutes under the
+// sanitizers, longer than a whole run of the suite may take. Nor does the hand hold the gates yet: its
+// machine, left unsteered on the pass's floor, is worn down by blows that name no attacker long before
+// half past eleven. Run it with --gtest_also_run_disabled_tests; the machine's health losses are logged
+// with what struck it.
 TEST(AzidRoadRuns, DISABLED_TheGatesLeadToTheCaveHall) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 21, .frames = 14000});
     set_up_azid_player(game);
@@ -164,6 +194,7 @@ TEST(AzidRoadRuns, DISABLED_TheGatesLeadToTheCaveHall) {
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(game.run(road_hand(seen, "AZID_stand.seria")), 0);
     std::cout << "gates run: " << seen.last_frame << " frames, " << seconds_since(start) << " s\n";
+    print_losses(seen);
     EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "AZID_gates.seria"}));
     for (const auto& [state, step] :
          std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}})
@@ -180,11 +211,12 @@ TEST(AzidRoadRuns, DISABLED_TheGatesLeadToTheCaveHall) {
 // after the clock, the flight up the ramp with the victory; the score screen asks for the gallery.
 TEST(AzidRoadRuns, TheCaveHallLeadsToTheGallery) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 23, .frames = 8000});
-    set_up_azid_player(game, "AZID_stand.seria");
+    set_up_azid_player(game, "AZID_STAND_PROFILE");
     Seen seen;
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(game.run(road_hand(seen, "AZID_caves.seria")), 0);
     std::cout << "cave hall run: " << seen.last_frame << " frames, " << seconds_since(start) << " s\n";
+    print_losses(seen);
     EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "AZID_stand.seria"}));
     for (int step : {0, 2, 3, 4}) EXPECT_TRUE(seen_part(seen, "AZID_stand.seria", 0, step)) << step;
     EXPECT_EQ(seen.died_at, 0) << "struck by " << seen.attacker;
@@ -199,12 +231,13 @@ TEST(AzidRoadRuns, TheCaveHallLeadsToTheGallery) {
 // lines; its score screen asks for the siege's night copy with the departure set to come from this road.
 TEST(AzidRoadRuns, TheGalleryAndTheDeadEndLeadToTheDeparture) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 22, .frames = 14000});
-    set_up_azid_player(game, "AZID_caves.seria");
+    set_up_azid_player(game, "AZID_CAVES_PROFILE");
     Seen seen;
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(game.run(road_hand(seen, "MELKA_assault5_humid.seria")), 0);
     std::cout << "gallery and dead end run: " << seen.last_frame << " frames, " << seconds_since(start)
               << " s\n";
+    print_losses(seen);
     EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "AZID_caves.seria",
                                                       "AZID_deadend.seria"}));
     for (int step : {0, 2, 3, 4, 5}) EXPECT_TRUE(seen_part(seen, "AZID_caves.seria", 0, step)) << step;
@@ -221,7 +254,7 @@ TEST(AzidRoadRuns, TheGalleryAndTheDeadEndLeadToTheDeparture) {
 // is kept at $ZARVOLETH_AZID_SCREENSHOT when set.
 TEST(AzidRoadRuns, TheGallerysArrowIsDrawn) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 22, .frames = 6000, .screenshot = "gallery.png"});
-    set_up_azid_player(game, "AZID_caves.seria");
+    set_up_azid_player(game, "AZID_CAVES_PROFILE");
     Seen seen;
     const SceneHarness::Frame hand = road_hand(seen, "AZID_deadend.seria");
     int arrow_at = 0;

@@ -6,6 +6,7 @@
 #include "scenario/scene_table.h"
 
 #include "cut_scene_fixture.h"
+#include "death_and_score_steps.h"
 
 #include "actors/npc.h"
 #include "actors/pc.h"
@@ -161,23 +162,12 @@ class AzidTest : public CutSceneTest {
     }
     // The score screen moved on by the player; the level it asks for.
     std::string score_screen_continued() {
-        for (int i = 0; i < 16 * 20 && CORE_LOAD_LEVEL.empty(); ++i) {
-            frame();
-            if (STATE >= 1 && STATE <= 9) STATE = 99;
-        }
-        return CORE_LOAD_LEVEL;
+        return scene_steps::score_screen_continued([this] { frame(); }, 16 * 20);
     }
-    // The death sequence after the player's machine is gone or the stage failed: the death text clicked
-    // (the free retry), or Enter at the question after two deaths with more than ten coins (the paid
-    // continue). The level asked.
+    // The death sequence after the player's machine is gone or the stage failed, answered.
     std::string death_answered(bool paid) {
-        for (int i = 0; i < 16 && CORE_LOAD_LEVEL.empty(); ++i) {
-            frame();
-            if (paid && STATE == 2) g_key_enter = true;
-            if (!paid && STATE == 1) STATE = 99;
-        }
-        g_key_enter = false;
-        return CORE_LOAD_LEVEL;
+        return scene_steps::death_answered(
+            paid, [this] { frame(); }, 16);
     }
 
     // The gallery played through: each section's worms killed as they come, the player flown past the
@@ -253,8 +243,7 @@ TEST_F(AzidTest, EachSceneEndsAtItsLevel) {
         ASSERT_NE(m_scene, nullptr);
         EXPECT_EQ(m_scene->parts, e.scene == 226 ? 2 : 1);
         const bool paid = e.event == Event::dies_paid;
-        g_death_count = paid ? 2 : 0;
-        m_profile->m_coins = std::string(paid ? 11 : 0, 'A');
+        scene_steps::set_up_death(*m_profile, paid);
         frame();
         ASSERT_TRUE(LEVEL_INIT);
         if (e.event == Event::builds_only) {
@@ -314,7 +303,11 @@ TEST_F(AzidTest, EachSceneEndsAtItsLevel) {
 TEST_F(AzidTest, TheGatesWonOpenTheHallsRecord) {
     enter(226, 0);
     frame();
-    EXPECT_EQ(LIST6.size(), 2u) << "the player and the ally";
+    ASSERT_EQ(LIST6.size(), 2u) << "the player and the ally";
+    const Body* ally = as_body(LIST6[1].get());
+    ASSERT_NE(ally, nullptr);
+    ASSERT_NE(player(), nullptr);
+    EXPECT_EQ(ally->m_belongs, player()->m_belongs) << "the ally is on the player's side";
     EXPECT_FLOAT_EQ(DAY_TIME, 18.5f + DAY_SPEED * g_game_dt);
     EXPECT_EQ(m_profile->m_stage_count, 8);
     ASSERT_TRUE(run_until([&] { return m_record.m_state == 1; }));

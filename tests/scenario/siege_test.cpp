@@ -5,6 +5,7 @@
 #include "scenario/scene_table.h"
 
 #include "cut_scene_fixture.h"
+#include "death_and_score_steps.h"
 
 #include "actors/creature.h"
 #include "actors/human.h"
@@ -189,26 +190,15 @@ class SiegeTest : public CutSceneTest {
         }
     }
     std::string score_screen_continued() {
-        for (int i = 0; i < 16 * 30 && CORE_LOAD_LEVEL.empty(); ++i) {
-            frame();
-            if (STATE >= 1 && STATE <= 9) STATE = 99; // the player moves it on
-        }
-        return CORE_LOAD_LEVEL;
+        return scene_steps::score_screen_continued([this] { frame(); }, 16 * 30);
     }
-    // The player's machine destroyed, then the death sequence: the paid continue held on with Enter after
-    // two deaths with more than ten coins, or the death text clicked (the free retry).
+    // The player's machine destroyed, then the death sequence answered.
     std::string died(bool paid) {
-        g_death_count = paid ? 2 : 0;
-        m_profile->m_coins = std::string(paid ? 11 : 0, 'A');
+        scene_steps::set_up_death(*m_profile, paid);
         destroy(player());
         if (!PLAYER_DEATH) return "no death";
-        for (int i = 0; i < 8 && CORE_LOAD_LEVEL.empty(); ++i) {
-            if (paid && STATE == 2) g_key_enter = true;
-            if (!paid && STATE == 1) STATE = 99;
-            m_task.player_death();
-        }
-        g_key_enter = false;
-        return CORE_LOAD_LEVEL;
+        return scene_steps::death_answered(
+            paid, [this] { m_task.player_death(); }, 8);
     }
 
     // To the step where the fight is on; false if it never came.

@@ -21,7 +21,9 @@ std::vector<Link>& furies = LIST5;
 constexpr int TITLE_TAIL = 177, CAPTION_TAIL = 46, ALLY_TALK = dialog_lines::AZID_ALLY.dialog;
 constexpr int TALK = dialog_lines::AZID_TALK.dialog;
 constexpr int LAMP = 177;
-constexpr int ALLY_FACTION = 2;
+// The ally fights on the players' side: in their faction, as no clan's faction is friendly to the players
+// and a clansman beside the player's post would take its machine for a foe and strike it all evening.
+constexpr int ALLY_FACTION = 7;
 constexpr float ALLY_HEALTH = 100000;
 // The stand starts at half past six in the evening and is won five hours later.
 constexpr float EVENING = 18.5f;

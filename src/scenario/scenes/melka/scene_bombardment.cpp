@@ -21,7 +21,6 @@ std::vector<Link>& stream_d = LIST2;
 std::vector<Link>& saws = LIST6;
 
 enum Anchor { A0, A1, A2, A3, A4, A5, A6, A7, A8 };
-constexpr int CAPTION_TAIL = 46;
 constexpr int CAPTION = 2; // 210's line of the siege captions
 constexpr float BOMBARDMENT_SECONDS = 60;
 constexpr unsigned CLOCK_COLOUR = 0xFF74CD24;
@@ -30,14 +29,8 @@ constexpr const char* NEXT = "MELKA_assault4.seria";
 constexpr size_t STREAM_SIZE = 3;
 constexpr int SCORED = 3;
 
-Link entry(const std::vector<Link>& list, size_t i) {
-    return i < list.size() ? list[i] : Link();
-}
 Link anchor(Anchor a) {
-    return entry(anchors, a);
-}
-Link first_player() {
-    return g_players.empty() ? Link() : g_players.front().m_creature;
+    return siege_entry(anchors, a);
 }
 
 void build() {
@@ -45,20 +38,12 @@ void build() {
     stream_a.clear();
     for (int64_t id : ANCHORS) anchors.emplace_back(level_object(id));
     g_camera = link_position(anchor(A0));
-    Node* player = g_fighter_hooks.load_player
-                       ? g_fighter_hooks.load_player(g_camera, first_profile(), nullptr, true, true, 1)
-                       : nullptr;
-    if (player) {
-        g_players.push_back(PlayerRow{Link(player)});
-        if (Body* b = as_body(player)) b->m_shock_value = 0;
-    }
+    siege_load_player(g_camera, nullptr);
+    if (Body* b = as_body(siege_player().get())) b->m_shock_value = 0;
     release_players(true);
     start_crowd(0);
     DAY_TIME = 11;
-    if (Profile* p = first_profile()) {
-        p->start_stage();
-        p->m_stage_count = std::max(p->m_stage_count, 10);
-    }
+    siege_open_stage(10);
     NEXT_LEVEL = NEXT;
     LEVEL_INIT = true;
 }
@@ -113,18 +98,14 @@ void bombardment() {
         saws.emplace_back(make_copter_saw(at, 3, 0.7f, 1.2f, 0.8f, 1.0f, nullptr));
     }
     // Drops the beaten saw copters and sends the others at the player.
-    prune_wave(saws, first_player(), true, 100, false);
+    prune_wave(saws, siege_player(), true, 100, false);
 }
 
 void steps(Script_ID& r) {
     switch (r.m_step) {
-    case 0: {
-        const bool shown = overlay_text_step(dialog_text(dialog_lines::SIEGE_CAPTIONS, CAPTION).c_str(), 3.0f,
-                                             "black", true);
-        play_dialog_at(CAPTION_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
-        if (shown) r.m_step = 1;
+    case 0:
+        if (siege_veil(CAPTION)) r.m_step = 1;
         break;
-    }
     case 1:
         bombardment();
         if (show_clock(BOMBARDMENT_SECONDS, dialog_text(dialog_lines::PIT_CLOCK, 0), int(CLOCK_COLOUR))) {
@@ -134,9 +115,7 @@ void steps(Script_ID& r) {
         }
         break;
     case 2:
-        order_approach(first_player(), anchor(A1), 50, 1000, nullptr);
-        show_big_letters(dialog_text(dialog_lines::VICTORY_LETTERS, 0), Vec2(0, 0), 4.5f, true);
-        if (victory_step()) r.m_step = SCORED;
+        if (siege_victory(anchor(A1))) r.m_step = SCORED;
         break;
     case SCORED:
         score_it(NEXT, 5.0f);

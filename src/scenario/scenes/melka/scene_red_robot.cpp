@@ -32,7 +32,7 @@ float& saw_timer = FLOAT9;
 
 enum Anchor { A0, A1, A2, A3 };
 constexpr int ARRIVAL = 0, FIGHT = 1;
-constexpr int TALK = dialog_lines::SIEGE_ROBOT_TALK.dialog, CAPTION_TAIL = 46, TITLE_TAIL = 177;
+constexpr int TALK = dialog_lines::SIEGE_ROBOT_TALK.dialog;
 constexpr int CAPTION = 4; // 212's line of the siege captions
 constexpr int TITLE = 1;   // 212's line of the siege titles
 constexpr const char* NEXT = "MELKA_assault5_humid.seria";
@@ -43,27 +43,14 @@ constexpr float FIRST_SAW = 4.0f;
 constexpr int REWARD_WEAPON = 241, REWARD_BONUS = 30, REWARD_SCORE = 10;
 constexpr int SCORED = 7;
 
-Link entry(const std::vector<Link>& list, size_t i) {
-    return i < list.size() ? list[i] : Link();
-}
 Link anchor(Anchor a) {
-    return entry(anchors, a);
-}
-Link first_player() {
-    return g_players.empty() ? Link() : g_players.front().m_creature;
+    return siege_entry(anchors, a);
 }
 Node* speaker() {
-    return entry(speakers, 0).get();
+    return siege_entry(speakers, 0).get();
 }
 Node* robot() {
     return robots.empty() ? nullptr : robots.back().get();
-}
-
-void load_player_at(const Vec2& at) {
-    Node* player = g_fighter_hooks.load_player
-                       ? g_fighter_hooks.load_player(at, first_profile(), nullptr, true, true, 1)
-                       : nullptr;
-    if (player) g_players.push_back(PlayerRow{Link(player)});
 }
 
 void build(const Script_ID& r) {
@@ -74,13 +61,10 @@ void build(const Script_ID& r) {
     g_camera = link_position(anchor(A0));
     // The panel at 400 of the 600 lines of the logical screen.
     show_dialog_panel(400.0f / 600.0f, false, 1.0f, "decor_strip_01", nullptr);
-    if (r.m_state == ARRIVAL) load_player_at(g_camera);
+    if (r.m_state == ARRIVAL) siege_load_player(g_camera, nullptr);
     DAY_TIME = 19;
     start_crowd(0);
-    if (Profile* p = first_profile()) {
-        p->start_stage();
-        p->m_stage_count = std::max(p->m_stage_count, 12);
-    }
+    siege_open_stage(12);
     NEXT_LEVEL = NEXT;
     LEVEL_INIT = true;
 }
@@ -92,20 +76,6 @@ void make_robot(const Vec2& at) {
     robots.emplace_back(robot);
 }
 
-bool veil() {
-    const bool shown =
-        overlay_text_step(dialog_text(dialog_lines::SIEGE_CAPTIONS, CAPTION).c_str(), 3.0f, "black", true);
-    play_dialog_at(CAPTION_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
-    return shown;
-}
-bool title() {
-    play_dialog_at(TITLE_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
-    if (!overlay_text_step(dialog_text(dialog_lines::SIEGE_TITLES, TITLE).c_str(), 3.0f, "black", false))
-        return false;
-    DM* dm = DM::instance();
-    if (Dialog* d = dm ? dm->get_dialog(TITLE_TAIL) : nullptr) d->m_line = 0;
-    return true;
-}
 bool both_boosters() {
     return !left_booster.is_null() && !right_booster.is_null();
 }
@@ -117,7 +87,7 @@ void gathering(Script_ID& r) {
         saw_timer = FIRST_SAW;
         r.m_step = 5;
     }
-    if (!prune_wave(robots, first_player(), true, 100, false)) {
+    if (!prune_wave(robots, siege_player(), true, 100, false)) {
         for (const Link& saw : saws)
             if (Body* b = as_body(saw.get())) b->destroy();
         freeze_players(0.75f, true);
@@ -142,7 +112,7 @@ void charging(Script_ID& r) {
         if (Creature* c = as_creature(robot())) c->arena_flag = false;
     } else {
         group_approach(robots, anchor(A3), 30, 100, nullptr);
-        if (creature_distance(first_player().get(), robot()) < 200 ||
+        if (creature_distance(siege_player().get(), robot()) < 200 ||
             creature_distance(robot(), anchor(A3).get()) < 200) {
             r.m_step = 4;
             return;
@@ -164,7 +134,7 @@ void charging(Script_ID& r) {
     } else {
         saw_timer -= g_game_dt;
     }
-    prune_wave(saws, first_player(), true, 100, false);
+    prune_wave(saws, siege_player(), true, 100, false);
 }
 
 void reward() {
@@ -179,25 +149,25 @@ void reward() {
 void arrival(Script_ID& r) {
     switch (r.m_step) {
     case 0:
-        if (title()) r.m_step = 1;
+        if (siege_title(TITLE)) r.m_step = 1;
         break;
     case 1:
-        if (veil()) r.m_step = 2;
+        if (siege_veil(CAPTION)) r.m_step = 2;
         break;
     case 2:
-        order_approach(first_player(), anchor(A1), 10, 5, nullptr);
-        if (creature_distance(first_player().get(), anchor(A1).get()) < 30 &&
+        order_approach(siege_player(), anchor(A1), 10, 5, nullptr);
+        if (creature_distance(siege_player().get(), anchor(A1).get()) < 30 &&
             play_dialog_on(TALK, speaker(), 0, 7, true, 0, 0, 0)) {
             make_robot(link_position(anchor(A2)));
             r.m_step = 3;
         }
         break;
     case 3:
-        confine_fighter(first_player().get(), true);
-        order_approach(first_player(), anchor(A1), 10, 5, nullptr);
+        confine_fighter(siege_player().get(), true);
+        order_approach(siege_player(), anchor(A1), 10, 5, nullptr);
         group_approach(robots, anchor(A3), 30, 100, nullptr);
         // At home, the fight's talk follows at once; a robot that never came counts as home.
-        if (creature_distance(entry(robots, 0).get(), anchor(A3).get()) < 70 || robots.empty())
+        if (creature_distance(siege_entry(robots, 0).get(), anchor(A3).get()) < 70 || robots.empty())
             r.m_state = FIGHT;
         break;
     default:
@@ -208,15 +178,15 @@ void arrival(Script_ID& r) {
 void fight(Script_ID& r) {
     switch (r.m_step) {
     case 0:
-        if (veil()) {
-            load_player_at(link_position(anchor(A1)));
+        if (siege_veil(CAPTION)) {
+            siege_load_player(link_position(anchor(A1)), nullptr);
             make_robot(link_position(anchor(A3)) + Vec2(0, 100));
             r.m_step = 3;
         }
         break;
     case 3:
-        confine_fighter(first_player().get(), true);
-        order_approach(first_player(), anchor(A1), 10, 5, nullptr);
+        confine_fighter(siege_player().get(), true);
+        order_approach(siege_player(), anchor(A1), 10, 5, nullptr);
         if (play_dialog_on(TALK, speaker(), 8, 11, false, 0, 0, 0)) {
             release_players(true);
             r.m_step = 4;
@@ -234,9 +204,9 @@ void fight(Script_ID& r) {
     case 6:
         calm_crowd(false);
         CROWD_STARTED = 0;
-        order_approach(first_player(), Link(speaker()), 50, 50, nullptr);
+        order_approach(siege_player(), Link(speaker()), 50, 50, nullptr);
         show_big_letters(dialog_text(dialog_lines::VICTORY_LETTERS, 0), Vec2(0, 0), 4.5f, true);
-        if (victory_step() && play_dialog_on(TALK, first_player().get(), 12, -1, true, 0, 0, 0)) {
+        if (victory_step() && play_dialog_on(TALK, siege_player().get(), 12, -1, true, 0, 0, 0)) {
             reward();
             r.m_step = SCORED;
         }
@@ -253,7 +223,7 @@ void fight(Script_ID& r) {
 
 void scene_red_robot(Script_ID& record) {
     if (!LEVEL_INIT) build(record);
-    Node* player = first_player().get();
+    Node* player = siege_player().get();
     if (creature_distance(player, anchor(A1).get()) > 100) g_camera_watch[0].set(player);
     if (record.m_state == ARRIVAL)
         arrival(record);

@@ -28,7 +28,7 @@ Link& neighbour = LINK11;
 // The anchors' places in LIST9.
 enum Anchor { A0, A1, A2, A3, A4, A5, A6, A7, A8, A9 };
 constexpr int ARRIVAL = 0, SIEGE = 1;
-constexpr int TALK = dialog_lines::SIEGE_ARRIVAL_TALK.dialog, CAPTION_TAIL = 46;
+constexpr int TALK = dialog_lines::SIEGE_ARRIVAL_TALK.dialog;
 constexpr int CAPTION = 0; // 208's line of the siege captions
 constexpr const char* NEXT = "MELKA_assault2.seria";
 // The arena's upper bound is lowered by this much until the fight opens.
@@ -36,24 +36,11 @@ constexpr float HELD_BOUND = 50;
 // The step after the score screen was asked for, which asks it again every frame.
 constexpr int SCORED = 6;
 
-Link entry(const std::vector<Link>& list, size_t i) {
-    return i < list.size() ? list[i] : Link();
-}
 Link anchor(Anchor a) {
-    return entry(anchors, a);
-}
-Link first_player() {
-    return g_players.empty() ? Link() : g_players.front().m_creature;
+    return siege_entry(anchors, a);
 }
 Node* speaker(int i) {
-    return entry(stream_c, size_t(i)).get();
-}
-
-void load_player_at(const Vec2& at) {
-    Node* player = g_fighter_hooks.load_player
-                       ? g_fighter_hooks.load_player(at, first_profile(), neighbour.get(), true, true, 1)
-                       : nullptr;
-    if (player) g_players.push_back(PlayerRow{Link(player)});
+    return siege_entry(stream_c, size_t(i)).get();
 }
 
 void build(const Script_ID& r) {
@@ -69,26 +56,16 @@ void build(const Script_ID& r) {
     g_camera = link_position(anchor(A0));
     show_dialog_panel(0.6f, false, 1.0f, "decor_strip_01", nullptr);
     g_arena_bounds[3] -= HELD_BOUND;
-    if (r.m_state == ARRIVAL) load_player_at(g_camera);
+    if (r.m_state == ARRIVAL) siege_load_player(g_camera, neighbour.get());
     spawn_clouds();
     DAY_TIME = 11;
-    if (Profile* p = first_profile()) {
-        p->start_stage();
-        p->m_stage_count = std::max(p->m_stage_count, 8);
-    }
+    siege_open_stage(8);
     NEXT_LEVEL = NEXT;
     LEVEL_INIT = true;
 }
 
 void crowd_tail() {
     crowd_rhythm(g_excitement);
-}
-// The caption over the veil with the road's tail under it; true once it has passed.
-bool veil() {
-    const bool shown =
-        overlay_text_step(dialog_text(dialog_lines::SIEGE_CAPTIONS, CAPTION).c_str(), 3.0f, "black", true);
-    play_dialog_at(CAPTION_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
-    return shown;
 }
 bool says(int who, int first, int last) {
     return play_dialog_on(TALK, speaker(who), first, last, true, 0, 0, 0);
@@ -110,20 +87,20 @@ void opening() {
 }
 
 bool wave_beaten() {
-    return !prune_wave(machines, first_player(), true, 100, false);
+    return !prune_wave(machines, siege_player(), true, 100, false);
 }
 
 void arrival(Script_ID& r) {
     switch (r.m_step) {
     case 0:
-        if (veil()) r.m_step = 1;
+        if (siege_veil(CAPTION)) r.m_step = 1;
         break;
     case 1: {
-        Node* player = first_player().get();
+        Node* player = siege_player().get();
         if (creature_distance(player, anchor(A2).get()) > 100) g_camera_watch[0].set(player);
-        order_approach(first_player(), anchor(A2), 10, 5, nullptr);
-        order_approach(entry(machines, 0), anchor(A4), 10, 5, nullptr);
-        order_approach(entry(machines, 1), anchor(A9), 10, 5, nullptr);
+        order_approach(siege_player(), anchor(A2), 10, 5, nullptr);
+        order_approach(siege_entry(machines, 0), anchor(A4), 10, 5, nullptr);
+        order_approach(siege_entry(machines, 1), anchor(A9), 10, 5, nullptr);
         if (creature_distance(player, anchor(A2).get()) < 30 && says(0, 0, 2) && says(1, 2, 3) &&
             says(0, 3, 5) && says(1, 5, 6)) {
             opening();
@@ -140,8 +117,8 @@ void arrival(Script_ID& r) {
 void siege(Script_ID& r) {
     switch (r.m_step) {
     case 0:
-        if (veil()) {
-            load_player_at(link_position(anchor(A2)));
+        if (siege_veil(CAPTION)) {
+            siege_load_player(link_position(anchor(A2)), neighbour.get());
             opening();
             r.m_step = 2;
         }
@@ -157,7 +134,7 @@ void siege(Script_ID& r) {
         }
         break;
     case 3:
-        confine_fighter(first_player().get(), true);
+        confine_fighter(siege_player().get(), true);
         group_go_for(machines, anchor(A2), 50, 2);
         if (siege_machine_arrived(machines, 0) && siege_machine_arrived(machines, 1)) r.m_step = 4;
         break;
@@ -166,9 +143,7 @@ void siege(Script_ID& r) {
         if (wave_beaten()) r.m_step = 5;
         break;
     case 5:
-        order_approach(first_player(), anchor(A1), 50, 1000, nullptr);
-        show_big_letters(dialog_text(dialog_lines::VICTORY_LETTERS, 0), Vec2(0, 0), 4.5f, true);
-        if (victory_step()) r.m_step = SCORED;
+        if (siege_victory(anchor(A1))) r.m_step = SCORED;
         break;
     case SCORED:
         score_it(NEXT, 5.0f);

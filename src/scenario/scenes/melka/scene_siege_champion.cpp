@@ -23,7 +23,7 @@ std::vector<Link>& fighters = LIST6;
 
 enum Anchor { A0, A1, A2, A3, A4, A5, A6, A7, A8, A9, A10, A11 };
 constexpr int TALKS = 0, FIGHT = 1;
-constexpr int TALK = dialog_lines::SIEGE_CHAMPION_TALK.dialog, CAPTION_TAIL = 46, TITLE_TAIL = 177;
+constexpr int TALK = dialog_lines::SIEGE_CHAMPION_TALK.dialog;
 constexpr int CAPTION = 3; // 211's line of the siege captions
 constexpr int TITLE = 0;   // 211's line of the siege titles
 constexpr const char* NEXT = "MELKA_assault5.seria";
@@ -34,20 +34,14 @@ constexpr float SHOW_ITEMS_FX = 0.7f;
 constexpr float LAMP_ENERGY = 10000;
 constexpr int SCORED = 5;
 
-Link entry(const std::vector<Link>& list, size_t i) {
-    return i < list.size() ? list[i] : Link();
-}
 Link anchor(Anchor a) {
-    return entry(anchors, a);
-}
-Link first_player() {
-    return g_players.empty() ? Link() : g_players.front().m_creature;
+    return siege_entry(anchors, a);
 }
 Node* herald() {
-    return entry(stream_a, 0).get();
+    return siege_entry(stream_a, 0).get();
 }
 Node* champion() {
-    return entry(fighters, 0).get();
+    return siege_entry(fighters, 0).get();
 }
 
 // The fighter at its post, carrying the show items when the effects are set high; a fighter not made
@@ -71,15 +65,9 @@ void build() {
     g_camera = link_position(anchor(A0));
     show_dialog_panel(0.6f, false, 1.0f, "decor_strip_01", nullptr);
     start_crowd(0);
-    Node* player = g_fighter_hooks.load_player
-                       ? g_fighter_hooks.load_player(g_camera, first_profile(), nullptr, true, true, 1)
-                       : nullptr;
-    if (player) g_players.push_back(PlayerRow{Link(player)});
+    siege_load_player(g_camera, nullptr);
     DAY_TIME = 17;
-    if (Profile* p = first_profile()) {
-        p->start_stage();
-        p->m_stage_count = std::max(p->m_stage_count, 11);
-    }
+    siege_open_stage(11);
     NEXT_LEVEL = NEXT;
     LEVEL_INIT = true;
 }
@@ -95,21 +83,6 @@ void start_fight() {
     if (Body* b = as_body(herald())) b->m_arm = 111;
 }
 
-bool veil() {
-    const bool shown =
-        overlay_text_step(dialog_text(dialog_lines::SIEGE_CAPTIONS, CAPTION).c_str(), 3.0f, "black", true);
-    play_dialog_at(CAPTION_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
-    return shown;
-}
-// The title over the veil with the hint under it; true once shown, and the hint can play again.
-bool title() {
-    play_dialog_at(TITLE_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
-    if (!overlay_text_step(dialog_text(dialog_lines::SIEGE_TITLES, TITLE).c_str(), 3.0f, "black", false))
-        return false;
-    DM* dm = DM::instance();
-    if (Dialog* d = dm ? dm->get_dialog(TITLE_TAIL) : nullptr) d->m_line = 0;
-    return true;
-}
 bool says(Node* who, int first, int last) {
     return play_dialog_on(TALK, who, first, last, true, 0, 0, 0);
 }
@@ -123,16 +96,16 @@ void grow(std::vector<Link>& stream, Anchor start, int tier) {
 void talks(Script_ID& r) {
     switch (r.m_step) {
     case 0:
-        if (title()) r.m_step = 1;
+        if (siege_title(TITLE)) r.m_step = 1;
         break;
     case 1:
-        if (veil()) r.m_step = 2;
+        if (siege_veil(CAPTION)) r.m_step = 2;
         break;
     case 2:
-        order_approach(first_player(), anchor(A0), 10, 5, nullptr);
-        order_approach(entry(fighters, 0), anchor(A4), 10, 5, nullptr);
-        order_approach(entry(fighters, 1), anchor(A9), 10, 5, nullptr);
-        if (says(champion(), 0, 1) && says(herald(), 1, 2) && says(first_player().get(), 2, 3)) {
+        order_approach(siege_player(), anchor(A0), 10, 5, nullptr);
+        order_approach(siege_entry(fighters, 0), anchor(A4), 10, 5, nullptr);
+        order_approach(siege_entry(fighters, 1), anchor(A9), 10, 5, nullptr);
+        if (says(champion(), 0, 1) && says(herald(), 1, 2) && says(siege_player().get(), 2, 3)) {
             light_lamp();
             if (says(champion(), 3, 4)) {
                 start_fight();
@@ -149,7 +122,7 @@ void talks(Script_ID& r) {
 void fight(Script_ID& r) {
     switch (r.m_step) {
     case 0:
-        if (veil()) {
+        if (siege_veil(CAPTION)) {
             start_fight();
             r.m_step = 3;
         }
@@ -159,12 +132,10 @@ void fight(Script_ID& r) {
         grow(stream_c, A6, SOLDIERS);
         group_approach(stream_a, anchor(A6), 30, 5, nullptr);
         group_approach(stream_c, anchor(A5), 30, 5, nullptr);
-        if (!prune_wave(fighters, first_player(), true, 100, false)) r.m_step = 4;
+        if (!prune_wave(fighters, siege_player(), true, 100, false)) r.m_step = 4;
         break;
     case 4:
-        order_approach(first_player(), anchor(A0), 50, 1000, nullptr);
-        show_big_letters(dialog_text(dialog_lines::VICTORY_LETTERS, 0), Vec2(0, 0), 4.5f, true);
-        if (victory_step()) r.m_step = SCORED;
+        if (siege_victory(anchor(A0))) r.m_step = SCORED;
         break;
     case SCORED:
         score_it(NEXT, 5.0f);

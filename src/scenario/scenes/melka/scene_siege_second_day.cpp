@@ -28,20 +28,13 @@ Link& neighbour = LINK11;
 
 enum Anchor { A0, A1, A2, A3, A4, A5, A6, A7, A8, A9 };
 constexpr int CAMPAIGN = 0, ARENA_MODE = 2;
-constexpr int CAPTION_TAIL = 46;
 constexpr int CAPTION = 1; // 209's line of the siege captions
 constexpr const char* NEXT = "MELKA_assault3.seria";
 // The step after the score screen was asked for, which asks it again every frame.
 constexpr int SCORED = 6;
 
-Link entry(const std::vector<Link>& list, size_t i) {
-    return i < list.size() ? list[i] : Link();
-}
 Link anchor(Anchor a) {
-    return entry(anchors, a);
-}
-Link first_player() {
-    return g_players.empty() ? Link() : g_players.front().m_creature;
+    return siege_entry(anchors, a);
 }
 
 void build() {
@@ -54,45 +47,31 @@ void build() {
         machines.emplace_back(spawn_thug(link_position(anchor(A4)), 3, 3, neighbour.get(), true, 104));
         g_camera = link_position(anchor(A0));
         show_dialog_panel(0.6f, false, 1.0f, "decor_strip_01", nullptr);
-        Node* player =
-            g_fighter_hooks.load_player
-                ? g_fighter_hooks.load_player(g_camera, first_profile(), neighbour.get(), true, true, 1)
-                : nullptr;
-        if (player) g_players.push_back(PlayerRow{Link(player)});
+        siege_load_player(g_camera, neighbour.get());
     } else if (GAME_MODE == ARENA_MODE) {
-        line_up_fighters(as_body(entry(line_up, 0).get()), 200, nullptr, true, false, 0, 1, 0, 7, 0, 0, 0,
-                         "copter_grunt", true);
+        line_up_fighters(as_body(siege_entry(line_up, 0).get()), 200, nullptr, true, false, 0, 1, 0, 7, 0, 0,
+                         0, "copter_grunt", true);
     }
     start_crowd(0);
     spawn_clouds();
-    if (Profile* p = first_profile()) {
-        p->start_stage();
-        p->m_stage_count = std::max(p->m_stage_count, 9);
-    }
+    siege_open_stage(9);
     DAY_TIME = 13;
     NEXT_LEVEL = NEXT;
     LEVEL_INIT = true;
 }
 
-bool veil() {
-    const bool shown =
-        overlay_text_step(dialog_text(dialog_lines::SIEGE_CAPTIONS, CAPTION).c_str(), 3.0f, "black", true);
-    play_dialog_at(CAPTION_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
-    return shown;
-}
-
 bool wave_beaten() {
-    return !prune_wave(machines, first_player(), true, 100, false);
+    return !prune_wave(machines, siege_player(), true, 100, false);
 }
 
 void steps(Script_ID& r) {
     switch (r.m_step) {
     case 0:
-        if (veil()) r.m_step = 1;
+        if (siege_veil(CAPTION)) r.m_step = 1;
         break;
     case 1:
         release_players(true);
-        order_approach(entry(machines, 0), anchor(A4), 30, 100, nullptr);
+        order_approach(siege_entry(machines, 0), anchor(A4), 30, 100, nullptr);
         r.m_step = 2;
         break;
     case 2:
@@ -111,9 +90,7 @@ void steps(Script_ID& r) {
         if (wave_beaten()) r.m_step = 5;
         break;
     case 5:
-        order_approach(first_player(), anchor(A1), 50, 1000, nullptr);
-        show_big_letters(dialog_text(dialog_lines::VICTORY_LETTERS, 0), Vec2(0, 0), 4.5f, true);
-        if (victory_step()) r.m_step = SCORED;
+        if (siege_victory(anchor(A1))) r.m_step = SCORED;
         break;
     case SCORED:
         score_it(NEXT, 5.0f);
@@ -127,7 +104,7 @@ void steps(Script_ID& r) {
 
 void scene_siege_second_day(Script_ID& record) {
     if (!LEVEL_INIT) build();
-    confine_fighter(first_player().get(), true);
+    confine_fighter(siege_player().get(), true);
     crowd_rhythm(g_excitement);
     if (GAME_MODE == ARENA_MODE) {
         // The players fight each other, then the main menu.
