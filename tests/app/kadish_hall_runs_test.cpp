@@ -6,6 +6,7 @@
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/scene_harness.h"
+#include "../support/team_match.h"
 
 #include "actors/creature.h"
 #include "actors/pc.h"
@@ -163,6 +164,51 @@ TEST(KadishHallRuns, TheDawnDuelWonAndTheDepartureRefusedLeadToTheYard) {
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
 
+// The series whole from its first match (tests/fixtures/KADISH_SERIES_PROFILE.seria): in each match the
+// hand clicks the lines on and, once its machine is let go, beats the other side of the field (the vorgal
+// machines, which the line-up sets apart by team, not by faction); the first two matches lead to the next
+// on a fresh load, the third pays, opens the hammer-ball mode and leads on to the white hall.
+TEST(KadishHallRuns, TheSeriesThreeMatchesLeadToTheWhiteHall) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 25, .frames = 4000});
+    profile_from(game, "KADISH_SERIES_PROFILE.seria");
+    test_support::MenuStart menu{0, 0};
+    std::vector<int> matches; // the record's part at each load of the field
+    int beaten = 0, free_since = 0, last_frame = 0;
+    bool mode_open = false;
+    const auto start = std::chrono::steady_clock::now();
+    const int status = game.run([&](SceneHarness& h, int frame) {
+        last_frame = frame;
+        if (!menu.step(frame)) return;
+        if (CORE_LOAD_LEVEL == "KADISH_whitehall.seria") {
+            const Profile* p = PM::instance() ? PM::instance()->get_profile(0) : nullptr;
+            mode_open = p && (p->m_mode_lock & 0x20);
+            h.stop();
+            return;
+        }
+        if (g_current_level != "KADISH_hammerball.seria") return;
+        if (Script_ID* r = record(245); r && LEVEL_INIT && r->m_step == 0 &&
+                                        (matches.empty() || game.loads().size() > matches.size() + 2))
+            matches.push_back(r->m_state);
+        if (frame % 12 == 0) h.click();
+        if (!players_free() || test_support::other_side().empty()) {
+            free_since = 0;
+            return;
+        }
+        if (!free_since) free_since = frame;
+        if (frame - free_since >= 16) beaten += test_support::win_team_fight();
+    });
+    std::cout << "series run: " << last_frame << " frames, " << seconds_since(start) << " s\n";
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(loaded(game),
+              (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "KADISH_hammerball.seria",
+                                        "KADISH_hammerball.seria", "KADISH_hammerball.seria"}));
+    EXPECT_EQ(matches, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(beaten, 1 + 2 + 2) << "one vorgal machine, then two, then two";
+    EXPECT_TRUE(mode_open) << "the hammer-ball mode";
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
 // A match of the series drawn through the offscreen driver, some seconds into the play: the player's
 // machine and the vorgal machine on the field, a ball in play. Kept at $ZARVOLETH_KADISH_MATCH_SCREENSHOT.
 TEST(KadishHallRuns, AMatchOfTheSeriesIsDrawn) {
@@ -181,5 +227,30 @@ TEST(KadishHallRuns, AMatchOfTheSeriesIsDrawn) {
     ASSERT_EQ(status, 0);
     EXPECT_GT(play_at, 0);
     EXPECT_GT(game.lit_share("match.png", "ZARVOLETH_KADISH_MATCH_SCREENSHOT"), 0.1);
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+}
+
+// The cage over the screen three and a half seconds after it dropped on the beaten elder: its 18 x 7 bars over
+// the terrace, the closing lines done. Kept at $ZARVOLETH_KADISH_CAGE_SCREENSHOT.
+TEST(KadishHallRuns, TheCageIsDrawn) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 24, .frames = 2500, .screenshot = "cage.png"});
+    profile_from(game, "KADISH_WIND_PROFILE.seria");
+    Seen seen;
+    const SceneHarness::Frame hand_of = hand(seen, {270}, {"KADISH_senehirim.seria"}, true);
+    int cage_at = 0;
+    const int status = game.run([&](SceneHarness& h, int frame) {
+        Script_ID* r = record(270);
+        if (g_current_level == "KADISH_wind.seria" && r && r->m_state == 1 && r->m_step == 5 && !cage_at)
+            cage_at = frame;
+        if (cage_at) {
+            if (frame > cage_at + 56) h.stop();
+            return;
+        }
+        hand_of(h, frame);
+    });
+    if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
+    ASSERT_EQ(status, 0);
+    EXPECT_GT(cage_at, 0) << "the cage dropped";
+    EXPECT_GT(game.lit_share("cage.png", "ZARVOLETH_KADISH_CAGE_SCREENSHOT"), 0.1);
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
