@@ -42,6 +42,7 @@ struct BodySpec {
     float explosive = 0;      // blast power
     float fuse = 0;           // seconds until an explosive goes off by itself
     int explosive_type = 0;   // 96: incendiary, scattering burning fragments
+    int layer = 3;            // the collision layers it stands in (a body meets another that shares a bit)
 };
 
 // A pilot's machine of a level and the blade that hangs below it on its holder joint.
@@ -73,6 +74,12 @@ struct LevelLayout {
 // Level pieces: a metal slab for floors and walls, crates and cans that fall onto them.
 inline BodySpec slab(int64_t id, float x, float y, float w, float h) {
     return {id, x, y, w, h, 0, "rem_metall_03", 40, 18};
+}
+// A slab that also carries the bodies of layer 64 (the dawn terrace's figures, which pass through the
+// fighters but stand on the ground).
+inline BodySpec ground_for_figures(BodySpec b) {
+    b.layer = 3 | 64;
+    return b;
 }
 // Heavy enough that a fall onto the floor raises dust and sparks and is heard.
 inline BodySpec crate(int64_t id, float x, float y) {
@@ -181,7 +188,8 @@ inline const std::vector<LevelLayout>& layouts() {
          {slab(101, 0, 420, 2000, 40), slab(102, -940, -100, 40, 1100), slab(103, 940, -100, 40, 1100)}},
         // The dawn terrace: a floor under the posts, the speaker and the figures' way (its top at y 400).
         {"KADISH_wind.seria",
-         {slab(101, 0, 420, 2400, 40), slab(102, -1040, -150, 40, 1200), slab(103, 1040, -150, 40, 1200)}},
+         {ground_for_figures(slab(101, 0, 420, 2400, 40)), slab(102, -1040, -150, 40, 1200),
+          slab(103, 1040, -150, 40, 1200)}},
         // The departure: the ground under the five figures (its top at y 360).
         {"KADISH_senehirim.seria", {slab(101, 0, 380, 2000, 40)}},
         // The hunting ground: a shaft closed by a floor just below the hunt's arena (y 1637) and two walls
@@ -366,6 +374,7 @@ inline void add_terrain(SG& sg, const BodySpec& b) {
     body->m_explosive = b.explosive;
     body->m_explosive_timer = b.fuse;
     body->m_explosive_type = b.explosive_type;
+    body->m_layer = b.layer;
     body->set_id(b.id);
     sg.add(body);
 }

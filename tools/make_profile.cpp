@@ -8,7 +8,8 @@
 // with 30 coins in the purse. The other forms write the same player's campaign standing further on, at
 // the level the table below names for each: --siege at the first day of MELKA's siege (the road the
 // bazaar's farewell chose), --kadish at KADISH's first competition, the throwing field, --kadish-series
-// and --kadish-hall at KADISH's hammer-ball series and its great hall, --kelete-entrance at KELETE's
+// and --kadish-hall at KADISH's hammer-ball series and its great hall, --kadish-wind at its dawn terrace
+// (the elder's duel), --kelete-entrance at KELETE's
 // tunnel on the companion's road (the question before KADISH's last fight answered yes), --kelete-yard at
 // KELETE's yard, the start of the road without the companion (answered no), --finale at the finale's hall
 // having left KADISH without the companion and --finale-companion with him, --azid at the AZID road's
@@ -21,8 +22,8 @@
 // --melka-dusk-question at the dusk terrace's question (the pit master's bout behind it) and
 // --melka-large-beast at the night pit's large beast (the terrace's question answered yes).
 // Usage: tool_make_profile [--at-escort | --bazaar | --siege | --kadish | --kadish-series | --kadish-hall |
-//                           --kelete-entrance | --kelete-yard | --finale | --finale-companion | --azid |
-//                           --bazaar-farewell | --azid-stand | --azid-caves | --gaiar-farewell |
+//                           --kadish-wind | --kelete-entrance | --kelete-yard | --finale | --finale-companion |
+//                           --azid | --bazaar-farewell | --azid-stand | --azid-caves | --gaiar-farewell |
 //                           --escort-second-run | --melka-dusk-question | --melka-large-beast]
 //        [output file]
 //        (default: data/Saves/default_profile.seria)
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
         {"--kelete-yard", "KELETE_yard.seria", 0},
         {"--kadish-series", "KADISH_hammerball.seria", 0},
         {"--kadish-hall", "KADISH_hall.seria", 0},
+        {"--kadish-wind", "KADISH_wind.seria", 0}, // the dawn terrace, its first part
         {"--finale", "KELETE_finitae.seria", 0},
         {"--finale-companion", "KELETE_finitae.seria", 0, 280, 1},
         {"--azid", "AZID_gates.seria", 0, 200, 5},

@@ -11,6 +11,7 @@
 #include "core/script_id.h"
 #include "physics/body.h"
 #include "scenario/campaign/gaiar.h"
+#include "scenario/campaign/kadish.h"
 #include "scenario/campaign_table.h"
 #include "scenario/scene_table.h"
 #include "scene/sg.h"
@@ -501,4 +502,29 @@ TEST(CampaignTable, ScenesAndTheirLevelRowsNameTheSameObjects) {
     EXPECT_EQ(level_generator::scene_object_problems(broken),
               std::vector<std::string>{"GAIAR_burned.seria: object " + std::to_string(burned_town::TOWN) +
                                        " that scene 11 looks up is missing"});
+}
+
+// The dawn terrace's figures walk in layer 64 alone (they pass through the fighters): the shipped ground
+// below each of them shares that layer, so they stand on it rather than fall out of the level while the
+// arrival's talk waits for the first of them at the meeting point.
+TEST(CampaignTable, TheDawnTerracesFiguresHaveGroundBelowThem) {
+    TempGameDir dir;
+    sg_reset_level_defaults();
+    SG sg;
+    ASSERT_TRUE(load_object(&sg, (DATA / "Data/Levels/KADISH_wind.seria").string()));
+    ASSERT_NE(sg.world(), nullptr);
+    for (const int64_t id : kadish_wind::FIGURES) {
+        const Body* figure = dynamic_cast<const Body*>(sg.find(id));
+        ASSERT_NE(figure, nullptr) << id;
+        const Vec2 at = figure->position();
+        bool ground = false;
+        for (Node* node : sg.world()->m_children) {
+            Body* b = dynamic_cast<Body*>(node);
+            if (!b || b == figure || !b->is_static() || !(b->m_layer & 64)) continue;
+            ground = ground || b->ray_entry(at, at + Vec2(0, 200)) < 1;
+        }
+        EXPECT_TRUE(ground) << "figure " << id;
+    }
+    sg_reset_level_defaults();
+    EXPECT_EQ(dir.errors(), "");
 }
