@@ -8,9 +8,9 @@ class Body;
 class Profile;
 class Script_ID;
 
-// The seconds the altitude game waits between its steps. A stage-flow value that no level load resets:
-// a later visit to the game starts on whatever the last one left in it.
-extern float BALL_TIMER;
+// The seconds the altitude game waits between its steps; a name for the scenario level state's
+// `ball_timer`, so a level load puts it back to 0.
+extern float& BALL_TIMER;
 
 // Scene 52: the altitude game, in the campaign's form (GAME_MODE 0) or the hammer-ball mode's (4).
 void scene_hammerball(Script_ID& record);

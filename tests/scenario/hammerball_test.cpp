@@ -37,7 +37,6 @@ class HammerballTest : public content_test::ContentTest {
     ~HammerballTest() override {
         g_game_dt = m_game_dt;
         g_random_script = nullptr;
-        BALL_TIMER = 0;
     }
     // Makes `count` active profiles.
     void profiles(int count) {
@@ -90,6 +89,14 @@ TEST_F(HammerballTest, AStruckBallScoresTheHeightItRoseAboveTheStrike) {
     EXPECT_EQ(INT1, 750);
     EXPECT_FLOAT_EQ(FLOAT2, 750);
     EXPECT_EQ(m_record.m_step, 2);
+}
+
+TEST_F(HammerballTest, ALevelLoadEndsTheLastVisitsWait) {
+    ball_at(600, -100);
+    altitude(3);
+    ASSERT_FLOAT_EQ(BALL_TIMER, 20 - 0.5f);
+    g_level.reset(LevelReset::load);
+    EXPECT_FLOAT_EQ(BALL_TIMER, 0);
 }
 
 TEST_F(HammerballTest, ABallLeavingTheFieldCountsWhereItLeft) {

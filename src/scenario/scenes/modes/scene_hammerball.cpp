@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-float BALL_TIMER = 0;
+float& BALL_TIMER = g_scenario_level.ball_timer;
 
 namespace {
 
