@@ -8,7 +8,8 @@ class Body;
 class Profile;
 class Script_ID;
 
-// The seconds the altitude game waits between its steps; each level starts it at 0.
+// The seconds the altitude game waits between its steps; a name for the scenario level state's
+// `ball_timer`, so a level load puts it back to 0.
 extern float& BALL_TIMER;
 
 // Scene 52: the altitude game, in the campaign's form (GAME_MODE 0) or the hammer-ball mode's (4).

@@ -63,7 +63,8 @@ struct ScenarioLevel {
     // the excitement (g_excitement, core) and lets it fade. A new level's crowd starts calm: the load
     // clears it with the excitement.
     float excitement_rise = 0;
-    // The seconds the altitude game waits between its steps (scenario/hammerball.h).
+    // The seconds the hammer-ball altitude game waits between its steps (BALL_TIMER): a new visit starts
+    // without the last one's wait.
     float ball_timer = 0;
 };
 extern ScenarioLevel g_scenario_level;

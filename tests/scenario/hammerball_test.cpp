@@ -37,7 +37,6 @@ class HammerballTest : public content_test::ContentTest {
     ~HammerballTest() override {
         g_game_dt = m_game_dt;
         g_random_script = nullptr;
-        BALL_TIMER = 0;
     }
     // Makes `count` active profiles.
     void profiles(int count) {
@@ -92,13 +91,12 @@ TEST_F(HammerballTest, AStruckBallScoresTheHeightItRoseAboveTheStrike) {
     EXPECT_EQ(m_record.m_step, 2);
 }
 
-// A visit to the game starts its wait afresh: what an earlier visit left in the timer goes with the
-// level, so the first ball comes as soon as the caption is read.
-TEST_F(HammerballTest, ALevelLoadStartsTheWaitAtZero) {
+TEST_F(HammerballTest, ALevelLoadEndsTheLastVisitsWait) {
+    ball_at(600, -100);
     altitude(3);
-    BALL_TIMER = 15;
-    test_support::FreshLevel::renew();
-    EXPECT_EQ(BALL_TIMER, 0);
+    ASSERT_FLOAT_EQ(BALL_TIMER, 20 - 0.5f);
+    g_level.reset(LevelReset::load);
+    EXPECT_FLOAT_EQ(BALL_TIMER, 0);
 }
 
 TEST_F(HammerballTest, ABallLeavingTheFieldCountsWhereItLeft) {

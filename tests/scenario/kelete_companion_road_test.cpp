@@ -36,6 +36,7 @@
 
 #include <cmath>
 #include <functional>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -551,7 +552,9 @@ TEST_F(CompanionRoadTest, TheMillsCannonsComeInTurnTwoAtMostNineInAll) {
     use(340);
     m_record.m_state = 1;
     ASSERT_TRUE(run_until([&] { return m_record.m_step == 2; }));
-    std::vector<Node*> seen;
+    // The cannons met so far, held by links: a beaten one leaves an empty link, so a new cannon put at
+    // a gone one's address is met as new.
+    std::list<Link> seen;
     std::vector<float> xs;
     std::vector<int> frames;
     size_t most = 0;
@@ -561,8 +564,8 @@ TEST_F(CompanionRoadTest, TheMillsCannonsComeInTurnTwoAtMostNineInAll) {
         for (const Link& l : LIST4)
             if (Body* b = as_body(l.get()); b && b->m_fx_host_state == 0) {
                 ++alive;
-                if (std::find(seen.begin(), seen.end(), b) == seen.end()) {
-                    seen.push_back(b);
+                if (std::none_of(seen.begin(), seen.end(), [&](const Link& s) { return s.get() == b; })) {
+                    seen.emplace_back(b);
                     xs.push_back(b->position().x);
                     frames.push_back(f);
                 }

@@ -43,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <list>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -572,7 +573,9 @@ TEST_F(MillRiftTest, AtMostNineCannonsAndNeverMoreThanTwoAbout) {
     ASSERT_TRUE(m_scene);
     reload(0);
     ASSERT_TRUE(run_until([&] { return m_record.m_step == 2; }));
-    std::vector<Node*> seen;
+    // The cannons met so far, held by links: a beaten one leaves an empty link, so a new cannon put at
+    // a gone one's address is met as new.
+    std::list<Link> seen;
     std::vector<float> xs;
     std::vector<int> came_at;
     size_t most = 0;
@@ -584,8 +587,8 @@ TEST_F(MillRiftTest, AtMostNineCannonsAndNeverMoreThanTwoAbout) {
             Body* b = as_body(l.get());
             if (!b || b->m_fx_host_state != 0) continue;
             ++about;
-            if (std::find(seen.begin(), seen.end(), b) == seen.end()) {
-                seen.push_back(b);
+            if (std::none_of(seen.begin(), seen.end(), [&](const Link& s) { return s.get() == b; })) {
+                seen.emplace_back(b);
                 xs.push_back(b->position().x);
                 came_at.push_back(frame_no);
             }
