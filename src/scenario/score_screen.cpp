@@ -308,7 +308,9 @@ std::string entry_text(const Biography& entry, bool& effect_volume, const char*&
     case 7: {
         std::string mode;
         if (e.m_param1 >= 0 && e.m_param1 <= 4) mode = std::string("@ @{sprite=") + modes[e.m_param1] + "}";
-        return history_text(63) + head + "{scale=1}" + e.m_text + mode + "{time=10}@10";
+        // The mode's name and the line about it are two sentences: the second starts a line of its own.
+        const std::string text = e.m_text.empty() ? std::string() : "@" + e.m_text;
+        return history_text(63) + head + "{scale=1}" + text + mode + "{time=10}@10";
     }
     case 8:
         sound = nullptr;

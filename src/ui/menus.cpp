@@ -17,6 +17,7 @@
 #include "ui/slider.h"
 #include "ui/ui_level.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool g_menu_mode = false;
@@ -32,6 +33,10 @@ int g_menu_return_page = 0;
 Link g_slot_links[SLOT_LINK_ROWS][SLOT_LINK_COUNT];
 
 namespace {
+// The calibration page's bar stands at the centre; its text keeps this far above it.
+constexpr float CALIBRATION_BAR_HEIGHT = 15;
+constexpr float CALIBRATION_GAP = 10;
+
 // The tasks a menu holds: the physics and the AI.
 bool held_by_menus(const Task* task) {
     return task && (task->m_classname == "CPhysicTask" || task->m_classname == "AITask");
@@ -238,16 +243,19 @@ bool show_calibration_page() {
     text->m_z = 1.0f;
     text->m_gui = true;
     text->load();
-    // The text says how to calibrate in a few lines: the box grows upward, clear of the bar under it.
-    const float clear_of_bar = -float(text->m_text_height) / 2 - 20;
-    if (clear_of_bar < -50) place(text, 0, clear_of_bar);
+    // The box hangs down from its place, its frame 12 pixels about the text; the text says how to
+    // calibrate in a few lines, so a taller box is raised until it ends clear above the bar.
+    const float frame = text->m_back_mesh ? 12.0f : 0.0f;
+    const float box_height = float(text->m_text_height) + 2 * frame;
+    const float top = std::min(-50.0f, -CALIBRATION_BAR_HEIGHT / 2 - CALIBRATION_GAP - box_height);
+    place(text, 0, top);
     if (sg && sg->add(text, 0))
         g_calibration_page[0].set(text);
     else
         delete text;
 
     Slider* count = new Slider();
-    count->setup(0, 0, 96, 15, "slider1_free", "slider1_focus", "slider1_click", 2, 1.0f,
+    count->setup(0, 0, 96, CALIBRATION_BAR_HEIGHT, "slider1_free", "slider1_focus", "slider1_click", 2, 1.0f,
                  "MENUE_CALIBRATION_COUNT", "");
     count->m_spritename_slider = "slider1_slider";
     count->m_z = 1.0f;

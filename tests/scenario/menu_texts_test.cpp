@@ -25,6 +25,8 @@
 #include "ui/dm.h"
 #include "ui/menus.h"
 #include "ui/replica.h"
+#include "ui/slider.h"
+#include "scene/sprite.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,16 @@ TEST_F(MenuTextsTest, EveryTextOfTheMenuLiesWholeInTheView) {
     EXPECT_LE(std::fabs(calibration->position().x) + float(calibration->m_text_width) / 2, 400.0f);
     EXPECT_GE(calibration->position().y, -300.0f);
     EXPECT_LE(calibration->position().y + float(calibration->m_text_height), 300.0f);
+    // The instructions' box (hanging down from its place, framed 12 pixels about the text) ends above
+    // the bar: neither covers the other.
+    ASSERT_GT(calibration->m_text_height, 0);
+    Slider* bar = dynamic_cast<Slider*>(g_calibration_page[1].get());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(calibration->m_centered, 0);
+    const float frame = calibration->m_back_mesh ? 12.0f : 0.0f;
+    const float box_bottom = calibration->position().y + float(calibration->m_text_height) + 2 * frame;
+    const float bar_height = bar->m_sprite ? bar->m_sprite->height() : 15.0f;
+    EXPECT_LT(box_bottom, bar->position().y - bar_height / 2) << calibration->m_text;
     for (Link& l : g_calibration_page) {
         if (Node* n = l.get()) sg_kill(n);
         l.set(nullptr);

@@ -15,6 +15,7 @@
 #include "physics/body_random.h"
 #include "scenario/stage.h"
 #include "core/character.h"
+#include "core/cp1251.h"
 #include "scenario/game_task.h"
 #include "scene/fx.h"
 #include "scene/resource_manager.h"
@@ -27,8 +28,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -281,4 +284,117 @@ TEST_F(ScoreScreenTest, TheClickContinuesTheShownBoardAndTheQuitKeyEndsTheGame) 
     EXPECT_TRUE(score_it("NEXT.seria", 2.0f));
     EXPECT_EQ(std::string(CORE_LOAD_LEVEL), "exit");
     EXPECT_EQ(m_profile->m_level_file, "NEXT.seria");
+}
+
+namespace {
+
+// What a box reads, in UTF-8: its markup's tags left out, each line trimmed, the empty lines dropped, the
+// rest joined by " | ".
+std::string box_reads(const std::string& game_text) {
+    const std::string markup = cp1251_to_utf8(game_text);
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < markup.size(); ++i) {
+        if (markup[i] == '{') {
+            const size_t end = markup.find('}', i);
+            if (end == std::string::npos) break;
+            i = end;
+        } else if (markup[i] == '@') {
+            while (i + 1 < markup.size() && std::isdigit(static_cast<unsigned char>(markup[i + 1]))) ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += markup[i];
+        }
+    }
+    std::string out;
+    for (std::string& line : lines) {
+        const size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        line = line.substr(first, line.find_last_not_of(' ') - first + 1);
+        out += (out.empty() ? "" : " | ") + line;
+    }
+    return out;
+}
+
+// An entry as the game writes it (its two texts, a shipped dialog line each or as given) and what its box
+// reads.
+struct HistoryCase {
+    const char* what;
+    int type, param1;
+    int param2_table, param2_line; // -1: the text below
+    const char* param2;
+    int text_table, text_line; // -1: the text below
+    const char* text;
+    const char* reads;
+};
+
+const HistoryCase HISTORY_CASES[] = {
+    {"the weapon carried into the first fight", 8, 199, 129, 15, "", 1, 22, "",
+     "Оружие в арсенале: | Каменная булава"},
+    {"the first win's trophy, the gold blade", 5, 12, 1, 62, "", 1, 63, "",
+     "Достижение: | Трофей арены. | Золотой клинок теперь твой."},
+    {"the hammer-ball record's gold hammer", 5, 8, 1, 58, "", 1, 59, "",
+     "Достижение: | Победа над мастером. | Золотой молот теперь твой."},
+    {"the hunt's gold axe", 5, 10, 1, 60, "", 1, 61, "",
+     "Достижение: | Турнир выигран. | Золотой топор теперь твой."},
+    {"a deed without a prize", 5, 2, 1, 54, "", 1, 55, "", "Достижение: | Чемпион учебного поля повержен."},
+    {"a rank", 3, 2, 1, 28, "", 1, 29, "", "Повышение! | Получено звание: Боец"},
+    {"a mode opened", 7, 3, 1, 82, "", 1, 80, "",
+     "Новый режим! | Открыт режим: мрачный. | Режим ждёт тебя в главном меню."},
+    {"a title", 6, 1, -1, 0, "Смелый выскочка!", -1, 0, "Великодушный",
+     "Новый титул: | Ragnar Смелый выскочка! | Великодушный"},
+    {"the arena's best round", 4, 3, -1, 0, "Дошёл до раунда 3 арены.", -1, 0, "",
+     "Рекорд арены: | Дошёл до раунда 3 арены."},
+};
+
+// The screen with the shipped dialog texts.
+class ScoreScreenShippedTest : public ScoreScreenTest {
+  protected:
+    ScoreScreenShippedTest() { m_dialogs_loaded = use_shipped_dialogs(m_dm); }
+    DM m_dm;
+    bool m_dialogs_loaded = false;
+};
+
+class ScoreScreenHistoryTest : public ScoreScreenShippedTest,
+                               public ::testing::WithParamInterface<HistoryCase> {};
+
+} // namespace
+
+// Each kind of history entry the game writes reads as whole sentences: its head on a line of its own,
+// the entry's texts and its prize each on theirs, nothing run together.
+TEST_P(ScoreScreenHistoryTest, AnEntrysBoxReadsAsItsHeadAndItsSentences) {
+    ASSERT_TRUE(m_dialogs_loaded);
+    const HistoryCase& c = GetParam();
+    auto text_of = [](int table, int line, const char* given) {
+        return table < 0 ? utf8_to_cp1251(given) : content_test::shipped_dialog_text(table, line);
+    };
+    m_profile->m_name = "Ragnar";
+    STAGE_NEW_ENTRIES.push_back(new Biography(c.type, c.param1,
+                                              text_of(c.param2_table, c.param2_line, c.param2).c_str(),
+                                              text_of(c.text_table, c.text_line, c.text).c_str()));
+    for (int frame = 0; frame < 600 && !stage_dialog(); ++frame) score_it(nullptr, 2.0f);
+    ASSERT_TRUE(stage_dialog()) << c.what;
+    ASSERT_EQ(stage_dialog()->m_lines.size(), 1u);
+    EXPECT_EQ(box_reads(stage_dialog()->m_lines[0]), c.reads) << c.what << ": " << stage_dialog()->m_lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ScoreScreenHistoryTest, ::testing::ValuesIn(HISTORY_CASES));
+
+// The fight's figures and the big counter under them are told apart: the fame line is what the crowd gave
+// in this fight (none here), and the counter, named on the line above it, is the pilot's whole fame,
+// which the coins raised too.
+TEST_F(ScoreScreenShippedTest, TheCounterIsNamedThePilotsFameApartFromTheCrowdsFameOfTheFight) {
+    ASSERT_TRUE(m_dialogs_loaded);
+    m_profile->m_scores = 0;
+    STAGE_SCORE = 0;
+    STAGE_KILLS[2] = 26; // copper: rating 1
+    ASSERT_TRUE(run_to(9));
+    ScoreScreen& screen = g_scenario_level.score;
+    Replica* counter = dynamic_cast<Replica*>(screen.counter.get());
+    Replica* above = dynamic_cast<Replica*>(screen.board.get());
+    ASSERT_NE(counter, nullptr);
+    ASSERT_NE(above, nullptr);
+    EXPECT_EQ(box_reads(counter->m_text), "26");
+    EXPECT_NE(all_board_text().find(content_test::shipped_dialog_text(0, 110) + "0@8"), std::string::npos);
+    EXPECT_EQ(box_reads(content_test::shipped_dialog_text(0, 110)), "Слава от толпы:");
+    EXPECT_EQ(box_reads(above->m_text), "Слава пилота:") << above->m_text;
 }
