@@ -113,8 +113,11 @@ inline void lay_out(const fs::path& dir, const Keys& keys) {
     std::ofstream(dir / "Config.ini", std::ios::binary) << text;
 }
 
-template <class T> T* make_task(int priority) {
+// A task in its place in the application, as the program makes it: the game reads some of them there
+// (the game clock runs only while the application's physics task does).
+template <class T> T* make_task(ManagedPtr<Task>& slot, int priority) {
     T* task = new T();
+    slot = task;
     task->m_priority = priority;
     Kernel::instance()->add_task(task);
     return task;
@@ -147,13 +150,14 @@ inline bool run_game(int frames, bool gl, Engine::Callback frame, const std::fun
     new FX();
     new SX();
     new Profiler();
-    make_task<PreTask>(0);
-    make_task<InputTask>(20);
-    make_task<GameTask>(30);
-    make_task<AITask>(40);
-    make_task<PhysicTask>(100);
-    make_task<SoundTask>(1000);
-    make_task<VideoTask>(10000);
+    APP* app = APP::instance();
+    make_task<PreTask>(app->m_pre_task, 0);
+    make_task<InputTask>(app->m_input_task, 20);
+    make_task<GameTask>(app->m_game_task, 30);
+    make_task<AITask>(app->m_ai_task, 40);
+    make_task<PhysicTask>(app->m_physic_task, 100);
+    make_task<SoundTask>(app->m_sound_task, 1000);
+    make_task<VideoTask>(app->m_video_task, 10000);
     new Editor();
     Kernel::instance()->run();
     if (!Kernel::instance()->active_tasks().empty()) {

@@ -1,15 +1,13 @@
 // KELETE's last stand, headless, as the program runs it: the stand's first 20 s beside its last 20 s. As the
 // clock runs, more vehicles and saw copters come and the blur of the whole picture is applied every frame;
 // the figures show what the end costs against the start. The frame callback clicks the lines on as a player
-// would and keeps the player's machine whole; nobody fights, so the enemies stay. One run, a process of its
-// own in a fresh copy of the shipped game folder, seeded. It only prints.
+// would; nobody fights, so the enemies stay. One run, a process of its own in a fresh copy of the shipped
+// game folder, seeded. It only prints.
 //
 //   bench_last_stand [--gl]
 #include "game_run.h"
 
-#include "core/players.h"
 #include "core/pm.h"
-#include "physics/body.h"
 #include "core/profile.h"
 #include "core/script_id.h"
 #include "core/stage.h"
@@ -40,9 +38,6 @@ int stand_step() {
 }
 
 bool timed_frame() {
-    // Nobody fights, and the player's machine outlasts the two minutes (a machine destroyed stops the stand).
-    if (Body* machine = as_body(player_creature()))
-        machine->health = std::max(machine->health, machine->m_max_health);
     // The lines clicked on as they show.
     for (Dialog* d : DM::dialogs())
         if (d->m_play_state == 1 && d->m_line_timer <= 0) d->next(true);

@@ -5,6 +5,7 @@
 #include "actors/floater.h"
 #include "core/frame_buffers.h"
 #include "core/level_state.h"
+#include "core/players.h"
 #include "physics/physics_world.h"
 #include "core/kernel.h"
 #include "core/serializable.h"
@@ -76,6 +77,13 @@ void fill_attack_scratch(Creature* c, Body* target) {
     }
 }
 
+// Whether a player's row holds the creature.
+bool on_player_row(const Creature* c) {
+    for (const PlayerRow& row : g_players)
+        if (row.m_creature.get() == c) return true;
+    return false;
+}
+
 } // namespace
 
 // The last entry of the machine's weapon list that still holds one.
@@ -93,6 +101,9 @@ void Creature::think() {
         steering = Vec2(0, 1);
         return;
     }
+    // Held by its input lock, a creature that no player drives does not act: it neither looks for
+    // enemies nor moves, strikes or fires. A player's machine under the lock is the scene's to fly.
+    if (input_lock != 0 && !on_player_row(this)) return;
     // Knocked out: no thinking; a beaten computer pilot talks instead, unless its kind forbids it.
     if (m_shock > m_mass * 0.00008f) {
         if (health <= health_low && is_a(this, NPC_CODE) && !(m_type & 0x100)) knocked_out_talk();

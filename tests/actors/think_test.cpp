@@ -6,6 +6,7 @@
 #include "core/level_state.h"
 #include "core/profiler.h"
 #include "core/link.h"
+#include "core/players.h"
 #include "scene/sg.h"
 #include "physics/body_render.h"
 #include "actors/floater.h"
@@ -164,6 +165,39 @@ TEST_F(ThinkTest, AnEnemyWithinAScreenBecomesAnAttackLimitedByTheRoomAroundIt) {
     EXPECT_FALSE(a->react_to_hit(b, 30));
     foe->m_shock = 50;
     EXPECT_FALSE(a->react_to_hit(foe, 400));
+}
+
+// Held by its input lock, a creature the computer drives does nothing: it notices no enemy, follows no
+// order and steers nowhere, and its orders wait unfaded until the lock is lifted. A player's machine
+// under the lock (a cut-scene) still thinks: the game flies it.
+TEST_F(ThinkTest, AnInputLockHoldsAComputerCreatureButNotAPlayersMachine) {
+    world.relation(0, 1, -100);
+    Body* foe = world.add(400, 0, 10, 10, 1);
+    foe->m_belongs = 1;
+    foe->m_priority = 20;
+    Body* post = world.add(-300, 0, 10, 10, 0);
+    Creature* held = world.creature(0, 0);
+    Creature* machine = world.creature(0, 100);
+    struct Rows {
+        ~Rows() { g_players.clear(); }
+    } rows;
+    g_players.push_back(PlayerRow{Link(machine)});
+    for (Creature* c : {held, machine}) {
+        c->input_lock = 1;
+        c->give_order(Order(ORDER_APPROACH, 5, 60, post, nullptr, 0, 0));
+    }
+    world.think(10);
+
+    ASSERT_EQ(held->orders.size(), 1u) << "no attack on the foe in sight";
+    EXPECT_FLOAT_EQ(held->orders[0].weight, 5) << "the waiting order does not fade";
+    EXPECT_EQ(held->previous_order.type, ORDER_IDLE);
+    EXPECT_EQ(held->steering, Vec2());
+    EXPECT_EQ(machine->previous_order.type, ORDER_ATTACK) << "the player's machine thinks on";
+
+    held->input_lock = 0;
+    world.think();
+    EXPECT_EQ(held->previous_order.type, ORDER_ATTACK) << "free again, it turns on the foe";
+    EXPECT_EQ(held->target.get(), foe);
 }
 
 TEST_F(ThinkTest, RouteFollowingStopsInsideEightyAndWalksThePoints) {

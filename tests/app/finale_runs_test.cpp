@@ -131,24 +131,13 @@ TEST_P(FinaleRuns, FromTheFinaleThroughTheTitlesToTheMenu) {
 
 const Road ROADS[] = {
     {"companion", "FINALE_COMPANION_PROFILE.seria", true, "TITRI1.seria", 1},
-};
-
-INSTANTIATE_TEST_SUITE_P(Roads, FinaleRuns, ::testing::ValuesIn(ROADS),
-                         [](const ::testing::TestParamInfo<Road>& info) {
-                             return std::string(info.param.name);
-                         });
-
-// The other road's two answers. Switched off: in both runs the player's machine is destroyed while the
-// boss gives its long speech (near frame 1600, no fight running, the boss locked) and the free retry plays
-// the hall again; on the second visit the answer no goes on through the fight and the won titles to the
-// menu, while after the answer yes the five-second walk to the boss never asks for the peaceful titles.
-// What destroys the machine is not found yet.
-const Road OTHER_ROAD[] = {
+    // The other road: the boss's long speech, then the answer yes to the peaceful titles without a
+    // fight, or the answer no through the fight to the won titles.
     {"yes", "FINALE_PROFILE.seria", true, "TITRI2.seria", 0},
     {"no", "FINALE_PROFILE.seria", false, "TITRI1.seria", 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(DISABLED_OtherRoad, FinaleRuns, ::testing::ValuesIn(OTHER_ROAD),
+INSTANTIATE_TEST_SUITE_P(Roads, FinaleRuns, ::testing::ValuesIn(ROADS),
                          [](const ::testing::TestParamInfo<Road>& info) {
                              return std::string(info.param.name);
                          });

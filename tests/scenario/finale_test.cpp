@@ -6,144 +6,46 @@
 // the question asked without a boss, which still gets its answer.
 #include "scenario/scene_table.h"
 
-#include "../content/content_world.h"
+#include "kelete_end_fixture.h"
+
 #include "../support/answered_question.h"
-#include "../support/fresh_level.h"
 
 #include "actors/creature.h"
-#include "actors/npc.h"
-#include "core/character.h"
-#include "core/config.h"
-#include "core/input_task.h"
-#include "core/kernel.h"
 #include "core/players.h"
 #include "core/profile.h"
 #include "core/script_id.h"
 #include "core/stage.h"
-#include "scenario/campaign/kelete.h"
-#include "scenario/campaign_table.h"
-#include "scenario/create_player.h"
-#include "scenario/fighter_hooks.h"
-#include "scenario/game_task.h"
-#include "scenario/scenario_script.h"
-#include "scene/level_keys.h"
 #include "scene/render_state.h"
 #include "scene/sg.h"
-#include "ui/dm.h"
-#include "ui/menus.h"
 #include "ui/overlays.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace {
-
-Node* fresh_machine(const Vec2& at, Profile* profile, Node* sibling, bool, bool, int number) {
-    return Create_player(at, profile, 200, 0, 0, sibling, 0, 0, number);
-}
 
 constexpr const char* OWN = "KELETE_finitae.seria";
 constexpr int SPEECH = 78, SPEECH_LINES = 62;
 
-// The road out of KADISH: the senehirim's record at 1 (the companion came) or 0, or no record at all.
-enum class Road { companion, alone, no_record };
-// What the player does: answers the boss's question (yes or no), wins the fight, or dies in it.
+using namespace kelete_end_test;
+
+// What the player does: answers the boss's question (yes or no), and skips the fight, wins it or dies in
+// it.
 enum class Ending { none, yes, no };
 enum class Fight { skipped, won, died_paid, died_free };
 
-class FinaleTest : public content_test::ContentTest {
+class FinaleTest : public KeleteEndTest {
   protected:
-    FinaleTest() {
-        g_real_dt = g_game_dt = 1.0f / 16;
-        g_fighter_hooks.load_player = fresh_machine;
-        m_profile = new Profile();
-        m_profile->m_name = "Ilmar";
-        m_profile->m_level_file = OWN;
-        Character* companion = new Character();
-        companion->m_id = 21;
-        companion->m_name = "c21";
-        m_profile->m_characters.push_back(companion);
-        m_pm.set_slot(0, m_profile);
-        m_pm.activate_slot(0, nullptr);
-        if (const CampaignLevel* level = find_campaign_level(OWN))
-            for (const CampaignObject& o : level->objects) m_world.add(o.x, o.y, 8, 8, 0)->set_id(o.id);
-        LEVEL_HIGHT_X = 1200, LEVEL_HIGHT_Y = 400, LEVEL_LOW_X = -1200, LEVEL_LOW_Y = -900;
-        g_current_level = OWN;
-        m_record.ID = 350;
-        m_record.m_level_id = 350;
-        g_running_scripts.push_back(&m_record);
-    }
-    ~FinaleTest() override {
-        g_running_scripts.clear();
-        g_current_level.clear();
-        g_death_count = 0;
-        g_key_enter = false;
-        g_real_dt = m_real_dt;
-        g_game_dt = m_game_dt;
-        CORE_TIMEWRAP = 1;
-        g_slowmo_timer = 0;
-        leave_menu(nullptr);
-        for (Link& l : g_glass_overlay) l.set(nullptr);
-    }
-    void road(Road r) {
-        if (r == Road::no_record) return;
-        Script_ID* senehirim = new Script_ID();
-        senehirim->ID = 280;
-        senehirim->m_state = r == Road::companion ? 1 : 0;
-        m_profile->m_scripts.push_back(senehirim);
-    }
-    // One frame of the game task: the death sequence or the scene; the veil's caption and ring are taken
-    // away as their time would run out.
-    void frame() {
-        m_task.update();
-        for (int piece : {1, 2}) {
-            if (!g_glass_overlay[piece].is_null()) sg_kill(g_glass_overlay[piece].get());
-            g_glass_overlay[piece].set(nullptr);
-        }
-    }
-    template <class F> bool until(F done, int most = 16 * 60) {
-        for (int i = 0; i < most; ++i) {
-            if (done()) return true;
-            frame();
-        }
-        return done();
-    }
-    bool at(int state, int step) {
-        return until([&] { return m_record.m_state == state && m_record.m_step == step; });
-    }
-    Body* player() { return as_body(player_creature()); }
+    FinaleTest() : KeleteEndTest(OWN, 350, 1200, 400, -1200, -900) {}
     Body* boss() { return as_body(LINK7.get()); }
     Body* companion() { return as_body(LINK12.get()); }
     // The player's machine set down beside the boss, as its flight there would bring it.
     void beside_the_boss() {
         if (Body* p = player()) p->position() = p->old_position() = Vec2(0, 250);
     }
-    // After a death: the death text clicked, or the question after the third death held on with Enter; the
-    // level asked for.
-    std::string after_death(bool paid) {
-        if (!until([] { return PLAYER_DEATH != 0; })) return "no death";
-        if (paid) {
-            m_profile->m_coins = "ABCDEFGHIJKL";
-            g_death_count = 2;
-        }
-        for (int i = 0; i < 8 && CORE_LOAD_LEVEL.empty(); ++i) {
-            if (STATE == 2) g_key_enter = true;
-            if (STATE == 1 && !g_death_text.is_null()) STATE = 99; // as the click on the death text sets it
-            frame();
-        }
-        g_key_enter = false;
-        return CORE_LOAD_LEVEL;
-    }
 
-    float m_real_dt = g_real_dt, m_game_dt = g_game_dt;
-    Script_ID m_record;
-    GameTask m_task;
-    DM m_dm; // a store without the shipped lines: every speech passes at once
     test_support::AnsweredQuestion m_question{SPEECH, SPEECH_LINES};
-    test_support::AnsweredQuestion m_death_question{0, 124};
-    test_support::FreshLevel m_fresh;
 };
 
 struct Exit {
