@@ -22,9 +22,10 @@
 // --melka-dusk-question at the dusk terrace's question (the pit master's bout behind it) and
 // --melka-large-beast at the night pit's large beast (the terrace's question answered yes).
 // Usage: tool_make_profile [--at-escort | --bazaar | --siege | --kadish | --kadish-series | --kadish-hall |
-//                           --kadish-wind | --kelete-entrance | --kelete-yard | --finale | --finale-companion |
-//                           --azid | --bazaar-farewell | --azid-stand | --azid-caves | --gaiar-farewell |
-//                           --escort-second-run | --melka-dusk-question | --melka-large-beast]
+//                           --kadish-wind | --kelete-entrance | --kelete-yard | --finale |
+//                           --finale-companion | --azid | --bazaar-farewell | --azid-stand | --azid-caves |
+//                           --gaiar-farewell | --escort-second-run | --melka-dusk-question |
+//                           --melka-large-beast]
 //        [output file]
 //        (default: data/Saves/default_profile.seria)
 

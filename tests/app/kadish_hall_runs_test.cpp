@@ -230,8 +230,8 @@ TEST(KadishHallRuns, AMatchOfTheSeriesIsDrawn) {
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
 
-// The cage over the screen three and a half seconds after it dropped on the beaten elder: its 18 x 7 bars over
-// the terrace, the closing lines done. Kept at $ZARVOLETH_KADISH_CAGE_SCREENSHOT.
+// The cage over the screen three and a half seconds after it dropped on the beaten elder: its 18 x 7 bars
+// over the terrace, the closing lines done. Kept at $ZARVOLETH_KADISH_CAGE_SCREENSHOT.
 TEST(KadishHallRuns, TheCageIsDrawn) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 24, .frames = 2500, .screenshot = "cage.png"});
     profile_from(game, "KADISH_WIND_PROFILE.seria");

@@ -33,7 +33,7 @@ using namespace kelete_end_test;
 // What the player does: answers the boss's question (yes or no), and skips the fight, wins it or dies in
 // it.
 enum class Ending { none, yes, no };
-enum class Fight { skipped, won, died_paid, died_free };
+enum class FinaleFight { skipped, won, died_paid, died_free };
 
 class FinaleTest : public KeleteEndTest {
   protected:
@@ -48,24 +48,24 @@ class FinaleTest : public KeleteEndTest {
     test_support::AnsweredQuestion m_question{SPEECH, SPEECH_LINES};
 };
 
-struct Exit {
+struct FinaleExit {
     const char* name;
     Road road;
     int state;         // the part the load finds
     Ending answer;     // the answer to the boss's question
-    Fight fight;       // how the fight goes
+    FinaleFight fight; // how the fight goes
     int state_after;   // the record's part when the next level is asked for
     const char* level; // the level asked for
 };
 
-std::ostream& operator<<(std::ostream& out, const Exit& e) {
+std::ostream& operator<<(std::ostream& out, const FinaleExit& e) {
     return out << e.name;
 }
 
-class FinaleExits : public FinaleTest, public ::testing::WithParamInterface<Exit> {};
+class FinaleExits : public FinaleTest, public ::testing::WithParamInterface<FinaleExit> {};
 
 TEST_P(FinaleExits, EachRoadAsksItsLevel) {
-    const Exit& e = GetParam();
+    const FinaleExit& e = GetParam();
     road(e.road);
     m_record.m_state = e.state;
     if (e.state == 0) {
@@ -73,14 +73,14 @@ TEST_P(FinaleExits, EachRoadAsksItsLevel) {
         m_question.answer(e.answer == Ending::yes ? 2 : e.answer == Ending::no ? 4 : 0);
         beside_the_boss();
     }
-    if (e.fight != Fight::skipped) {
+    if (e.fight != FinaleFight::skipped) {
         ASSERT_TRUE(at(1, 3)) << m_record.m_state << ":" << m_record.m_step;
         EXPECT_EQ(boss()->m_belongs, 1) << "the boss turns on the player";
-        if (e.fight == Fight::won) {
+        if (e.fight == FinaleFight::won) {
             boss()->destroy();
         } else {
             player()->destroy();
-            EXPECT_EQ(after_death(e.fight == Fight::died_paid), e.level);
+            EXPECT_EQ(after_death(e.fight == FinaleFight::died_paid), e.level);
             EXPECT_EQ(m_record.m_state, e.state_after);
             return;
         }
@@ -91,19 +91,21 @@ TEST_P(FinaleExits, EachRoadAsksItsLevel) {
     EXPECT_EQ(m_record.m_state, e.state_after);
 }
 
-const Exit EXITS[] = {
-    {"TheCompanionsRoadFightsAndWins", Road::companion, 0, Ending::none, Fight::won, 1, "TITRI1.seria"},
-    {"TheOtherRoadAnswersYes", Road::alone, 0, Ending::yes, Fight::skipped, 0, "TITRI2.seria"},
-    {"TheOtherRoadAnswersNoAndWins", Road::alone, 0, Ending::no, Fight::won, 1, "TITRI1.seria"},
-    {"WithoutTheRecordTheOtherRoad", Road::no_record, 0, Ending::yes, Fight::skipped, 0, "TITRI2.seria"},
-    {"ALaterLoadGoesIntoTheFight", Road::alone, 1, Ending::none, Fight::won, 1, "TITRI1.seria"},
+const FinaleExit EXITS[] = {
+    {"TheCompanionsRoadFightsAndWins", Road::companion, 0, Ending::none, FinaleFight::won, 1, "TITRI1.seria"},
+    {"TheOtherRoadAnswersYes", Road::alone, 0, Ending::yes, FinaleFight::skipped, 0, "TITRI2.seria"},
+    {"TheOtherRoadAnswersNoAndWins", Road::alone, 0, Ending::no, FinaleFight::won, 1, "TITRI1.seria"},
+    {"WithoutTheRecordTheOtherRoad", Road::no_record, 0, Ending::yes, FinaleFight::skipped, 0,
+     "TITRI2.seria"},
+    {"ALaterLoadGoesIntoTheFight", Road::alone, 1, Ending::none, FinaleFight::won, 1, "TITRI1.seria"},
     // The hall names no level for a continue: both the paid continue and the free retry play it again.
-    {"ADeathWithThePaidContinueRetriesTheHall", Road::alone, 1, Ending::none, Fight::died_paid, 1, OWN},
-    {"ADeathOnTheCompanionsRoadRetriesTheHall", Road::companion, 0, Ending::none, Fight::died_free, 1, OWN},
+    {"ADeathWithThePaidContinueRetriesTheHall", Road::alone, 1, Ending::none, FinaleFight::died_paid, 1, OWN},
+    {"ADeathOnTheCompanionsRoadRetriesTheHall", Road::companion, 0, Ending::none, FinaleFight::died_free, 1,
+     OWN},
 };
 
 INSTANTIATE_TEST_SUITE_P(Finale, FinaleExits, ::testing::ValuesIn(EXITS),
-                         [](const ::testing::TestParamInfo<Exit>& info) {
+                         [](const ::testing::TestParamInfo<FinaleExit>& info) {
                              return std::string(info.param.name);
                          });
 

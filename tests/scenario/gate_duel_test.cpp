@@ -46,19 +46,6 @@ constexpr const char* GATE = "KELETE_gate.seria";
 
 using namespace kelete_end_test;
 
-// How the scene is left: its goal reached, or a death with the paid continue or with the free retry.
-enum class Fight { won, died_paid, died_free };
-
-struct Exit {
-    const char* name;
-    Fight fight;
-    const char* level; // the level asked for
-};
-
-std::ostream& operator<<(std::ostream& out, const Exit& e) {
-    return out << e.name;
-}
-
 class GateDuelTest : public KeleteEndTest {
   protected:
     GateDuelTest() : KeleteEndTest(OWN, 315, 1200, 400, -1200, -900) {}

@@ -46,19 +46,6 @@ constexpr const char* NEXT = "KELETE_clock3.seria";
 
 using namespace kelete_end_test;
 
-// How the scene is left: its goal reached, or a death with the paid continue or with the free retry.
-enum class Fight { won, died_paid, died_free };
-
-struct Exit {
-    const char* name;
-    Fight fight;
-    const char* level; // the level asked for
-};
-
-std::ostream& operator<<(std::ostream& out, const Exit& e) {
-    return out << e.name;
-}
-
 class GearsTest : public KeleteEndTest {
   protected:
     GearsTest() : KeleteEndTest(OWN, 345, 1000, 400, -1000, -800) {}

@@ -43,6 +43,8 @@ inline Node* fresh_machine(const Vec2& at, Profile* profile, Node* sibling, bool
 
 // The road out of KADISH: the senehirim's record at 1 (the companion came) or 0, or no record at all.
 enum class Road { companion, alone, no_record };
+// How a scene is left: its goal reached, or a death with the paid continue or with the free retry.
+enum class Fight { won, died_paid, died_free };
 
 class KeleteEndTest : public content_test::ContentTest {
   protected:
@@ -141,5 +143,15 @@ class KeleteEndTest : public content_test::ContentTest {
     test_support::AnsweredQuestion m_death_question{0, 124};
     test_support::FreshLevel m_fresh;
 };
+
+struct Exit {
+    const char* name;
+    Fight fight;
+    const char* level; // the level asked for
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Exit& e) {
+    return out << e.name;
+}
 
 } // namespace kelete_end_test

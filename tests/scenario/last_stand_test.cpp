@@ -51,19 +51,6 @@ constexpr const char* NEXT = "KELETE_finitae.seria";
 
 using namespace kelete_end_test;
 
-// How the scene is left: its goal reached, or a death with the paid continue or with the free retry.
-enum class Fight { won, died_paid, died_free };
-
-struct Exit {
-    const char* name;
-    Fight fight;
-    const char* level; // the level asked for
-};
-
-std::ostream& operator<<(std::ostream& out, const Exit& e) {
-    return out << e.name;
-}
-
 class LastStandTest : public KeleteEndTest {
   protected:
     LastStandTest() : KeleteEndTest(OWN, 346, 1000, 900, -1000, -900) {}
