@@ -215,6 +215,37 @@ TEST(EscortRuns, DISABLED_TheSecondRunIsWonAndTheNightIsAsked) {
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
 
+// The second run's worm and rider are made at the worm's start on the plain: the rider sits on the seat
+// that hangs below the worm, above the ground, and the run's first second leaves it whole. (Made inside
+// the ground, the rider was crushed and sank through the plain, 9 of its 20 health in ten frames, and the
+// seat dragged in the ground.)
+TEST(EscortRuns, TheSecondRunsRiderStartsOnItsSeatAboveThePlain) {
+    SceneHarness game({.level = "GAIAR_escort.seria",
+                       .seed = 7,
+                       .frames = 1200,
+                       .profile = test_support::TempGameDir::file_text(
+                           std::filesystem::path(ZARVOLETH_FIXTURES) / "ESCORT_SECOND_RUN_PROFILE.seria")});
+    // The plain's top (its floor pieces stand at y 420, 40 high).
+    constexpr float PLAIN_TOP = 400;
+    int run_from = 0;
+    float lowest = -1e9f, least_health = 1e9f;
+    ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
+        Script_ID* r = record(204);
+        Body* rider = as_body(LIST5.empty() ? nullptr : LIST5.front().get());
+        if (!r || !rider) return;
+        lowest = std::max(lowest, rider->position().y);
+        least_health = std::min(least_health, rider->health);
+        if (!run_from && r->m_state == 2 && r->m_step == 4) run_from = frame;
+        if (run_from && frame > run_from + 60) h.stop();
+    }),
+              0);
+    ASSERT_GT(run_from, 0) << "the second run started";
+    EXPECT_LT(lowest, PLAIN_TOP) << "the rider stayed above the plain";
+    EXPECT_GT(least_health, 15.0f) << "the rider was not crushed";
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
 // The escort drawn, from the shipped level at its first part: after the veil, the companion and the
 // player at their posts on the plain greet each other while the worm is still far off.
 TEST(EscortRuns, TheEscortIsDrawn) {

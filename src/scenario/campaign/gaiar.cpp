@@ -180,12 +180,14 @@ constexpr CampaignObject GAIAR_BAY_OBJECTS[] = {
 };
 
 // The worm escort: the worm starts at place 2 between the companion's and the player's posts; its goal
-// lies 8000 to the left. On the first visit the worm comes from the far point (9000, -500), inside the
-// world's radius.
+// lies 8000 to the left. Place 2 stands 150 above the plain (its top at y 400): the worm's seat hangs 90
+// below the core with the rider on it, so a lower start makes them inside the ground, where the rider is
+// crushed and sinks through it and the seat drags in it. On the first visit the worm comes from the far point
+// (9000, -500), inside the world's radius.
 constexpr CampaignObject GAIAR_ESCORT_OBJECTS[] = {
     {.id = worm_escort::COMPANION_POST, .class_code = B, .x = -200, .y = 300, .role = "place 0"},
     {.id = worm_escort::PLAYER_POST, .class_code = B, .x = 200, .y = 300, .role = "place 1"},
-    {.id = worm_escort::WORM_START, .class_code = B, .x = 0, .y = 350, .role = "place 2"},
+    {.id = worm_escort::WORM_START, .class_code = B, .x = 0, .y = 250, .role = "place 2"},
     {.id = worm_escort::GOAL, .class_code = B, .x = -8000, .y = 300, .role = "goal"},
 };
 
