@@ -176,10 +176,16 @@ TEST(EscortRuns, DISABLED_TheEscortsTwoRunsAndTheSophitsNightArePlayedToTheInvas
 // The escort's second run from the saved game the profile tool writes for a campaign standing there (the
 // first run won): the titles, the run in which the hand keeps by the worm and beats the furies as they
 // come, the rider's thanks, the score screen, and the sophit's night is asked for.
-// Disabled: the run is never won. From this saved game (seed 7) the worm stood in its run for all 8000
-// frames (12.5 minutes under the sanitizers): it never came within 5800 of its goal, which lies 6000 from
-// its start; the hand beat 361 furies (seven come at once on the near stretch), the rider fell to 4
-// health and lived. Why the worm does not crawl its 200 units is not found.
+// Disabled: the run is not won by this hand. The worm crawls (some 40 units a second, so its 2200 units to
+// the near stretch and the win take about 3300 frames), but the player's machine, 5 health and not healed
+// in the second run, is destroyed some 400 frames in, and from then on the death sequence holds the level:
+// the scene no longer runs, so the worm's orders lapse and it stands where it is, and the lost rider is not
+// noticed; this hand does not go on from the death screen. The hand also beats the swarm every 2 frames
+// while the far stretch refills it one fury a frame: some 250 furies in 400 frames, whose wreckage (near
+// 5000 bodies) rains on the plain, hurts the rider without an attacker and slows the run (its 8000 frames
+// take 4 minutes under the sanitizers). Beating every 30 frames instead, the rider (20 health) is lost
+// some 1000 frames in. (The rider was also made inside the plain, crushed and sinking through it, 9
+// health in ten frames; that is mended, see TheSecondRunsRiderStartsOnItsSeatAboveThePlain.)
 TEST(EscortRuns, DISABLED_TheSecondRunIsWonAndTheNightIsAsked) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 7, .frames = 8000});
     game.dir().write("Saves/profile_01.seria",
