@@ -1,10 +1,11 @@
 // KADISH's rings whole, seeded and headless, by the player's hand alone, each from a profile of the tests'
 // campaign made by the profile tool and continued in the menu: the tournament's first two bouts in the
-// small ring; the rotor arena's two duels and the tournament's final bout they lead back to; the white
-// hall's wheeled machine and its trophy; the basket court's defence. The hand clicks the lines and score
-// screens on and wins each fight by destroying the opponents once its machine is let go; at the basket
-// court it flies its tethered machine at the baskets and smashes them. Each run ends at the request of
-// the next level, with no "ERROR" line. And the rotor arena drawn through the offscreen driver.
+// small ring; the rotor arena's two duels and the tournament's final bout they lead back to; the arena's
+// third duel; the white hall's wheeled machine and its trophy; the basket court's defence (not run yet).
+// The hand clicks the lines and score screens on and wins each fight by destroying the opponents once its
+// machine is let go; at the basket court it swings its tethered machine's blade at the baskets. Each run
+// ends at the request of the next level, with no "ERROR" line. And the rotor arena drawn through the
+// offscreen driver.
 #include "../support/basket_hand.h"
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
@@ -175,6 +176,26 @@ TEST(KadishTournamentRuns, TheRotorDuelsAndTheFinalBoutLeadToTheHall) {
         EXPECT_TRUE(seen_part(seen, 250, state, step)) << "final bout " << state << ":" << step;
     EXPECT_EQ(seen.beaten, 1 + 1 + 2) << "the scum machine, the blade, the two champions";
     EXPECT_EQ(seen.asked, HALL);
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
+// The rotor arena's third duel (tests/fixtures/KADISH_THIRD_DUEL_PROFILE.seria), reached by the road of a
+// paid continue in the tournament's second bout: the two grunt machines with axes beaten, and the score
+// screen leads back to the small ring, where the tournament's final bout waits, rather than into the
+// arena again.
+TEST(KadishTournamentRuns, TheThirdRotorDuelLeadsBackToTheSmallRing) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 35, .frames = 3000});
+    profile_from(game, "KADISH_THIRD_DUEL_PROFILE.seria");
+    Seen seen;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run(hand(seen, {240}, SMALL, Win::Duel)), 0);
+    std::cout << "third duel run: " << seen.last_frame << " frames, " << seconds_since(start) << " s\n";
+    EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", LARGE}));
+    for (const auto& [state, step] : std::vector<std::pair<int, int>>{{2, 1}, {2, 2}, {2, 3}, {2, 4}})
+        EXPECT_TRUE(seen_part(seen, 240, state, step)) << "rotors " << state << ":" << step;
+    EXPECT_EQ(seen.beaten, 2) << "the two grunt machines with axes";
+    EXPECT_EQ(seen.asked, SMALL);
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
