@@ -9,7 +9,13 @@
 // the level the table below names for each: --siege at the first day of MELKA's siege (the road the
 // bazaar's farewell chose), --kadish at KADISH's first competition, the throwing field, --kadish-series
 // and --kadish-hall at KADISH's hammer-ball series and its great hall, --kadish-wind at its dawn terrace
-// (the elder's duel), --kelete-entrance at KELETE's
+// (the elder's duel), --kadish-court at its second competition, the basket court (the throwing contest
+// won), --kadish-small at the tournament's first bout in the small ring (the crossroad after the
+// competitions taken to it), --kadish-large at the rotor arena's first duel (the tournament's first two
+// bouts won), --kadish-third-duel at its third duel (the road of a paid continue in the tournament's
+// second bout: both duels and that bout fought again), --kadish-whitehall at the white hall's machine (the
+// hammer-ball series won),
+// --kelete-entrance at KELETE's
 // tunnel on the companion's road (the question before KADISH's last fight answered yes), --kelete-yard at
 // KELETE's yard, the start of the road without the companion (answered no), --finale at the finale's hall
 // having left KADISH without the companion and --finale-companion with him, --azid at the AZID road's
@@ -22,7 +28,9 @@
 // --melka-dusk-question at the dusk terrace's question (the pit master's bout behind it) and
 // --melka-large-beast at the night pit's large beast (the terrace's question answered yes).
 // Usage: tool_make_profile [--at-escort | --bazaar | --siege | --kadish | --kadish-series | --kadish-hall |
-//                           --kadish-wind | --kelete-entrance | --kelete-yard | --finale |
+//                           --kadish-wind | --kadish-court | --kadish-small | --kadish-large |
+//                           --kadish-third-duel | --kadish-whitehall | --kelete-entrance | --kelete-yard |
+//                           --finale |
 //                           --finale-companion | --azid | --bazaar-farewell | --azid-stand | --azid-caves |
 //                           --gaiar-farewell | --escort-second-run | --melka-dusk-question |
 //                           --melka-large-beast]
@@ -79,6 +87,11 @@ int main(int argc, char** argv) {
         {"--kadish-series", "KADISH_hammerball.seria", 0},
         {"--kadish-hall", "KADISH_hall.seria", 0},
         {"--kadish-wind", "KADISH_wind.seria", 0}, // the dawn terrace, its first part
+        {"--kadish-court", "KADISH_comp2.seria", 12, 230, 1},
+        {"--kadish-small", "KADISH_small.seria", 12, 230, 1},
+        {"--kadish-large", "KADISH_large.seria", 13, 230, 1, 250, 2},
+        {"--kadish-third-duel", "KADISH_large.seria", 14, 240, 2, 250, 2},
+        {"--kadish-whitehall", "KADISH_whitehall.seria", 12, 230, 1},
         {"--finale", "KELETE_finitae.seria", 0},
         {"--finale-companion", "KELETE_finitae.seria", 0, 280, 1},
         {"--azid", "AZID_gates.seria", 0, 200, 5},
