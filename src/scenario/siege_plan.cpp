@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int CAPTION_TAIL = 46, TITLE_TAIL = 177;
-
 Link entry(const std::vector<Link>& list, size_t i) {
     return siege_entry(list, i);
 }
@@ -86,19 +84,11 @@ void siege_open_stage(int stage_count) {
 }
 
 bool siege_veil(int line) {
-    const bool shown =
-        overlay_text_step(dialog_text(dialog_lines::SIEGE_CAPTIONS, line).c_str(), 3.0f, "black", true);
-    play_dialog_at(CAPTION_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
-    return shown;
+    return veiled_caption(dialog_text(dialog_lines::SIEGE_CAPTIONS, line));
 }
 
 bool siege_title(int line) {
-    play_dialog_at(TITLE_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
-    if (!overlay_text_step(dialog_text(dialog_lines::SIEGE_TITLES, line).c_str(), 3.0f, "black", false))
-        return false;
-    DM* dm = DM::instance();
-    if (Dialog* d = dm ? dm->get_dialog(TITLE_TAIL) : nullptr) d->m_line = 0;
-    return true;
+    return veiled_title(dialog_text(dialog_lines::SIEGE_TITLES, line));
 }
 
 bool siege_victory(const Link& post) {

@@ -2,12 +2,17 @@
 
 #include "core/kernel.h"
 #include "physics/body.h"
+#include "scenario/script_dialogs.h"
 #include "scene/render_state.h"
 #include "scene/sky.h"
 #include "ui/overlays.h"
+#include "ui/dm.h"
 #include "ui/menus.h"
 
 namespace {
+// The dialogs heard under a veiled caption (the road's tail) and under a veiled title (the hint).
+constexpr int CAPTION_TAIL = 46, TITLE_TAIL = 177;
+
 void run_down(float& value) {
     if (value > 0) value = value > g_real_dt ? value - g_real_dt : 0;
 }
@@ -44,4 +49,18 @@ bool overlay_fade_step(float seconds, const char* sprite) {
         return true;
     }
     return false;
+}
+
+bool veiled_caption(const std::string& text) {
+    const bool shown = overlay_text_step(text.c_str(), 3.0f, "black", true);
+    play_dialog_at(CAPTION_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
+    return shown;
+}
+
+bool veiled_title(const std::string& text) {
+    play_dialog_at(TITLE_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
+    if (!overlay_text_step(text.c_str(), 3.0f, "black", false)) return false;
+    DM* dm = DM::instance();
+    if (Dialog* d = dm ? dm->get_dialog(TITLE_TAIL) : nullptr) d->m_line = 0;
+    return true;
 }

@@ -21,7 +21,7 @@ std::vector<Link>& worms = LIST10;
 // FLOAT1: seconds to the next worm.
 float& worm_timer = FLOAT1;
 
-constexpr int TALK = dialog_lines::AZID_TALK.dialog, CAPTION_TAIL = 46;
+constexpr int TALK = dialog_lines::AZID_TALK.dialog;
 constexpr int THUG_FACTION = 2, THUG_PROJECTILE = 104;
 constexpr int GIFT_WEAPON = 244;
 // The night starts at half past three and ends three hours later.
@@ -112,9 +112,7 @@ bool farewell() {
 void steps(Script_ID& r) {
     switch (r.m_step) {
     case 0: {
-        const bool shown =
-            overlay_text_step(dialog_text(dialog_lines::AZID_CAPTIONS, 3).c_str(), 3.0f, "black", true);
-        play_dialog_at(CAPTION_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
+        const bool shown = veiled_caption(dialog_text(dialog_lines::AZID_CAPTIONS, 3));
         if (shown) r.m_step = 1;
         break;
     }

@@ -26,7 +26,6 @@ int& section = INT1;
 int& worms_to_come = INT2;
 int& next_hole = INT3;
 
-constexpr int CAPTION_TAIL = 46;
 constexpr int WORM_ROUTES = 2;
 // A worm below this height fell out of the gallery.
 constexpr float FALLEN = 600;
@@ -105,9 +104,7 @@ bool section_fight() {
 void steps(Script_ID& r) {
     switch (r.m_step) {
     case 0: {
-        const bool shown =
-            overlay_text_step(dialog_text(dialog_lines::AZID_CAPTIONS, 2).c_str(), 3.0f, "black", true);
-        play_dialog_at(CAPTION_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
+        const bool shown = veiled_caption(dialog_text(dialog_lines::AZID_CAPTIONS, 2));
         if (shown) r.m_step = 1;
         break;
     }

@@ -18,7 +18,7 @@ std::vector<Link>& defenders = LIST6;
 std::vector<Link>& worms = LIST10;
 std::vector<Link>& furies = LIST5;
 
-constexpr int TITLE_TAIL = 177, CAPTION_TAIL = 46, ALLY_TALK = dialog_lines::AZID_ALLY.dialog;
+constexpr int ALLY_TALK = dialog_lines::AZID_ALLY.dialog;
 constexpr int TALK = dialog_lines::AZID_TALK.dialog;
 constexpr int LAMP = 177;
 // The ally fights on the players' side: in their faction, as no clan's faction is friendly to the players
@@ -148,9 +148,7 @@ bool waves(Script_ID& r) {
 void stand(Script_ID& r) {
     switch (r.m_step) {
     case 0: {
-        const bool shown =
-            overlay_text_step(dialog_text(dialog_lines::AZID_CAPTIONS, 0).c_str(), 3.0f, "black", true);
-        play_dialog_at(CAPTION_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
+        const bool shown = veiled_caption(dialog_text(dialog_lines::AZID_CAPTIONS, 0));
         if (shown) r.m_step = 1;
         break;
     }
@@ -199,14 +197,7 @@ void scene_gates(Script_ID& record) {
     confine_fighter(player().get(), true);
     if (defenders.size() >= 2) confine_fighter(defenders[1].get(), true);
     if (record.m_state == 0) {
-        const bool shown =
-            overlay_text_step(dialog_text(dialog_lines::AZID_ROAD_TITLE, 0).c_str(), 3.0f, "black", false);
-        play_dialog_at(TITLE_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
-        if (shown) {
-            DM* dm = DM::instance();
-            if (Dialog* d = dm ? dm->get_dialog(TITLE_TAIL) : nullptr) d->m_line = 0;
-            record.m_state = 1;
-        }
+        if (veiled_title(dialog_text(dialog_lines::AZID_ROAD_TITLE, 0))) record.m_state = 1;
     } else if (record.m_state == 1) {
         stand(record);
     }

@@ -21,7 +21,7 @@ float& calm = FLOAT1;
 float& plain_chance = FLOAT2;
 
 constexpr int BLADE = 227;
-constexpr int RULES = 66, END_TALK = 67, CAPTION_TAIL = 46;
+constexpr int RULES = 66, END_TALK = 67;
 constexpr int RULES_PORTRAIT = 17, RULES_BACKGROUND = 3;
 constexpr const char* OWN_LEVEL = "HAMMERBALL.seria";
 constexpr int COUNTER_COLOUR = int(0xFF74CD24);
@@ -147,9 +147,7 @@ void rules(Script_ID& r) {
 void game(Script_ID& r) {
     switch (r.m_step) {
     case 0: {
-        const bool shown = caption();
-        play_dialog_at(CAPTION_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
-        if (shown) r.m_step = 1;
+        if (veiled_caption(dialog_text(dialog_lines::BASKET_CAPTION, 0))) r.m_step = 1;
         return;
     }
     case 1:

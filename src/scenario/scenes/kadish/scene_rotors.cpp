@@ -23,7 +23,6 @@ float& engine_pitch = FLOAT1;
 // STAGE_POINT: where the commentator's booth hangs.
 Vec2& booth_point = STAGE_POINT;
 
-constexpr int CAPTION_TAIL = 46;
 constexpr int BLADE = 230, AXE = 218, IRON_PLATE = 190;
 // The rotors are pushed only while slower than this.
 constexpr float TOP_SPIN = 15;
@@ -134,9 +133,7 @@ void build(const Script_ID& r) {
 void duel(Script_ID& r, const Duel& d) {
     switch (r.m_step) {
     case 0: {
-        const bool shown = overlay_text_step(dialog_text(dialog_lines::ROTOR_CAPTIONS, d.caption).c_str(),
-                                             3.0f, "black", true);
-        play_dialog_at(CAPTION_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
+        const bool shown = veiled_caption(dialog_text(dialog_lines::ROTOR_CAPTIONS, d.caption));
         if (shown) {
             if (r.m_state != 0) announce_player(0, false);
             show_commentator_booth("korona_back_06", 11, 4);

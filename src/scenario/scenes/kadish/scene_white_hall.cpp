@@ -20,7 +20,7 @@ std::vector<Link>& machines = LIST5;
 Link& neighbour = LINK11;
 
 constexpr int CAMPAIGN = 0, ARENA_MODE = 2;
-constexpr int CAPTION_TAIL = 46, HOST_TALK = 173, FINAL = 80;
+constexpr int HOST_TALK = 173, FINAL = 80;
 // The trophy, the weapon "tribun".
 constexpr int TROPHY = 242;
 constexpr const char* HALL = "KADISH_hall.seria";
@@ -85,9 +85,7 @@ void machine_beaten() {
 void fight(Script_ID& r) {
     switch (r.m_step) {
     case 0: {
-        const bool shown =
-            overlay_text_step(dialog_text(dialog_lines::WHITEHALL_CAPTION, 0).c_str(), 3.0f, "black", true);
-        play_dialog_at(CAPTION_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
+        const bool shown = veiled_caption(dialog_text(dialog_lines::WHITEHALL_CAPTION, 0));
         if (shown) r.m_step = 1;
         return;
     }

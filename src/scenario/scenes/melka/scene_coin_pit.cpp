@@ -30,7 +30,7 @@ float& since_coin = FLOAT2;
 // INT1: 1 once the half-time signal has sounded.
 int& half_time_sounded = INT1;
 
-constexpr int TALK = 127, TITLE_TAIL = 177, CAPTION_TAIL = 46;
+constexpr int TALK = 127;
 constexpr const char* OWN_LEVEL = "MELKA_pit3.seria";
 constexpr const char* BAZAAR = "MELKA_bazaar.seria";
 // The wooden hammer the player fights the champion with.
@@ -110,20 +110,12 @@ void build(const Script_ID& r) {
 }
 
 bool caption(int line) {
-    const bool shown =
-        overlay_text_step(dialog_text(dialog_lines::COIN_PIT_CAPTIONS, line).c_str(), 3.0f, "black", true);
-    play_dialog_at(CAPTION_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
-    return shown;
+    return veiled_caption(dialog_text(dialog_lines::COIN_PIT_CAPTIONS, line));
 }
 
 // A title over black with the chronicle's line under it; once it has gone, the line can play again.
 bool title(int line) {
-    play_dialog_at(TITLE_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
-    if (!overlay_text_step(dialog_text(dialog_lines::COIN_PIT_TITLES, line).c_str(), 3.0f, "black", false))
-        return false;
-    DM* dm = DM::instance();
-    if (Dialog* d = dm ? dm->get_dialog(TITLE_TAIL) : nullptr) d->m_line = 0;
-    return true;
+    return veiled_title(dialog_text(dialog_lines::COIN_PIT_TITLES, line));
 }
 
 bool victory_show() {

@@ -21,7 +21,7 @@ int& alarmed = INT1;
 
 constexpr int MACHINE_WEAPON = 227;
 constexpr int REWARD_ITEM = 29;
-constexpr int NIGHT_TALK = 188, CAPTION_TAIL = 46;
+constexpr int NIGHT_TALK = 188;
 constexpr uint32_t CLOCK_COLOUR = 0xFF74CD24;
 constexpr float CLOCK_SECONDS = 50;
 // The evening the pit starts in, when the gate opens and when the crowd cheers, in hours.
@@ -189,9 +189,7 @@ void alarm() {
 void large_beast_part(Script_ID& r) {
     switch (r.m_step) {
     case 0: {
-        const bool shown =
-            overlay_text_step(dialog_text(dialog_lines::LARGE_BEAST_CAPTION, 0).c_str(), 3.0f, "black", true);
-        play_dialog_at(CAPTION_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
+        const bool shown = veiled_caption(dialog_text(dialog_lines::LARGE_BEAST_CAPTION, 0));
         if (shown) r.m_step = 1;
         break;
     }

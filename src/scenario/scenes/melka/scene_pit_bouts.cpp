@@ -22,7 +22,7 @@ std::vector<Link>& opponents = LIST5;
 // FLOAT1: the player's health fraction after the last hit that counted (1 at the start).
 float& health_mark = FLOAT1;
 
-constexpr int TALK = 126, HOST_TALK = 187, CAPTION_TAIL = 46;
+constexpr int TALK = 126, HOST_TALK = 187;
 constexpr const char* OWN_LEVEL = "MELKA_pit2.seria";
 constexpr const char* NIGHT_PIT = "MELKA_pit.seria";
 // The endurance bout's clock, and the largest fall of health below the mark that does not lose it.
@@ -95,9 +95,7 @@ void build(const Script_ID& r) {
 }
 
 bool caption(int line) {
-    const bool shown =
-        overlay_text_step(dialog_text(dialog_lines::PIT_CAPTIONS, line).c_str(), 3.0f, "black", true);
-    play_dialog_at(CAPTION_TAIL, Vec2(320, 240), 0, -1, 1, 0, 0, 0);
+    const bool shown = veiled_caption(dialog_text(dialog_lines::PIT_CAPTIONS, line));
     return shown;
 }
 
