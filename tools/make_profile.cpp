@@ -16,7 +16,9 @@
 // gates, where the farewell's crossroad at the bazaar leads by its second way (--bazaar-farewell: at the
 // bazaar's last chapter, the farewell before that crossroad), --azid-stand at the road's
 // cave hall and --azid-caves at its gallery, as the gates' and the cave hall's score screens left it (the
-// KADISH hall's first challenge opened).
+// KADISH hall's first challenge opened). --kelete-climb stands at KELETE's smog climb on the companion's
+// road, as the tunnel's score screen left it; like every form it names no machine file, so the menu gives
+// the slot a fresh machine and saves it with the profile when the game is continued.
 // GAIAR's and MELKA's places a road comes back to: --gaiar-farewell at the meadow's third visit (the
 // shaft's waves behind it), --escort-second-run at the escort's second run (the first one won),
 // --melka-dusk-question at the dusk terrace's question (the pit master's bout behind it) and
@@ -25,7 +27,7 @@
 //                           --kadish-wind | --kelete-entrance | --kelete-yard | --finale |
 //                           --finale-companion | --azid | --bazaar-farewell | --azid-stand | --azid-caves |
 //                           --gaiar-farewell | --escort-second-run | --melka-dusk-question |
-//                           --melka-large-beast]
+//                           --melka-large-beast | --kelete-climb]
 //        [output file]
 //        (default: data/Saves/default_profile.seria)
 
@@ -89,6 +91,8 @@ int main(int argc, char** argv) {
         {"--bazaar-farewell", "MELKA_bazaar.seria", 0, 200, 5},
         {"--azid-stand", "AZID_stand.seria", 8, 200, 5, 260, 1},
         {"--azid-caves", "AZID_caves.seria", 9, 200, 5, 260, 1},
+        // The smog climb, where the tunnel's score screen leads on the companion's road.
+        {"--kelete-climb", "KELETE_tunnel.seria", 17, 280, 1},
     };
     const Standing* standing = nullptr;
     for (const Standing& s : STANDINGS)
