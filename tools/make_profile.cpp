@@ -22,7 +22,11 @@
 // gates, where the farewell's crossroad at the bazaar leads by its second way (--bazaar-farewell: at the
 // bazaar's last chapter, the farewell before that crossroad), --azid-stand at the road's
 // cave hall and --azid-caves at its gallery, as the gates' and the cave hall's score screens left it (the
-// KADISH hall's first challenge opened).
+// KADISH hall's first challenge opened). --kelete-climb stands at KELETE's smog climb on the companion's
+// road, as the tunnel's score screen left it; like every form it names no machine file, so the menu gives
+// the slot a fresh machine and saves it with the profile when the game is continued. --kelete-mill stands
+// at the duel at the mill's gate, where the two roads meet, on the road without the companion, and
+// --kelete-last-stand at the last stand before the finale on that road.
 // GAIAR's and MELKA's places a road comes back to: --gaiar-farewell at the meadow's third visit (the
 // shaft's waves behind it), --escort-second-run at the escort's second run (the first one won),
 // --melka-dusk-question at the dusk terrace's question (the pit master's bout behind it) and
@@ -33,7 +37,8 @@
 //                           --finale |
 //                           --finale-companion | --azid | --bazaar-farewell | --azid-stand | --azid-caves |
 //                           --gaiar-farewell | --escort-second-run | --melka-dusk-question |
-//                           --melka-large-beast]
+//                           --melka-large-beast | --kelete-climb |
+//                           --kelete-mill | --kelete-last-stand]
 //        [output file]
 //        (default: data/Saves/default_profile.seria)
 
@@ -102,6 +107,12 @@ int main(int argc, char** argv) {
         {"--bazaar-farewell", "MELKA_bazaar.seria", 0, 200, 5},
         {"--azid-stand", "AZID_stand.seria", 8, 200, 5, 260, 1},
         {"--azid-caves", "AZID_caves.seria", 9, 200, 5, 260, 1},
+        // The smog climb, where the tunnel's score screen leads on the companion's road.
+        {"--kelete-climb", "KELETE_tunnel.seria", 17, 280, 1},
+        // The mill's gate, where both roads meet; this one came without the companion.
+        {"--kelete-mill", "KELETE_mill.seria", 18},
+        // The last stand on the turning world, before the finale, without the companion.
+        {"--kelete-last-stand", "KELETE_clock3.seria", 21},
     };
     const Standing* standing = nullptr;
     for (const Standing& s : STANDINGS)

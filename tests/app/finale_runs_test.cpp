@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -58,6 +59,9 @@ struct Seen {
     int beaten = 0;
     int frames = 0;
     std::string end; // the level asked for where the run ended
+    // The player's machine while the boss talks (the finale's part 0): its health when first seen and
+    // the lowest it fell to.
+    float talk_health = -1, talk_lowest = -1;
 };
 
 SceneHarness::Frame follow(Seen& seen) {
@@ -69,6 +73,10 @@ SceneHarness::Frame follow(Seen& seen) {
             if (const Script_ID* r = record(350)) {
                 const std::pair<int, int> now{r->m_state, r->m_step};
                 if (seen.parts.empty() || seen.parts.back() != now) seen.parts.push_back(now);
+                if (const Body* machine = as_body(player_creature()); machine && r->m_state == 0) {
+                    if (seen.talk_health < 0) seen.talk_health = seen.talk_lowest = machine->health;
+                    seen.talk_lowest = std::min(seen.talk_lowest, machine->health);
+                }
             }
             // The boss's question is its speech's last line: answered by the road's button; every other
             // line and box is clicked on.
@@ -121,7 +129,12 @@ TEST_P(FinaleRuns, FromTheFinaleThroughTheTitlesToTheMenu) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::cout << "[ finale, " << road.name << " ] " << seen.frames << " frames in " << seconds << " s; parts";
     for (const auto& [part, step] : seen.parts) std::cout << " " << part << ":" << step;
-    std::cout << "\n";
+    std::cout << "; the machine's health in the talk " << seen.talk_health << ", at least "
+              << seen.talk_lowest << "\n";
+    // The boss waits pinned at its post while it talks, and the machine is the scene's: whatever it
+    // bumps into there, it comes to the fight whole.
+    EXPECT_GT(seen.talk_health, 0);
+    EXPECT_EQ(seen.talk_lowest, seen.talk_health);
     EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", MENU, FINALE, road.titles}));
     EXPECT_EQ(seen.end, MENU);
     EXPECT_EQ(seen.beaten, road.beaten);

@@ -1,8 +1,8 @@
 // A seeded run of the hunt from the splash, by the player's hand alone: a player whose profile has the
 // hunt unlocked joins with a click of the mouse (calibrating it as the menu asks), turns the menu's mode
-// selector to the hunt and continues the game in its slot; on the hunting ground the machine is flown at
-// the nearest creature and the crowd pays for its blows, and each question is answered by a click on its
-// bubble; in the keep the machine flies off until the polyp boss wakes, which the hand's fight then
+// selector to the hunt and continues the game in its slot; on the hunting ground the machine passes through
+// the creatures at full speed and the crowd pays for its blows, and each question is answered by a click on
+// its bubble; in the keep the machine flies off until the polyp boss wakes, which the hand's fight then
 // destroys; the hunt day rises, written to the profile's file and still risen once the menu has read the
 // profiles anew; no "ERROR" line on the way.
 #include "../support/no_errors.h"
@@ -73,17 +73,6 @@ bool world_has_sprite(const std::string& sprite) {
     return false;
 }
 
-// The living enemy nearest to the player's machine, or null.
-Body* nearest_enemy(const Body* player) {
-    Body* best = nullptr;
-    float best_d = 0;
-    for (Creature* c : test_support::living_enemies()) {
-        const float d = (c->position() - player->position()).length();
-        if (!best || d < best_d) best = c, best_d = d;
-    }
-    return best;
-}
-
 // What the run showed.
 struct HuntSeen {
     int joined_at = 0, mode_at = 0, continued_at = 0;
@@ -95,7 +84,7 @@ struct HuntSeen {
     int menu_mode_lock = 0;
     bool menu_weapon_entry = false; // and its biography's entry of the weapon
     double clock = RUN_CLOCK;       // the held platform clock
-    int flicked_at = 0;
+    test_support::StrikingHand striking;
     bool yes = true;     // the answer the hand clicks
     bool hunted = false; // the hunting ground was reached
     int allies = 0;      // allies seen beside the player on the ground
@@ -159,17 +148,19 @@ SceneHarness::Frame hunt_from_the_splash(HuntSeen& seen) {
             }
             return;
         }
-        // The hunting ground: the machine flies at the nearest creature and strikes; the crowd pays for
-        // its own blows.
-        if (Body* prey = nearest_enemy(pc)) test_support::push_at_grunt(pc, prey, frame, seen.flicked_at);
+        // The hunting ground: the machine passes through the creatures at full speed, striking; the crowd
+        // pays for its own blows.
+        seen.striking.step(frame);
     };
 }
 
 // Off, with the next one: the hand does not fill a round's quota. The crowd pays only for the machine's
-// own blows, at most one a second (a hull or hammer blow on a worm earns a few tenths), and the creatures
-// close in on the machine and wear it down: measured with the hand below on hunt day 4, the first round's
-// quota of 30 stood at 4.1 after 1,900 frames with the machine at 3 health of 100 (2.1 when the machine
-// kept above its prey and swung across it). The quotas are the game's own (5 a hunt day + 10, then 15).
+// own blows, at most one a second, by their strength: the fresh machine's wooden hammer (23,900 of mass
+// on a hull of 8,200) strikes a worm at 15 to 30 of strength even in full-speed passes, a few tenths of
+// the meter a blow, and a worm's kill pays 0.5 to 0.8. Measured on hunt day 4 with the striking hand,
+// the first round's quota of 30 stood at 7.4 after 1,800 frames (seed 5; 7.0 with seed 6) and at 9.0
+// when the creatures' bites had destroyed the machine, 2,100 frames in (the flying hand of the fights
+// stood at 4.9). The quotas are the game's own (5 a hunt day + 10, then 15).
 TEST(HuntRun, DISABLED_FromTheSplashThreeRoundsTheKeepAndTheBossRaiseTheHuntDay) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 5, .frames = 4000});
     set_up_hunter(game);

@@ -4,8 +4,9 @@
 // machine to the tunnel's meeting point, strikes the machines of the tunnel's stand with its own blows
 // (the crowd's meter fills with them), destroys the living enemies of each fight, flies out of each
 // section of the smog climb the way the arrow shows, and clicks the score screens on. The run ends when
-// the mill ("KELETE_mill.seria") is asked for. No line of the error log says "ERROR". And a section of
-// the climb drawn through the offscreen driver.
+// the mill ("KELETE_mill.seria") is asked for. No line of the error log says "ERROR". The climb's road
+// also from the campaign standing at the climb (tests/fixtures/KELETE_CLIMB_PROFILE.seria). And a section
+// of the climb drawn through the offscreen driver.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/pushed_fight.h"
@@ -52,6 +53,9 @@ bool fly_to(const Vec2& target, float near) {
     test_support::engine_mouse().move(push.x, push.y);
     return false;
 }
+
+// Where the machine waits in the air during each section's fight.
+const Vec2 SECTION_HOVER[3] = {Vec2(1300, 2900), Vec2(100, 2100), Vec2(100, 900)};
 
 Vec2 object_position(int64_t id) {
     const Body* b = g_sg ? as_body(g_sg->find(id)) : nullptr;
@@ -100,9 +104,19 @@ SceneHarness::Frame follow(Road& road) {
                 const Body* machine = as_body(player_creature());
                 if (frame % 30 == 0 && machine && machine->health < 50) test_support::win_fight();
             }
+        } else if (level == "KELETE_tunnel.seria" && climb && climb->m_step == 3 && !road.stop_in_section) {
+            // The section's fight: the machine hovers high in the section, its weapon hanging free of the
+            // floor, while the copters are destroyed.
+            fly_to(SECTION_HOVER[std::clamp(INT1, 0, 2)], 60);
+            hand_busy = true;
+            if (frame % 30 == 0) test_support::win_fight();
         } else if (level == "KELETE_tunnel.seria" && climb && climb->m_step == 4) {
-            // Out of the section the way the arrow shows: left out of the first, up out of the second.
-            fly_to(INT1 == 0 ? Vec2(650, 2300) : Vec2(200, 1300), 40);
+            // Out of the section the way the arrow shows: left out of the first, risen first high above
+            // the second's floor so that the weapon hanging under the machine clears the floor's end; up
+            // out of the second beside the third's ledge.
+            const Body* machine = as_body(player_creature());
+            const bool low = machine && machine->position().y > 2250;
+            fly_to(INT1 == 0 ? (low ? Vec2(1150, 2150) : Vec2(650, 2150)) : Vec2(50, 1350), 40);
             hand_busy = true;
         }
         if (road.stop_in_section && level == "KELETE_tunnel.seria" && climb && climb->m_step == 3 &&
@@ -132,10 +146,17 @@ std::vector<std::string> loaded(const SceneHarness& game) {
     return levels;
 }
 
+void start_from(SceneHarness& game, const char* fixture) {
+    game.dir().write("Saves/profile_01.seria", test_support::TempGameDir::file_text(
+                                                   std::filesystem::path(ZARVOLETH_FIXTURES) / fixture));
+}
+
 void at_the_tunnel(SceneHarness& game) {
-    game.dir().write("Saves/profile_01.seria",
-                     test_support::TempGameDir::file_text(std::filesystem::path(ZARVOLETH_FIXTURES) /
-                                                          "KELETE_ENTRANCE_PROFILE.seria"));
+    start_from(game, "KELETE_ENTRANCE_PROFILE.seria");
+}
+
+void at_the_climb(SceneHarness& game) {
+    start_from(game, "KELETE_CLIMB_PROFILE.seria");
 }
 
 } // namespace
@@ -153,15 +174,13 @@ TEST(KeleteCompanionRoad, DISABLED_TheTunnelsProfileReachesTheMill) {
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
 
-// From the shipped smog climb to the mill: the climb's three sections, the factory's boss and last
-// stream, the robots' talk and fight, each score screen clicked on. Left out of the suite: started from
-// the shipped level the harness's fresh profile has no machine of its own, so no player machine is made
-// and the climb's way on waits for a player that never comes (the run stops at its step 4). It needs a
-// campaign standing at the climb with the player's machine, continued from the menu.
-TEST(KeleteCompanionRoad, DISABLED_TheClimbReachesTheMill) {
-    SceneHarness game({.level = "KELETE_tunnel.seria", .seed = 17, .frames = 9000});
+// From the campaign standing at the smog climb to the mill: the climb's three sections, the factory's
+// boss and last stream, the robots' talk and fight, each score screen clicked on. The menu gives the
+// profile, which names no machine yet, the fresh machine it saves with it when the game is continued.
+TEST(KeleteCompanionRoad, TheClimbReachesTheMill) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 17, .frames = 9000});
+    at_the_climb(game);
     Road road;
-    road.in_level = true;
     const auto began = std::chrono::steady_clock::now();
     ASSERT_EQ(game.run(follow(road)), 0);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -171,8 +190,8 @@ TEST(KeleteCompanionRoad, DISABLED_TheClimbReachesTheMill) {
     std::cout << " -> " << road.end << '\n';
     for (const std::string& t : road.trace) std::cout << ' ' << t;
     std::cout << '\n';
-    EXPECT_EQ(levels, (std::vector<std::string>{"KELETE_tunnel.seria", "KELETE_firewall.seria",
-                                                "KELETE_fabrica.seria"}));
+    EXPECT_EQ(levels, (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "KELETE_tunnel.seria",
+                                                "KELETE_firewall.seria", "KELETE_fabrica.seria"}));
     EXPECT_EQ(road.end, MILL);
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;

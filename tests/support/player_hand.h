@@ -302,6 +302,60 @@ class FightingHand {
     int m_flicked_at = 0;
 };
 
+// The hand of a player who strikes hard and often, where the crowd pays for each blow (at most one a
+// second) by its strength: the engine mouse takes the machine in full-speed passes straight through the
+// enemy body nearest to its weapon and on beyond it, each pass begun anew once the machine is past its
+// target or after a second and a half. A pass carries the hull and the weapon trailing it through the
+// target at the speed cap, the hardest blow the hull and a hung weapon deal, and keeps the machine
+// moving, out of the creatures' bites. `step` once a frame; false without a machine of the player's or
+// an enemy body.
+class StrikingHand {
+  public:
+    bool step(int frame) {
+        PC* player = dynamic_cast<PC*>(player_creature());
+        if (!player || player->m_ai || player->health <= 0) return false;
+        const Body* weapon = player->m_weapons.empty() ? nullptr : as_body(player->m_weapons.front().get());
+        const Vec2 from = weapon ? weapon->position() : player->position();
+        Body* target = nearest_enemy_body(from);
+        if (!target) return false;
+        const Vec2 at = player->position(), to = target->position();
+        if (frame >= m_pass_until || dot(at - to, m_pass) > PAST) {
+            m_pass = (to - at).unit();
+            m_pass_until = frame + PASS_FRAMES;
+        }
+        // The velocity wanted, toward a point beyond the target; the mouse makes up the difference.
+        const Vec2 want = (to + m_pass * BEYOND - at).unit() * SPEED;
+        Vec2 push = want - player->velocity();
+        if (push.length() > MOST_COUNTS) push = push.unit() * MOST_COUNTS;
+        push_motion(push.unit(), push.length());
+        return true;
+    }
+
+  private:
+    static constexpr float SPEED = 350, BEYOND = 150, PAST = 100, MOST_COUNTS = 300;
+    static constexpr int PASS_FRAMES = 90;
+
+    // The important body (a creature, or a part it owns) of a living enemy nearest to the point.
+    static Body* nearest_enemy_body(const Vec2& point) {
+        const std::vector<Creature*> enemies = living_enemies();
+        if (enemies.empty() || !g_sg || !g_sg->world()) return nullptr;
+        Body* best = nullptr;
+        float best_d = 0;
+        for (Node* n : g_sg->world()->m_children) {
+            Body* b = as_body(n);
+            if (!b || !b->m_importent || b->health <= 0) continue;
+            const Node* owner = is_a(b, CREATURE_CODE) ? b : b->m_owner.get();
+            if (std::find(enemies.begin(), enemies.end(), owner) == enemies.end()) continue;
+            const float d = (b->position() - point).length();
+            if (!best || d < best_d) best = b, best_d = d;
+        }
+        return best;
+    }
+
+    Vec2 m_pass;
+    int m_pass_until = 0;
+};
+
 // A duel or a sparring won: the scene's own fighters facing the player (its fight list, where a duel puts
 // the player's opponent; the players' machines aside) destroyed by the game's own destroy; the number.
 inline int win_duel() {
