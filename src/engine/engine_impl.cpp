@@ -580,7 +580,11 @@ void EngineImpl::gfx_clear(uint32_t color) {
 }
 
 void EngineImpl::gfx_render_line(float x1, float y1, float x2, float y2, uint32_t color, float z) {
-    if (!m_draws || !m_in_scene) return;
+    if (!m_draws) {
+        ++m_unseen_calls;
+        return;
+    }
+    if (!m_in_scene) return;
     m_stats.lines++;
     m_video->line(x1, y1, x2, y2, color, z);
     if (headless()) {
@@ -595,7 +599,11 @@ void EngineImpl::gfx_render_line(float x1, float y1, float x2, float y2, uint32_
 }
 
 void EngineImpl::gfx_render_triple(const Triple* t) {
-    if (!m_draws || !m_in_scene || !t) return;
+    if (!m_draws) {
+        ++m_unseen_calls;
+        return;
+    }
+    if (!m_in_scene || !t) return;
     m_stats.triples++;
     m_video->triple(*t);
     if (headless()) {
@@ -610,7 +618,11 @@ void EngineImpl::gfx_render_triple(const Triple* t) {
 }
 
 void EngineImpl::gfx_render_quad(const Quad* q) {
-    if (!m_draws || !m_in_scene || !q) return;
+    if (!m_draws) {
+        ++m_unseen_calls;
+        return;
+    }
+    if (!m_in_scene || !q) return;
     m_stats.quads++;
     m_video->quad(*q);
     if (headless()) {

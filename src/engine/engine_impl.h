@@ -162,6 +162,8 @@ class EngineImpl final : public Engine {
     bool headless() const { return m_backend == EngineBackend::Headless; }
     // Whether drawing calls go anywhere: a window or a target, or headless the call records.
     bool m_draws = true;
+    // Lines, triples and quads handed in while nothing is drawn (and dropped at once).
+    uint64_t m_unseen_calls = 0;
     int screen_width() const { return m_width; }
     int screen_height() const { return m_height; }
     bool windowed() const { return m_windowed; }

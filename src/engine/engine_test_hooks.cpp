@@ -3,6 +3,7 @@
 #include "engine/engine_backend.h"
 #include "engine/engine_draws.h"
 #include "engine/engine_impl.h"
+#include "engine/engine_unseen.h"
 #include "engine/input_translate.h"
 #include "engine/media_decode.h"
 
@@ -20,6 +21,11 @@ bool g_keep_headless_calls = true;
 bool engine_draws() {
     const EngineImpl* e = engine_impl();
     return !e || e->m_draws;
+}
+
+uint64_t engine_unseen_calls() {
+    const EngineImpl* e = engine_impl();
+    return e ? e->m_unseen_calls : 0;
 }
 
 void engine_keep_headless_calls(bool keep) {

@@ -443,7 +443,8 @@ void Body::apply_lights(const Vec2& p, const Mat22& R) {
     m_lit_color.b = g_ambient_color.b + A + m_received_light;
     m_received_light += m_ambient;
 
-    if (img) {
+    // The vertex colours are read only by the drawing.
+    if (img && ctx.draws) {
         float alpha = m_opacity;
         if (master) alpha *= master->m_opacity;
         static const int MIRROR_X[4] = {1, 0, 3, 2}, MIRROR_Y[4] = {3, 2, 1, 0};

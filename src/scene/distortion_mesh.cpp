@@ -1,5 +1,7 @@
 #include "scene/distortion_mesh.h"
 
+#include "scene/draw_context.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -71,7 +73,7 @@ void DistortionMesh::clear(uint32_t color, float z) {
 }
 
 void DistortionMesh::render(float x, float y) {
-    if (!m_engine) return;
+    if (!m_engine || !DrawScope::draws()) return;
     for (int j = 0; j < m_rows - 1; ++j)
         for (int i = 0; i < m_columns - 1; ++i) {
             const int idx[4] = {j * m_columns + i, j * m_columns + i + 1, (j + 1) * m_columns + i + 1,

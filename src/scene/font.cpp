@@ -1,6 +1,7 @@
 #include "scene/font.h"
 
 #include "core/log.h"
+#include "scene/draw_context.h"
 #include "scene/resource_path.h"
 #include "scene/sprite_quad.h"
 
@@ -170,6 +171,7 @@ template <class Put> void Font::walk(float x, float y, const char* text, int ali
 }
 
 void Font::render(float x, float y, const char* text, int align) {
+    if (!DrawScope::draws()) return;
     walk(x, y, text, align,
          [&](Sprite* g, float pen, float line_y) { g->render_ex(pen, line_y, m_rotation, m_scale, 0.0f); });
 }
@@ -182,7 +184,7 @@ void Font::build_quads(float x, float y, const char* text, int align, std::vecto
 }
 
 void Font::printf(float x, float y, const char* format, ...) {
-    if (!format) return;
+    if (!format || !DrawScope::draws()) return;
     char buffer[256];
     va_list args;
     va_start(args, format);

@@ -5,6 +5,7 @@
 #include "core/profiler.h"
 #include "engine/engine.h"
 #include "platform/clock.h"
+#include "scene/draw_context.h"
 #include "scene/resource_manager.h"
 #include "scene/sg.h"
 #include "scene/sprite.h"
@@ -169,6 +170,8 @@ void sky_update(float dt) {
 }
 
 void sky_render() {
+    // The sky's state moves in its update; drawing it changes nothing the game keeps.
+    if (!DrawScope::draws()) return;
     if (!DBG_RENDER_SKY || !RENDER_SKY) {
         if (g_engine) g_engine->gfx_clear(uint32_t(LEVEL_BACKCOLOR));
         return;

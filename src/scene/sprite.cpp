@@ -1,6 +1,8 @@
 #include "scene/sprite.h"
 #include "scene/sprite_quad.h"
 
+#include "scene/draw_context.h"
+
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -55,6 +57,8 @@ void Sprite::set_coords(float x, float y, float w, float h) {
 }
 
 void Sprite::render(float x, float y) {
+    // A run that draws nothing places no quad: the engine would drop it.
+    if (!DrawScope::draws()) return;
     float left = x - m_hot_x, top = y - m_hot_y;
     float right = left + m_w, bottom = top + m_h;
     m_quad.v[0].x = left, m_quad.v[0].y = top;
@@ -87,6 +91,7 @@ void place_sprite_quad(Engine::Quad& quad, const Sprite& sprite, float x, float 
 }
 
 void Sprite::render_ex(float x, float y, float rotation, float hscale, float vscale) {
+    if (!DrawScope::draws()) return;
     place_sprite_quad(m_quad, *this, x, y, rotation, hscale, vscale);
     if (m_engine) m_engine->gfx_render_quad(&m_quad);
 }

@@ -254,7 +254,9 @@ void VideoTask::post_process() {
     if (g_slowmo_timer != 0) b = std::clamp(g_slowmo_timer, 0.0f, 0.7f);
     b = std::max(b, std::clamp(g_blur_level, 0.0f, 0.7f));
 
-    if (GFX_BLOOM) {
+    // Bloom and blur only draw: a frame nobody sees skips them.
+    const bool seen = DrawScope::draws();
+    if (GFX_BLOOM && seen) {
         trace("\t\t4.1.Bloom");
         // A missing bloom target or sprite leaves the picture without bloom.
         if (BLOOM_TARGET && m_bloom_sprite) {
@@ -270,7 +272,7 @@ void VideoTask::post_process() {
             m_engine->gfx_end_scene();
         }
     }
-    if (GFX_RENDER_BLUR && b != 0) {
+    if (GFX_RENDER_BLUR && b != 0 && seen) {
         trace("\t\t4.2.Blur");
         Sprite* prev = m_frame_sprite[cur == 0 ? 1 : cur - 1];
         if (prev) {
@@ -293,9 +295,14 @@ void VideoTask::flip() {
     const int cur = g_frame_index;
     m_engine->gfx_begin_scene(0);
     DistortionMesh& mesh = *m_flip_mesh;
-    mesh.set_texture(m_frame_sprite[cur]->texture());
-    mesh.set_texture_rect(0, 0, FRAME_WIDTH, FRAME_HEIGHT);
-    mesh.clear(0xFF000000, 0.5f);
+    const bool seen = DrawScope::draws();
+    // The effects set every displacement they bend; the grid under them is laid out only for a frame
+    // that is seen.
+    if (seen) {
+        mesh.set_texture(m_frame_sprite[cur]->texture());
+        mesh.set_texture_rect(0, 0, FRAME_WIDTH, FRAME_HEIGHT);
+        mesh.clear(0xFF000000, 0.5f);
+    }
     for (size_t i = 0; i < g_screen_effects.size(); ++i) {
         // A finished record gives its place to the last one, which waits for the next frame.
         if (screen_effects(g_screen_effects[i], &mesh) < 0) {
@@ -304,7 +311,7 @@ void VideoTask::flip() {
         }
     }
     // The effects above advance whether the frame is seen; the bent frame is built only when it is.
-    if (!DrawScope::draws()) {
+    if (!seen) {
         m_engine->gfx_end_scene();
         return;
     }

@@ -10,6 +10,7 @@
 #include "core/profile.h"
 #include "core/stage.h"
 #include "physics/body_random.h"
+#include "scene/draw_context.h"
 #include "scene/font_table.h"
 #include "scene/resource_manager.h"
 #include "scene/sg.h"
@@ -625,7 +626,9 @@ bool Barometer::render() {
     Engine* engine = g_engine;
     const Vec2 screen = m_centre + g_screen_center;
     const float K = m_K;
-    if (engine && g_resources) {
+    // The frame and the counts only draw; the items still go through their drawing, which advances them.
+    const bool seen = DrawScope::draws();
+    if (engine && g_resources && seen) {
         if (Sprite* frame = g_resources->get_sprite("yellow_frame"))
             frame->render_ex(screen.x, screen.y, -(m_tilt - float(m_slot) * PI / 6 + angle()), K, K);
     }
@@ -666,6 +669,7 @@ bool Barometer::render() {
                 glare->set_color(glare_color, -1);
             }
         }
+        if (!seen) continue;
         const float dir = a - 0.15f * K;
         if (m_counts[i] > 1)
             if (Font* font = get_font(0, 1.0f, 2, 0xFFFFFFFFu)) {

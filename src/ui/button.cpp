@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/property.h"
 #include "engine/engine.h"
+#include "scene/draw_context.h"
 #include "scene/font.h"
 #include "scene/font_table.h"
 #include "scene/resource_manager.h"
@@ -143,7 +144,8 @@ void Button::show_sprite(const std::string& name) {
 bool Button::render() {
     menu_show_value(this);
     render_body();
-    if (m_text.empty()) return true;
+    // The line's text only draws: a run nobody sees neither measures nor places it.
+    if (m_text.empty() || !DrawScope::draws()) return true;
     Vec2 p = position();
     if (Node* master = m_master.get(); master && is_a(master, BODY_CODE)) master->local_to_world(p);
     world_to_screen(p);

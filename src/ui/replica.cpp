@@ -5,6 +5,7 @@
 #include "core/property.h"
 #include "engine/engine.h"
 #include "scene/distortion_mesh.h"
+#include "scene/draw_context.h"
 #include "scene/font.h"
 #include "scene/font_table.h"
 #include "scene/hooks.h"
@@ -381,7 +382,7 @@ Node* Replica::hit_test(const Vec2& point, bool from_screen, bool only_with_help
 }
 
 void Replica::draw_tail(const Vec2& from, const Vec2& to) const {
-    if (!g_engine) return;
+    if (!g_engine || !DrawScope::draws()) return;
     const Vec2 d = from - to;
     const float theta = -std::atan2(d.x, d.y);
     const Vec2 half(10 * std::cos(theta), 10 * std::sin(theta));

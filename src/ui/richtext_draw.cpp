@@ -3,6 +3,7 @@
 
 #include "core/kernel.h"
 #include "engine/engine.h"
+#include "scene/draw_context.h"
 #include "scene/font.h"
 #include "scene/font_table.h"
 #include "scene/sprite.h"
@@ -251,9 +252,11 @@ bool run_matches(const GlyphRun& run, const Button* w, const Vec2& origin, float
 // Pushes a run built before: the glyphs' quads as they were, the inline sprites at their places, and the
 // fonts left as the drawing left them.
 void push_run(Button* w, const GlyphRun& run, bool advance) {
+    // A run nobody sees pushes no glyph; its inline animations still advance.
+    const bool seen = DrawScope::draws();
     for (const GlyphRun::Item& item : run.items) {
         if (item.sprite < 0) {
-            g_engine->gfx_render_quad(&item.quad);
+            if (seen) g_engine->gfx_render_quad(&item.quad);
             continue;
         }
         Sprite* sprite = inline_sprite(w, size_t(item.sprite));
@@ -305,7 +308,7 @@ void walk_text(Button* w, const Vec2& origin, float s, bool advance) {
             item.quad = g->quad();
             place_sprite_quad(item.quad, *g, float(gx), float(gy), 0.0f, s * L.font_scale * 0.25f);
             L.run->items.push_back(item);
-            g_engine->gfx_render_quad(&L.run->items.back().quad);
+            if (DrawScope::draws()) g_engine->gfx_render_quad(&L.run->items.back().quad);
         } else {
             g->render_ex(float(gx), float(gy), 0.0f, s * L.font_scale * 0.25f);
         }

@@ -13,6 +13,8 @@
 #include "core/config.h"
 #include "core/profiler.h"
 #include "engine/engine.h"
+#include "engine/engine_backend.h"
+#include "engine/engine_unseen.h"
 #include "physics/body.h"
 #include "platform/clock.h"
 #include "scene/sg.h"
@@ -40,6 +42,8 @@ struct Outcome {
     int next_draw = 0;
     float perf_factor = 0;
     float fx = 0; // the effects' setting the run read
+    // The quads the engine drew, and the lines, triples and quads it was handed while drawing nothing.
+    uint64_t quads = 0, unseen_calls = 0;
     bool operator==(const Outcome&) const = default;
 };
 
@@ -72,6 +76,8 @@ Outcome run_the_hunting_ground(int slow_ms, bool keep_calls = false) {
         seen.next_draw = g_engine->random_int(0, 1000000);
         seen.perf_factor = g_perf_factor;
         seen.fx = CORE_FX;
+        seen.quads = engine_stats().quads;
+        seen.unseen_calls = engine_unseen_calls();
         SceneHarness::stop();
     });
     EXPECT_EQ(status, 0);
@@ -99,6 +105,10 @@ TEST(RepeatableRun, ARunThatDrawsNothingDoesWhatADrawnRunDoes) {
     EXPECT_EQ(unseen.places, drawn.places);
     EXPECT_EQ(unseen.states, drawn.states);
     EXPECT_EQ(unseen.next_draw, drawn.next_draw);
+    // Through the splash, the menu and the hunting ground, nothing builds a quad it would only see dropped.
+    EXPECT_GT(drawn.quads, 10000u);
+    EXPECT_EQ(unseen.quads, 0u);
+    EXPECT_EQ(unseen.unseen_calls, 0u) << "drawing calls built for a run that draws nothing";
 }
 
 } // namespace
