@@ -29,7 +29,8 @@
 // --kelete-last-stand at the last stand before the finale on that road.
 // GAIAR's and MELKA's places a road comes back to: --gaiar-farewell at the meadow's third visit (the
 // shaft's waves behind it), --escort-second-run at the escort's second run (the first one won),
-// --melka-dusk-question at the dusk terrace's question (the pit master's bout behind it) and
+// --melka-dusk-question at the dusk terrace's question (the pit master's bout behind it),
+// --melka-night-pit at the night pit's nightfall (the wide pit's two bouts behind it) and
 // --melka-large-beast at the night pit's large beast (the terrace's question answered yes).
 // Usage: tool_make_profile [--at-escort | --bazaar | --siege | --kadish | --kadish-series | --kadish-hall |
 //                           --kadish-wind | --kadish-court | --kadish-small | --kadish-large |
@@ -37,7 +38,7 @@
 //                           --finale |
 //                           --finale-companion | --azid | --bazaar-farewell | --azid-stand | --azid-caves |
 //                           --gaiar-farewell | --escort-second-run | --melka-dusk-question |
-//                           --melka-large-beast | --kelete-climb |
+//                           --melka-night-pit | --melka-large-beast | --kelete-climb |
 //                           --kelete-mill | --kelete-last-stand]
 //        [output file]
 //        (default: data/Saves/default_profile.seria)
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
         {"--gaiar-farewell", "GAIAR_training.seria", 0, 206, 2},
         {"--escort-second-run", "GAIAR_escort.seria", 0, 204, 2},
         {"--melka-dusk-question", "MELKA_training_humid.seria", 0, 214, 1},
+        {"--melka-night-pit", "MELKA_pit.seria", 0},
         {"--melka-large-beast", "MELKA_pit.seria", 0, 218, 1},
         {"--bazaar-farewell", "MELKA_bazaar.seria", 0, 200, 5},
         {"--azid-stand", "AZID_stand.seria", 8, 200, 5, 260, 1},

@@ -156,6 +156,59 @@ TEST(MelkaPitsRuns, TheCoinFightAndTheChampionLeadToTheBazaar) {
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
 
+// The night pit at nightfall, from the profile tool's saved game of a campaign standing there (the wide
+// pit's two bouts behind it): the caption, the machine tethered, the gate and the crowd as the evening
+// runs on, the beasts let out one after another while the clock counts down its fifty seconds (a beast
+// struck down is followed by the next at once), the rest struck down once the clock has run out, the
+// victory, the score screen clicked on, and the coin pit is asked for.
+// Left out of the suite: the new machine has 5 health and the beasts' jaws, living or flung loose when a
+// beast is destroyed near it, take it in about twenty-five seconds, however often the hand strikes; the
+// death screen then stands (the scripts and so the clock stop under it, as they should) until a click.
+// The run stops at that death.
+TEST(MelkaPitsRuns, DISABLED_TheNightPitsNightfallIsWonAndTheCoinPitIsAsked) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 11, .frames = 4500});
+    game.dir().write("Saves/profile_01.seria",
+                     test_support::TempGameDir::file_text(std::filesystem::path(ZARVOLETH_FIXTURES) /
+                                                          "MELKA_NIGHT_PIT_PROFILE.seria"));
+    Seen seen;
+    int clock_at = 0, clock_over = 0, died_at = 0;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
+        seen.last_frame = frame;
+        if (!seen.menu.step(frame) || g_current_level != "MELKA_pit.seria") return;
+        Script_ID* r = record(218);
+        if (!r) return;
+        const std::pair<int, int> now{r->m_state, r->m_step};
+        if (seen.parts.empty() || seen.parts.back() != now) seen.parts.push_back(now);
+        if (r->m_step == 3 && !clock_at) clock_at = frame;
+        if (r->m_step == 4 && !clock_over) clock_over = frame;
+        if (PLAYER_DEATH) {
+            died_at = frame;
+            h.stop();
+            return;
+        }
+        if (!CORE_LOAD_LEVEL.empty() && CORE_LOAD_LEVEL != "MELKA_pit.seria" && seen.asked.empty()) {
+            seen.asked = CORE_LOAD_LEVEL;
+            h.stop();
+            return;
+        }
+        if (frame % 5 == 0) test_support::answer_shown(true);
+        if (STATE >= 5 && STATE <= 9 && frame % 30 == 0) h.click();
+        if (r->m_step >= 3 && players_free() && frame % 10 == 0) seen.beaten += test_support::win_fight();
+    }),
+              0);
+    std::cout << "night pit's nightfall: " << seen.last_frame << " frames, " << seconds_since(start)
+              << " s\n";
+    EXPECT_EQ(died_at, 0) << "the machine was lost";
+    EXPECT_EQ(seen.parts, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}));
+    // Fifty seconds of game time at the harness's sixty frames a second.
+    EXPECT_NEAR(clock_over - clock_at, 3000, 60) << "the clock's fifty seconds";
+    EXPECT_GE(seen.beaten, 1) << "the beasts";
+    EXPECT_EQ(seen.asked, "MELKA_pit3.seria");
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
 // The night pit's large beast, from the saved game the profile tool writes for a campaign standing there
 // (the dusk terrace's question answered yes): the caption, the beast with its health bar beaten once the
 // hand's tethered machine is let go, the victory, the score screen clicked on, and the training ground is
