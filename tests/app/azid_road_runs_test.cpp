@@ -202,12 +202,9 @@ std::vector<std::string> loaded(const SceneHarness& game) {
 
 // The gates: the road's title card, the ally's word and the stand until half past eleven, the beasts
 // struck down before they reach the gate; the talk, and the score screen asks for the cave hall.
-// Left out of the suite for its length, which is the level's: the stand runs from half past six to half
-// past eleven at the level's day speed of 0.03 hours a second, some 10900 frames with the title, the
-// caption and the talks, a few seconds in a release build but not yet timed under the sanitizers. The hand
-// holds the gates behind them (hold_the_gate) and keeps nearly all its health on seeds 21 to 25. Run it
-// with --gtest_also_run_disabled_tests; the machine's health losses are logged with what struck it.
-TEST(AzidRoadRuns, DISABLED_TheGatesLeadToTheCaveHall) {
+// The stand's length is the level's: half past six to half past eleven at the level's day speed of 0.03
+// hours a second, some 10900 frames with the title, the caption and the talks.
+TEST(AzidRoadRuns, TheGatesLeadToTheCaveHall) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 21, .frames = 14000});
     set_up_azid_player(game);
     Seen seen;
