@@ -24,6 +24,7 @@
 #include "physics/body.h"
 #include "scene/level_keys.h"
 #include "scene/sg.h"
+#include "scenario/campaign/azid.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,23 @@ bool seen_part(const Seen& seen, const std::string& level, int state, int step) 
            seen.parts.end();
 }
 
+// The gates held as a player holds them: the machine kept in the air behind the gate, out of the beasts'
+// way (a fury that meets it stings it, the large fury's belly bursts beside it), and each beast that comes
+// within reach of the gate struck down there, every fifth of a second. Striking every beast of the pass
+// as soon as it shows would be no player's pace: the waves fill up again at once, thousands of beasts
+// fall in an evening and their loose stings and bursting bellies rain on the pass.
+void hold_the_gate(Seen& seen, PC* pc, int frame) {
+    const Body* gate = g_sg ? as_body(g_sg->find(azid_gates::GATE)) : nullptr;
+    if (!gate) return;
+    test_support::fly_toward(pc, gate->position() + Vec2(-300, -200));
+    if (frame % 10 != 0) return;
+    for (Creature* c : test_support::living_enemies())
+        if ((c->position() - gate->position()).length() < 300) {
+            c->destroy();
+            ++seen.beaten;
+        }
+}
+
 // The hand on the road: lines and score screens clicked on; the beasts that come struck down every
 // half second while the machine is in the player's hands; in the gallery, once the arrow shows, the
 // machine flown to the right. The run ends when `stop_at` is asked for.
@@ -149,6 +167,10 @@ SceneHarness::Frame road_hand(Seen& seen, const std::string& stop_at) {
         if (STATE >= 5 && STATE <= 9 && frame % 30 == 0) h.click();
         PC* pc = free_player();
         if (!pc) return;
+        if (g_current_level == "AZID_gates.seria") {
+            hold_the_gate(seen, pc, frame);
+            return;
+        }
         if (frame % 10 == 0) seen.beaten += test_support::win_fight();
         if (LINK4.get()) {
             // The arrow points on: the way to the next section, above the gallery's floor.
@@ -180,14 +202,9 @@ std::vector<std::string> loaded(const SceneHarness& game) {
 
 // The gates: the road's title card, the ally's word and the stand until half past eleven, the beasts
 // struck down before they reach the gate; the talk, and the score screen asks for the cave hall.
-// Left out of the suite for its length, which is the level's: the stand runs from half past six to half
-// past eleven at the level's day speed of 0.03 hours a second, 167 s of game time or some 8300 frames of
-// 0.02 s, some 10000 frames with the title, the caption and the talks; several minutes under the
-// sanitizers, longer than a whole run of the suite may take. Nor does the hand hold the gates yet: its
-// machine, left unsteered on the pass's floor, is worn down by blows that name no attacker long before
-// half past eleven. Run it with --gtest_also_run_disabled_tests; the machine's health losses are logged
-// with what struck it.
-TEST(AzidRoadRuns, DISABLED_TheGatesLeadToTheCaveHall) {
+// The stand's length is the level's: half past six to half past eleven at the level's day speed of 0.03
+// hours a second, some 10900 frames with the title, the caption and the talks.
+TEST(AzidRoadRuns, TheGatesLeadToTheCaveHall) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 21, .frames = 14000});
     set_up_azid_player(game);
     Seen seen;
