@@ -12,6 +12,7 @@
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/pushed_fight.h"
+#include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
 #include "actors/creature.h"
@@ -39,18 +40,16 @@
 
 using test_support::SceneHarness;
 
+using test_support::loaded;
+using test_support::record;
+using test_support::seconds_since;
+
 namespace {
 
 const std::vector<std::pair<std::string, int>> ROAD = {{"AZID_gates.seria", 226},
                                                        {"AZID_stand.seria", 227},
                                                        {"AZID_caves.seria", 228},
                                                        {"AZID_deadend.seria", 229}};
-
-Script_ID* record(int id) {
-    PM* pm = PM::instance();
-    Profile* p = pm ? pm->get_profile(0) : nullptr;
-    return p ? p->find_script(id) : nullptr;
-}
 
 int scene_of(const std::string& level) {
     for (const auto& [file, scene] : ROAD)
@@ -186,16 +185,6 @@ std::string trail(const Seen& seen) {
     for (const auto& [level, state, step] : seen.parts)
         out += level + " " + std::to_string(state) + ":" + std::to_string(step) + "; ";
     return out;
-}
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-std::vector<std::string> loaded(const SceneHarness& game) {
-    std::vector<std::string> levels;
-    for (const auto& l : game.loads()) levels.push_back(l.level);
-    return levels;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "../support/no_errors.h"
 #include "../support/pipe_mice.h"
 #include "../support/player_hand.h"
+#include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
 #include "core/character.h"
@@ -30,6 +31,8 @@
 
 using test_support::SceneHarness;
 
+using test_support::loaded;
+
 namespace {
 
 // The booth's middle point: the fighters are released and the waves come.
@@ -47,12 +50,6 @@ void set_up_fighter(SceneHarness& game, int slot = 1) {
              {"m_active", "true"}, {"m_name", "Fighter" + std::to_string(slot)}, {"m_mode_lock", "10"}})
         p = std::regex_replace(p, std::regex("\n" + key + "=[^\r\n]*"), "\n" + key + "=" + value);
     game.dir().write("Saves/profile_0" + std::to_string(slot) + ".seria", p);
-}
-
-std::vector<std::string> loaded(const SceneHarness& game) {
-    std::vector<std::string> levels;
-    for (const auto& l : game.loads()) levels.push_back(l.level);
-    return levels;
 }
 
 struct BoothSeen {

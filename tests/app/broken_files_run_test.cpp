@@ -3,6 +3,7 @@
 // game does not ship. Each run is driven by the player's hand only.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
+#include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
 #include "core/pm.h"
@@ -19,15 +20,11 @@
 
 using test_support::SceneHarness;
 
+using test_support::record;
+
 namespace {
 
 constexpr int VK_ESCAPE = 0x1B;
-
-Script_ID* record(int id) {
-    PM* pm = PM::instance();
-    Profile* p = pm ? pm->get_profile(0) : nullptr;
-    return p ? p->find_script(id) : nullptr;
-}
 
 // The records of the dialog file ("m_dialogs=..." with its block), and the text around them.
 struct DialogFile {

@@ -8,6 +8,7 @@
 // for the bazaar. A picture of the caravan defence is drawn through the offscreen driver.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
+#include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
 #include "actors/npc.h"
@@ -31,13 +32,11 @@
 
 using test_support::SceneHarness;
 
-namespace {
+using test_support::loaded;
+using test_support::record;
+using test_support::seconds_since;
 
-Script_ID* record(int id) {
-    PM* pm = PM::instance();
-    Profile* p = pm ? pm->get_profile(0) : nullptr;
-    return p ? p->find_script(id) : nullptr;
-}
+namespace {
 
 // Ends the run in the frame that asks for another level than `own`; that level is kept.
 void stop_at_request(SceneHarness& h, const std::string& own, std::string& asked) {
@@ -50,16 +49,6 @@ void stop_at_request(SceneHarness& h, const std::string& own, std::string& asked
 // The steps a record went through, each once in its order.
 void note_step(std::vector<int>& steps, const Script_ID* r) {
     if (r && (steps.empty() || steps.back() != r->m_step)) steps.push_back(r->m_step);
-}
-
-std::vector<std::string> loaded(const SceneHarness& game) {
-    std::vector<std::string> levels;
-    for (const auto& l : game.loads()) levels.push_back(l.level);
-    return levels;
-}
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // A player whose campaign stands at the level: the first slot's profile, made from the shipped default

@@ -5,6 +5,7 @@
 // score screen asks for the bay. No "ERROR" line.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
+#include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
 #include "actors/creature.h"
@@ -24,13 +25,9 @@
 
 using test_support::SceneHarness;
 
-namespace {
+using test_support::record;
 
-Script_ID* record(int id) {
-    PM* pm = PM::instance();
-    Profile* p = pm ? pm->get_profile(0) : nullptr;
-    return p ? p->find_script(id) : nullptr;
-}
+namespace {
 
 // Slot 1's profile: a player in a campaign that stands on the duel ground.
 std::string duellist_profile(const std::string& default_profile) {

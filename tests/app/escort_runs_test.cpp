@@ -6,6 +6,7 @@
 // the offscreen driver.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
+#include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
 #include "actors/creature.h"
@@ -31,13 +32,9 @@
 
 using test_support::SceneHarness;
 
-namespace {
+using test_support::record;
 
-Script_ID* record(int id) {
-    PM* pm = PM::instance();
-    Profile* p = pm ? pm->get_profile(0) : nullptr;
-    return p ? p->find_script(id) : nullptr;
-}
+namespace {
 
 // The first slot holds the profile the profile tool writes for a player whose campaign stands at the
 // escort, at its first visit.

@@ -7,6 +7,7 @@
 // titles drawn through the offscreen driver.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
+#include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
 #include "actors/pc.h"
@@ -30,21 +31,14 @@
 
 using test_support::SceneHarness;
 
+using test_support::loaded;
+using test_support::players_free;
+using test_support::record;
+
 namespace {
 
 constexpr const char* FINALE = "KELETE_finitae.seria";
 constexpr const char* MENU = "MENUE.seria";
-
-Script_ID* record(int id) {
-    PM* pm = PM::instance();
-    Profile* p = pm ? pm->get_profile(0) : nullptr;
-    return p ? p->find_script(id) : nullptr;
-}
-
-bool players_free() {
-    const PC* pc = dynamic_cast<const PC*>(player_creature());
-    return pc && !pc->m_ai;
-}
 
 bool question_up() {
     DM* dm = DM::instance();
@@ -95,12 +89,6 @@ SceneHarness::Frame follow(Seen& seen) {
             h.stop();
         }
     };
-}
-
-std::vector<std::string> loaded(const SceneHarness& game) {
-    std::vector<std::string> levels;
-    for (const auto& l : game.loads()) levels.push_back(l.level);
-    return levels;
 }
 
 void start_from(SceneHarness& game, const char* fixture) {

@@ -9,6 +9,7 @@
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/pushed_input.h"
+#include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
 #include "actors/pc.h"
@@ -30,6 +31,9 @@
 #include <vector>
 
 using test_support::SceneHarness;
+
+using test_support::loaded;
+using test_support::players_free;
 
 namespace {
 
@@ -81,11 +85,6 @@ class NewGame {
     int m_phase = 0, m_at = 0;
     test_support::Joiner m_joiner;
 };
-
-bool players_free() {
-    const PC* pc = dynamic_cast<const PC*>(player_creature());
-    return pc && !pc->m_ai;
-}
 
 // The first record of the level now played, as the game runs it.
 Script_ID* running_record() {
@@ -142,12 +141,6 @@ SceneHarness::Frame follow(Road& road, NewGame& start) {
             h.stop();
         }
     };
-}
-
-std::vector<std::string> loaded(const SceneHarness& game) {
-    std::vector<std::string> levels;
-    for (const auto& l : game.loads()) levels.push_back(l.level);
-    return levels;
 }
 
 struct RoadCase {

@@ -7,6 +7,7 @@
 // the escort. No run writes a stage value, a record's part or a body's motion.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
+#include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
 #include "actors/pc.h"
@@ -29,13 +30,11 @@
 
 using test_support::SceneHarness;
 
-namespace {
+using test_support::loaded;
+using test_support::players_free;
+using test_support::record;
 
-Script_ID* record(int id) {
-    PM* pm = PM::instance();
-    Profile* p = pm ? pm->get_profile(0) : nullptr;
-    return p ? p->find_script(id) : nullptr;
-}
+namespace {
 
 // The first slot's profile: a player whose campaign stands at the level. The run starts at the splash;
 // the hand joins and continues the slot in the menu.
@@ -52,12 +51,6 @@ void start_from_saved_game(SceneHarness& game, const std::string& name) {
     game.dir().write(
         "Saves/profile_01.seria",
         test_support::TempGameDir::file_text(std::filesystem::path(ZARVOLETH_FIXTURES) / (name + ".seria")));
-}
-
-// Whether the players are in the player's hands (let go after a cut-scene).
-bool players_free() {
-    const PC* pc = dynamic_cast<const PC*>(player_creature());
-    return pc && !pc->m_ai;
 }
 
 // What a run saw: the steps of each visit of the scene (part and step, in order) and the levels asked.
@@ -99,12 +92,6 @@ SceneHarness::Frame hand(Seen& seen, const std::string& way, const std::string& 
             h.stop();
         }
     };
-}
-
-std::vector<std::string> loaded(const SceneHarness& game) {
-    std::vector<std::string> levels;
-    for (const auto& l : game.loads()) levels.push_back(l.level);
-    return levels;
 }
 
 // The first two visits of the meadow: the veils and the talk, the sparring beaten, the meadow again at

@@ -11,6 +11,7 @@
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/pushed_fight.h"
+#include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
 #include "core/pm.h"
@@ -37,17 +38,13 @@
 
 using test_support::SceneHarness;
 
+using test_support::record;
+
 namespace {
 
 // The platform clock a run is held at from its start: the wind's gusts and the reactions' gates follow
 // it, so a run on the program's own clock would play differently after other tests.
 constexpr double RUN_CLOCK = 100000;
-
-Script_ID* record(int id) {
-    PM* pm = PM::instance();
-    Profile* p = pm ? pm->get_profile(0) : nullptr;
-    return p ? p->find_script(id) : nullptr;
-}
 
 // Whether the level was asked for after the frame.
 bool requested(const SceneHarness& game, const std::string& level, int after = 0) {

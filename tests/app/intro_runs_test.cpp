@@ -5,6 +5,7 @@
 // ship yet.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
+#include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
 #include "actors/npc.h"
@@ -29,13 +30,9 @@
 
 using test_support::SceneHarness;
 
-namespace {
+using test_support::record;
 
-Script_ID* record(int id) {
-    PM* pm = PM::instance();
-    Profile* p = pm ? pm->get_profile(0) : nullptr;
-    return p ? p->find_script(id) : nullptr;
-}
+namespace {
 
 // The texts of the text boxes in the world now.
 std::vector<std::string> shown_texts() {

@@ -6,6 +6,7 @@
 // through the offscreen driver.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
+#include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
 #include "actors/pc.h"
@@ -29,21 +30,14 @@
 
 using test_support::SceneHarness;
 
+using test_support::players_free;
+using test_support::record;
+using test_support::seconds_since;
+
 namespace {
 
 constexpr const char* FIELD = "KADISH_comp1.seria";
 constexpr const char* COURT = "KADISH_comp2.seria";
-
-Script_ID* record(int id) {
-    PM* pm = PM::instance();
-    Profile* p = pm ? pm->get_profile(0) : nullptr;
-    return p ? p->find_script(id) : nullptr;
-}
-
-bool players_free() {
-    const PC* pc = dynamic_cast<const PC*>(player_creature());
-    return pc && !pc->m_ai;
-}
 
 // The hand flies the player's machine toward a point: the mouse pushed toward it, less the machine's own
 // speed; true once the machine is within `near` of it.
@@ -130,10 +124,6 @@ SceneHarness::Frame competition_hand(Seen& seen, int stop_after_asks) {
 
 std::filesystem::path kadish_profile() {
     return std::filesystem::path(ZARVOLETH_FIXTURES) / "KADISH_PROFILE.seria";
-}
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 bool seen_part(const std::vector<std::pair<int, int>>& parts, int state, int step) {

@@ -5,6 +5,7 @@
 // of the hammer-ball series drawn through the offscreen driver (tests/fixtures/KADISH_SERIES_PROFILE.seria).
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
+#include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 #include "../support/team_match.h"
 
@@ -28,33 +29,17 @@
 
 using test_support::SceneHarness;
 
-namespace {
+using test_support::loaded;
+using test_support::players_free;
+using test_support::record;
+using test_support::seconds_since;
 
-Script_ID* record(int id) {
-    PM* pm = PM::instance();
-    Profile* p = pm ? pm->get_profile(0) : nullptr;
-    return p ? p->find_script(id) : nullptr;
-}
+namespace {
 
 // Slot 1 starts from a shipped profile of the tests' campaign.
 void profile_from(SceneHarness& game, const std::string& fixture) {
     const std::filesystem::path path = std::filesystem::path(ZARVOLETH_FIXTURES) / fixture;
     game.dir().write("Saves/profile_01.seria", test_support::TempGameDir::file_text(path));
-}
-
-bool players_free() {
-    const PC* pc = dynamic_cast<const PC*>(player_creature());
-    return pc && !pc->m_ai;
-}
-
-std::vector<std::string> loaded(const SceneHarness& game) {
-    std::vector<std::string> levels;
-    for (const auto& l : game.loads()) levels.push_back(l.level);
-    return levels;
-}
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // What a run saw.

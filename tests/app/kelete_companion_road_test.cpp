@@ -10,6 +10,7 @@
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/pushed_fight.h"
+#include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
 #include "actors/pc.h"
@@ -32,15 +33,12 @@
 
 using test_support::SceneHarness;
 
+using test_support::loaded;
+using test_support::record;
+
 namespace {
 
 constexpr const char* MILL = "KELETE_mill.seria";
-
-Script_ID* record(int id) {
-    PM* pm = PM::instance();
-    Profile* p = pm ? pm->get_profile(0) : nullptr;
-    return p ? p->find_script(id) : nullptr;
-}
 
 // The hand flies the player's machine toward a point; true once it is within `near`.
 bool fly_to(const Vec2& target, float near) {
@@ -138,12 +136,6 @@ SceneHarness::Frame follow(Road& road) {
             h.stop();
         }
     };
-}
-
-std::vector<std::string> loaded(const SceneHarness& game) {
-    std::vector<std::string> levels;
-    for (const auto& l : game.loads()) levels.push_back(l.level);
-    return levels;
 }
 
 void start_from(SceneHarness& game, const char* fixture) {

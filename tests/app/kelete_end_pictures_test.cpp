@@ -4,6 +4,7 @@
 // machine. The pictures are kept at $ZARVOLETH_CLOCKWORK_SCREENSHOT and $ZARVOLETH_TITLES_SCREENSHOT.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
+#include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
 #include "core/pm.h"
@@ -21,13 +22,9 @@
 
 using test_support::SceneHarness;
 
-namespace {
+using test_support::record;
 
-Script_ID* record(int id) {
-    PM* pm = PM::instance();
-    Profile* p = pm ? pm->get_profile(0) : nullptr;
-    return p ? p->find_script(id) : nullptr;
-}
+namespace {
 
 // Slot 1's profile: a player whose campaign stands at the level.
 void campaign_at(SceneHarness& game, const std::string& level) {

@@ -5,6 +5,7 @@
 // enemies once the players are let go. No "ERROR" line.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
+#include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
 #include "actors/pc.h"
@@ -25,21 +26,13 @@
 
 using test_support::SceneHarness;
 
+using test_support::players_free;
+using test_support::record;
+
 namespace {
 
 constexpr const char* MILL = "KELETE_mill.seria";
 constexpr const char* GATE = "KELETE_gate.seria";
-
-Script_ID* record(int id) {
-    PM* pm = PM::instance();
-    Profile* p = pm ? pm->get_profile(0) : nullptr;
-    return p ? p->find_script(id) : nullptr;
-}
-
-bool players_free() {
-    const PC* pc = dynamic_cast<const PC*>(player_creature());
-    return pc && !pc->m_ai;
-}
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/pushed_input.h"
+#include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
 #include "actors/creature.h"
@@ -36,18 +37,11 @@
 
 using test_support::SceneHarness;
 
+using test_support::players_free;
+using test_support::record;
+using test_support::seconds_since;
+
 namespace {
-
-Script_ID* record(int id) {
-    PM* pm = PM::instance();
-    Profile* p = pm ? pm->get_profile(0) : nullptr;
-    return p ? p->find_script(id) : nullptr;
-}
-
-bool players_free() {
-    const PC* pc = dynamic_cast<const PC*>(player_creature());
-    return pc && !pc->m_ai;
-}
 
 // The hand flies the player's machine toward a point: the mouse pushed toward it, less the machine's own
 // speed.
@@ -150,10 +144,6 @@ SceneHarness::Frame road_hand(Seen& seen, std::function<bool(int frame)> stop_at
         }
         if (frame % 25 == 0) h.click();
     };
-}
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 } // namespace

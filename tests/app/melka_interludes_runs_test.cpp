@@ -7,6 +7,7 @@
 // on its exit asks for the profile's level. No run writes a stage value, a record's part or a body's motion.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
+#include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
 #include "core/pm.h"
@@ -25,6 +26,8 @@
 #include <vector>
 
 using test_support::SceneHarness;
+
+using test_support::loaded;
 
 namespace {
 
@@ -92,12 +95,6 @@ SceneHarness::Frame hand(Seen& seen, bool yes = true, bool save = false) {
             h.stop();
         }
     };
-}
-
-std::vector<std::string> loaded(const SceneHarness& game) {
-    std::vector<std::string> levels;
-    for (const auto& l : game.loads()) levels.push_back(l.level);
-    return levels;
 }
 
 double seconds_since(std::chrono::steady_clock::time_point began) {

@@ -8,6 +8,7 @@
 // coin fight drawn through the offscreen driver.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
+#include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
 #include "actors/creature.h"
@@ -32,13 +33,11 @@
 
 using test_support::SceneHarness;
 
-namespace {
+using test_support::players_free;
+using test_support::record;
+using test_support::seconds_since;
 
-Script_ID* record(int id) {
-    PM* pm = PM::instance();
-    Profile* p = pm ? pm->get_profile(0) : nullptr;
-    return p ? p->find_script(id) : nullptr;
-}
+namespace {
 
 // Slot 1's profile: a player whose campaign stands at the level.
 void campaign_at(SceneHarness& game, const std::string& level) {
@@ -47,12 +46,6 @@ void campaign_at(SceneHarness& game, const std::string& level) {
              {"m_active", "true"}, {"m_name", "Ilmar"}, {"m_level_file", level}})
         p = std::regex_replace(p, std::regex("\n" + key + "=[^\r\n]*"), "\n" + key + "=" + value);
     game.dir().write("Saves/profile_01.seria", p);
-}
-
-// Whether the player's machine is in the player's hands (let go after the talk).
-bool players_free() {
-    const PC* pc = dynamic_cast<const PC*>(player_creature());
-    return pc && !pc->m_ai;
 }
 
 // What a run saw.
@@ -106,10 +99,6 @@ SceneHarness::Frame pit_hand(Seen& seen, int scene, const std::string& pit, int 
                 ++seen.beaten;
             }
     };
-}
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 } // namespace

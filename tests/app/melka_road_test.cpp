@@ -7,6 +7,7 @@
 // level the game does not ship. No line of the error log says "ERROR".
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
+#include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
 #include "actors/pc.h"
@@ -29,6 +30,10 @@
 
 using test_support::SceneHarness;
 
+using test_support::loaded;
+using test_support::players_free;
+using test_support::record;
+
 namespace {
 
 constexpr const char* SIEGE = "MELKA_assault1.seria";
@@ -36,17 +41,6 @@ constexpr const char* SIEGE = "MELKA_assault1.seria";
 // more than ten minutes under the sanitizers without reaching the siege; the place where the hand stalls
 // is not found yet. Empty, the run follows the road to the siege.
 const std::vector<std::string> HAND_STOPS_AT = {"MELKA_training.seria"};
-
-Script_ID* record(int id) {
-    PM* pm = PM::instance();
-    Profile* p = pm ? pm->get_profile(0) : nullptr;
-    return p ? p->find_script(id) : nullptr;
-}
-
-bool players_free() {
-    const PC* pc = dynamic_cast<const PC*>(player_creature());
-    return pc && !pc->m_ai;
-}
 
 // The hand flies the player's machine toward a point; true once it is within `near`.
 bool fly_to(const Vec2& target, float near) {
@@ -101,12 +95,6 @@ SceneHarness::Frame follow(Road& road) {
             h.stop();
         }
     };
-}
-
-std::vector<std::string> loaded(const SceneHarness& game) {
-    std::vector<std::string> levels;
-    for (const auto& l : game.loads()) levels.push_back(l.level);
-    return levels;
 }
 
 TEST(MelkaRoad, TheBazaarsProfileFollowsEveryLevelTheGameAsksFor) {

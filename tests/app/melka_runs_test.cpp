@@ -10,6 +10,7 @@
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/pushed_input.h"
+#include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
 #include "actors/floater.h"
@@ -40,6 +41,9 @@
 
 using test_support::SceneHarness;
 
+using test_support::loaded;
+using test_support::players_free;
+
 namespace {
 
 // A day whose offer a rank-0 player with 30 coins can buy.
@@ -55,11 +59,6 @@ Profile* first_profile() {
 Script_ID* record(int id) {
     Profile* p = first_profile();
     return p ? p->find_script(id) : nullptr;
-}
-
-bool players_free() {
-    const PC* pc = dynamic_cast<const PC*>(player_creature());
-    return pc && !pc->m_ai;
 }
 
 Vec2 position_of(int64_t id) {
@@ -89,12 +88,6 @@ void set_up_bazaar_player(SceneHarness& game, bool hall_open = false) {
     std::string p = test_support::TempGameDir::file_text(fixture);
     if (hall_open) p = std::regex_replace(p, std::regex("\nm_mode_lock=[^\r\n]*"), "\nm_mode_lock=6");
     game.dir().write("Saves/profile_01.seria", p);
-}
-
-std::vector<std::string> loaded(const SceneHarness& game) {
-    std::vector<std::string> levels;
-    for (const auto& l : game.loads()) levels.push_back(l.level);
-    return levels;
 }
 
 // What the bazaar's run saw.

@@ -7,6 +7,7 @@
 // the bombardment drawn through the offscreen driver.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
+#include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
 #include "actors/pc.h"
@@ -30,15 +31,12 @@
 
 using test_support::SceneHarness;
 
+using test_support::loaded;
+using test_support::record;
+
 namespace {
 
 constexpr const char* NIGHT_COPY = "MELKA_assault5_humid.seria";
-
-Script_ID* record(int id) {
-    PM* pm = PM::instance();
-    Profile* p = pm ? pm->get_profile(0) : nullptr;
-    return p ? p->find_script(id) : nullptr;
-}
 
 bool players_free() {
     const PC* pc = dynamic_cast<const PC*>(player_creature());
@@ -89,12 +87,6 @@ SceneHarness::Frame hand(Siege& siege) {
             h.stop();
         }
     };
-}
-
-std::vector<std::string> loaded(const SceneHarness& game) {
-    std::vector<std::string> levels;
-    for (const auto& l : game.loads()) levels.push_back(l.level);
-    return levels;
 }
 
 TEST(SiegeRuns, TheFiveAssaultsLeadToTheNightCopy) {

@@ -7,9 +7,10 @@
 // score screen leads back to MENUE; no "ERROR" line. The menu and the fight are drawn through the
 // offscreen driver too (kept at $ZARVOLETH_MENU_SCREENSHOT and $ZARVOLETH_CHAMPION_SCREENSHOT when set).
 #include "../support/no_errors.h"
+#include "../support/player_hand.h"
 #include "../support/pushed_input.h"
 #include "../support/read_png.h"
-#include "../support/player_hand.h"
+#include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
 #include "core/calibration.h"
@@ -39,15 +40,11 @@
 
 using test_support::SceneHarness;
 
+using test_support::record;
+
 namespace {
 
 constexpr int VK_ENTER = 0x0D;
-
-Script_ID* record(int id) {
-    PM* pm = PM::instance();
-    Profile* p = pm ? pm->get_profile(0) : nullptr;
-    return p ? p->find_script(id) : nullptr;
-}
 
 // The mouse moved by (x, y) counts.
 void push_motion(float x, float y) {

@@ -5,6 +5,7 @@
 // run writes a stage value, a record's part or a body's motion.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
+#include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
 #include "core/pm.h"
@@ -23,13 +24,9 @@
 
 using test_support::SceneHarness;
 
-namespace {
+using test_support::record;
 
-Script_ID* record(int id) {
-    PM* pm = PM::instance();
-    Profile* p = pm ? pm->get_profile(0) : nullptr;
-    return p ? p->find_script(id) : nullptr;
-}
+namespace {
 
 // The first slot's profile: the shipped default profile of a player whose campaign stands at the level.
 void set_up_player(SceneHarness& game, const std::string& level) {
