@@ -1,8 +1,9 @@
 // Whole seeded runs of the hammer-ball altitude game through the scene harness, from the shipped level,
 // whose hand plays: it clicks the dialogs and the score screen on, meets each falling stone ball with the
-// machine's hull going up as hard as it can (ball_striker.h), and picks the crossroad's first choice. The
-// campaign's game is won and leaves for "KADISH_small.seria" (the run ends before that level, not shipped
-// yet, loads) and never asks for the profile's own level; the score wheels start at 0 and roll once the score
+// machine's hull going up as hard as it can (ball_striker.h), and picks one of the crossroad's two ways. The
+// campaign's game is won and leaves for "KADISH_small.seria" or, by the other way, for
+// "KADISH_hammerball.seria" (the run ends as that level is asked for) and never asks for the profile's own
+// level; the score wheels start at 0 and roll once the score
 // counts. The mode's series against the vorgal machines is won by the hand too: it drives each ball over
 // its team's line with the machine's hull (ball_driver.h). Drawn through the offscreen driver too (kept at
 // $ZARVOLETH_HAMMERBALL_SCREENSHOT when set).
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <iostream>
 #include <regex>
 #include <string>
@@ -92,10 +94,16 @@ struct AltitudeSeen {
     int last_step = -1;
 };
 
+// The crossroad's two ways out of the stadium: the tournament's small ring and the hammer-ball series.
+constexpr const char* SMALL_RING = "KADISH_small.seria";
+constexpr const char* SERIES = "KADISH_hammerball.seria";
+
 // The hand: a click every 25 frames (dialogs, the score screen's continue); while a ball waits for the
-// strike (step 3) the machine meets it from below, and between balls it waits where the last one fell.
-SceneHarness::Frame play_altitude(AltitudeSeen& seen, bool stop_at_target, bool strike = true) {
-    return [&seen, stop_at_target, strike](SceneHarness& h, int frame) {
+// strike (step 3) the machine meets it from below, and between balls it waits where the last one fell. At
+// the crossroad it picks the way to `way`.
+SceneHarness::Frame play_altitude(AltitudeSeen& seen, bool stop_at_target, bool strike = true,
+                                  std::string way = SMALL_RING) {
+    return [&seen, stop_at_target, strike, way](SceneHarness& h, int frame) {
         if (!seen.menu.step(frame)) return;
         Script_ID* r = record(52);
         if (!r || g_current_level != "HAMMERBALL.seria") return;
@@ -114,25 +122,19 @@ SceneHarness::Frame play_altitude(AltitudeSeen& seen, bool stop_at_target, bool 
             seen.striker.step(machine, as_body(LINK12.get()), frame);
         else if (strike && (r->m_step == 1 || r->m_step == 2))
             seen.striker.wait(machine, frame);
-        if (!seen.chose && CROSSROAD_STEP == 1 && test_support::choose_way("KADISH_small.seria"))
-            seen.chose = true;
+        if (!seen.chose && CROSSROAD_STEP == 1 && test_support::choose_way(way)) seen.chose = true;
         // The score screen's continue prompt is up: the hand's next click moves it on.
         if (seen.chose && CROSSROAD_STEP == 99 && !g_message_box.is_null()) seen.prompt_shown = true;
         if (seen.chose && STATE == 99) seen.continued = true;
-        if (stop_at_target && requested(h, "KADISH_small.seria")) {
+        if (stop_at_target && requested(h, way)) {
             seen.stopped_at_crossroad_target = true;
             h.stop();
         }
     };
 }
 
-TEST(HammerballRuns, TheCampaignsAltitudeGameIsWonAndLeavesThroughTheCrossroad) {
-    SceneHarness game({.level = "PRESCREEN.seria", .seed = 9, .frames = 12000});
-    set_up_player(game, "HAMMERBALL.seria", 2);
-    AltitudeSeen seen;
-    ASSERT_EQ(game.run(play_altitude(seen, true)), 0);
-    EXPECT_EQ(seen.wheels, 4);
-    EXPECT_EQ(seen.wheels_at_zero, 4) << "the level's wheels show 0 until the scene rolls them";
+// The campaign's game won; the crossroad's way chosen is the one asked for, and the other never is.
+void expect_won_and_left_by(SceneHarness& game, const AltitudeSeen& seen, const std::string& way) {
     EXPECT_GT(seen.strikes, 0);
     EXPECT_FALSE(seen.missed);
     int stadium_loads = 0;
@@ -144,9 +146,34 @@ TEST(HammerballRuns, TheCampaignsAltitudeGameIsWonAndLeavesThroughTheCrossroad) 
     EXPECT_TRUE(seen.prompt_shown);
     EXPECT_TRUE(seen.continued);
     EXPECT_TRUE(seen.stopped_at_crossroad_target);
-    for (const auto& r : game.requests()) EXPECT_NE(r.level, "CHAMPION.seria") << "frame " << r.frame;
+    const std::string other = way == SMALL_RING ? SERIES : SMALL_RING;
+    for (const auto& r : game.requests()) {
+        EXPECT_NE(r.level, "CHAMPION.seria") << "frame " << r.frame;
+        EXPECT_NE(r.level, other) << "frame " << r.frame;
+    }
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
+TEST(HammerballRuns, TheCampaignsAltitudeGameIsWonAndLeavesThroughTheCrossroad) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 9, .frames = 12000});
+    set_up_player(game, "HAMMERBALL.seria", 2);
+    AltitudeSeen seen;
+    ASSERT_EQ(game.run(play_altitude(seen, true)), 0);
+    EXPECT_EQ(seen.wheels, 4);
+    EXPECT_EQ(seen.wheels_at_zero, 4) << "the level's wheels show 0 until the scene rolls them";
+    expect_won_and_left_by(game, seen, SMALL_RING);
+}
+
+// The same game won, and the crossroad's other way taken: the hammer-ball series asked for.
+TEST(HammerballRuns, TheCampaignsAltitudeGameIsWonAndTheCrossroadLeadsToTheSeries) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 9, .frames = 12000});
+    set_up_player(game, "HAMMERBALL.seria", 2);
+    AltitudeSeen seen;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run(play_altitude(seen, true, true, SERIES)), 0);
+    std::cout << "altitude game to the series: " << test_support::seconds_since(start) << " s\n";
+    expect_won_and_left_by(game, seen, SERIES);
 }
 
 // The stadium drawn: the player's machine on the field under the first ball, not struck yet.
