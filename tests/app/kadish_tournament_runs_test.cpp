@@ -3,7 +3,7 @@
 // small ring; the rotor arena's two duels and the tournament's final bout they lead back to; the arena's
 // third duel; the white hall's wheeled machine and its trophy; the basket court's defence (not run yet).
 // The hand clicks the lines and score screens on and wins each fight by destroying the opponents once its
-// machine is let go; at the basket court it swings its tethered machine's blade at the baskets. Each run
+// machine is let go; at the basket court it whirls its tethered machine's blade. Each run
 // ends at the request of the next level, with no "ERROR" line. And the rotor arena drawn through the
 // offscreen driver.
 #include "../support/basket_hand.h"
@@ -206,13 +206,13 @@ TEST(KadishTournamentRuns, TheWhiteHallsMachineBeatenLeadsToTheHall) {
 }
 
 // The basket court (tests/fixtures/KADISH_COURT_PROFILE.seria): the rules and the caption pass, and the
-// hand swings its tethered machine's blade at each basket thrown until the fame reaches the goal; the
-// score screen clicked on asks for the stadium.
-// Not run: the hand does not win it yet. The tether holds the machine within 10 of the post and its
-// blade reaches some 47 from the hull, while a basket aimed at the machine falls under the world's
-// gravity and passes 50 to 150 beside it unless thrown from nearly above; a basket that reaches the hull
-// takes a good part of the competition machine's health. In 6000 frames the hand smashed two or three
-// baskets of some thirty and lost the machine two or three times.
+// hand whirls its tethered machine's blade (basket_hand.h) until the fame reaches the goal; the score
+// screen clicked on asks for the stadium.
+// Not run: the hand does not win it. The blade hangs free below the hull, and with the hull held within 10
+// of the post the hand can only pump it and whirl it round (some 500 a second at best, after some seconds);
+// the baskets come from above at the hull, a whirl meets few of them, and one that reaches the hull takes
+// 2 to 5 of the machine's 5 health. In 6000 frames the machine was lost four times, after a few baskets
+// each, and no fame was won.
 TEST(KadishTournamentRuns, DISABLED_TheBasketDefenceWonLeadsToTheStadium) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 34, .frames = 6000});
     profile_from(game, "KADISH_COURT_PROFILE.seria");
@@ -220,12 +220,16 @@ TEST(KadishTournamentRuns, DISABLED_TheBasketDefenceWonLeadsToTheStadium) {
     test_support::BasketHand baskets;
     std::vector<std::pair<int, int>> parts;
     std::string asked;
-    int last_frame = 0, goal = 0, fame = 0;
+    int last_frame = 0, goal = 0, fame = 0, machines_lost = 0;
+    bool had_machine = false;
     const auto start = std::chrono::steady_clock::now();
     const int status = game.run([&](SceneHarness& h, int frame) {
         last_frame = frame;
         if (!menu.step(frame)) return;
         if (g_current_level == COURT) goal = INT1, fame = STAGE_SCORE;
+        const bool has_machine = player_creature() != nullptr;
+        machines_lost += had_machine && !has_machine;
+        had_machine = has_machine;
         if (CORE_LOAD_LEVEL == STADIUM) {
             asked = STADIUM;
             h.stop();
@@ -237,12 +241,13 @@ TEST(KadishTournamentRuns, DISABLED_TheBasketDefenceWonLeadsToTheStadium) {
         const std::pair<int, int> now{r->m_state, r->m_step};
         if (std::find(parts.begin(), parts.end(), now) == parts.end()) parts.push_back(now);
         if (r->m_state == 1 && r->m_step == 2 && players_free())
-            baskets.step(frame);
+            baskets.step();
         else if (frame % 12 == 0)
             h.click();
     });
     std::cout << "basket court run: " << last_frame << " frames, " << seconds_since(start) << " s, "
-              << baskets.thrown() << " baskets thrown, " << goal - 25 << " missed, fame " << fame << "\n";
+              << baskets.thrown() << " baskets thrown, " << goal - 25 << " missed, fame " << fame << ", "
+              << machines_lost << " machines lost\n";
     ASSERT_EQ(status, 0);
     EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", COURT}));
     for (const auto& [state, step] : std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {1, 3}})
