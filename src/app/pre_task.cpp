@@ -11,7 +11,6 @@
 #include "physics/body_buffers.h"
 #include "physics/joint.h"
 #include "physics/physics_world.h"
-#include "physics/replayer.h"
 #include "scenario/stage.h"
 #include "scene/sg.h"
 #include "scene/sky.h"
@@ -21,39 +20,6 @@
 
 namespace {
 
-// The walks below read a few fields of each body of the buffer, and the bodies lie far apart in
-// memory: the lines a walk reads are asked for some bodies ahead of it, so that they arrive while it
-// works on the bodies before; what hangs off a body (its pose, its replayer) is asked for nearer, once
-// the line holding its address has come.
-constexpr int kAheadBody = 8;
-constexpr int kAheadHung = 4;
-
-inline void ask(const void* p) {
-    __builtin_prefetch(p, 1, 3);
-}
-
-template <class Lines, class Hung> inline void ask_ahead(int i, Lines lines, Hung hung) {
-    if (i + kAheadBody < g_physics_body_count)
-        if (Body* b = g_physics_bodies[i + kAheadBody]) lines(b);
-    if (i + kAheadHung < g_physics_body_count)
-        if (Body* b = g_physics_bodies[i + kAheadHung]) hung(b);
-}
-
-void ask_pose(Body* b) {
-    if (phState* s = b->m_state) ask(&s->m_pos);
-}
-
-void replay_steps() {
-    for (int i = 0; i < g_physics_body_count; ++i) {
-        ask_ahead(
-            i, [](Body* b) { ask(&b->m_replayer); },
-            [](Body* b) {
-                if (Replayer* r = b->m_replayer) ask(r);
-            });
-        if (Body* b = g_physics_bodies[i]) b->replay_step();
-    }
-}
-
 void purge_dead_nodes() {
     if (g_sg && g_sg->root()) g_sg->root()->purge_dead();
 }
@@ -62,14 +28,6 @@ void purge_dead_nodes() {
 // times that depth; a living machine never; a body that can never move never.
 void kill_fallen_bodies() {
     for (int i = 0; i < g_physics_body_count; ++i) {
-        ask_ahead(
-            i,
-            [](Body* b) {
-                ask(b);
-                ask(&b->m_fDensity);
-                ask(&b->m_state);
-            },
-            ask_pose);
         Body* b = g_physics_bodies[i];
         if (!b || (b->m_fDensity == 0 && b->m_fDensity2 == 0)) continue;
         if (is_a(b, FLOATER_CODE) && b->health > 0) continue;
@@ -80,8 +38,6 @@ void kill_fallen_bodies() {
 
 void burst_salutes() {
     for (int i = 0; i < g_physics_body_count; ++i) {
-        ask_ahead(
-            i, [](Body* b) { ask(&b->m_salute); }, [](Body*) {});
         Body* b = g_physics_bodies[i];
         if (!b || !b->m_salute || !(b->velocity().y > 0)) continue;
         b->m_salute = false;
@@ -93,13 +49,6 @@ void burst_salutes() {
 
 void clear_frame_marks() {
     for (int i = 0; i < g_physics_body_count; ++i) {
-        ask_ahead(
-            i,
-            [](Body* b) {
-                ask(&b->m_active);
-                ask(&b->m_actor_counter);
-            },
-            [](Body*) {});
         Body* b = g_physics_bodies[i];
         if (!b) continue;
         if (b->m_active == 1) b->take_active();
@@ -152,15 +101,6 @@ void fill_lists() {
     std::vector<Body*>().swap(g_bright_bodies);
     std::vector<Body*>().swap(g_target_candidates);
     for (int i = 0; i < g_physics_body_count; ++i) {
-        ask_ahead(
-            i,
-            [](Body* b) {
-                ask(&b->m_brightness);
-                ask(&b->health);
-                ask(&b->m_priority);
-                ask(&b->m_layer);
-            },
-            [](Body*) {});
         Body* b = g_physics_bodies[i];
         if (!b) continue;
         if (b->m_brightness != 0) g_bright_bodies.push_back(b);
@@ -205,7 +145,8 @@ void PreTask::update() {
         }
         CORE_LOAD_LEVEL.clear();
     }
-    replay_steps();
+    for (int i = 0; i < g_physics_body_count; ++i)
+        if (Body* b = g_physics_bodies[i]) b->replay_step();
     kill_fallen_bodies();
     burst_salutes();
     clear_frame_marks();
