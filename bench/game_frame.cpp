@@ -245,8 +245,9 @@ void in_child(const bench_game::Keys& keys, bool (*prepare)(const fs::path&), in
     });
 }
 
-// Every frame from `first` on whose wall time is over twice the median of those frames, with the task
-// that took the most of it.
+// Every frame from `first` on whose wall time is over twice the median of those frames, with the
+// process's CPU time in it and the task that took the most of it: a frame whose CPU time stays near the
+// median's waited for the core (a shared machine, or the physics helpers on the same core).
 void slow_frames(const std::vector<FrameTimes>& frames, size_t first) {
     std::vector<double> wall;
     for (size_t i = first; i < frames.size(); ++i) wall.push_back(frames[i].wall);
@@ -259,7 +260,7 @@ void slow_frames(const std::vector<FrameTimes>& frames, size_t first) {
         int top = 0;
         for (int t = 1; t < TASK_COUNT; ++t)
             if (f.task[t] > f.task[top]) top = t;
-        std::printf(" #%zu %.2f ms (%s %.2f)", i, f.wall, TASKS[top], f.task[top]);
+        std::printf(" #%zu %.2f ms cpu %.2f (%s %.2f)", i, f.wall, f.cpu, TASKS[top], f.task[top]);
         ++count;
     }
     std::printf(count ? "\n" : " none\n");

@@ -243,7 +243,7 @@ bool read_font_page(const std::string& folder, const char* description, FontPage
     }
     out.width = page.width;
     out.height = page.height;
-    out.rgba = std::move(page.pixels);
+    out.rgba.assign(page.pixels.begin(), page.pixels.end());
     int x = 0, y = 0;
     for (int code = 0; code < 256; ++code) {
         if (out.w[code] < 0) continue;

@@ -12,13 +12,27 @@
 #include <random>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
+
+// Bytes whose growth leaves the new ones as they are: a decoder writes every byte of the picture, so
+// a 32 MB atlas is not first filled with zeros only to be overwritten.
+template <class T> struct UnfilledAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UnfilledAllocator<U>; };
+    UnfilledAllocator() = default;
+    template <class U> UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using PixelBytes = std::vector<uint8_t, UnfilledAllocator<uint8_t>>;
 
 struct TextureRec {
     int width = 0, height = 0;
-    std::vector<uint8_t> pixels; // RGBA rows from the top, until the video driver takes them
-    HTARGET target = 0;          // set for a render target's texture
-    uint32_t gl = 0;             // sdl-gl texture name
+    PixelBytes pixels;  // RGBA rows from the top, until the video driver takes them
+    HTARGET target = 0; // set for a render target's texture
+    uint32_t gl = 0;    // sdl-gl texture name
 };
 
 struct TargetRec {

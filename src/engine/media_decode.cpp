@@ -65,6 +65,7 @@ bool decode_png(const uint8_t* data, size_t size, bool header_only, TextureRec& 
         return true;
     }
     img.format = PNG_FORMAT_RGBA;
+    // Left unfilled: the decoder writes every byte.
     out.pixels.resize(PNG_IMAGE_SIZE(img));
     if (!png_image_finish_read(&img, nullptr, out.pixels.data(), 0, nullptr)) {
         err = img.message;

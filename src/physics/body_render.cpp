@@ -29,6 +29,8 @@
 #include <optional>
 #include <vector>
 
+#include <emmintrin.h>
+
 bool g_creature_debug = false;
 
 namespace {
@@ -371,7 +373,14 @@ void Body::apply_lights(const Vec2& p, const Mat22& R) {
         corners[0] = sp;
     }
     Color4 sum[4] = {};
-    m_received_light = 0;
+    // Summed in locals and stored once: the stores of members inside the loop would be made again for
+    // every light, since the compiler cannot tell that the drawing calls leave them alone.
+    float received = 0;
+    float glare1 = m_glare1, glare2 = m_glare2;
+    // The corners' colour sums, four corners to a vector.
+    __m128 sum_r = _mm_setzero_ps(), sum_g = _mm_setzero_ps(), sum_b = _mm_setzero_ps();
+    const __m128 corners_x = _mm_setr_ps(corners[0].x, corners[1].x, corners[2].x, corners[3].x);
+    const __m128 corners_y = _mm_setr_ps(corners[0].y, corners[1].y, corners[2].y, corners[3].y);
 
     const bool glare_on = DBG_RENDER_BODY_GLARE && (m_sprite_glare || m_animation_glare) && CORE_FX > 0.3f;
     const bool two_glares = m_sprite_glare2 || m_animation_glare2;
@@ -402,26 +411,41 @@ void Body::apply_lights(const Vec2& p, const Mat22& R) {
             const float g = std::fabs(c) * c / (dist * 0.01f);
             if (two_glares) {
                 if (c > 0)
-                    m_glare1 += g;
+                    glare1 += g;
                 else
-                    m_glare2 -= g;
+                    glare2 -= g;
             } else {
-                m_glare1 += std::fabs(g);
+                glare1 += std::fabs(g);
             }
         }
         if (beyond_reach(L->m_brightness, dist, margin, least)) continue;
         float mean = 0;
-        for (int k = 0; k < n; ++k) {
-            const Vec2 dk = corners[k] - q;
+        if (n == 4) {
+            // The four corners side by side, each lane doing the one-corner loop's operations in its
+            // order (the max and min below keep a not-a-number as std::max and std::clamp do).
+            const __m128 dx = _mm_sub_ps(corners_x, _mm_set1_ps(q.x));
+            const __m128 dy = _mm_sub_ps(corners_y, _mm_set1_ps(q.y));
+            const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+            const __m128 one = _mm_set1_ps(1.0f);
+            const __m128 raw = _mm_div_ps(_mm_set1_ps(L->m_brightness), _mm_max_ps(one, d2));
+            const __m128 ik = _mm_min_ps(one, _mm_max_ps(_mm_setzero_ps(), raw));
+            sum_r = _mm_add_ps(sum_r, _mm_mul_ps(ik, _mm_set1_ps(L->m_lightcolor.r)));
+            sum_g = _mm_add_ps(sum_g, _mm_mul_ps(ik, _mm_set1_ps(L->m_lightcolor.g)));
+            sum_b = _mm_add_ps(sum_b, _mm_mul_ps(ik, _mm_set1_ps(L->m_lightcolor.b)));
+            alignas(16) float i4[4];
+            _mm_store_ps(i4, ik);
+            for (float ik_k : i4) mean += ik_k;
+        } else {
+            const Vec2 dk = corners[0] - q;
             const float ik =
                 std::clamp(L->m_brightness / std::max(dk.x * dk.x + dk.y * dk.y, 1.0f), 0.0f, 1.0f);
-            sum[k].r += ik * L->m_lightcolor.r;
-            sum[k].g += ik * L->m_lightcolor.g;
-            sum[k].b += ik * L->m_lightcolor.b;
+            sum[0].r += ik * L->m_lightcolor.r;
+            sum[0].g += ik * L->m_lightcolor.g;
+            sum[0].b += ik * L->m_lightcolor.b;
             mean += ik;
         }
         mean /= float(n);
-        m_received_light += mean;
+        received += mean;
         const float strength = mean * m_shadensity;
         if (mean >= 0.2f && casts && strength != 0 && ctx.engine && ctx.draws) {
             if (!outline.turned()) outline.turn(m_mesh->m_vertices, R);
@@ -429,6 +453,16 @@ void Body::apply_lights(const Vec2& p, const Mat22& R) {
         }
     }
     if (nearest) m_light_dir = nearest_off;
+    if (n == 4) {
+        alignas(16) float r[4], g[4], b[4];
+        _mm_store_ps(r, sum_r);
+        _mm_store_ps(g, sum_g);
+        _mm_store_ps(b, sum_b);
+        for (int k = 0; k < 4; ++k) sum[k] = Color4{r[k], g[k], b[k], 0};
+    }
+    m_received_light = received;
+    m_glare1 = glare1;
+    m_glare2 = glare2;
 
     float A = m_ambient;
     Body* master = body_of(m_master.get());

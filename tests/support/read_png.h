@@ -20,7 +20,7 @@ inline bool read_png(const std::string& file, int& width, int& height, std::vect
         return false;
     width = image.width;
     height = image.height;
-    rgba = std::move(image.pixels);
+    rgba.assign(image.pixels.begin(), image.pixels.end());
     return true;
 }
 

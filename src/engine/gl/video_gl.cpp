@@ -649,7 +649,7 @@ void GlVideo::texture_added(HTEXTURE h, TextureRec& t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     // The GPU holds the picture now.
-    std::vector<uint8_t>().swap(t.pixels);
+    PixelBytes().swap(t.pixels);
 }
 
 void GlVideo::texture_removed(TextureRec& t) {
