@@ -39,6 +39,47 @@ using test_support::seconds_since;
 
 namespace {
 
+// A beast struck to pieces, as the blows that kill it do: every part it owns broken by the game's own
+// destroy (each breaks up by its material), then the creature itself. Destroying the creature alone
+// leaves its whole carcass in the scene, its jaws among it.
+void strike_to_pieces(Creature* c) {
+    std::vector<Body*> parts;
+    if (g_sg && g_sg->world())
+        for (Node* n : g_sg->world()->m_children)
+            if (Body* b = as_body(n); b && b != c && b->m_owner.get() == c) parts.push_back(b);
+    for (Body* b : parts)
+        if (b->is_active() && b->health > 0) b->destroy();
+    if (c->is_active() && c->health > 0) c->destroy();
+}
+
+// The enemies whose creature or any part of it comes within `reach` of the player's machine struck to
+// pieces, at most one every `pace` frames (the blows a player deals); the number.
+class NearStriker {
+  public:
+    NearStriker(float reach, int pace) : m_reach(reach), m_pace(pace) {}
+    int step(int frame) {
+        const Body* player = as_body(player_creature());
+        if (!player || frame < m_next || !g_sg || !g_sg->world()) return 0;
+        const std::vector<Creature*> enemies = test_support::living_enemies();
+        for (Node* n : g_sg->world()->m_children) {
+            const Body* b = as_body(n);
+            if (!b || b->health <= 0 || b->m_layer == 0) continue;
+            Node* owner = is_a(b, CREATURE_CODE) ? const_cast<Body*>(b) : b->m_owner.get();
+            auto it = std::find(enemies.begin(), enemies.end(), owner);
+            if (it == enemies.end() || (b->position() - player->position()).length() > m_reach) continue;
+            strike_to_pieces(*it);
+            m_next = frame + m_pace;
+            return 1;
+        }
+        return 0;
+    }
+
+  private:
+    float m_reach;
+    int m_pace;
+    int m_next = 0;
+};
+
 // Slot 1's profile: a player whose campaign stands at the level.
 void campaign_at(SceneHarness& game, const std::string& level) {
     std::string p = game.dir().read("Saves/default_profile.seria");
@@ -150,10 +191,14 @@ TEST(MelkaPitsRuns, TheCoinFightAndTheChampionLeadToTheBazaar) {
 // runs on, the beasts let out one after another while the clock counts down its fifty seconds (a beast
 // struck down is followed by the next at once), the rest struck down once the clock has run out, the
 // victory, the score screen clicked on, and the coin pit is asked for.
-// Left out of the suite: the new machine has 5 health and the beasts' jaws, living or flung loose when a
-// beast is destroyed near it, take it in about twenty-five seconds, however often the hand strikes; the
-// death screen then stands (the scripts and so the clock stop under it, as they should) until a click.
-// The run stops at that death.
+// The hand strikes each beast to pieces once it comes within 400 of the machine, one every 20 frames.
+// Left out of the suite: too slow, and not yet won. Each beast struck down lets the next out at once (up
+// to 150 in the clock's fifty seconds) and their wreckage slows the run to some 12 minutes for 3600
+// frames under the sanitizers on a shared, busy machine; the machine kept its 5 health to frame 2900, then
+// lost some on wreckage gone to sleep in the air by the post (its shift over eleven struck frames came back
+// to nothing) and on a loose jaw (jaws skip a machine's last stand): 2.6 at frame 3600. Striking one beast a
+// half second or a second lets the living jaws take the machine within 1600 frames; destroying only the
+// creatures leaves their carcasses, jaws and all, about the post. The run stops when the machine is lost.
 TEST(MelkaPitsRuns, DISABLED_TheNightPitsNightfallIsWonAndTheCoinPitIsAsked) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 11, .frames = 4500});
     game.dir().write("Saves/profile_01.seria",
@@ -161,6 +206,7 @@ TEST(MelkaPitsRuns, DISABLED_TheNightPitsNightfallIsWonAndTheCoinPitIsAsked) {
                                                           "MELKA_NIGHT_PIT_PROFILE.seria"));
     Seen seen;
     int clock_at = 0, clock_over = 0, died_at = 0;
+    NearStriker striker(400, 20);
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
         seen.last_frame = frame;
@@ -171,7 +217,8 @@ TEST(MelkaPitsRuns, DISABLED_TheNightPitsNightfallIsWonAndTheCoinPitIsAsked) {
         if (seen.parts.empty() || seen.parts.back() != now) seen.parts.push_back(now);
         if (r->m_step == 3 && !clock_at) clock_at = frame;
         if (r->m_step == 4 && !clock_over) clock_over = frame;
-        if (PLAYER_DEATH) {
+        const Body* machine = as_body(player_creature());
+        if (PLAYER_DEATH || (r->m_step >= 1 && (!machine || machine->health <= 0))) {
             died_at = frame;
             h.stop();
             return;
@@ -183,7 +230,7 @@ TEST(MelkaPitsRuns, DISABLED_TheNightPitsNightfallIsWonAndTheCoinPitIsAsked) {
         }
         if (frame % 5 == 0) test_support::answer_shown(true);
         if (STATE >= 5 && STATE <= 9 && frame % 30 == 0) h.click();
-        if (r->m_step >= 3 && players_free() && frame % 10 == 0) seen.beaten += test_support::win_fight();
+        if (r->m_step >= 3 && players_free()) seen.beaten += striker.step(frame);
     }),
               0);
     std::cout << "night pit's nightfall: " << seen.last_frame << " frames, " << seconds_since(start)
