@@ -31,14 +31,17 @@
 // shaft's waves behind it), --escort-second-run at the escort's second run (the first one won),
 // --melka-dusk-question at the dusk terrace's question (the pit master's bout behind it),
 // --melka-night-pit at the night pit's nightfall (the wide pit's two bouts behind it) and
-// --melka-large-beast at the night pit's large beast (the terrace's question answered yes).
+// --melka-large-beast at the night pit's large beast (the terrace's question answered yes);
+// --melka-second-visit, --melka-third-visit and --melka-fourth-visit at the training ground's hub on
+// its second, third and fourth visits, each followed by the next training bout (the bouts before it won).
 // Usage: tool_make_profile [--at-escort | --bazaar | --siege | --kadish | --kadish-series | --kadish-hall |
 //                           --kadish-wind | --kadish-court | --kadish-small | --kadish-large |
 //                           --kadish-third-duel | --kadish-whitehall | --kelete-entrance | --kelete-yard |
 //                           --finale |
 //                           --finale-companion | --azid | --bazaar-farewell | --azid-stand | --azid-caves |
 //                           --gaiar-farewell | --escort-second-run | --melka-dusk-question |
-//                           --melka-night-pit | --melka-large-beast | --kelete-climb |
+//                           --melka-night-pit | --melka-large-beast | --melka-second-visit |
+//                           --melka-third-visit | --melka-fourth-visit | --kelete-climb |
 //                           --kelete-mill | --kelete-last-stand]
 //        [output file]
 //        (default: data/Saves/default_profile.seria)
@@ -83,6 +86,8 @@ int main(int argc, char** argv) {
         // part before it asks for KELETE's entrance, and the KELETE scenes read it for the road taken.
         int record = 0, part = 0;
         int record2 = 0, part2 = 0;
+        // The game modes the road opened (the profile's mode bits); 0 leaves the new campaign's.
+        int mode_lock = 0;
     };
     static const Standing STANDINGS[] = {
         {"--bazaar", "MELKA_bazaar.seria", 0},
@@ -107,6 +112,11 @@ int main(int argc, char** argv) {
         {"--melka-night-pit", "MELKA_pit.seria", 0},
         {"--melka-large-beast", "MELKA_pit.seria", 0, 218, 1},
         {"--bazaar-farewell", "MELKA_bazaar.seria", 0, 200, 5},
+        // The training ground's visits after the first bout (its win opened the hall mode, bit 4); the
+        // third bout's win opened the arena of several players (bit 8) before the fourth visit.
+        {"--melka-second-visit", "MELKA_training.seria", 0, 200, 2, 0, 0, 2 | 4},
+        {"--melka-third-visit", "MELKA_training.seria", 0, 200, 3, 201, 1, 2 | 4},
+        {"--melka-fourth-visit", "MELKA_training.seria", 0, 200, 4, 201, 2, 2 | 4 | 8},
         {"--azid-stand", "AZID_stand.seria", 8, 200, 5, 260, 1},
         {"--azid-caves", "AZID_caves.seria", 9, 200, 5, 260, 1},
         // The smog climb, where the tunnel's score screen leads on the companion's road.
@@ -161,6 +171,7 @@ int main(int argc, char** argv) {
         profile.m_level_file = standing->level;
         profile.m_coins = std::string(30, 'A');
         if (standing->stage_count) profile.m_stage_count = standing->stage_count;
+        if (standing->mode_lock) profile.m_mode_lock = standing->mode_lock;
         for (Script_ID* record : profile.m_scripts) {
             if (standing->record && record->ID == standing->record) record->m_state = standing->part;
             if (standing->record2 && record->ID == standing->record2) record->m_state = standing->part2;

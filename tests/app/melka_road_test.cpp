@@ -37,9 +37,11 @@ using test_support::record;
 namespace {
 
 constexpr const char* SIEGE = "MELKA_assault1.seria";
-// Where the run stops for now: the training ground's request after the first bout. Past it the road runs
-// more than ten minutes under the sanitizers without reaching the siege; the place where the hand stalls
-// is not found yet. Empty, the run follows the road to the siege.
+// Where the run stops for now: the training ground's request after the first bout. Past it the road goes
+// through the other three bouts, the terrace and the wide pit, but the night pit's nightfall takes the
+// hand's machine again and again (seven deaths before a win in a seeded run), which with the rest is
+// some 33000 frames, minutes under the sanitizers; the hub's later visits and their bouts run from
+// their own saved games. Empty, the run follows the road to the siege.
 const std::vector<std::string> HAND_STOPS_AT = {"MELKA_training.seria"};
 
 // The hand flies the player's machine toward a point; true once it is within `near`.
