@@ -25,8 +25,10 @@
 // KADISH hall's first challenge opened). --kelete-climb stands at KELETE's smog climb on the companion's
 // road, as the tunnel's score screen left it; like every form it names no machine file, so the menu gives
 // the slot a fresh machine and saves it with the profile when the game is continued. --kelete-mill stands
-// at the duel at the mill's gate, where the two roads meet, on the road without the companion, and
-// --kelete-last-stand at the last stand before the finale on that road.
+// at the duel at the mill's gate, where the two roads meet, on the road without the companion,
+// --kelete-gate at the clockwork behind that gate on the same road, --kelete-gears at the gears' hall
+// after the clockwork on the companion's road, and --kelete-last-stand at the last stand before the
+// finale on the road without him.
 // GAIAR's and MELKA's places a road comes back to: --gaiar-farewell at the meadow's third visit (the
 // shaft's waves behind it), --escort-second-run at the escort's second run (the first one won),
 // --melka-dusk-question at the dusk terrace's question (the pit master's bout behind it),
@@ -42,7 +44,7 @@
 //                           --gaiar-farewell | --escort-second-run | --melka-dusk-question |
 //                           --melka-night-pit | --melka-large-beast | --melka-second-visit |
 //                           --melka-third-visit | --melka-fourth-visit | --kelete-climb |
-//                           --kelete-mill | --kelete-last-stand]
+//                           --kelete-mill | --kelete-gate | --kelete-gears | --kelete-last-stand]
 //        [output file]
 //        (default: data/Saves/default_profile.seria)
 
@@ -123,6 +125,11 @@ int main(int argc, char** argv) {
         {"--kelete-climb", "KELETE_tunnel.seria", 17, 280, 1},
         // The mill's gate, where both roads meet; this one came without the companion.
         {"--kelete-mill", "KELETE_mill.seria", 18},
+        // The clockwork behind the mill's gate, as the duel's score screen left it, without the companion.
+        {"--kelete-gate", "KELETE_gate.seria", 18},
+        // The gears' hall, as the clockwork's score screen left it (which raised the count to 20), with
+        // the companion.
+        {"--kelete-gears", "KELETE_clock2.seria", 20, 280, 1},
         // The last stand on the turning world, before the finale, without the companion.
         {"--kelete-last-stand", "KELETE_clock3.seria", 21},
     };

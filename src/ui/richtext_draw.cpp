@@ -239,6 +239,9 @@ namespace {
 // A widget keeps at most this many glyph quads and inline places over all its runs: past it the older
 // runs go (a text drawn at a new size or opacity every frame builds every frame, as it would anyway).
 constexpr size_t MOST_KEPT_ITEMS = size_t(1) << 17;
+// And at most this many runs, the oldest going first: a text that moves every frame (a bubble beside a
+// moving speaker) would otherwise keep thousands of runs, each looked through on every frame.
+constexpr size_t MOST_KEPT_RUNS = 16;
 
 uint64_t g_glyph_builds = 0;
 
@@ -365,6 +368,7 @@ void draw_text(Button* w, const Vec2& origin, float s, bool advance) {
     size_t kept = 0;
     for (const GlyphRun& run : cache.runs) kept += run.items.size();
     if (kept + str.size() > MOST_KEPT_ITEMS) cache.runs.clear();
+    if (cache.runs.size() >= MOST_KEPT_RUNS) cache.runs.erase(cache.runs.begin());
     GlyphRun& run = cache.runs.emplace_back();
     run.origin = origin;
     run.scale = s;

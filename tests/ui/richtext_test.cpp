@@ -246,6 +246,25 @@ TEST(RichText, GlyphsAreBuiltOncePerTextAndPushedAsBuilt) {
     EXPECT_EQ(text_glyph_builds() - start, 5u);
 }
 
+// A text that moves every frame, as a bubble beside a moving speaker, is built at each new place, but
+// keeps only its last few places: the runs looked through on each frame stay few.
+TEST(RichText, AMovingTextKeepsOnlyItsLastPlaces) {
+    TextWorld w;
+    Replica box;
+    ASSERT_TRUE(box.compile_text("moving words"));
+    const uint64_t start = text_glyph_builds();
+    const auto first = w.quads([&] { draw_text(&box, Vec2(0, 5), 1.0f); });
+    ASSERT_EQ(first.size(), 12u) << "twelve glyphs, the space one of them";
+    for (int f = 1; f < 200; ++f) w.quads([&] { draw_text(&box, Vec2(float(f), 5), 1.0f); });
+    EXPECT_EQ(text_glyph_builds() - start, 200u);
+    EXPECT_LE(box.glyph_cache().runs.size(), 16u);
+    const auto last = w.quads([&] { draw_text(&box, Vec2(199, 5), 1.0f); });
+    EXPECT_EQ(last.size(), first.size());
+    EXPECT_EQ(text_glyph_builds() - start, 200u) << "the last place is pushed as built";
+    w.quads([&] { draw_text(&box, Vec2(0, 5), 1.0f); });
+    EXPECT_EQ(text_glyph_builds() - start, 201u) << "the first place was let go";
+}
+
 TEST(RichText, MarkupNumbers) {
     EXPECT_EQ(uint32_t(markup_int("4292460416")), 4292460416u);
     EXPECT_EQ(markup_int("  -5x"), -5);
