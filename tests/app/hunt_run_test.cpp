@@ -163,8 +163,7 @@ SceneHarness::Frame hunt_from_the_splash(HuntSeen& seen) {
 // round's quota of 30 stood at 7.4 after 1,800 frames (seed 5; 7.0 with seed 6) and at 9.0 when the
 // creatures' bites had destroyed the machine, 2,100 frames in (the flying hand of the fights stood at
 // 4.9). On hunt day 0 (a quota of 10) it stood at 9.9 after 3,000 frames, the machine held at its last
-// stand, and the run took some 230 s under the sanitizers. The quotas are the game's own (5 a hunt day +
-// 10, then 15).
+// stand. The quotas are the game's own (5 a hunt day + 10, then 15).
 TEST(HuntRun, DISABLED_FromTheSplashThreeRoundsTheKeepAndTheBossRaiseTheHuntDay) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 5, .frames = 4000});
     set_up_hunter(game);

@@ -168,8 +168,9 @@ void at_the_climb(SceneHarness& game) {
 // the frames, so that the crowd's one-second gates open as often in every build. Off: the machine is
 // destroyed before the meter is full. The reinforcements do join the stand's list, one every 300 frames;
 // each the hand destroys itself pays its worth (100 to 300, 5 to 15 of the meter), and the meter stood at
-// 21.4 of 30 when the machine was lost, 1,350 frames into the stand (seed 17; 204 s under the sanitizers
-// for 6,000 frames).
+// 21.4 of 30 when the machine was lost, 1,350 frames into the stand (seed 17, the same in every build).
+// One blow of a fighter of its own side took 38 of its health (the companion and the knights are on
+// faction 2, which the shipped relations set against the player's faction 7).
 TEST(KeleteCompanionRoad, DISABLED_TheTunnelsStandIsWonByTheHandAndTheClimbIsAsked) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 17, .frames = 6000});
     at_the_tunnel(game);
