@@ -155,7 +155,10 @@ TEST(CaravansRuns, TheCaravanIsDefendedAndTheNightPlainIsAsked) {
 // for the player's own blows and kills until the meter is full. Then the attackers withdraw and the worm
 // boss, if one came, is destroyed; the newcomers come, talk and turn, and the score screen asks for the
 // burned town, which is followed: its talk, then the bazaar is asked for. Off: the player's machine is
-// destroyed before the meter is full (at most about 14 of 30 in one life).
+// destroyed before the meter is full. The crowd pays for the hand's blows (a few tenths of the meter each,
+// at most one a second) and for the attackers it destroys itself (their worth of 100 or 200, 5 or 10 of
+// the meter); the machine is at its last stand within 1,000 frames and the meter stood at most at 13.6 of
+// 30 in one life (seed 3, 20,000 frames on the wall clock, the meter never full).
 TEST(CaravansRuns, DISABLED_TheBurnedPostIsHeldUntilTheMeterIsFullAndTheRoadGoesOnToTheBazaar) {
     const auto start = std::chrono::steady_clock::now();
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 3, .frames = 20000});

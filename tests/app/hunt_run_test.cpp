@@ -154,13 +154,16 @@ SceneHarness::Frame hunt_from_the_splash(HuntSeen& seen) {
     };
 }
 
-// Off, with the next one: the hand does not fill a round's quota. The crowd pays only for the machine's
-// own blows, at most one a second, by their strength: the fresh machine's wooden hammer (23,900 of mass
-// on a hull of 8,200) strikes a worm at 15 to 30 of strength even in full-speed passes, a few tenths of
-// the meter a blow, and a worm's kill pays 0.5 to 0.8. Measured on hunt day 4 with the striking hand,
-// the first round's quota of 30 stood at 7.4 after 1,800 frames (seed 5; 7.0 with seed 6) and at 9.0
-// when the creatures' bites had destroyed the machine, 2,100 frames in (the flying hand of the fights
-// stood at 4.9). The quotas are the game's own (5 a hunt day + 10, then 15).
+// Off, with the next one: the hand does not fill a round's quota in a run of a sensible length. The crowd
+// pays for the machine's own blows, at most one a second (the gate of the blows), each by its strength
+// against the struck body's mass (strength x 0.15 x (40000 / (mass + 15001) + 0.25), a twentieth of that
+// on the meter): the fresh machine's wooden hammer (23,900 of mass on a hull of 8,200) strikes a worm at
+// 15 to 30 of strength even in full-speed passes, a few tenths of the meter a blow, and a worm's kill
+// pays its worth of 10 to 16, 0.5 to 0.8. Measured on hunt day 4 with the striking hand, the first
+// round's quota of 30 stood at 7.4 after 1,800 frames (seed 5; 7.0 with seed 6) and at 9.0 when the
+// creatures' bites had destroyed the machine, 2,100 frames in (the flying hand of the fights stood at
+// 4.9). On hunt day 0 (a quota of 10) it stood at 9.9 after 3,000 frames, the machine held at its last
+// stand. The quotas are the game's own (5 a hunt day + 10, then 15).
 TEST(HuntRun, DISABLED_FromTheSplashThreeRoundsTheKeepAndTheBossRaiseTheHuntDay) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 5, .frames = 4000});
     set_up_hunter(game);
@@ -199,7 +202,8 @@ TEST(HuntRun, DISABLED_FromTheSplashThreeRoundsTheKeepAndTheBossRaiseTheHuntDay)
 
 // The player clicks the question after the first round with the right button, "no": the hunt ends through
 // the score screen back to the menu, the day unchanged. Off, as the one above: the hand does not fill the
-// first round's quota, so the question is never asked.
+// first round's quota within the run (not even day 0's quota of 10 within 3,000 frames), so the question
+// is never asked.
 TEST(HuntRun, DISABLED_NoAfterTheFirstRoundEndsTheHuntInTheMenu) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 5, .frames = 3000});
     set_up_hunter(game);

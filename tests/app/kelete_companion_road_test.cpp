@@ -19,6 +19,7 @@
 #include "core/profile.h"
 #include "core/script_id.h"
 #include "core/stage.h"
+#include "platform/clock.h"
 #include "scenario/campaign/kelete.h"
 #include "scene/sg.h"
 
@@ -73,6 +74,11 @@ struct Road {
     // The climb's section drawn: stop there.
     bool stop_in_section = false;
     int section_at = 0;
+    // The level whose request ends the run besides the mill (empty: the mill alone).
+    std::string stop_at;
+    // The crowd's reward of the tunnel's stand at its highest, and the frames the stand took.
+    float stand_reward = 0;
+    int stand_from = 0, stand_to = 0;
 };
 
 SceneHarness::Frame follow(Road& road) {
@@ -96,11 +102,13 @@ SceneHarness::Frame follow(Road& road) {
                 fly_to(object_position(kelete_entrance::MEETING_POINT), 100);
                 hand_busy = true;
             } else if (tunnel->m_step == 4 && test_support::meter_shown()) {
-                // The stand: the crowd pays for the player's own blows; the reinforcements are beaten
-                // down as they come, or they outnumber the machine.
+                // The stand: the hand goes for the nearest machine and strikes; the crowd pays for its
+                // blows and most for the machines it destroys itself (a reinforcement's worth, 100 to 300,
+                // is 5 to 15 of the meter's 30).
+                if (!road.stand_from) road.stand_from = frame;
+                road.stand_to = frame;
+                road.stand_reward = std::max(road.stand_reward, STAGE_REWARD);
                 hand_busy = road.fists.step(frame);
-                const Body* machine = as_body(player_creature());
-                if (frame % 30 == 0 && machine && machine->health < 50) test_support::win_fight();
             }
         } else if (level == "KELETE_tunnel.seria" && climb && climb->m_step == 3 && !road.stop_in_section) {
             // The section's fight: the machine hovers high in the section, its weapon hanging free of the
@@ -131,7 +139,7 @@ SceneHarness::Frame follow(Road& road) {
         const std::string asked = CORE_LOAD_LEVEL;
         if (asked.empty()) return;
         const bool shipped = std::filesystem::exists(h.dir().file("Data/Levels/" + asked));
-        if (asked == MILL || !shipped) {
+        if (asked == MILL || asked == road.stop_at || !shipped) {
             road.end = asked;
             h.stop();
         }
@@ -153,17 +161,44 @@ void at_the_climb(SceneHarness& game) {
 
 } // namespace
 
-// The tunnel's road from its profile. The talk, the walk to the meeting point and the first wave are
-// played through; left out of the suite because the stand is not yet won by the hand within a modest run:
-// its blows earn the crowd's reward slowly (about 6 of the meter's 30 in the stand's first 20 seconds) and
-// the reinforcements, one every five seconds from the tunnel's two ends, do not bring it more blows soon.
-TEST(KeleteCompanionRoad, DISABLED_TheTunnelsProfileReachesTheMill) {
-    SceneHarness game({.level = "PRESCREEN.seria", .seed = 17, .frames = 16000});
+// The tunnel from its profile, as far as its score screen's request for the smog climb (the climb's road
+// to the mill is the run below): the talk, the walk to the meeting point, the first wave, then the stand,
+// where the hand fights the reinforcements that come every five seconds from the tunnel's two ends until
+// the crowd's meter is full; the victory and the score screen, clicked on. The platform clock moves with
+// the frames, so that the crowd's one-second gates open as often in every build. Off: the machine is
+// destroyed before the meter is full. The reinforcements do join the stand's list, one every 300 frames;
+// each the hand destroys itself pays its worth (100 to 300, 5 to 15 of the meter), and the meter stood at
+// 21.4 of 30 when the machine was lost, 1,350 frames into the stand (seed 17, the same in every build).
+// One blow of a fighter of its own side took 38 of its health (the companion and the knights are on
+// faction 2, which the shipped relations set against the player's faction 7).
+TEST(KeleteCompanionRoad, DISABLED_TheTunnelsStandIsWonByTheHandAndTheClimbIsAsked) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 17, .frames = 6000});
     at_the_tunnel(game);
     Road road;
-    ASSERT_EQ(game.run(follow(road)), 0);
-    EXPECT_EQ(road.end, MILL);
-    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+    road.stop_at = "KELETE_tunnel.seria";
+    SceneHarness::Frame hand = follow(road);
+    double clock = 100000;
+    clock_hold(clock);
+    const auto began = std::chrono::steady_clock::now();
+    const int status = game.run([&](SceneHarness& h, int frame) {
+        clock += 1.0 / 60;
+        clock_hold(clock);
+        hand(h, frame);
+    });
+    clock_release();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::cout << "[ KELETE tunnel ] " << road.frames << " frames in " << seconds
+              << " s; the stand from frame " << road.stand_from << " to " << road.stand_to
+              << ", the crowd's reward at most " << road.stand_reward << '\n';
+    for (const std::string& t : road.trace) std::cout << ' ' << t;
+    std::cout << '\n';
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(loaded(game),
+              (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "KELETE_entrance.seria"}));
+    EXPECT_GE(road.stand_reward, 30.0f) << "the meter was filled by the hand";
+    EXPECT_EQ(road.end, "KELETE_tunnel.seria");
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
 
 // From the campaign standing at the smog climb to the mill: the climb's three sections, the factory's
