@@ -29,6 +29,9 @@
 // --kelete-gate at the clockwork behind that gate on the same road, --kelete-gears at the gears' hall
 // after the clockwork on the companion's road, and --kelete-last-stand at the last stand before the
 // finale on the road without him.
+// The siege's later days, as the score screen of the day before leaves the campaign: --siege-second-day
+// at its second day, --siege-bombardment at the bombardment, --siege-champion at the champion of the
+// walls and --siege-robot at the red robot; --azid-deadend at the AZID road's dead end, after the gallery.
 // GAIAR's and MELKA's places a road comes back to: --gaiar-farewell at the meadow's third visit (the
 // shaft's waves behind it), --escort-second-run at the escort's second run (the first one won),
 // --melka-dusk-question at the dusk terrace's question (the pit master's bout behind it),
@@ -44,7 +47,9 @@
 //                           --gaiar-farewell | --escort-second-run | --melka-dusk-question |
 //                           --melka-night-pit | --melka-large-beast | --melka-second-visit |
 //                           --melka-third-visit | --melka-fourth-visit | --kelete-climb |
-//                           --kelete-mill | --kelete-gate | --kelete-gears | --kelete-last-stand]
+//                           --kelete-mill | --kelete-gate | --kelete-gears | --kelete-last-stand |
+//                           --siege-second-day | --siege-bombardment | --siege-champion |
+//                           --siege-robot | --azid-deadend]
 //        [output file]
 //        (default: data/Saves/default_profile.seria)
 
@@ -132,6 +137,14 @@ int main(int argc, char** argv) {
         {"--kelete-gears", "KELETE_clock2.seria", 20, 280, 1},
         // The last stand on the turning world, before the finale, without the companion.
         {"--kelete-last-stand", "KELETE_clock3.seria", 21},
+        // The siege's later days, each as the day before's score screen left it: the arrival played (its
+        // record at the siege part), and from the robot's day on the champion's talk behind it too.
+        {"--siege-second-day", "MELKA_assault2.seria", 8, 208, 1},
+        {"--siege-bombardment", "MELKA_assault3.seria", 9, 208, 1},
+        {"--siege-champion", "MELKA_assault4.seria", 10, 208, 1},
+        {"--siege-robot", "MELKA_assault5.seria", 11, 208, 1, 211, 1},
+        // The AZID road's dead end, as the gallery's score screen left it.
+        {"--azid-deadend", "AZID_deadend.seria", 10, 200, 5, 260, 1},
     };
     const Standing* standing = nullptr;
     for (const Standing& s : STANDINGS)

@@ -4,7 +4,9 @@
 // enemies of each fight once its machine is in its hands. The five assaults follow each other (the
 // arrival's talk and both waves, the second day, the bombardment's minute, the champion of the walls, the
 // red robot) until the robot's score screen asks for the night copy of the siege. No "ERROR" line. And
-// the bombardment drawn through the offscreen driver.
+// the bombardment drawn through the offscreen driver. Each assault also has a run of its own, from the
+// tests' profile that stands right before it, to its score screen and the next level asked for; the
+// AZID road's dead end, which ends that road at the siege's night copy, is played the same way.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/run_reads.h"
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <tuple>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -33,6 +36,7 @@ using test_support::SceneHarness;
 
 using test_support::loaded;
 using test_support::record;
+using test_support::seconds_since;
 
 namespace {
 
@@ -160,5 +164,147 @@ TEST(SiegeRuns, TheBombardmentIsDrawn) {
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
+
+// One assault played alone: from the tests' profile standing before it, continued in the menu, the
+// hand clicks the lines, the titles and the score screen on and strikes down the machines to beat once
+// its own is in its hands, until the score screen asks for the next level.
+struct Assault {
+    const char* name;    // the case's name
+    const char* profile; // the tests' profile, in tests/fixtures
+    const char* level;   // the level it stands at
+    int scene;
+    const char* next;                       // the level the score screen asks for
+    std::vector<std::pair<int, int>> parts; // (part, step) the run must go through
+    int beaten;                             // machines struck down, at least
+    int frames;
+};
+
+std::ostream& operator<<(std::ostream& out, const Assault& a) {
+    return out << a.name;
+}
+
+// What one assault's run saw.
+struct Played {
+    test_support::MenuStart menu{0, 0};
+    std::vector<std::pair<int, int>> parts; // (part, step) as they came
+    std::string asked;
+    int frames = 0;
+    int beaten = 0;
+    int departure = -1; // the departure's part once the next level was asked for
+};
+
+SceneHarness::Frame assault_hand(const Assault& a, Played& played) {
+    return [&a, &played](SceneHarness& h, int frame) {
+        played.frames = frame;
+        if (!played.menu.step(frame)) return;
+        if (CORE_LOAD_LEVEL == a.next) {
+            played.asked = CORE_LOAD_LEVEL;
+            if (const Script_ID* departure = record(219)) played.departure = departure->m_state;
+            h.stop();
+            return;
+        }
+        if (!CORE_LOAD_LEVEL.empty() && played.asked.empty()) played.asked = CORE_LOAD_LEVEL;
+        const Script_ID* r = g_current_level == a.level ? record(a.scene) : nullptr;
+        if (r) {
+            const std::pair<int, int> now{r->m_state, r->m_step};
+            if (played.parts.empty() || played.parts.back() != now) played.parts.push_back(now);
+        }
+        if (frame % 25 == 0) h.click();
+        if (frame % 30 == 0 && players_free()) played.beaten += win_siege_fight();
+    };
+}
+
+std::string trail(const Played& played) {
+    std::string out;
+    for (const auto& [part, step] : played.parts)
+        out += std::to_string(part) + ":" + std::to_string(step) + " ";
+    return out;
+}
+
+class AssaultRun : public ::testing::TestWithParam<Assault> {};
+
+TEST_P(AssaultRun, TheScoreScreenAsksForTheNextLevel) {
+    const Assault& a = GetParam();
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 21, .frames = a.frames});
+    game.dir().write("Saves/profile_01.seria",
+                     test_support::TempGameDir::file_text(std::filesystem::path(ZARVOLETH_FIXTURES) /
+                                                          (std::string(a.profile) + ".seria")));
+    Played played;
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run(assault_hand(a, played)), 0);
+    std::cout << "[ " << a.name << " ] " << played.frames << " frames in " << seconds_since(began)
+              << " s: " << trail(played) << "-> " << played.asked << '\n';
+    EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", a.level}));
+    for (const auto& part : a.parts)
+        EXPECT_NE(std::find(played.parts.begin(), played.parts.end(), part), played.parts.end())
+            << part.first << ":" << part.second << " in " << trail(played);
+    EXPECT_GE(played.beaten, a.beaten);
+    EXPECT_EQ(played.asked, a.next) << trail(played);
+    // The dead end, which ends the AZID road, sends the departure from the night copy with its titles.
+    if (a.scene == 229) {
+        EXPECT_EQ(played.departure, 1);
+    }
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SiegeRuns, AssaultRun,
+    ::testing::Values(
+        // The arrival: the walk to the meeting point and the talk, both waves, the title card, the victory.
+        Assault{"arrival",
+                "SIEGE_PROFILE",
+                "MELKA_assault1.seria",
+                208,
+                "MELKA_assault2.seria",
+                {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}},
+                4,
+                5000},
+        // The second day: the thug, then the second wave.
+        Assault{"second_day",
+                "SIEGE_SECOND_DAY_PROFILE",
+                "MELKA_assault2.seria",
+                209,
+                "MELKA_assault3.seria",
+                {{0, 0}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}},
+                3,
+                4000},
+        // The bombardment: its minute stood, the saw copters that come struck down.
+        Assault{"bombardment",
+                "SIEGE_BOMBARDMENT_PROFILE",
+                "MELKA_assault3.seria",
+                210,
+                "MELKA_assault4.seria",
+                {{0, 0}, {0, 1}, {0, 2}, {0, 3}},
+                1,
+                6000},
+        // The champion of the walls: the titles, the talk, the champion and the grunt.
+        Assault{"champion",
+                "SIEGE_CHAMPION_PROFILE",
+                "MELKA_assault4.seria",
+                211,
+                "MELKA_assault5.seria",
+                {{0, 0}, {0, 1}, {0, 2}, {1, 3}, {1, 4}, {1, 5}},
+                2,
+                4000},
+        // The red robot: the arrival, the robot walking home, its gathering, its fall and the reward.
+        Assault{"red_robot",
+                "SIEGE_ROBOT_PROFILE",
+                "MELKA_assault5.seria",
+                212,
+                "MELKA_assault5_humid.seria",
+                {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 3}, {1, 4}, {1, 6}, {1, 7}},
+                1,
+                5000},
+        // The AZID road's dead end: the talk, the night of worms until half past six, the thug's lines.
+        Assault{"dead_end",
+                "AZID_DEADEND_PROFILE",
+                "AZID_deadend.seria",
+                229,
+                "MELKA_assault5_humid.seria",
+                {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}},
+                2,
+                9000}),
+    [](const ::testing::TestParamInfo<Assault>& info) { return std::string(info.param.name); });
 
 } // namespace

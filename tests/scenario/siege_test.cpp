@@ -570,4 +570,31 @@ TEST(SiegeParts, EachSceneDeclaresItsParts) {
     }
 }
 
+// The second wave is made in the frame the first wave is beaten, often at its post, where the beaten
+// machine bursts and its fire can throws shrapnel: the places the second wave comes in (the side entry
+// and the point above it) stand clear of the first wave's posts, or the burst destroys a machine of the
+// second wave as it is made.
+TEST(SiegeGround, TheSecondWaveComesInClearOfTheFirstWavesPosts) {
+    constexpr float CLEAR = 300;
+    for (const char* file : {"MELKA_assault1.seria", "MELKA_assault2.seria"}) {
+        SCOPED_TRACE(file);
+        const CampaignLevel* level = find_campaign_level(file);
+        ASSERT_NE(level, nullptr);
+        auto place = [level](int64_t id) -> const CampaignObject* {
+            for (const CampaignObject& o : level->objects)
+                if (o.id == id) return &o;
+            return nullptr;
+        };
+        const CampaignObject* entry = place(melka_siege::SIDE_ENTRY);
+        ASSERT_NE(entry, nullptr);
+        for (int64_t post_id : {melka_siege::FIRST_POST, melka_siege::SECOND_POST}) {
+            const CampaignObject* post = place(post_id);
+            if (!post) continue;
+            for (float above : {0.0f, 300.0f})
+                EXPECT_GT(std::hypot(entry->x - post->x, entry->y - above - post->y), CLEAR)
+                    << "post " << post->role << ", " << above << " above the entry";
+        }
+    }
+}
+
 } // namespace

@@ -190,8 +190,9 @@ constexpr CampaignObject MELKA_TRAINING_HUMID_OBJECTS[] = {
 
 // The siege ground of MELKA_assault1 .. 5: every place any of the five scenes finds, where it stands.
 // The ground's top is at y 360 (the streams' ends, the speakers and the lamp stand on it); the side
-// entry and the posts of the machines hang over the east half, the wall's top and the tower above the
-// west. Each file takes the places its scene finds.
+// entry and the posts of the machines hang over the east half, the posts clear of the entry (the second
+// wave comes in there in the frame the first is beaten, and a machine beaten at its post bursts), the
+// wall's top and the tower above the west. Each file takes the places its scene finds.
 constexpr CampaignObject speaker_at(int64_t id, float x, int character, const char* role) {
     return {.id = id,
             .class_code = HUMAN_CODE,
@@ -208,8 +209,8 @@ constexpr CampaignObject SIEGE_GROUND[] = {
     {.id = melka_siege::SIDE_ENTRY, .class_code = B, .x = 700, .y = -50, .role = "A1, the side entry"},
     {.id = melka_siege::MEETING_POINT, .class_code = B, .x = 0, .y = 0, .role = "A2, the meeting point"},
     {.id = melka_siege::WALL_TOP, .class_code = B, .x = -900, .y = -400, .role = "the wall's top"},
-    {.id = melka_siege::FIRST_POST, .class_code = B, .x = 700, .y = -100, .role = "the first post"},
-    {.id = melka_siege::SECOND_POST, .class_code = B, .x = 950, .y = -200, .role = "the second post"},
+    {.id = melka_siege::FIRST_POST, .class_code = B, .x = 400, .y = -150, .role = "the first post"},
+    {.id = melka_siege::SECOND_POST, .class_code = B, .x = 1000, .y = -250, .role = "the second post"},
     {.id = melka_siege::WEST_GATE, .class_code = B, .x = -1200, .y = 340, .role = "the west gate"},
     {.id = melka_siege::WELL, .class_code = B, .x = -300, .y = 340, .role = "the well"},
     {.id = melka_siege::MARKET, .class_code = B, .x = 300, .y = 340, .role = "the market"},
