@@ -33,7 +33,7 @@ Sprite* sprite_named(const char* name) {
 Sprite* cloud_sprite(int n) {
     if (!g_sky.cloud_sprites_found || g_sky.cloud_sprites_from != g_resources) {
         for (int k = 0; k < 7; ++k) {
-            char name[16];
+            char name[24]; // room for any int, so the compiler can see nothing is cut
             std::snprintf(name, sizeof name, "cloud%d", k + 1);
             g_sky.cloud_sprites[k] = sprite_named(name);
         }
