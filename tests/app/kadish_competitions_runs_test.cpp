@@ -36,23 +36,10 @@ using test_support::seconds_since;
 
 namespace {
 
+using test_support::fly_to;
+
 constexpr const char* FIELD = "KADISH_comp1.seria";
 constexpr const char* COURT = "KADISH_comp2.seria";
-
-// The hand flies the player's machine toward a point: the mouse pushed toward it, less the machine's own
-// speed; true once the machine is within `near` of it.
-bool fly_to(const Vec2& target, float near) {
-    Body* machine = as_body(player_creature());
-    if (!machine) return false;
-    const Vec2 to = target - machine->position();
-    if (to.length() < near) return true;
-    const Vec2 v = machine->velocity();
-    Vec2 push = to.scaled(0.08f) - v.scaled(0.04f);
-    const float most = 12;
-    if (push.length() > most) push = push.scaled(most / push.length());
-    test_support::engine_mouse().move(push.x, push.y);
-    return false;
-}
 
 // The nearest standing body among the ids, as the player sees them.
 const Body* nearest(const std::vector<int64_t>& ids) {

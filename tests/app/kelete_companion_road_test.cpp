@@ -39,19 +39,9 @@ using test_support::record;
 
 namespace {
 
-constexpr const char* MILL = "KELETE_mill.seria";
+using test_support::fly_to;
 
-// The hand flies the player's machine toward a point; true once it is within `near`.
-bool fly_to(const Vec2& target, float near) {
-    Body* machine = as_body(player_creature());
-    if (!machine) return false;
-    const Vec2 to = target - machine->position();
-    if (to.length() < near) return true;
-    Vec2 push = to.scaled(0.08f) - machine->velocity().scaled(0.04f);
-    if (push.length() > 12) push = push.scaled(12 / push.length());
-    test_support::engine_mouse().move(push.x, push.y);
-    return false;
-}
+constexpr const char* MILL = "KELETE_mill.seria";
 
 // Where the machine waits in the air during each section's fight.
 const Vec2 SECTION_HOVER[3] = {Vec2(1300, 2900), Vec2(100, 2100), Vec2(100, 900)};

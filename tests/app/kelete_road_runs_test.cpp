@@ -43,17 +43,7 @@ using test_support::seconds_since;
 
 namespace {
 
-// The hand flies the player's machine toward a point: the mouse pushed toward it, less the machine's own
-// speed.
-void fly_to(const Vec2& target) {
-    Body* machine = as_body(player_creature());
-    if (!machine) return;
-    const Vec2 to = target - machine->position();
-    Vec2 push = to.scaled(0.08f) - machine->velocity().scaled(0.04f);
-    const float most = 12;
-    if (push.length() > most) push = push.scaled(most / push.length());
-    test_support::engine_mouse().move(push.x, push.y);
-}
+using test_support::fly_to;
 
 void set_up_player(SceneHarness& game) {
     const std::filesystem::path fixture =

@@ -36,6 +36,8 @@ using test_support::record;
 
 namespace {
 
+using test_support::fly_to;
+
 constexpr const char* SIEGE = "MELKA_assault1.seria";
 // Where the run stops for now: the training ground's request after the first bout. Past it the road goes
 // through the other three bouts, the terrace and the wide pit, but the night pit's nightfall takes the
@@ -43,18 +45,6 @@ constexpr const char* SIEGE = "MELKA_assault1.seria";
 // some 33000 frames, minutes under the sanitizers; the hub's later visits and their bouts run from
 // their own saved games. Empty, the run follows the road to the siege.
 const std::vector<std::string> HAND_STOPS_AT = {"MELKA_training.seria"};
-
-// The hand flies the player's machine toward a point; true once it is within `near`.
-bool fly_to(const Vec2& target, float near) {
-    Body* machine = as_body(player_creature());
-    if (!machine) return false;
-    const Vec2 to = target - machine->position();
-    if (to.length() < near) return true;
-    Vec2 push = to.scaled(0.08f) - machine->velocity().scaled(0.04f);
-    if (push.length() > 12) push = push.scaled(12 / push.length());
-    test_support::engine_mouse().move(push.x, push.y);
-    return false;
-}
 
 Vec2 guide_position() {
     const Body* b = g_sg ? as_body(g_sg->find(melka_bazaar::GUIDE)) : nullptr;

@@ -46,6 +46,8 @@ using test_support::players_free;
 
 namespace {
 
+using test_support::fly_to;
+
 // A day whose offer a rank-0 player with 30 coins can buy.
 OfferDate fixed_day() {
     return {.day = 1, .month = 1};
@@ -64,21 +66,6 @@ Script_ID* record(int id) {
 Vec2 position_of(int64_t id) {
     const Body* b = g_sg ? as_body(g_sg->find(id)) : nullptr;
     return b ? b->position() : Vec2(0, 0);
-}
-
-// The hand flies the player's machine toward a point: the mouse pushed toward it, less the machine's own
-// speed; true once the machine is within `near` of it.
-bool fly_to(const Vec2& target, float near) {
-    Body* machine = as_body(player_creature());
-    if (!machine) return false;
-    const Vec2 to = target - machine->position();
-    if (to.length() < near) return true;
-    const Vec2 v = machine->velocity();
-    Vec2 push = to.scaled(0.08f) - v.scaled(0.04f);
-    const float most = 12;
-    if (push.length() > most) push = push.scaled(most / push.length());
-    test_support::engine_mouse().move(push.x, push.y);
-    return false;
 }
 
 // The profile file a slot starts from: the tests' campaign at the bazaar; with the hall mode opened, as

@@ -40,6 +40,8 @@ using test_support::seconds_since;
 
 namespace {
 
+using test_support::fly_to;
+
 constexpr const char* NIGHT_COPY = "MELKA_assault5_humid.seria";
 
 bool players_free() {
@@ -119,18 +121,6 @@ TEST(SiegeRuns, TheFiveAssaultsLeadToTheNightCopy) {
     EXPECT_GE(siege.beaten, 7) << "two waves of two, the thug, the champion and the grunt, the robot";
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
-}
-
-// The hand flies the player's machine toward a point; true once it is within `near`.
-bool fly_to(const Vec2& target, float near) {
-    Body* machine = as_body(player_creature());
-    if (!machine) return false;
-    const Vec2 to = target - machine->position();
-    if (to.length() < near) return true;
-    Vec2 push = to.scaled(0.08f) - machine->velocity().scaled(0.04f);
-    if (push.length() > 12) push = push.scaled(12 / push.length());
-    test_support::engine_mouse().move(push.x, push.y);
-    return false;
 }
 
 // The bombardment drawn, reached from the siege's profile by the same hand, which then flies its machine

@@ -41,6 +41,8 @@ using test_support::seconds_since;
 
 namespace {
 
+using test_support::fly_to;
+
 constexpr const char* ARENA = "MELKA_fight1.seria";
 constexpr const char* HUB = "MELKA_training.seria";
 constexpr int HUB_SCENE = 200, TRAINING_SCENE = 201;
@@ -59,19 +61,6 @@ void set_up_player(SceneHarness& game, const std::string& level) {
 void set_up_saved_game(SceneHarness& game, const std::string& fixture) {
     game.dir().write("Saves/profile_01.seria", test_support::TempGameDir::file_text(
                                                    std::filesystem::path(ZARVOLETH_FIXTURES) / fixture));
-}
-
-// The hand flies the player's machine toward a point: the mouse pushed toward it, less the machine's own
-// speed; true once the machine is within `near` of it.
-bool fly_to(const Vec2& target, float near) {
-    Body* machine = as_body(player_creature());
-    if (!machine) return false;
-    const Vec2 to = target - machine->position();
-    if (to.length() < near) return true;
-    Vec2 push = to.scaled(0.08f) - machine->velocity().scaled(0.04f);
-    if (push.length() > 12) push = push.scaled(12 / push.length());
-    test_support::engine_mouse().move(push.x, push.y);
-    return false;
 }
 
 Vec2 position_of(int64_t id) {

@@ -367,4 +367,17 @@ inline int win_duel() {
     return int(opponents.size());
 }
 
+// The hand flies the player's machine toward a point: the mouse pushed toward it, less the machine's own
+// speed, at most 12 a frame; true once the machine is within `near` of it.
+inline bool fly_to(const Vec2& target, float near = 0) {
+    Body* machine = as_body(player_creature());
+    if (!machine) return false;
+    const Vec2 to = target - machine->position();
+    if (to.length() < near) return true;
+    Vec2 push = to.scaled(0.08f) - machine->velocity().scaled(0.04f);
+    if (push.length() > 12) push = push.scaled(12 / push.length());
+    engine_mouse().move(push.x, push.y);
+    return false;
+}
+
 } // namespace test_support
