@@ -54,7 +54,8 @@ TEST(Clock, SimulatedItMovesOnlyByTheStepsAndNeverStepsBackAfterwards) {
     // Back on the system's clock, from the simulated time on.
     clock_follow_system();
     const double after = clock_seconds();
-    EXPECT_GE(after, start + 101);
+    // Read within the same microsecond, the two sums may differ in their last bit.
+    EXPECT_GE(after, start + 101 - 1e-6);
     clock_sleep_ms(5);
     EXPECT_GT(clock_seconds(), after);
 }
