@@ -206,13 +206,13 @@ TEST(KadishTournamentRuns, TheWhiteHallsMachineBeatenLeadsToTheHall) {
 }
 
 // The basket court (tests/fixtures/KADISH_COURT_PROFILE.seria): the rules and the caption pass, and the
-// hand whirls its tethered machine's blade (basket_hand.h) until the fame reaches the goal; the score
-// screen clicked on asks for the stadium.
-// Not run: the hand does not win it. The blade hangs free below the hull, and with the hull held within 10
-// of the post the hand can only pump it and whirl it round (some 500 a second at best, after some seconds);
-// the baskets come from above at the hull, a whirl meets few of them, and one that reaches the hull takes
-// 2 to 5 of the machine's 5 health. In 6000 frames the machine was lost four times, after a few baskets
-// each, and no fame was won.
+// hand whirls its tethered machine's blade round to each basket it foresees (basket_hand.h) until the fame
+// reaches the goal; the score screen clicked on asks for the stadium.
+// Not run: the hand does not win it. A smashed basket is one fame and a missed one raises the goal by one,
+// so most baskets must be smashed; but falling freely from the throwing line, a basket thrown from more
+// than some 250 to the side passes 90 to 135 from the post, beyond the blade's reach (about a third of
+// them), and one thrown from near the middle falls on the hull and breaks the machine in two blows unless
+// the blade meets it. In 6000 frames the hand smashed 9 of some 40 baskets and lost the machine twice.
 TEST(KadishTournamentRuns, DISABLED_TheBasketDefenceWonLeadsToTheStadium) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 34, .frames = 6000});
     profile_from(game, "KADISH_COURT_PROFILE.seria");
