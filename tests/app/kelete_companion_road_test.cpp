@@ -19,8 +19,8 @@
 #include "core/profile.h"
 #include "core/script_id.h"
 #include "core/stage.h"
-#include "platform/clock.h"
 #include "scenario/campaign/kelete.h"
+#include "scenario/game_task.h"
 #include "scene/sg.h"
 
 #include <gtest/gtest.h>
@@ -154,28 +154,22 @@ void at_the_climb(SceneHarness& game) {
 // The tunnel from its profile, as far as its score screen's request for the smog climb (the climb's road
 // to the mill is the run below): the talk, the walk to the meeting point, the first wave, then the stand,
 // where the hand fights the reinforcements that come every five seconds from the tunnel's two ends until
-// the crowd's meter is full; the victory and the score screen, clicked on. The platform clock moves with
-// the frames, so that the crowd's one-second gates open as often in every build. Off: the machine is
-// destroyed before the meter is full. The reinforcements do join the stand's list, one every 300 frames;
-// each the hand destroys itself pays its worth (100 to 300, 5 to 15 of the meter), and the meter stood at
-// 21.4 of 30 when the machine was lost, 1,350 frames into the stand (seed 17, the same in every build).
-// One blow of a fighter of its own side took 38 of its health (the companion and the knights are on
-// faction 2, which the shipped relations set against the player's faction 7).
+// the crowd's meter is full; the victory and the score screen, clicked on. Off: the starter machine is
+// destroyed before the meter is full (seed 17: two machines lost in 6000 frames, the meter at most 12.9
+// of 30). What strikes it: the knights and the companion (faction 2, which the shipped relations set
+// against the player's 7) turn on it within their sight (one knight's blow took 38 of its 100), and its
+// own rams grind its hull on the machines (1 to 3 a frame in contact, 40 in one pass pinned at the
+// tunnel's end). Its blows pay the meter a fifth of a point each, so only the machines it destroys itself
+// fill it (10 or 15 each). A hand kept out of the knights' reach and breaking off stuck passes did no
+// better.
 TEST(KeleteCompanionRoad, DISABLED_TheTunnelsStandIsWonByTheHandAndTheClimbIsAsked) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 17, .frames = 6000});
     at_the_tunnel(game);
     Road road;
     road.stop_at = "KELETE_tunnel.seria";
-    SceneHarness::Frame hand = follow(road);
-    double clock = 100000;
-    clock_hold(clock);
+    const SceneHarness::Frame hand = follow(road);
     const auto began = std::chrono::steady_clock::now();
-    const int status = game.run([&](SceneHarness& h, int frame) {
-        clock += 1.0 / 60;
-        clock_hold(clock);
-        hand(h, frame);
-    });
-    clock_release();
+    const int status = game.run(hand);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::cout << "[ KELETE tunnel ] " << road.frames << " frames in " << seconds
               << " s; the stand from frame " << road.stand_from << " to " << road.stand_to
@@ -187,6 +181,46 @@ TEST(KeleteCompanionRoad, DISABLED_TheTunnelsStandIsWonByTheHandAndTheClimbIsAsk
               (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "KELETE_entrance.seria"}));
     EXPECT_GE(road.stand_reward, 30.0f) << "the meter was filled by the hand";
     EXPECT_EQ(road.end, "KELETE_tunnel.seria");
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
+// A death in the tunnel's stand: the hand fights the reinforcements as above until the machine is
+// destroyed, then clicks the death text away. The click loads the profile's level, the tunnel's own
+// file, not the scene's next level (the climb, which only the paid continue of a third death loads), and
+// the tunnel begins again in its first part.
+TEST(KeleteCompanionRoad, ADeathInTheTunnelsStandBringsTheTunnelBackInItsFirstPart) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 17, .frames = 2400});
+    at_the_tunnel(game);
+    Road road;
+    road.stop_at = "KELETE_tunnel.seria";
+    const SceneHarness::Frame hand = follow(road);
+    int died_at = 0, again_at = 0, part = -1, step = -1;
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
+        if (!died_at && !g_death_text.is_null()) died_at = frame;
+        const auto& loads = h.loads();
+        if (died_at && loads.size() > 3 && loads.back().level == "KELETE_entrance.seria") {
+            if (!again_at) again_at = frame;
+            if (const Script_ID* r = record(353); r && frame >= again_at + 10) {
+                part = r->m_state;
+                step = r->m_step;
+                h.stop();
+                return;
+            }
+        }
+        hand(h, frame);
+    }),
+              0);
+    std::cout << "[ KELETE tunnel death ] " << road.frames << " frames in "
+              << test_support::seconds_since(began) << " s; the death text up at frame " << died_at
+              << ", the tunnel again at " << again_at << '\n';
+    ASSERT_GT(died_at, 0) << "the machine was destroyed in the stand";
+    EXPECT_GE(road.stand_from, 1) << "the death came in the stand";
+    EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria",
+                                                      "KELETE_entrance.seria", "KELETE_entrance.seria"}));
+    EXPECT_EQ(part, 0) << "the tunnel's first part, the fight";
+    EXPECT_EQ(step, 0) << "from its caption";
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
