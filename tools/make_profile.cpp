@@ -33,7 +33,8 @@
 // at its second day, --siege-bombardment at the bombardment, --siege-champion at the champion of the
 // walls and --siege-robot at the red robot; --azid-deadend at the AZID road's dead end, after the gallery.
 // GAIAR's and MELKA's places a road comes back to: --gaiar-farewell at the meadow's third visit (the
-// shaft's waves behind it), --escort-second-run at the escort's second run (the first one won),
+// shaft's waves behind it; --hunter stands there too, with the hunt mode the waves opened, on the hunt's
+// first day), --escort-second-run at the escort's second run (the first one won),
 // --melka-dusk-question at the dusk terrace's question (the pit master's bout behind it),
 // --melka-night-pit at the night pit's nightfall (the wide pit's two bouts behind it) and
 // --melka-large-beast at the night pit's large beast (the terrace's question answered yes);
@@ -44,7 +45,7 @@
 //                           --kadish-third-duel | --kadish-whitehall | --kelete-entrance | --kelete-yard |
 //                           --finale |
 //                           --finale-companion | --azid | --bazaar-farewell | --azid-stand | --azid-caves |
-//                           --gaiar-farewell | --escort-second-run | --melka-dusk-question |
+//                           --gaiar-farewell | --hunter | --escort-second-run | --melka-dusk-question |
 //                           --melka-night-pit | --melka-large-beast | --melka-second-visit |
 //                           --melka-third-visit | --melka-fourth-visit | --kelete-climb |
 //                           --kelete-mill | --kelete-gate | --kelete-gears | --kelete-last-stand |
@@ -114,6 +115,8 @@ int main(int argc, char** argv) {
         {"--finale-companion", "KELETE_finitae.seria", 0, 280, 1},
         {"--azid", "AZID_gates.seria", 0, 200, 5},
         {"--gaiar-farewell", "GAIAR_training.seria", 0, 206, 2},
+        // The same standing, with the hunt the shaft's worm waves opened (bit 16) on its first day.
+        {"--hunter", "GAIAR_training.seria", 0, 206, 2, 0, 0, 2 | 16},
         {"--escort-second-run", "GAIAR_escort.seria", 0, 204, 2},
         {"--melka-dusk-question", "MELKA_training_humid.seria", 0, 214, 1},
         {"--melka-night-pit", "MELKA_pit.seria", 0},

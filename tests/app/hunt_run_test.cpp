@@ -1,14 +1,15 @@
 // A seeded run of the hunt from the splash, by the player's hand alone: a player whose profile has the
-// hunt unlocked joins with a click of the mouse (calibrating it as the menu asks), turns the menu's mode
-// selector to the hunt and continues the game in its slot; on the hunting ground the machine passes through
-// the creatures at full speed and the crowd pays for its blows, and each question is answered by a click on
-// its bubble; in the keep the machine flies off until the polyp boss wakes, which the hand's fight then
-// destroys; the hunt day rises, written to the profile's file and still risen once the menu has read the
-// profiles anew; no "ERROR" line on the way.
+// hunt unlocked (the profile tool's hunter) joins with a click of the mouse (calibrating it as the menu
+// asks), turns the menu's mode selector to the hunt and continues the game in its slot; on the hunting ground
+// the machine passes through the creatures at full speed and the crowd pays for its blows, and each question
+// is answered by a click on its bubble; in the keep the machine flies off until the polyp boss wakes, which
+// the hand's fight then destroys; the hunt day rises, written to the profile's file and still risen once the
+// menu has read the profiles anew; no "ERROR" line on the way.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/pushed_fight.h"
 #include "../support/scene_harness.h"
+#include "../support/temp_game_dir.h"
 
 #include "actors/pc.h"
 #include "app/app.h"
@@ -31,8 +32,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -41,27 +42,19 @@ using test_support::SceneHarness;
 namespace {
 
 constexpr int HUNT_MODE = 3;
-// The hunt day of the test's hunter.
-constexpr int HUNT_DAY = 4;
+// The hunt day of the test's hunter: a profile's first (the saved default), as the worm waves opened the
+// hunt; its first round's quota is 5 a day + 10.
+constexpr int HUNT_DAY = 1;
 // The platform clock the run is held at from its start: the wind's gusts follow it, so a run on the
 // program's own clock would blow differently after other tests.
 constexpr double RUN_CLOCK = 100000;
 
-// The profile of slot 1: a player in a game, with the campaign and the hunt unlocked, on hunt day 4.
-std::string hunt_player(const std::string& default_profile) {
-    std::string p = default_profile;
-    for (const auto& [key, value] :
-         std::vector<std::pair<std::string, std::string>>{{"m_active", "true"},
-                                                          {"m_name", "Hunter"},
-                                                          {"m_mode_lock", "18"},
-                                                          {"m_huntday", std::to_string(HUNT_DAY)}})
-        p = std::regex_replace(p, std::regex("\n" + key + "=[^\r\n]*"), "\n" + key + "=" + value);
-    return p;
-}
-
-// The game folder of a hunt run: slot 1 holds the hunter.
+// The game folder of a hunt run: slot 1 holds the hunter, the profile tool's player whose campaign
+// opened the hunt (its mode bit) at GAIAR's shaft.
 void set_up_hunter(SceneHarness& game) {
-    game.dir().write("Saves/profile_01.seria", hunt_player(game.dir().read("Saves/default_profile.seria")));
+    game.dir().write("Saves/profile_01.seria",
+                     test_support::TempGameDir::file_text(std::filesystem::path(ZARVOLETH_FIXTURES) /
+                                                          "HUNTER_PROFILE.seria"));
 }
 
 // A body of the world drawn with the sprite.
@@ -154,16 +147,19 @@ SceneHarness::Frame hunt_from_the_splash(HuntSeen& seen) {
     };
 }
 
-// Off, with the next one: the hand does not fill a round's quota in a run of a sensible length. The crowd
-// pays for the machine's own blows, at most one a second (the gate of the blows), each by its strength
-// against the struck body's mass (strength x 0.15 x (40000 / (mass + 15001) + 0.25), a twentieth of that
-// on the meter): the fresh machine's wooden hammer (23,900 of mass on a hull of 8,200) strikes a worm at
-// 15 to 30 of strength even in full-speed passes, a few tenths of the meter a blow, and a worm's kill
-// pays its worth of 10 to 16, 0.5 to 0.8. Measured on hunt day 4 with the striking hand, the first
-// round's quota of 30 stood at 7.4 after 1,800 frames (seed 5; 7.0 with seed 6) and at 9.0 when the
-// creatures' bites had destroyed the machine, 2,100 frames in (the flying hand of the fights stood at
-// 4.9). On hunt day 0 (a quota of 10) it stood at 9.9 after 3,000 frames, the machine held at its last
-// stand. The quotas are the game's own (5 a hunt day + 10, then 15).
+// Off, with the next one: the hand does not fill the first round's quota before its machine is lost. The
+// crowd pays for the machine's own blows at most once a second, each by its strength against the struck
+// body's mass (strength x 0.15 x (40000 / (mass + 15001) + 0.25), a twentieth of that on the meter), and
+// for each kill its worth. Measured from the hunter's profile (day 1, a quota of 15) with the striking
+// hand: the fresh machine's stone mace (23,900 of mass on a hull of 8,200) lands 15 to 46 of strength on
+// worms and furies of 10,000 to 22,000 of mass, 0.2 to 0.5 of the meter a blow, about one blow in two
+// seconds; a worm's kill pays 0.5 to 0.65; no fine. The meter gains about 0.2 a second; the bites bring
+// the machine to its last 3.6 of health within 30 s, and it is lost 45 to 75 s in, pinned to the ground
+// by the creatures (the round's pull to the home places stops below the bottom bound): seed 5 stood at
+// 7.0, seed 12 at 14.99 when it was lost; of seeds 5, 6 and 10 to 26 only seed 24 reached the second
+// round. Flying at the creatures' cores, stopping short to let the mace swing, keeping off the ground,
+// longer passes, or the broad blade, the curved blade or the war hammer in the mace's place (0.2 to 0.3
+// a second alike) did no better.
 TEST(HuntRun, DISABLED_FromTheSplashThreeRoundsTheKeepAndTheBossRaiseTheHuntDay) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 5, .frames = 4000});
     set_up_hunter(game);
@@ -183,15 +179,15 @@ TEST(HuntRun, DISABLED_FromTheSplashThreeRoundsTheKeepAndTheBossRaiseTheHuntDay)
     EXPECT_EQ(seen.allies, 2) << "two allies beside the one player";
     EXPECT_EQ(seen.foe_allies, 0) << "the allies are the player's friends";
     EXPECT_GT(seen.boss_fights, 0) << "the boss woke and the hand's fight destroyed it";
-    EXPECT_EQ(seen.day_before, 4);
-    EXPECT_EQ(seen.day_won, 5);
-    EXPECT_EQ(seen.menu_day, 5) << "the risen day was written to the profile's file";
-    EXPECT_NE(game.dir().read("Saves/profile_01.seria").find("\nm_huntday=5"), std::string::npos);
-    // Day 5 pays the golden axe (weapon 225) and opens the hall.
-    EXPECT_TRUE(seen.reward_in_keep);
-    EXPECT_TRUE(seen.menu_weapon_lock & (uint64_t(1) << (225 - 198)));
-    EXPECT_TRUE(seen.menu_weapon_entry);
-    EXPECT_TRUE(seen.menu_mode_lock & (1 << 4));
+    EXPECT_EQ(seen.day_before, HUNT_DAY);
+    EXPECT_EQ(seen.day_won, HUNT_DAY + 1);
+    EXPECT_EQ(seen.menu_day, HUNT_DAY + 1) << "the risen day was written to the profile's file";
+    EXPECT_NE(game.dir().read("Saves/profile_01.seria").find("\nm_huntday=2"), std::string::npos);
+    // Only days 5, 10 and 15 pay the golden axe (weapon 225) and open the hall.
+    EXPECT_FALSE(seen.reward_in_keep);
+    EXPECT_FALSE(seen.menu_weapon_lock & (uint64_t(1) << (225 - 198)));
+    EXPECT_FALSE(seen.menu_weapon_entry);
+    EXPECT_FALSE(seen.menu_mode_lock & (1 << 4));
     std::cout << "joined at frame " << seen.joined_at << ", the hunt chosen at " << seen.continued_at
               << "; loads:";
     for (const auto& l : game.loads()) std::cout << " " << l.level << "@" << l.frame;
@@ -202,8 +198,7 @@ TEST(HuntRun, DISABLED_FromTheSplashThreeRoundsTheKeepAndTheBossRaiseTheHuntDay)
 
 // The player clicks the question after the first round with the right button, "no": the hunt ends through
 // the score screen back to the menu, the day unchanged. Off, as the one above: the hand does not fill the
-// first round's quota within the run (not even day 0's quota of 10 within 3,000 frames), so the question
-// is never asked.
+// first round's quota of 15 before its machine is lost, so the question is never asked.
 TEST(HuntRun, DISABLED_NoAfterTheFirstRoundEndsTheHuntInTheMenu) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 5, .frames = 3000});
     set_up_hunter(game);
@@ -250,7 +245,7 @@ TEST(HuntRun, TheCrowdPaysForTheHandsBlowsInTheFirstRound) {
     EXPECT_EQ(seen.allies, 2) << "two allies beside the one player";
     EXPECT_EQ(seen.foe_allies, 0) << "the allies are the player's friends";
     EXPECT_GT(reward, 0) << "the crowd pays for the machine's blows";
-    EXPECT_EQ(quota, 30) << "hunt day 4: 5 a day + 10";
+    EXPECT_EQ(quota, 15) << "hunt day 1: 5 a day + 10";
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
