@@ -18,6 +18,7 @@
 #include "core/script_id.h"
 #include "core/stage.h"
 #include "physics/body.h"
+#include "scene/level_keys.h"
 #include "scene/sg.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,66 @@ TEST(CaravansRuns, TheBaysSawsAreBeatenAndTheCaravanRoadIsAsked) {
     std::printf("the bay: %d frames in %.1f s\n", last_frame, seconds_since(start));
 }
 
+// The hand at the burned post, where the player's machine (5 health) holds only while it is not caught:
+// it strikes in full-speed passes at the attacker nearest to being beaten, so that its own blows end the
+// machines the crowd pays most for, and while the machine is shaken by blows it breaks off and climbs
+// above the post, away from the attackers, until it has steadied.
+class HitAndRunHand {
+  public:
+    bool step(int frame) {
+        PC* player = dynamic_cast<PC*>(player_creature());
+        if (!player || player->m_ai || player->health <= 0) return false;
+        const std::vector<Creature*> foes = test_support::living_enemies();
+        if (foes.empty()) return false;
+        const Vec2 at = player->position();
+        if (!m_post_set) m_post = at, m_post_set = true;
+        const bool shaken = player->m_shock > SHAKEN * CRITICAL_SHOCK || player->health < m_health;
+        m_health = player->health;
+        if (shaken) m_calm_at = frame + CALM_FRAMES;
+        Creature* target = nullptr;
+        float best = 0;
+        for (Creature* c : foes) {
+            if (c->health > WEAK * c->m_max_health) continue;
+            const float d = (c->position() - at).length();
+            const float score = c->health + d * 0.05f;
+            if (!target || score < best) target = c, best = score;
+        }
+        if (frame < m_calm_at || !target) {
+            // Away from the nearest attacker, and up over the post.
+            Vec2 away;
+            for (Creature* c : foes) {
+                const Vec2 d = at - c->position();
+                if (d.length() < 500) away = away + d.unit() * (500 - d.length());
+            }
+            const Vec2 refuge = m_post + Vec2(0, -HIGH) + away;
+            push_toward(player, refuge);
+            return true;
+        }
+        const Vec2 to = target->position();
+        if (frame >= m_pass_until || dot(at - to, m_pass) > PAST) {
+            m_pass = (to - at).unit();
+            m_pass_until = frame + PASS_FRAMES;
+        }
+        push_toward(player, to + m_pass * BEYOND);
+        return true;
+    }
+
+  private:
+    static void push_toward(PC* player, const Vec2& point) {
+        const Vec2 want = (point - player->position()).unit() * SPEED;
+        Vec2 push = want - player->velocity();
+        if (push.length() > MOST_COUNTS) push = push.unit() * MOST_COUNTS;
+        test_support::push_motion(push.unit(), push.length());
+    }
+    static constexpr float SPEED = 350, BEYOND = 150, PAST = 100, MOST_COUNTS = 300, HIGH = 350,
+                           SHAKEN = 0.15f, WEAK = 0.5f;
+    float m_health = 1e9f;
+    static constexpr int PASS_FRAMES = 90, CALM_FRAMES = 120;
+    Vec2 m_pass, m_post;
+    bool m_post_set = false;
+    int m_pass_until = 0, m_calm_at = 0;
+};
+
 // What the caravan defence showed.
 struct CaravanSeen {
     std::vector<int> steps;
@@ -155,16 +216,19 @@ TEST(CaravansRuns, TheCaravanIsDefendedAndTheNightPlainIsAsked) {
 // for the player's own blows and kills until the meter is full. Then the attackers withdraw and the worm
 // boss, if one came, is destroyed; the newcomers come, talk and turn, and the score screen asks for the
 // burned town, which is followed: its talk, then the bazaar is asked for. Off: the player's machine is
-// destroyed before the meter is full. The crowd pays for the hand's blows (a few tenths of the meter each,
-// at most one a second) and for the attackers it destroys itself (their worth of 100 or 200, 5 or 10 of
-// the meter); the machine is at its last stand within 1,000 frames and the meter stood at most at 13.6 of
-// 30 in one life (seed 3, 20,000 frames on the wall clock, the meter never full).
+// destroyed before the meter is full. The machine has the creatures' 5 health with its last stand at 3.6,
+// so three blows of the sharpened attackers end it, and they come five at a time. The crowd pays for the
+// hand's blows (a few tenths of the meter each, at most one a second) and for the attackers it destroys
+// itself (their worth of 100 or 200, 5 or 10 of the meter). Flying at the nearest attacker, the meter
+// stood at most at 13.6 of 30 in one life; the hand below, which finishes attackers the allies have worn
+// to half their health and breaks off for two seconds after each blow it takes, lives up to 2,000 frames
+// and reached 18.6 (seed 3, 20,000 frames, 40 s under the sanitizers), the meter never full.
 TEST(CaravansRuns, DISABLED_TheBurnedPostIsHeldUntilTheMeterIsFullAndTheRoadGoesOnToTheBazaar) {
     const auto start = std::chrono::steady_clock::now();
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 3, .frames = 20000});
     campaign_at(game, "GAIAR_invasion.seria");
     test_support::MenuStart menu{0, 0};
-    test_support::FightingHand hand;
+    HitAndRunHand hand;
     std::vector<int> states, steps;
     std::string asked;
     int last_frame = 0;

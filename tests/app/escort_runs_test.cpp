@@ -58,6 +58,30 @@ int beat_the_hostile() {
     return int(foes.size());
 }
 
+// How far a fury is from the rider and the player when beaten, at most how far it has still to come, and
+// the nearness at which it is beaten wherever the escort is.
+constexpr float CLEAR = 700, COMING = 1400, AT_THE_RIDER = 200;
+
+// The swarm beaten where its end hurts no one of the escort: a fury is struck down while it is still
+// clear of the rider and of the player's machine (a beaten fury3 goes off, and its blast reaches every
+// body, the harder the nearer; a fury2's sharp hind wing falls where it was beaten), or once it is at
+// the rider itself. Each one beaten is replaced by the swarm's next, so the hand does not beat them as
+// fast as it can.
+int beat_furies_clear_of_the_worm() {
+    Body* rider = as_body(LIST5.empty() ? nullptr : LIST5.front().get());
+    Body* player = as_body(player_creature());
+    if (!rider) return 0;
+    std::vector<Creature*> beaten;
+    for (Creature* c : test_support::living_enemies()) {
+        const float to_rider = (c->position() - rider->position()).length();
+        const float to_player = player ? (c->position() - player->position()).length() : 1e9f;
+        if ((to_rider > CLEAR && to_player > CLEAR && to_rider < COMING) || to_rider < AT_THE_RIDER)
+            beaten.push_back(c);
+    }
+    for (Creature* c : beaten) c->destroy();
+    return int(beaten.size());
+}
+
 // What the run showed: each (level, part, step) as it changed, the levels asked for, what the hand beat.
 struct RunSeen {
     std::vector<std::string> path;
@@ -109,7 +133,7 @@ SceneHarness::Frame play(RunSeen& seen, test_support::MenuStart& menu) {
             const bool running = (r->m_state == 1 && r->m_step == 3) || (r->m_state == 2 && r->m_step == 4);
             Body* worm = as_body(LIST13.empty() ? nullptr : LIST13.front().get());
             if (running && worm) test_support::fly_toward(player_machine(), worm->position() + GUARD_POST);
-            if (running && frame % 2 == 0) seen.furies_beaten += test_support::win_fight();
+            if (running && frame % 2 == 0) seen.furies_beaten += beat_furies_clear_of_the_worm();
             return;
         }
         PC* pc = dynamic_cast<PC*>(player_creature());
@@ -133,7 +157,8 @@ SceneHarness::Frame play(RunSeen& seen, test_support::MenuStart& menu) {
 // first 200 frames. What the first run showed: furies beaten near the worm leave their sharp hind wings
 // (no owner, faction 1) on the plain, and the worm drags its rider through them, 2 to 3 health a frame
 // with no attacker named; the hand therefore guards from behind the worm. Played to the frame limit it
-// takes some 14 minutes under the sanitizers.
+// takes some 14 minutes under the sanitizers. (These figures were taken with every fury beaten as it
+// came; the hand now beats them clear of the escort.)
 TEST(EscortRuns, DISABLED_TheEscortsTwoRunsAndTheSophitsNightArePlayedToTheInvasion) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 7, .frames = 40000});
     start_at_the_escort(game);
@@ -173,16 +198,17 @@ TEST(EscortRuns, DISABLED_TheEscortsTwoRunsAndTheSophitsNightArePlayedToTheInvas
 // The escort's second run from the saved game the profile tool writes for a campaign standing there (the
 // first run won): the titles, the run in which the hand keeps by the worm and beats the furies as they
 // come, the rider's thanks, the score screen, and the sophit's night is asked for.
-// Disabled: the run is not won by this hand. The worm crawls (some 40 units a second, so its 2200 units to
-// the near stretch and the win take about 3300 frames), but the player's machine, 5 health and not healed
-// in the second run, is destroyed some 400 frames in, and from then on the death sequence holds the level:
-// the scene no longer runs, so the worm's orders lapse and it stands where it is, and the lost rider is not
-// noticed; this hand does not go on from the death screen. The hand also beats the swarm every 2 frames
-// while the far stretch refills it one fury a frame: some 250 furies in 400 frames, whose wreckage (near
-// 5000 bodies) rains on the plain, hurts the rider without an attacker and slows the run (its 8000 frames
-// take 4 minutes under the sanitizers). Beating every 30 frames instead, the rider (20 health) is lost
-// some 1000 frames in. (The rider was also made inside the plain, crushed and sinking through it, 9
-// health in ten frames; that is mended, see TheSecondRunsRiderStartsOnItsSeatAboveThePlain.)
+// Disabled: the worm is lost as the near stretch begins. The hand beats only the furies clear of the
+// rider and of the player's machine (each beaten fury3 goes off, and its blast reaches every body of the
+// plain: beaten as fast as they come, some 40 of 250 went off in 400 frames and wore the machine's 5
+// health and the rider down together), and so (seed 7) the machine lives, at its last stand from some
+// 3100 frames, and the rider keeps 15 of 20 while the worm crawls from x 0 to x -2070 in some 3480
+// frames (35 s under the sanitizers). There, 70 frames into the near stretch (some 5930 from its goal,
+// inside the arena), the worm's link empties at its full 400 health and the scene takes it for a rider
+// lost (step 6); what removes the worm is not found yet (furies beaten nearer the player, the machine is
+// destroyed sooner). (Beaten every 2
+// frames instead, the machine was destroyed some 400 frames in; the rider, made inside the plain, was
+// also crushed, which is mended, see TheSecondRunsRiderStartsOnItsSeatAboveThePlain.)
 TEST(EscortRuns, DISABLED_TheSecondRunIsWonAndTheNightIsAsked) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 7, .frames = 8000});
     game.dir().write("Saves/profile_01.seria",
