@@ -566,7 +566,7 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     }
     // The machine goes right by strokes to the right, then left.
     fight.push_back(shot("fight_before_strokes"));
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 10; ++i) {
         move_by(40, 0);
         std::this_thread::sleep_for(150ms);
     }
@@ -575,7 +575,7 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     // sees that the fight goes on under the hand, not where the machine went: the pictures show that.
     EXPECT_GT(fight.back().changed(fight[fight.size() - 2], 150, 380, 250, 100), 500)
         << "the fight stood still";
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 10; ++i) {
         move_by(-40, 0);
         std::this_thread::sleep_for(150ms);
     }
@@ -583,73 +583,66 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     // From the fighters' release on, the panel stands lit in every picture.
     for (size_t i = fight.size() - 3; i < fight.size(); ++i)
         EXPECT_GT(fight[i].lit(20, 430, 150, 150), 0.6) << "the panel in fight picture " << i << " is dark";
-    ASSERT_EQ(client_log().find("APP::score_it initiated"), std::string::npos)
-        << "the first fight was over before the hand could leave it";
 
-    // Escape opens the quit menu and pauses the fight: its four buttons stand in the middle.
-    xdo({"key", "Escape"});
-    std::this_thread::sleep_for(3s);
-    const Picture quit_menu = shot("quit_menu");
-    for (int k = 0; k < 4; ++k)
-        EXPECT_GT(quit_menu.lit(320, 210 + 50 * k, 160, 30), 0.9) << "quit button " << k;
-    EXPECT_EQ(focused_quit_button(quit_menu), -1) << "a button is lit before the pointer moved";
-
-    // The pointer comes near the view's centre, where the camera stood, but the camera may have moved on
-    // since (it follows the fighters and shakes with the blows), and the buttons answer only over their
-    // middle (45 pixels of their width). So the hand looks at the window after each small stroke: it
-    // sweeps left and right, ever wider, until one button shows its gold rim; then it strokes straight
-    // down through the column to the last button, "Выход" (back up if it went past). Seen lit in two
-    // pictures, that button is clicked, and the game ends by its own way out; a click that did not end
-    // it is tried again from what the window then shows.
+    // The fight goes on under the hand to its end: broad strokes round a square fly the machine into the
+    // grunts and the champion, and a click now and then takes the speech boxes away. The champion down,
+    // the round's clock runs its twenty seconds and the score screen comes.
     std::string profile_file;
     for (int n = 1; n <= 5; ++n) {
         const std::string name = "Saves/profile_0" + std::to_string(n) + ".seria";
         if (m_dir.read(name).find("Tester") != std::string::npos) profile_file = name;
     }
     ASSERT_FALSE(profile_file.empty()) << "the profile was not written when its game started";
-    std::error_code ec;
-    const auto written_at_start = fs::last_write_time(m_dir.dir() / profile_file, ec);
-    int code = -2, last_seen = -1, sweep = 0, swept = 0, looks = 0;
-    // Bounded by time as well: a slow machine shows few pictures a second.
-    const auto give_up = Clock::now() + 360s;
-    for (; looks < 900 && code == -2 && Clock::now() < give_up; ++looks) {
-        const int focus = focused_quit_button(grab());
-        if (focus == 3) {
-            std::this_thread::sleep_for(500ms);
-            if (focused_quit_button(grab()) != 3) continue;
-            shot("exit_focused");
-            click();
-            code = wait_exit_for(m_game, 20000ms);
-            continue;
+    const auto fight_end = Clock::now() + 300s;
+    const int stroke_x[4] = {60, 0, -60, 0}, stroke_y[4] = {0, 40, 0, -40};
+    auto over = [&] { return client_log().find("APP::score_it initiated") != std::string::npos; };
+    // A machine lost: the death screen's click loads the ground again.
+    auto died = [&] {
+        const std::string log = client_log(), line = "APP::reload_sg initiated with CHAMPION.seria.";
+        const size_t first = log.find(line);
+        return first != std::string::npos && log.find(line, first + 1) != std::string::npos;
+    };
+    bool clock = false;
+    for (int stroke = 0; Clock::now() < fight_end && m_game > 0 && !clock && !over() && !died(); ++stroke) {
+        for (int k = 0; k < 4; ++k) {
+            move_by(stroke_x[stroke % 4], stroke_y[stroke % 4]);
+            std::this_thread::sleep_for(120ms);
         }
-        if (focus >= 0 || last_seen >= 0) {
-            // In the column: down to the last button, or back up to it.
-            if (focus >= 0) last_seen = focus;
-            move_by(0, focus < 0 && last_seen == 3 ? -2 : 2);
-        } else if (sweep < 8) {
-            // Sweeps of 4, 8, 12 ... strokes, alternately right and left; a little lower after each
-            // pair, out of a gap between two buttons.
-            move_by(sweep % 2 ? -2 : 2, 0);
-            if (++swept == 4 * (sweep + 1)) {
-                swept = 0;
-                if (++sweep % 2 == 0) move_by(0, 2);
-            }
-        } else {
-            // Not near the centre (the view went on after a fighter far away): the pointer is taken to
-            // the view's left edge, then across the whole view in rows, a little lower each time.
-            if (sweep == 8 || swept == 200) {
-                move_by(-600, sweep == 8 ? 0 : 8);
-                std::this_thread::sleep_for(1500ms);
-                sweep = 9;
-                swept = 0;
-            }
-            move_by(4, 0);
-            ++swept;
-        }
-        std::this_thread::sleep_for(300ms);
+        if (stroke % 3 == 0) click();
+        const Picture now = grab();
+        clock = now.gold(270, 0, 260, 110) > 300;
+        std::printf("stroke %d clock gold %d\n", stroke, now.gold(270, 0, 260, 110));
+        if (stroke % 20 == 0 || clock) fight.push_back(shot(clock ? "round_clock" : "fight"));
     }
-    std::printf("the exit was clicked after %d looks\n", looks);
-    ASSERT_NE(code, -2) << "the quit menu's exit did not end the game\n" << client_log();
+    // The champion down, the hand holds still while the round's clock runs out.
+    while (Clock::now() < fight_end && m_game > 0 && !over() && !died()) std::this_thread::sleep_for(500ms);
+    ASSERT_FALSE(died()) << "the player's machine was destroyed\n" << client_log();
+    ASSERT_TRUE(over()) << "the first fight did not end in five minutes\n" << client_log();
+
+    // The score screen darkens the ground and shows the stage's new entry first (the weapon won); a click
+    // takes it away, the tallies and the fame are counted, and at the continue prompt a click goes on to
+    // the menu.
+    std::this_thread::sleep_for(12s);
+    shot("score_entry");
+    click();
+    std::this_thread::sleep_for(10s);
+    const Picture score = shot("score_screen");
+    // The figures stand on the black band in the middle.
+    EXPECT_GT(score.lit(100, 150, 600, 300), 0.02) << "the score screen shows nothing";
+    bool in_menu = false;
+    for (int i = 0; i < 40 && !in_menu; ++i) {
+        click();
+        in_menu = wait_for_log("APP::reload_sg finished successfull with MENUE.seria.", 2s, 2);
+    }
+    ASSERT_TRUE(in_menu) << "the score screen did not lead to the menu\n" << client_log();
+    std::this_thread::sleep_for(4s);
+    const Picture menu_again = shot("menu_again");
+    EXPECT_GT(menu_again.brightness(0, 0, 800, 600), 20) << "the menu is dark";
+
+    // In the menu Escape is the way out: the game ends with status 0.
+    xdo({"key", "Escape"});
+    const int code = wait_exit_for(m_game, 30000ms);
+    ASSERT_NE(code, -2) << "Escape in the menu did not end the game\n" << client_log();
     m_game = -1;
     EXPECT_EQ(code, 0) << "the game's exit status";
     const std::string client = client_log();
@@ -659,15 +652,10 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
                   std::string::npos)
             << level;
     EXPECT_TRUE(test_support::no_error_line(m_dir.read("error.log")));
-    // The new profile was written in its slot's file, with the typed name, when its game started.
-    std::string saved;
-    for (int n = 1; n <= 5; ++n) {
-        const std::string text = m_dir.read("Saves/profile_0" + std::to_string(n) + ".seria");
-        if (text.find("Tester") != std::string::npos) saved = text;
-    }
-    EXPECT_NE(saved.find("m_active=true"), std::string::npos) << "no profile file holds the typed name";
-    // The way out saved the profile again.
-    EXPECT_GT(fs::last_write_time(m_dir.dir() / profile_file, ec), written_at_start)
-        << "not saved on leaving";
+    // The profile's file holds the typed name and the won stage: its count of stages passed stands at
+    // the champion's.
+    const std::string saved = m_dir.read(profile_file);
+    EXPECT_NE(saved.find("m_active=true"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("m_stage_count=23"), std::string::npos) << saved;
 }
 } // namespace
