@@ -5,7 +5,9 @@
 // status 0; the new profile's file holds the typed name and was saved again on the way out. Each step
 // is seen in a picture of the window (kept with the game's logs in the build folder, "real_window_run/"),
 // with the player's panel lit in every picture of the fight, and the logs show the levels loaded and no
-// error line. Without Xvfb, xdotool or xwd the test is skipped and says which one is missing.
+// error line. A second run goes the same road, plays the first fight to its end, looks at the score
+// screen and comes back to the menu, where Escape ends the game. Without Xvfb, xdotool or xwd the tests are
+// skipped and say which one is missing.
 #include "../support/no_errors.h"
 #include "../support/temp_game_dir.h"
 #include "engine/media_decode.h"
@@ -442,6 +444,11 @@ class RealWindowRun : public ::testing::Test {
         return found < 0 ? -1 : found;
     }
 
+    // The road from the language screen to the first fight's fighters let go: the start screens, the
+    // mouse joined and calibrated, a new game in an empty slot with a typed name, the card's continue,
+    // the speeches clicked away. The pictures of the fight so far go into `fight`.
+    void to_the_first_fight(std::vector<Picture>& fight);
+
     test_support::TempGameDir m_dir{test_support::TempGameDir::without_game_log};
     std::map<std::string, std::string> m_tools;
     std::unique_ptr<XServer> m_x;
@@ -451,7 +458,7 @@ class RealWindowRun : public ::testing::Test {
     const Clock::time_point m_start = Clock::now();
 };
 
-TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
+void RealWindowRun::to_the_first_fight(std::vector<Picture>& fight) {
     launch_game();
     ASSERT_TRUE(wait_for_log("APP::reload_sg finished successfull with LANGSELECT.seria.", 180s))
         << client_log() << m_dir.read("stderr.txt");
@@ -547,7 +554,7 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     ASSERT_TRUE(wait_for_log("APP::reload_sg finished successfull with CHAMPION.seria.", 300s))
         << client_log();
     std::this_thread::sleep_for(3s);
-    std::vector<Picture> fight{shot("first_fight")};
+    fight.push_back(shot("first_fight"));
     // The speeches go on by clicks until the fighters are let go: the panel shows then. The hand steers
     // and leaves at once after: the first fight may be won in half a minute by the grunts' own crashes,
     // and the game then goes on to its score screen and the menu, where the quit menu is another one.
@@ -564,6 +571,12 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
         click();
         std::this_thread::sleep_for(1s);
     }
+}
+
+TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
+    std::vector<Picture> fight;
+    to_the_first_fight(fight);
+    if (HasFatalFailure()) return;
     // The machine goes right by strokes to the right, then left.
     fight.push_back(shot("fight_before_strokes"));
     for (int i = 0; i < 20; ++i) {
@@ -669,5 +682,111 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     // The way out saved the profile again.
     EXPECT_GT(fs::last_write_time(m_dir.dir() / profile_file, ec), written_at_start)
         << "not saved on leaving";
+}
+
+// The same road, then the first fight played to its end, the score screen and the menu again. Disabled:
+// the blind strokes lose the player's machine in about half the runs (the death screen's click then
+// loads the fight again), so it cannot pass surely.
+TEST_F(RealWindowRun, DISABLED_ANewcomerWinsTheFirstFight) {
+    std::vector<Picture> fight;
+    to_the_first_fight(fight);
+    if (HasFatalFailure()) return;
+    // The machine goes right by strokes to the right, then left.
+    fight.push_back(shot("fight_before_strokes"));
+    for (int i = 0; i < 10; ++i) {
+        move_by(40, 0);
+        std::this_thread::sleep_for(150ms);
+    }
+    fight.push_back(shot("fight_right"));
+    // The left of the ground, where the player's machine starts, changes while the mouse strokes. This
+    // sees that the fight goes on under the hand, not where the machine went: the pictures show that.
+    EXPECT_GT(fight.back().changed(fight[fight.size() - 2], 150, 380, 250, 100), 500)
+        << "the fight stood still";
+    for (int i = 0; i < 10; ++i) {
+        move_by(-40, 0);
+        std::this_thread::sleep_for(150ms);
+    }
+    fight.push_back(shot("fight_left"));
+    // From the fighters' release on, the panel stands lit in every picture.
+    for (size_t i = fight.size() - 3; i < fight.size(); ++i)
+        EXPECT_GT(fight[i].lit(20, 430, 150, 150), 0.6) << "the panel in fight picture " << i << " is dark";
+
+    // The fight goes on under the hand to its end: broad strokes round a square fly the machine into the
+    // grunts and the champion, and a click now and then takes the speech boxes away. The champion down,
+    // the round's clock runs its twenty seconds and the score screen comes.
+    std::string profile_file;
+    for (int n = 1; n <= 5; ++n) {
+        const std::string name = "Saves/profile_0" + std::to_string(n) + ".seria";
+        if (m_dir.read(name).find("Tester") != std::string::npos) profile_file = name;
+    }
+    ASSERT_FALSE(profile_file.empty()) << "the profile was not written when its game started";
+    const auto fight_end = Clock::now() + 300s;
+    const int stroke_x[4] = {60, 0, -60, 0}, stroke_y[4] = {0, 40, 0, -40};
+    auto over = [&] { return client_log().find("APP::score_it initiated") != std::string::npos; };
+    // A machine lost: the death screen's click loads the ground again.
+    auto died = [&] {
+        const std::string log = client_log(), line = "APP::reload_sg initiated with CHAMPION.seria.";
+        const size_t first = log.find(line);
+        return first != std::string::npos && log.find(line, first + 1) != std::string::npos;
+    };
+    bool clock = false;
+    for (int stroke = 0; Clock::now() < fight_end && m_game > 0 && !clock && !over() && !died(); ++stroke) {
+        for (int k = 0; k < 4; ++k) {
+            move_by(stroke_x[stroke % 4], stroke_y[stroke % 4]);
+            std::this_thread::sleep_for(120ms);
+        }
+        if (stroke % 3 == 0) click();
+        const Picture now = grab();
+        clock = now.gold(270, 0, 260, 110) > 300;
+        if (stroke % 20 == 0 || clock) fight.push_back(shot(clock ? "round_clock" : "fight"));
+    }
+    // The champion down, the hand holds still while the round's clock runs out.
+    while (Clock::now() < fight_end && m_game > 0 && !over() && !died()) std::this_thread::sleep_for(500ms);
+    ASSERT_FALSE(died()) << "the player's machine was destroyed\n" << client_log();
+    ASSERT_TRUE(over()) << "the first fight did not end in five minutes\n" << client_log();
+
+    // The score screen darkens the ground and shows the stage's new entries one by one (the weapon
+    // won, the trophy), each in a box in the middle that a click takes away; then the tallies and the
+    // fame are counted, and at the continue prompt a click goes on to the menu.
+    std::this_thread::sleep_for(12s);
+    shot("score_entry");
+    auto entry_box = [](const Picture& pic) { return pic.brightness(340, 220, 120, 60) > 120; };
+    for (int i = 0; i < 8 && entry_box(grab()); ++i) {
+        click();
+        std::this_thread::sleep_for(4s);
+    }
+    std::this_thread::sleep_for(8s);
+    const Picture score = shot("score_screen");
+    EXPECT_FALSE(entry_box(score)) << "the entries' boxes stay";
+    // The figures stand on the black band in the middle.
+    EXPECT_GT(score.lit(100, 150, 600, 300), 0.02) << "the score screen shows nothing";
+    bool in_menu = false;
+    for (int i = 0; i < 40 && !in_menu; ++i) {
+        click();
+        in_menu = wait_for_log("APP::reload_sg finished successfull with MENUE.seria.", 2s, 2);
+    }
+    ASSERT_TRUE(in_menu) << "the score screen did not lead to the menu\n" << client_log();
+    std::this_thread::sleep_for(4s);
+    const Picture menu_again = shot("menu_again");
+    EXPECT_GT(menu_again.brightness(0, 0, 800, 600), 20) << "the menu is dark";
+
+    // In the menu Escape is the way out: the game ends with status 0.
+    xdo({"key", "Escape"});
+    const int code = wait_exit_for(m_game, 30000ms);
+    ASSERT_NE(code, -2) << "Escape in the menu did not end the game\n" << client_log();
+    m_game = -1;
+    EXPECT_EQ(code, 0) << "the game's exit status";
+    const std::string client = client_log();
+    EXPECT_NE(client.find("APP::exit_game finished successful."), std::string::npos) << client;
+    for (const char* level : {"LANGSELECT.seria", "PRESCREEN.seria", "MENUE.seria", "CHAMPION.seria"})
+        EXPECT_NE(client.find(std::string("APP::reload_sg finished successfull with ") + level),
+                  std::string::npos)
+            << level;
+    EXPECT_TRUE(test_support::no_error_line(m_dir.read("error.log")));
+    // The profile's file holds the typed name and the won stage: its count of stages passed stands at
+    // the champion's.
+    const std::string saved = m_dir.read(profile_file);
+    EXPECT_NE(saved.find("m_active=true"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("m_stage_count=23"), std::string::npos) << saved;
 }
 } // namespace
