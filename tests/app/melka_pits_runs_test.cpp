@@ -197,7 +197,7 @@ TEST(MelkaPitsRuns, TheCoinFightAndTheChampionLeadToTheBazaar) {
 // the beasts come out 100 to 200 from it, jaws skip a machine's last stand, and each beast struck down
 // frees the next at once. Striking one a second loses the machine by frame 1150 (a creature destroyed
 // without its parts leaves its jaws biting on the machine); one every 20 frames keeps it (2.6 to 4 of 5
-// left) but leaves some 30 bodies of coins and remains per beast, the world full at 6000: in Release
+// left) but leaves some 30 bodies of wreckage per beast, the world full at 6000 bodies: in Release
 // (seed 11) the run is won and asks for the coin pit at frame 4681 after 161 s, minutes beyond a test's
 // time under the sanitizers. The run stops when the machine is lost.
 TEST(MelkaPitsRuns, DISABLED_TheNightPitsNightfallIsWonAndTheCoinPitIsAsked) {
