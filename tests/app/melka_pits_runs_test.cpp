@@ -198,8 +198,8 @@ TEST(MelkaPitsRuns, TheCoinFightAndTheChampionLeadToTheBazaar) {
 // frees the next at once. Striking one a second loses the machine by frame 1150 (a creature destroyed
 // without its parts leaves its jaws biting on the machine); one every 20 frames keeps it (2.6 to 4 of 5
 // left) but leaves some 30 bodies of wreckage per beast, the world full at 6000 bodies: in Release
-// (seed 11) the run is won and asks for the coin pit at frame 4681 after 161 s, minutes beyond a test's
-// time under the sanitizers. The run stops when the machine is lost.
+// (seed 11) the run is won and asks for the coin pit at frame 4681 after 161 s, under the sanitizers after
+// 237 s, both on a busy machine. The run stops when the machine is lost.
 TEST(MelkaPitsRuns, DISABLED_TheNightPitsNightfallIsWonAndTheCoinPitIsAsked) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 11, .frames = 5500});
     game.dir().write("Saves/profile_01.seria",
