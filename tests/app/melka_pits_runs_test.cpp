@@ -192,15 +192,16 @@ TEST(MelkaPitsRuns, TheCoinFightAndTheChampionLeadToTheBazaar) {
 // struck down is followed by the next at once), the rest struck down once the clock has run out, the
 // victory, the score screen clicked on, and the coin pit is asked for.
 // The hand strikes each beast to pieces once it comes within 400 of the machine, one every 20 frames.
-// Left out of the suite: too slow, and not yet won. Each beast struck down lets the next out at once (up
-// to 150 in the clock's fifty seconds) and their wreckage slows the run to some 12 minutes for 3600
-// frames under the sanitizers on a shared, busy machine; the machine kept its 5 health to frame 2900, then
-// lost some on wreckage gone to sleep in the air by the post (its shift over eleven struck frames came back
-// to nothing) and on a loose jaw (jaws skip a machine's last stand): 2.6 at frame 3600. Striking one beast a
-// half second or a second lets the living jaws take the machine within 1600 frames; destroying only the
-// creatures leaves their carcasses, jaws and all, about the post. The run stops when the machine is lost.
+// Left out of the suite: won only by striking some 150 beasts, whose wreckage makes the run minutes long.
+// The pit gives the player a new machine (5 health; nothing the profile's own machine carries reaches it),
+// the beasts come out 100 to 200 from it, jaws skip a machine's last stand, and each beast struck down
+// frees the next at once. Striking one a second loses the machine by frame 1150 (a creature destroyed
+// without its parts leaves its jaws biting on the machine); one every 20 frames keeps it (2.6 to 4 of 5
+// left) but leaves some 30 bodies of wreckage per beast, the world full at 6000 bodies: in Release
+// (seed 11) the run is won and asks for the coin pit at frame 4681 after 161 s, under the sanitizers after
+// 237 s, both on a busy machine. The run stops when the machine is lost.
 TEST(MelkaPitsRuns, DISABLED_TheNightPitsNightfallIsWonAndTheCoinPitIsAsked) {
-    SceneHarness game({.level = "PRESCREEN.seria", .seed = 11, .frames = 4500});
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 11, .frames = 5500});
     game.dir().write("Saves/profile_01.seria",
                      test_support::TempGameDir::file_text(std::filesystem::path(ZARVOLETH_FIXTURES) /
                                                           "MELKA_NIGHT_PIT_PROFILE.seria"));
