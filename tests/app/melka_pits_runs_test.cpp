@@ -192,7 +192,7 @@ TEST(MelkaPitsRuns, TheCoinFightAndTheChampionLeadToTheBazaar) {
 // struck down is followed by the next at once), the rest struck down once the clock has run out, the
 // victory, the score screen clicked on, and the coin pit is asked for.
 // The hand strikes each beast to pieces once it comes within 400 of the machine, one every 20 frames.
-// Left out of the suite: won only by striking some 150 beasts, whose wreckage makes the run minutes long.
+// The longest run of the suite: won only by striking some 150 beasts, whose wreckage fills the world.
 // The pit gives the player a new machine (5 health; nothing the profile's own machine carries reaches it),
 // the beasts come out 100 to 200 from it, jaws skip a machine's last stand, and each beast struck down
 // frees the next at once. Striking one a second loses the machine by frame 1150 (a creature destroyed
@@ -200,7 +200,7 @@ TEST(MelkaPitsRuns, TheCoinFightAndTheChampionLeadToTheBazaar) {
 // left) but leaves some 30 bodies of wreckage per beast, the world full at 6000 bodies: in Release
 // (seed 11) the run is won and asks for the coin pit at frame 4681 after 161 s, under the sanitizers after
 // 237 s, both on a busy machine. The run stops when the machine is lost.
-TEST(MelkaPitsRuns, DISABLED_TheNightPitsNightfallIsWonAndTheCoinPitIsAsked) {
+TEST(MelkaPitsRuns, TheNightPitsNightfallIsWonAndTheCoinPitIsAsked) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 11, .frames = 5500});
     game.dir().write("Saves/profile_01.seria",
                      test_support::TempGameDir::file_text(std::filesystem::path(ZARVOLETH_FIXTURES) /
