@@ -213,6 +213,42 @@ TEST(AzidRoadRuns, TheGatesLeadToTheCaveHall) {
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
 
+// The farewell's second way into the gates: from the tests' campaign profile at the bazaar's last
+// chapter (tests/fixtures/BAZAAR_FAREWELL_PROFILE.seria), the hand clicks the farewell on and picks the
+// AZID road's picture; the gates are held on the state the crossroad left, as above, and the score
+// screen asks for the cave hall.
+TEST(AzidRoadRuns, TheFarewellsSecondWayLeadsThroughTheGates) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 21, .frames = 14000});
+    set_up_azid_player(game, "BAZAAR_FAREWELL_PROFILE");
+    Seen seen;
+    int chosen_at = 0;
+    const SceneHarness::Frame road = road_hand(seen, "AZID_stand.seria");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
+        road(h, frame);
+        if (!seen.menu.continued_at() || g_current_level != "MELKA_bazaar.seria" || chosen_at) return;
+        // The farewell's speech boxes clicked on, then the way's picture.
+        if (CROSSROAD_STEP == 1 && test_support::choose_way("AZID_gates.seria"))
+            chosen_at = frame;
+        else if (frame % 25 == 0)
+            h.click();
+    }),
+              0);
+    std::cout << "farewell and gates run: " << seen.last_frame << " frames, " << seconds_since(start)
+              << " s\n";
+    print_losses(seen);
+    EXPECT_GT(chosen_at, 0) << "the crossroad's pictures were shown and clicked";
+    EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "MELKA_bazaar.seria",
+                                                      "AZID_gates.seria"}));
+    for (const auto& [state, step] :
+         std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}})
+        EXPECT_TRUE(seen_part(seen, "AZID_gates.seria", state, step)) << state << ":" << step;
+    EXPECT_EQ(seen.died_at, 0) << "struck by " << seen.attacker;
+    EXPECT_EQ(seen.asked, "AZID_stand.seria") << trail(seen);
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
 // The cave hall: its veil with the lines, the eighty seconds against worms, furies and carts, the line
 // after the clock, the flight up the ramp with the victory; the score screen asks for the gallery.
 TEST(AzidRoadRuns, TheCaveHallLeadsToTheGallery) {
@@ -252,6 +288,37 @@ TEST(AzidRoadRuns, TheGalleryAndTheDeadEndLeadToTheDeparture) {
     EXPECT_GE(seen.beaten, 16) << "the gallery's worms, then the night's";
     EXPECT_EQ(seen.asked, "MELKA_assault5_humid.seria") << trail(seen);
     EXPECT_EQ(seen.departure_state, 1) << "the departure comes from the AZID road";
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
+// The road's end at the siege's night copy: from the tests' profile at the dead end, its night stood and
+// its score screen clicked on; the night copy then plays the departure as this road leaves it (three
+// titles, the talk, the fade) and asks for KADISH's first competition.
+TEST(AzidRoadRuns, TheDeadEndsDepartureAsksForKadish) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 21, .frames = 10000});
+    set_up_azid_player(game, "AZID_DEADEND_PROFILE");
+    Seen seen;
+    std::vector<std::pair<int, int>> departure; // the night copy's (part, step) as they came
+    const SceneHarness::Frame road = road_hand(seen, "KADISH_comp1.seria");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
+        road(h, frame);
+        if (g_current_level != "MELKA_assault5_humid.seria" || !seen.asked.empty()) return;
+        if (const Script_ID* r = record(219)) {
+            const std::pair<int, int> now{r->m_state, r->m_step};
+            if (departure.empty() || departure.back() != now) departure.push_back(now);
+        }
+        if (frame % 25 == 0) h.click();
+    }),
+              0);
+    std::cout << "dead end and departure run: " << seen.last_frame << " frames, " << seconds_since(start)
+              << " s\n";
+    EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "AZID_deadend.seria",
+                                                      "MELKA_assault5_humid.seria"}));
+    for (int step : {0, 1, 2, 3, 4}) EXPECT_TRUE(seen_part(seen, "AZID_deadend.seria", 0, step)) << step;
+    EXPECT_EQ(departure, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}}));
+    EXPECT_EQ(seen.asked, "KADISH_comp1.seria") << trail(seen);
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
