@@ -7,8 +7,10 @@
 // in the gallery it flies on where the arrow points once a section is cleared. The gates are held until
 // half past eleven, the cave hall for its eighty seconds, the gallery's three sections are cleared and
 // the dead end's night is stood until half past six; its score screen asks for the siege's night copy,
-// where the departure for KADISH follows. No "ERROR" line. And the gallery with its arrow drawn through
-// the offscreen driver.
+// where the departure for KADISH follows with the road's three titles, until KADISH's first competition
+// is asked for. The gates are also reached from the bazaar's farewell (BAZAAR_FAREWELL_PROFILE.seria), by
+// the crossroad's second way. No "ERROR" line. And the gallery with its arrow and the dead end's night
+// drawn through the offscreen driver.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/pushed_fight.h"
@@ -341,5 +343,36 @@ TEST(AzidRoadRuns, TheGallerysArrowIsDrawn) {
     ASSERT_EQ(status, 0);
     EXPECT_GT(arrow_at, 0) << "the first section was cleared";
     EXPECT_GT(game.lit_share("gallery.png", "ZARVOLETH_AZID_SCREENSHOT"), 0.05) << "the gallery is drawn";
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+}
+
+// The dead end drawn in its night: from the tests' profile at the dead end, the hand clicks the caption
+// and the talk on, then lets the player's machine and the thug hold their posts; five seconds into the
+// night, with worms out of the hole, the cave is drawn. The picture is kept at
+// $ZARVOLETH_DEADEND_SCREENSHOT when set.
+TEST(AzidRoadRuns, TheDeadEndsNightIsDrawn) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 21, .frames = 3000, .screenshot = "deadend.png"});
+    set_up_azid_player(game, "AZID_DEADEND_PROFILE");
+    Seen seen;
+    const SceneHarness::Frame hand = road_hand(seen, "MELKA_assault5_humid.seria");
+    int night_at = 0;
+    float night = 0; // game seconds into the night (drawn frames follow the wall clock)
+    size_t worms = 0;
+    const int status = game.run([&](SceneHarness& h, int frame) {
+        const Script_ID* r = record(229);
+        if (!night_at && !(g_current_level == "AZID_deadend.seria" && r && r->m_step == 2)) {
+            hand(h, frame);
+            return;
+        }
+        if (!night_at) night_at = frame;
+        night += g_game_dt;
+        worms = LIST10.size();
+        if ((night > 5 && worms > 0) || night > 20) h.stop();
+    });
+    if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
+    ASSERT_EQ(status, 0);
+    EXPECT_GT(night_at, 0) << "the night began";
+    EXPECT_GT(worms, 0u) << "worms were out of the hole";
+    EXPECT_GT(game.lit_share("deadend.png", "ZARVOLETH_DEADEND_SCREENSHOT"), 0.05) << "the cave is drawn";
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }

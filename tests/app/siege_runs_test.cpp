@@ -6,7 +6,9 @@
 // red robot) until the robot's score screen asks for the night copy of the siege. No "ERROR" line. And
 // the bombardment drawn through the offscreen driver. Each assault also has a run of its own, from the
 // tests' profile that stands right before it, to its score screen and the next level asked for; the
-// AZID road's dead end, which ends that road at the siege's night copy, is played the same way.
+// AZID road's dead end, which ends that road at the siege's night copy, is played the same way. The
+// siege is also played whole from the bazaar's farewell, its crossroad's first way picked, through the
+// night copy's departure until KADISH's first competition is asked for.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/run_reads.h"
@@ -180,8 +182,10 @@ TEST(SiegeRuns, TheFarewellsFirstWayLeadsThroughTheSiegeToKadish) {
 }
 
 // The bombardment drawn, reached from the siege's profile by the same hand, which then flies its machine
-// toward the side entry, where the pieces fall and the saw copters come in; ten seconds into the minute.
-// The picture is kept at $ZARVOLETH_BOMBARDMENT_SCREENSHOT when set.
+// toward the side entry, where the pieces fall and the saw copters come in; ten seconds of game time into
+// the minute (drawn frames follow the wall clock, so a count of frames would be a longer stand on a busy
+// machine), with the machine still standing. The picture is kept at $ZARVOLETH_BOMBARDMENT_SCREENSHOT
+// when set.
 TEST(SiegeRuns, TheBombardmentIsDrawn) {
     SceneHarness game(
         {.level = "PRESCREEN.seria", .seed = 21, .frames = 8000, .screenshot = "bombardment.png"});
@@ -191,6 +195,9 @@ TEST(SiegeRuns, TheBombardmentIsDrawn) {
     Siege siege;
     const SceneHarness::Frame played = hand(siege);
     int bombardment_at = 0;
+    float stood = 0; // game seconds into the minute
+    float health = 0;
+    bool fell = false;
     const int status = game.run([&](SceneHarness& h, int frame) {
         Script_ID* r = record(210);
         const bool bombardment = g_current_level == "MELKA_assault3.seria" && r && r->m_step == 1;
@@ -199,13 +206,19 @@ TEST(SiegeRuns, TheBombardmentIsDrawn) {
             return;
         }
         if (!bombardment_at) bombardment_at = frame;
+        stood += g_game_dt;
         const Body* entry = g_sg ? as_body(g_sg->find(melka_siege::SIDE_ENTRY)) : nullptr;
         if (entry) fly_to(entry->position() + Vec2(-150, 150), 60);
-        if (frame > bombardment_at + 600) h.stop();
+        const Body* machine = as_body(player_creature());
+        health = machine ? machine->health : 0;
+        fell = fell || PLAYER_DEATH;
+        if (stood > 10 || fell) h.stop();
     });
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
     ASSERT_EQ(status, 0);
     EXPECT_GT(bombardment_at, 0);
+    EXPECT_FALSE(fell) << "the machine fell under the bombardment";
+    EXPECT_GT(health, 0) << "the machine stands in the picture";
     EXPECT_GT(game.lit_share("bombardment.png", "ZARVOLETH_BOMBARDMENT_SCREENSHOT"), 0.1);
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
