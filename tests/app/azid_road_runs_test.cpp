@@ -7,8 +7,10 @@
 // in the gallery it flies on where the arrow points once a section is cleared. The gates are held until
 // half past eleven, the cave hall for its eighty seconds, the gallery's three sections are cleared and
 // the dead end's night is stood until half past six; its score screen asks for the siege's night copy,
-// where the departure for KADISH follows. No "ERROR" line. And the gallery with its arrow drawn through
-// the offscreen driver.
+// where the departure for KADISH follows with the road's three titles, until KADISH's first competition
+// is asked for. The gates are also reached from the bazaar's farewell (BAZAAR_FAREWELL_PROFILE.seria), by
+// the crossroad's second way. No "ERROR" line. And the gallery with its arrow and the dead end's night
+// drawn through the offscreen driver.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/pushed_fight.h"
@@ -213,6 +215,42 @@ TEST(AzidRoadRuns, TheGatesLeadToTheCaveHall) {
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
 
+// The farewell's second way into the gates: from the tests' campaign profile at the bazaar's last
+// chapter (tests/fixtures/BAZAAR_FAREWELL_PROFILE.seria), the hand clicks the farewell on and picks the
+// AZID road's picture; the gates are held on the state the crossroad left, as above, and the score
+// screen asks for the cave hall.
+TEST(AzidRoadRuns, TheFarewellsSecondWayLeadsThroughTheGates) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 21, .frames = 14000});
+    set_up_azid_player(game, "BAZAAR_FAREWELL_PROFILE");
+    Seen seen;
+    int chosen_at = 0;
+    const SceneHarness::Frame road = road_hand(seen, "AZID_stand.seria");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
+        road(h, frame);
+        if (!seen.menu.continued_at() || g_current_level != "MELKA_bazaar.seria" || chosen_at) return;
+        // The farewell's speech boxes clicked on, then the way's picture.
+        if (CROSSROAD_STEP == 1 && test_support::choose_way("AZID_gates.seria"))
+            chosen_at = frame;
+        else if (frame % 25 == 0)
+            h.click();
+    }),
+              0);
+    std::cout << "farewell and gates run: " << seen.last_frame << " frames, " << seconds_since(start)
+              << " s\n";
+    print_losses(seen);
+    EXPECT_GT(chosen_at, 0) << "the crossroad's pictures were shown and clicked";
+    EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "MELKA_bazaar.seria",
+                                                      "AZID_gates.seria"}));
+    for (const auto& [state, step] :
+         std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}})
+        EXPECT_TRUE(seen_part(seen, "AZID_gates.seria", state, step)) << state << ":" << step;
+    EXPECT_EQ(seen.died_at, 0) << "struck by " << seen.attacker;
+    EXPECT_EQ(seen.asked, "AZID_stand.seria") << trail(seen);
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
 // The cave hall: its veil with the lines, the eighty seconds against worms, furies and carts, the line
 // after the clock, the flight up the ramp with the victory; the score screen asks for the gallery.
 TEST(AzidRoadRuns, TheCaveHallLeadsToTheGallery) {
@@ -256,6 +294,37 @@ TEST(AzidRoadRuns, TheGalleryAndTheDeadEndLeadToTheDeparture) {
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
 
+// The road's end at the siege's night copy: from the tests' profile at the dead end, its night stood and
+// its score screen clicked on; the night copy then plays the departure as this road leaves it (three
+// titles, the talk, the fade) and asks for KADISH's first competition.
+TEST(AzidRoadRuns, TheDeadEndsDepartureAsksForKadish) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 21, .frames = 10000});
+    set_up_azid_player(game, "AZID_DEADEND_PROFILE");
+    Seen seen;
+    std::vector<std::pair<int, int>> departure; // the night copy's (part, step) as they came
+    const SceneHarness::Frame road = road_hand(seen, "KADISH_comp1.seria");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
+        road(h, frame);
+        if (g_current_level != "MELKA_assault5_humid.seria" || !seen.asked.empty()) return;
+        if (const Script_ID* r = record(219)) {
+            const std::pair<int, int> now{r->m_state, r->m_step};
+            if (departure.empty() || departure.back() != now) departure.push_back(now);
+        }
+        if (frame % 25 == 0) h.click();
+    }),
+              0);
+    std::cout << "dead end and departure run: " << seen.last_frame << " frames, " << seconds_since(start)
+              << " s\n";
+    EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "AZID_deadend.seria",
+                                                      "MELKA_assault5_humid.seria"}));
+    for (int step : {0, 1, 2, 3, 4}) EXPECT_TRUE(seen_part(seen, "AZID_deadend.seria", 0, step)) << step;
+    EXPECT_EQ(departure, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}}));
+    EXPECT_EQ(seen.asked, "KADISH_comp1.seria") << trail(seen);
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
 // The gallery drawn once its first section is cleared: the cave with the arrow pointing on. The picture
 // is kept at $ZARVOLETH_AZID_SCREENSHOT when set.
 TEST(AzidRoadRuns, TheGallerysArrowIsDrawn) {
@@ -274,5 +343,36 @@ TEST(AzidRoadRuns, TheGallerysArrowIsDrawn) {
     ASSERT_EQ(status, 0);
     EXPECT_GT(arrow_at, 0) << "the first section was cleared";
     EXPECT_GT(game.lit_share("gallery.png", "ZARVOLETH_AZID_SCREENSHOT"), 0.05) << "the gallery is drawn";
+    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+}
+
+// The dead end drawn in its night: from the tests' profile at the dead end, the hand clicks the caption
+// and the talk on, then lets the player's machine and the thug hold their posts; five seconds into the
+// night, with worms out of the hole, the cave is drawn. The picture is kept at
+// $ZARVOLETH_DEADEND_SCREENSHOT when set.
+TEST(AzidRoadRuns, TheDeadEndsNightIsDrawn) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 21, .frames = 3000, .screenshot = "deadend.png"});
+    set_up_azid_player(game, "AZID_DEADEND_PROFILE");
+    Seen seen;
+    const SceneHarness::Frame hand = road_hand(seen, "MELKA_assault5_humid.seria");
+    int night_at = 0;
+    float night = 0; // game seconds into the night (drawn frames follow the wall clock)
+    size_t worms = 0;
+    const int status = game.run([&](SceneHarness& h, int frame) {
+        const Script_ID* r = record(229);
+        if (!night_at && !(g_current_level == "AZID_deadend.seria" && r && r->m_step == 2)) {
+            hand(h, frame);
+            return;
+        }
+        if (!night_at) night_at = frame;
+        night += g_game_dt;
+        worms = LIST10.size();
+        if ((night > 5 && worms > 0) || night > 20) h.stop();
+    });
+    if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
+    ASSERT_EQ(status, 0);
+    EXPECT_GT(night_at, 0) << "the night began";
+    EXPECT_GT(worms, 0u) << "worms were out of the hole";
+    EXPECT_GT(game.lit_share("deadend.png", "ZARVOLETH_DEADEND_SCREENSHOT"), 0.05) << "the cave is drawn";
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }

@@ -6,7 +6,9 @@
 // red robot) until the robot's score screen asks for the night copy of the siege. No "ERROR" line. And
 // the bombardment drawn through the offscreen driver. Each assault also has a run of its own, from the
 // tests' profile that stands right before it, to its score screen and the next level asked for; the
-// AZID road's dead end, which ends that road at the siege's night copy, is played the same way.
+// AZID road's dead end, which ends that road at the siege's night copy, is played the same way. The
+// siege is also played whole from the bazaar's farewell, its crossroad's first way picked, through the
+// night copy's departure until KADISH's first competition is asked for.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/run_reads.h"
@@ -71,27 +73,48 @@ struct Siege {
     int frames = 0;
     int beaten = 0;
     std::vector<std::pair<int, int>> parts; // (scene, part) as they came
+    // From the bazaar's farewell: the crossroad's way the hand picks, and the frame it did.
+    std::string way;
+    int chosen_at = 0;
+    // The level whose request ends the run.
+    std::string stop_at = NIGHT_COPY;
+    std::vector<std::pair<int, int>> departure; // the night copy's (part, step) as they came
 };
+
+// The scene of a siege level: 208 to 212 for the five days, 219 for the night copy; 0 elsewhere.
+int siege_scene(const std::string& level) {
+    if (level == NIGHT_COPY) return 219;
+    return level.rfind("MELKA_assault", 0) == 0 && level.size() > 13 ? 207 + (level[13] - '0') : 0;
+}
 
 SceneHarness::Frame hand(Siege& siege) {
     return [&siege](SceneHarness& h, int frame) {
         siege.frames = frame;
         if (!siege.menu.step(frame)) return;
-        const int scene = g_current_level.rfind("MELKA_assault", 0) == 0 && g_current_level.size() > 13
-                              ? 207 + (g_current_level[13] - '0')
-                              : 0;
-        if (const Script_ID* r = record(scene)) {
-            const std::pair<int, int> now{scene, r->m_state};
-            if (siege.parts.empty() || siege.parts.back() != now) siege.parts.push_back(now);
-        }
-        if (frame % 25 == 0) h.click();
-        if (frame % 30 == 0 && players_free()) siege.beaten += win_siege_fight();
-        if (CORE_LOAD_LEVEL == NIGHT_COPY ||
+        if (CORE_LOAD_LEVEL == siege.stop_at ||
             (!CORE_LOAD_LEVEL.empty() &&
              !std::filesystem::exists(h.dir().file("Data/Levels/" + CORE_LOAD_LEVEL)))) {
             siege.end = CORE_LOAD_LEVEL;
             h.stop();
+            return;
         }
+        if (g_current_level == "MELKA_bazaar.seria" && !siege.way.empty()) {
+            // The farewell's speech boxes clicked on, then the way's picture.
+            if (!siege.chosen_at && CROSSROAD_STEP == 1 && test_support::choose_way(siege.way))
+                siege.chosen_at = frame;
+            if (!siege.chosen_at && frame % 25 == 0) h.click();
+            return;
+        }
+        const int scene = siege_scene(g_current_level);
+        if (const Script_ID* r = record(scene)) {
+            const std::pair<int, int> now{scene, r->m_state};
+            if (siege.parts.empty() || siege.parts.back() != now) siege.parts.push_back(now);
+            const std::pair<int, int> step{r->m_state, r->m_step};
+            if (scene == 219 && (siege.departure.empty() || siege.departure.back() != step))
+                siege.departure.push_back(step);
+        }
+        if (frame % 25 == 0) h.click();
+        if (frame % 30 == 0 && players_free()) siege.beaten += win_siege_fight();
     };
 }
 
@@ -123,9 +146,46 @@ TEST(SiegeRuns, TheFiveAssaultsLeadToTheNightCopy) {
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
 
+// The whole road of the farewell's first way: from the tests' campaign profile at the bazaar's last
+// chapter (tests/fixtures/BAZAAR_FAREWELL_PROFILE.seria), the hand clicks the farewell on and picks the
+// siege's picture; the five assaults follow on the state the crossroad left, then the night copy's
+// departure as the siege leaves it (the last title, the talk, the fade), which asks for KADISH's first
+// competition. No "ERROR" line.
+TEST(SiegeRuns, TheFarewellsFirstWayLeadsThroughTheSiegeToKadish) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 21, .frames = 18000});
+    game.dir().write("Saves/profile_01.seria",
+                     test_support::TempGameDir::file_text(std::filesystem::path(ZARVOLETH_FIXTURES) /
+                                                          "BAZAAR_FAREWELL_PROFILE.seria"));
+    Siege siege{.way = "MELKA_assault1.seria", .stop_at = "KADISH_comp1.seria"};
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run(hand(siege)), 0);
+    const std::vector<std::string> levels = loaded(game);
+    std::cout << "[ farewell -> siege -> KADISH ] " << siege.frames << " frames in " << seconds_since(began)
+              << " s:";
+    for (const std::string& l : levels) std::cout << ' ' << l;
+    std::cout << " -> " << siege.end << '\n';
+    EXPECT_GT(siege.chosen_at, 0) << "the crossroad's pictures were shown and clicked";
+    EXPECT_EQ(levels, (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "MELKA_bazaar.seria",
+                                                "MELKA_assault1.seria", "MELKA_assault2.seria",
+                                                "MELKA_assault3.seria", "MELKA_assault4.seria",
+                                                "MELKA_assault5.seria", NIGHT_COPY}));
+    for (const auto& part :
+         std::vector<std::pair<int, int>>{{208, 0}, {208, 1}, {211, 0}, {211, 1}, {212, 0}, {212, 1}})
+        EXPECT_NE(std::find(siege.parts.begin(), siege.parts.end(), part), siege.parts.end())
+            << part.first << ":" << part.second;
+    EXPECT_GE(siege.beaten, 7) << "two waves of two, the thug, the champion and the grunt, the robot";
+    // The siege's departure: the last title only, the talk, the fade.
+    EXPECT_EQ(siege.departure, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}}));
+    EXPECT_EQ(siege.end, "KADISH_comp1.seria");
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
 // The bombardment drawn, reached from the siege's profile by the same hand, which then flies its machine
-// toward the side entry, where the pieces fall and the saw copters come in; ten seconds into the minute.
-// The picture is kept at $ZARVOLETH_BOMBARDMENT_SCREENSHOT when set.
+// toward the side entry, where the pieces fall and the saw copters come in; ten seconds of game time into
+// the minute (drawn frames follow the wall clock, so a count of frames would be a longer stand on a busy
+// machine), with the machine still standing. The picture is kept at $ZARVOLETH_BOMBARDMENT_SCREENSHOT
+// when set.
 TEST(SiegeRuns, TheBombardmentIsDrawn) {
     SceneHarness game(
         {.level = "PRESCREEN.seria", .seed = 21, .frames = 8000, .screenshot = "bombardment.png"});
@@ -135,6 +195,9 @@ TEST(SiegeRuns, TheBombardmentIsDrawn) {
     Siege siege;
     const SceneHarness::Frame played = hand(siege);
     int bombardment_at = 0;
+    float stood = 0; // game seconds into the minute
+    float health = 0;
+    bool fell = false;
     const int status = game.run([&](SceneHarness& h, int frame) {
         Script_ID* r = record(210);
         const bool bombardment = g_current_level == "MELKA_assault3.seria" && r && r->m_step == 1;
@@ -143,13 +206,19 @@ TEST(SiegeRuns, TheBombardmentIsDrawn) {
             return;
         }
         if (!bombardment_at) bombardment_at = frame;
+        stood += g_game_dt;
         const Body* entry = g_sg ? as_body(g_sg->find(melka_siege::SIDE_ENTRY)) : nullptr;
         if (entry) fly_to(entry->position() + Vec2(-150, 150), 60);
-        if (frame > bombardment_at + 600) h.stop();
+        const Body* machine = as_body(player_creature());
+        health = machine ? machine->health : 0;
+        fell = fell || PLAYER_DEATH;
+        if (stood > 10 || fell) h.stop();
     });
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
     ASSERT_EQ(status, 0);
     EXPECT_GT(bombardment_at, 0);
+    EXPECT_FALSE(fell) << "the machine fell under the bombardment";
+    EXPECT_GT(health, 0) << "the machine stands in the picture";
     EXPECT_GT(game.lit_share("bombardment.png", "ZARVOLETH_BOMBARDMENT_SCREENSHOT"), 0.1);
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
