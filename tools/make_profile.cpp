@@ -23,12 +23,16 @@
 // bazaar's last chapter, the farewell before that crossroad), --azid-stand at the road's
 // cave hall and --azid-caves at its gallery, as the gates' and the cave hall's score screens left it (the
 // KADISH hall's first challenge opened). --kelete-climb stands at KELETE's smog climb on the companion's
-// road, as the tunnel's score screen left it; like every form it names no machine file, so the menu gives
-// the slot a fresh machine and saves it with the profile when the game is continued. --kelete-mill stands
-// at the duel at the mill's gate, where the two roads meet, on the road without the companion,
+// road, as the tunnel's score screen left it; like every form but one it names no machine file, so the menu
+// gives the slot a fresh machine and saves it with the profile when the game is continued. --kelete-mill
+// stands at the duel at the mill's gate, where the two roads meet, on the road without the companion,
 // --kelete-gate at the clockwork behind that gate on the same road, --kelete-gears at the gears' hall
 // after the clockwork on the companion's road, and --kelete-last-stand at the last stand before the
-// finale on the road without him.
+// finale on the road without him. --kelete-entrance-armoured stands at KELETE's tunnel as
+// --kelete-entrance does, but its slot names its machine (the slot's "Saves/player_01.seria"), the one
+// --kelete-entrance-machine writes: the fresh machine with the six iron plates a player has bought in the
+// shop screen by then (3 coins each), saved as the game saves a pilot's machine; that form takes the game
+// folder as a third argument (default: data).
 // The siege's later days, as the score screen of the day before leaves the campaign: --siege-second-day
 // at its second day, --siege-bombardment at the bombardment, --siege-champion at the champion of the
 // walls and --siege-robot at the red robot; --azid-deadend at the AZID road's dead end, after the gallery.
@@ -43,6 +47,7 @@
 // Usage: tool_make_profile [--at-escort | --bazaar | --siege | --kadish | --kadish-series | --kadish-hall |
 //                           --kadish-wind | --kadish-court | --kadish-small | --kadish-large |
 //                           --kadish-third-duel | --kadish-whitehall | --kelete-entrance | --kelete-yard |
+//                           --kelete-entrance-armoured | --kelete-entrance-machine |
 //                           --finale |
 //                           --finale-companion | --azid | --bazaar-farewell | --azid-stand | --azid-caves |
 //                           --gaiar-farewell | --hunter | --escort-second-run | --melka-dusk-question |
@@ -54,13 +59,21 @@
 //        [output file]
 //        (default: data/Saves/default_profile.seria)
 
+#include "actors/bonus.h"
+#include "actors/pc.h"
+#include "app/assembly.h"
 #include "app/registration.h"
+#include "content/items.h"
 #include "core/character.h"
 #include "core/cp1251.h"
 #include "core/factory.h"
+#include "core/maths.h"
 #include "core/profile.h"
 #include "core/script_id.h"
+#include "engine/engine.h"
 #include "scenario/campaign_table.h"
+#include "scenario/create_player.h"
+#include "scene/sg.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -78,11 +91,63 @@ float relation(int a, int b) {
     return -20;
 }
 
+// The plates a player who came to KELETE has bought in the shop screen by then: six (all a machine
+// carries) of the iron ones, 3 coins each.
+constexpr int BOUGHT_PLATE = 190;
+constexpr int BOUGHT_PLATES = 6;
+
+// The machine of the tunnel's armoured standing: the fresh machine the menu makes (the hammer), with the
+// bought plates on it, saved as the game saves a pilot's machine. Built from the game folder's object
+// files, so the tool works from there.
+int write_machine(const std::filesystem::path& out, const char* game_folder) {
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::absolute(out, ec);
+    std::filesystem::create_directories(path.parent_path(), ec);
+    std::filesystem::current_path(game_folder, ec);
+    if (ec) {
+        std::fprintf(stderr, "make_profile: no game folder %s\n", game_folder);
+        return 1;
+    }
+    sqrt_cash_create();
+    Engine* engine = engine_create(0x152);
+    if (engine) engine->random_seed(45);
+    SG sg;
+    Node* world = new Node();
+    world->set_id(2);
+    sg.add_to_root(world);
+    Profile profile;
+    profile.m_name = "Ilmar";
+    PC* pc = Create_player(Vec2(0, 0), &profile, 199, 0, 0, nullptr, 0, 1, 0);
+    if (!pc) {
+        std::fprintf(stderr, "make_profile: the machine cannot be built\n");
+        return 1;
+    }
+    pc->set_id(1000);
+    pc->m_savable = true;
+    for (int i = 0; i < BOUGHT_PLATES; ++i)
+        if (Bonus* plate = create_item(pc->position(), BOUGHT_PLATE, nullptr, 1.0f)) pc->pickup(plate, false);
+    if (int(pc->m_armour.size()) != BOUGHT_PLATES) {
+        std::fprintf(stderr, "make_profile: the machine carries %zu plates\n", pc->m_armour.size());
+        return 1;
+    }
+    profile.m_pilot.set(nullptr);
+    const bool ok = save_assembly(pc, path.string(), true);
+    if (engine) engine->release();
+    if (!ok) {
+        std::fprintf(stderr, "make_profile: can't write %s\n", path.string().c_str());
+        return 1;
+    }
+    std::printf("%s\n", path.string().c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     register_game();
     const std::string form = argc > 1 ? argv[1] : "";
+    if (form == "--kelete-entrance-machine")
+        return write_machine(argc > 2 ? argv[2] : "data/Saves/player_01.seria", argc > 3 ? argv[3] : "data");
     const bool at_escort = form == "--at-escort";
     // The tests' campaign of the player "Ilmar", by where it stands.
     struct Standing {
@@ -102,6 +167,8 @@ int main(int argc, char** argv) {
         {"--siege", "MELKA_assault1.seria", 0},
         {"--kadish", "KADISH_comp1.seria", 12},
         {"--kelete-entrance", "KELETE_entrance.seria", 16, 280, 1},
+        // The same standing whose slot names its machine, the one --kelete-entrance-machine writes.
+        {"--kelete-entrance-armoured", "KELETE_entrance.seria", 16, 280, 1},
         {"--kelete-yard", "KELETE_yard.seria", 0},
         {"--kadish-series", "KADISH_hammerball.seria", 0},
         {"--kadish-hall", "KADISH_hall.seria", 0},
@@ -194,6 +261,7 @@ int main(int argc, char** argv) {
         profile.m_level_file = standing->level;
         profile.m_coins = std::string(30, 'A');
         if (standing->stage_count) profile.m_stage_count = standing->stage_count;
+        if (form == "--kelete-entrance-armoured") profile.m_player_file = "Saves/player_01.seria";
         if (standing->mode_lock) profile.m_mode_lock = standing->mode_lock;
         for (Script_ID* record : profile.m_scripts) {
             if (standing->record && record->ID == standing->record) record->m_state = standing->part;

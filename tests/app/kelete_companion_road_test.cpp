@@ -145,6 +145,15 @@ void at_the_tunnel(SceneHarness& game) {
     start_from(game, "KELETE_ENTRANCE_PROFILE.seria");
 }
 
+// The same standing in a machine bought up for it: its slot names the machine file saved with it (the
+// fresh machine with six iron plates, 3 coins each in the shop screen).
+void at_the_tunnel_armoured(SceneHarness& game) {
+    start_from(game, "KELETE_ENTRANCE_ARMOURED_PROFILE.seria");
+    game.dir().write("Saves/player_01.seria",
+                     test_support::TempGameDir::file_text(std::filesystem::path(ZARVOLETH_FIXTURES) /
+                                                          "KELETE_ENTRANCE_MACHINE.seria"));
+}
+
 void at_the_climb(SceneHarness& game) {
     start_from(game, "KELETE_CLIMB_PROFILE.seria");
 }
@@ -161,7 +170,8 @@ void at_the_climb(SceneHarness& game) {
 // own rams grind its hull on the machines (1 to 3 a frame in contact, 40 in one pass pinned at the
 // tunnel's end). Its blows pay the meter a fifth of a point each, so only the machines it destroys itself
 // fill it (10 or 15 each). A hand kept out of the knights' reach and breaking off stuck passes did no
-// better.
+// better, nor did bought machines (the armoured standing below: six iron plates, 5.4; the blade mace with
+// two light plates, 17.8; the same mace bare, 2.9): the plates' weight slows the machine's blows.
 TEST(KeleteCompanionRoad, DISABLED_TheTunnelsStandIsWonByTheHandAndTheClimbIsAsked) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 17, .frames = 6000});
     at_the_tunnel(game);
@@ -221,6 +231,38 @@ TEST(KeleteCompanionRoad, ADeathInTheTunnelsStandBringsTheTunnelBackInItsFirstPa
                                                       "KELETE_entrance.seria", "KELETE_entrance.seria"}));
     EXPECT_EQ(part, 0) << "the tunnel's first part, the fight";
     EXPECT_EQ(step, 0) << "from its caption";
+    const std::string errors = game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
+}
+
+// The tunnel from the standing whose slot names its machine: the menu gives the player the saved machine,
+// not a fresh one, and it comes to the tunnel with the six plates bought for it, on the player's side.
+TEST(KeleteCompanionRoad, TheSlotsSavedMachineComesToTheTunnelWithItsPlates) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 17, .frames = 1500});
+    at_the_tunnel_armoured(game);
+    Road road;
+    road.stop_at = "KELETE_tunnel.seria";
+    const SceneHarness::Frame hand = follow(road);
+    size_t plates = 0;
+    int belongs = -1;
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run([&](SceneHarness& h, int frame) {
+        hand(h, frame);
+        const Script_ID* tunnel = record(353);
+        const PC* machine = dynamic_cast<const PC*>(player_creature());
+        if (g_current_level == "KELETE_entrance.seria" && tunnel && tunnel->m_step >= 2 && machine) {
+            plates = machine->m_armour.size();
+            belongs = machine->m_belongs;
+            h.stop();
+        }
+    }),
+              0);
+    std::cout << "[ KELETE tunnel, bought machine ] " << road.frames << " frames in "
+              << test_support::seconds_since(began) << " s\n";
+    EXPECT_EQ(plates, 6u);
+    EXPECT_EQ(belongs, 7);
+    EXPECT_EQ(loaded(game),
+              (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "KELETE_entrance.seria"}));
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
