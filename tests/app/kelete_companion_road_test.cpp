@@ -51,6 +51,18 @@ Vec2 object_position(int64_t id) {
     return b ? b->position() : Vec2(0, 0);
 }
 
+// The first section's fight as a picture shows it: every copter of the section has come from its spawn
+// point (none still to come, none destroyed) and each is near the section's target, where the copters go.
+bool section_on_screen() {
+    const Vec2 target = object_position(kelete_tunnel::TARGETS[0]);
+    if (INT1 != 0 || INT2 != 0 || LIST10.empty() || int(LIST10.size()) != INT6) return false;
+    for (const Link& l : LIST10) {
+        const Body* copter = as_body(l.get());
+        if (!copter || (copter->position() - target).length() > 300) return false;
+    }
+    return true;
+}
+
 struct Road {
     test_support::MenuStart menu{0, 0};
     // Started in a level of the road, not from the menu.
@@ -61,9 +73,11 @@ struct Road {
     // Each scene's (scene, part, step) as they came, with the frame.
     std::vector<std::string> trace;
     std::string last[4];
-    // The climb's section drawn: stop there.
+    // The climb's first section drawn: the hand leaves its copters be, and the run stops once both have
+    // come from the spawn points and are near the machine, on the screen. The frame its fight began and
+    // the frame the run stopped.
     bool stop_in_section = false;
-    int section_at = 0;
+    int section_at = 0, stopped_at = 0;
     // The level whose request ends the run besides the mill (empty: the mill alone).
     std::string stop_at;
     // The crowd's reward of the tunnel's stand at its highest, and the frames the stand took.
@@ -100,11 +114,19 @@ SceneHarness::Frame follow(Road& road) {
                 road.stand_reward = std::max(road.stand_reward, STAGE_REWARD);
                 hand_busy = road.fists.step(frame);
             }
-        } else if (level == "KELETE_tunnel.seria" && climb && climb->m_step == 3 && !road.stop_in_section) {
+        } else if (level == "KELETE_tunnel.seria" && climb && climb->m_step == 3) {
             // The section's fight: the machine hovers high in the section, its weapon hanging free of the
             // floor, while the copters are destroyed.
             fly_to(SECTION_HOVER[std::clamp(INT1, 0, 2)], 60);
             hand_busy = true;
+            if (road.stop_in_section) {
+                if (!road.section_at) road.section_at = frame;
+                if (section_on_screen()) {
+                    road.stopped_at = frame;
+                    h.stop();
+                }
+                return;
+            }
             if (frame % 30 == 0) test_support::win_fight();
         } else if (level == "KELETE_tunnel.seria" && climb && climb->m_step == 4) {
             // Out of the section the way the arrow shows: left out of the first, risen first high above
@@ -114,15 +136,6 @@ SceneHarness::Frame follow(Road& road) {
             const bool low = machine && machine->position().y > 2250;
             fly_to(INT1 == 0 ? (low ? Vec2(1150, 2150) : Vec2(650, 2150)) : Vec2(50, 1350), 40);
             hand_busy = true;
-        }
-        if (road.stop_in_section && level == "KELETE_tunnel.seria" && climb && climb->m_step == 3 &&
-            INT1 == 1) {
-            if (!road.section_at) road.section_at = frame;
-            if (frame > road.section_at + 90) {
-                h.stop();
-                return;
-            }
-            return;
         }
         if (!hand_busy && frame % 25 == 0) h.click();
         if (frame % 30 == 0 && !hand_busy) test_support::win_fight();
@@ -290,21 +303,24 @@ TEST(KeleteCompanionRoad, TheClimbReachesTheMill) {
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
 
-// The smog climb's first section five seconds in: the copters coming from its spawn points, the
-// counter of the copters left. The picture is kept at $ZARVOLETH_SMOG_SECTION_SCREENSHOT
-// when set. Left out of the suite for now: the run's stop in the section's fight is not met (the picture
-// it writes shows the section already cleared, its arrow pointing left) and it runs close to three
-// minutes under the sanitizers.
-TEST(KeleteCompanionRoad, DISABLED_AClimbSectionIsDrawn) {
+// The smog climb's first section in its fight: both its copters come from the spawn points and near the
+// machine hovering in the section, the counter of the copters left on the screen. The run stops there;
+// the picture is kept at $ZARVOLETH_SMOG_SECTION_SCREENSHOT when set.
+TEST(KeleteCompanionRoad, AClimbSectionIsDrawn) {
     SceneHarness game(
-        {.level = "KELETE_tunnel.seria", .seed = 17, .frames = 4000, .screenshot = "smog_section.png"});
+        {.level = "KELETE_tunnel.seria", .seed = 17, .frames = 700, .screenshot = "smog_section.png"});
     Road road;
     road.in_level = true;
     road.stop_in_section = true;
+    const auto began = std::chrono::steady_clock::now();
     const int status = game.run(follow(road));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::cout << "[ KELETE smog section ] " << road.frames << " frames in " << seconds
+              << " s; the fight from frame " << road.section_at << ", stopped at " << road.stopped_at << '\n';
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
     ASSERT_EQ(status, 0);
     EXPECT_GT(road.section_at, 0) << "the first section's fight began";
+    EXPECT_GT(road.stopped_at, 0) << "the section's copters came near the machine";
     EXPECT_GT(game.lit_share("smog_section.png", "ZARVOLETH_SMOG_SECTION_SCREENSHOT"), 0.05);
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
