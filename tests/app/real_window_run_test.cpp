@@ -448,6 +448,8 @@ class RealWindowRun : public ::testing::Test {
     // mouse joined and calibrated, a new game in an empty slot with a typed name, the card's continue,
     // the speeches clicked away. The pictures of the fight so far go into `fight`.
     void to_the_first_fight(std::vector<Picture>& fight);
+    // Strokes the machine right, then left, with a picture before, between and after.
+    void steer(std::vector<Picture>& fight, int right, int left);
 
     test_support::TempGameDir m_dir{test_support::TempGameDir::without_game_log};
     std::map<std::string, std::string> m_tools;
@@ -573,13 +575,9 @@ void RealWindowRun::to_the_first_fight(std::vector<Picture>& fight) {
     }
 }
 
-TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
-    std::vector<Picture> fight;
-    to_the_first_fight(fight);
-    if (HasFatalFailure()) return;
-    // The machine goes right by strokes to the right, then left.
+void RealWindowRun::steer(std::vector<Picture>& fight, int right, int left) {
     fight.push_back(shot("fight_before_strokes"));
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < right; ++i) {
         move_by(40, 0);
         std::this_thread::sleep_for(150ms);
     }
@@ -588,7 +586,7 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     // sees that the fight goes on under the hand, not where the machine went: the pictures show that.
     EXPECT_GT(fight.back().changed(fight[fight.size() - 2], 150, 380, 250, 100), 500)
         << "the fight stood still";
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < left; ++i) {
         move_by(-40, 0);
         std::this_thread::sleep_for(150ms);
     }
@@ -596,6 +594,13 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     // From the fighters' release on, the panel stands lit in every picture.
     for (size_t i = fight.size() - 3; i < fight.size(); ++i)
         EXPECT_GT(fight[i].lit(20, 430, 150, 150), 0.6) << "the panel in fight picture " << i << " is dark";
+}
+
+TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
+    std::vector<Picture> fight;
+    to_the_first_fight(fight);
+    if (HasFatalFailure()) return;
+    steer(fight, 20, 40);
     ASSERT_EQ(client_log().find("APP::score_it initiated"), std::string::npos)
         << "the first fight was over before the hand could leave it";
 
@@ -691,25 +696,7 @@ TEST_F(RealWindowRun, DISABLED_ANewcomerWinsTheFirstFight) {
     std::vector<Picture> fight;
     to_the_first_fight(fight);
     if (HasFatalFailure()) return;
-    // The machine goes right by strokes to the right, then left.
-    fight.push_back(shot("fight_before_strokes"));
-    for (int i = 0; i < 10; ++i) {
-        move_by(40, 0);
-        std::this_thread::sleep_for(150ms);
-    }
-    fight.push_back(shot("fight_right"));
-    // The left of the ground, where the player's machine starts, changes while the mouse strokes. This
-    // sees that the fight goes on under the hand, not where the machine went: the pictures show that.
-    EXPECT_GT(fight.back().changed(fight[fight.size() - 2], 150, 380, 250, 100), 500)
-        << "the fight stood still";
-    for (int i = 0; i < 10; ++i) {
-        move_by(-40, 0);
-        std::this_thread::sleep_for(150ms);
-    }
-    fight.push_back(shot("fight_left"));
-    // From the fighters' release on, the panel stands lit in every picture.
-    for (size_t i = fight.size() - 3; i < fight.size(); ++i)
-        EXPECT_GT(fight[i].lit(20, 430, 150, 150), 0.6) << "the panel in fight picture " << i << " is dark";
+    steer(fight, 10, 10);
 
     // The fight goes on under the hand to its end: broad strokes round a square fly the machine into the
     // grunts and the champion, and a click now and then takes the speech boxes away. The champion down,
