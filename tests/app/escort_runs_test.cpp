@@ -205,7 +205,11 @@ TEST(EscortRuns, DISABLED_TheEscortsTwoRunsAndTheSophitsNightArePlayedToTheInvas
 // 3100 frames, and the rider keeps 15 of 20 while the worm crawls from x 0 to x -2070 in some 3480
 // frames (35 s under the sanitizers). There, 70 frames into the near stretch (some 5930 from its goal,
 // inside the arena), the worm's link empties at its full 400 health and the scene takes it for a rider
-// lost (step 6); what removes the worm is not found yet (furies beaten nearer the player, the machine is
+// lost (step 6). What removes it is the worm's own thinking: its head (100 health), on which the whole
+// chain hangs, is worn to 0 by its contacts with the plain's floor pieces and loose level bodies (no
+// fury, no weapon: some 770 small knocks, a run of some 15 of about 23 power in as many frames), so the
+// core's one joint is dropped, the chain's vitality walked from the core is 0 and the legged creature
+// destroys itself, whatever its core's health (furies beaten nearer the player, the machine is
 // destroyed sooner). (Beaten every 2
 // frames instead, the machine was destroyed some 400 frames in; the rider, made inside the plain, was
 // also crushed, which is mended, see TheSecondRunsRiderStartsOnItsSeatAboveThePlain.)
