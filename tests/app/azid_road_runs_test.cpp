@@ -268,6 +268,7 @@ TEST(AzidRoadRuns, TheGallerysArrowIsDrawn) {
         hand(h, frame);
         if (g_current_level != "AZID_caves.seria") return;
         if (LINK4.get() && !arrow_at) arrow_at = frame;
+        if (arrow_at) h.draw_from(arrow_at);
         if (arrow_at && frame > arrow_at + 20) h.stop();
     });
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";

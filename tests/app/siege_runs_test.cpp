@@ -145,6 +145,7 @@ TEST(SiegeRuns, TheBombardmentIsDrawn) {
         if (!bombardment_at) bombardment_at = frame;
         const Body* entry = g_sg ? as_body(g_sg->find(melka_siege::SIDE_ENTRY)) : nullptr;
         if (entry) fly_to(entry->position() + Vec2(-150, 150), 60);
+        h.draw_from(bombardment_at + 600 - SceneHarness::DRAWN_FRAMES);
         if (frame > bombardment_at + 600) h.stop();
     });
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
