@@ -11,6 +11,7 @@
 #include "physics/body_buffers.h"
 #include "physics/joint.h"
 #include "physics/physics_world.h"
+#include "physics/replayer.h"
 #include "scenario/stage.h"
 #include "scene/sg.h"
 #include "scene/sky.h"
@@ -24,35 +25,77 @@ void purge_dead_nodes() {
     if (g_sg && g_sg->root()) g_sg->root()->purge_dead();
 }
 
+// The walks below read a few lines of each body, and the bodies lie far apart in memory: the lines a
+// walk will read are asked for some bodies ahead of it, so that they arrive while it works on the bodies
+// before; what the body's own lines point to (its physics state, its recorder) is asked for nearer,
+// once those lines have come.
+constexpr int kAheadObject = 8;
+constexpr int kAheadPointed = 4;
+// A walk that does next to nothing at most bodies (the recorders') asks further ahead.
+constexpr int kFarObject = 32;
+constexpr int kFarPointed = 16;
+
+inline void ask(const void* p) {
+    __builtin_prefetch(p, 1, 3);
+}
+
+// Each body's recorder moves it to its next recorded pose (or does nothing: most bodies record nothing).
+void replay_bodies() {
+    const int count = g_physics_body_count;
+    for (int i = 0; i < count; ++i) {
+        if (i + kFarObject < count)
+            if (Body* b = g_physics_bodies[i + kFarObject]) ask(&b->m_replayer);
+        if (i + kFarPointed < count)
+            if (Body* b = g_physics_bodies[i + kFarPointed]; b && b->m_replayer)
+                ask(&b->m_replayer->m_frame);
+        if (Body* b = g_physics_bodies[i]) b->replay_step();
+    }
+}
+
 // A body falls out of the world below LOW_ATITUDE (y grows downward); what has an owner only below four
 // times that depth; a living machine never; a body that can never move never.
-void kill_fallen_bodies() {
-    for (int i = 0; i < g_physics_body_count; ++i) {
-        Body* b = g_physics_bodies[i];
-        if (!b || (b->m_fDensity == 0 && b->m_fDensity2 == 0)) continue;
-        if (is_a(b, FLOATER_CODE) && b->health > 0) continue;
-        float limit = b->m_owner.is_null() ? LOW_ATITUDE : 4 * LOW_ATITUDE;
-        if (b->position().y > limit && g_sg) g_sg->kill(b);
-    }
+void kill_if_fallen(Body* b) {
+    if (b->m_fDensity == 0 && b->m_fDensity2 == 0) return;
+    if (is_a(b, FLOATER_CODE) && b->health > 0) return;
+    float limit = b->m_owner.is_null() ? LOW_ATITUDE : 4 * LOW_ATITUDE;
+    if (b->position().y > limit && g_sg) g_sg->kill(b);
 }
 
-void burst_salutes() {
-    for (int i = 0; i < g_physics_body_count; ++i) {
-        Body* b = g_physics_bodies[i];
-        if (!b || !b->m_salute || !(b->velocity().y > 0)) continue;
-        b->m_salute = false;
-        b->m_layer = 2;
-        b->m_scale_x *= 1.5f;
-        b->m_scale_y *= 1.5f;
-    }
+void burst_if_saluting(Body* b) {
+    if (!b->m_salute || !(b->velocity().y > 0)) return;
+    b->m_salute = false;
+    b->m_layer = 2;
+    b->m_scale_x *= 1.5f;
+    b->m_scale_y *= 1.5f;
 }
 
-void clear_frame_marks() {
-    for (int i = 0; i < g_physics_body_count; ++i) {
+void clear_frame_marks(Body* b) {
+    if (b->m_active == 1) b->take_active();
+    b->m_actor_counter = 0;
+}
+
+// The fallen bodies killed, the salutes burst and the frame's marks cleared, in one walk: each of these
+// reads and changes only the body it is at.
+void settle_bodies() {
+    const int count = g_physics_body_count;
+    for (int i = 0; i < count; ++i) {
+        if (i + kAheadObject < count)
+            if (Body* b = g_physics_bodies[i + kAheadObject]) {
+                ask(b);
+                ask(&b->m_fDensity);
+                ask(&b->health);
+                ask(&b->m_owner);
+                ask(&b->m_salute);
+                ask(&b->m_active);
+                ask(&b->m_actor_counter);
+            }
+        if (i + kAheadPointed < count)
+            if (Body* b = g_physics_bodies[i + kAheadPointed]; b && b->m_state) ask(&b->m_state->m_pos);
         Body* b = g_physics_bodies[i];
         if (!b) continue;
-        if (b->m_active == 1) b->take_active();
-        b->m_actor_counter = 0;
+        kill_if_fallen(b);
+        burst_if_saluting(b);
+        clear_frame_marks(b);
     }
 }
 
@@ -100,7 +143,15 @@ bool is_target_candidate(Body* b) {
 void fill_lists() {
     std::vector<Body*>().swap(g_bright_bodies);
     std::vector<Body*>().swap(g_target_candidates);
-    for (int i = 0; i < g_physics_body_count; ++i) {
+    const int count = g_physics_body_count;
+    for (int i = 0; i < count; ++i) {
+        if (i + kAheadObject < count)
+            if (Body* ahead = g_physics_bodies[i + kAheadObject]) {
+                ask(&ahead->m_brightness);
+                ask(&ahead->health);
+                ask(&ahead->m_priority);
+                ask(&ahead->m_mass);
+            }
         Body* b = g_physics_bodies[i];
         if (!b) continue;
         if (b->m_brightness != 0) g_bright_bodies.push_back(b);
@@ -145,11 +196,8 @@ void PreTask::update() {
         }
         CORE_LOAD_LEVEL.clear();
     }
-    for (int i = 0; i < g_physics_body_count; ++i)
-        if (Body* b = g_physics_bodies[i]) b->replay_step();
-    kill_fallen_bodies();
-    burst_salutes();
-    clear_frame_marks();
+    replay_bodies();
+    settle_bodies();
     purge_dead_nodes();
     place_sim_centre();
     fill_buffers();

@@ -18,6 +18,9 @@ struct EngineOptions {
     bool seed_fixed = false;
     uint32_t seed = 0; // --seed N: fixes the generator; the game's own re-seeding is then ignored
     bool help = false; // --help: the program prints ENGINE_USAGE and ends
+    // sdl-gl: the clock steps by the fixed step each frame, as the headless one does, not by the wall
+    // clock (a test's picture run then plays as its headless run, whatever the machine's speed).
+    bool fixed_steps = false;
 
     bool screenshot_written = false; // set by the frame loop once the screenshot file is written
 };

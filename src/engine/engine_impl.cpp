@@ -105,7 +105,7 @@ void EngineImpl::release() {
 }
 
 double EngineImpl::now() const {
-    return headless() ? m_sim_time : clock_seconds();
+    return simulated() ? m_sim_time : clock_seconds();
 }
 
 void EngineImpl::log_line(const char* text) {
@@ -127,12 +127,13 @@ bool EngineImpl::system_initiate() {
     if (m_initiated) return true;
     m_backend = engine_selected_backend();
     bool head = m_backend == EngineBackend::Headless;
+    m_fixed_steps = engine_options().fixed_steps;
     system_log("Zarvoleth engine: starting, %s backend, %dx%d %s.", head ? "headless" : "sdl-gl", m_width,
                m_height, m_windowed ? "windowed" : "full screen");
     m_input = InputTranslator();
     m_input.set_mouse_pos(float(m_width) * 0.5f, float(m_height) * 0.5f);
     m_video = head ? make_headless_video(*this) : make_gl_video(*this);
-    m_draws = !head || engine_keeps_headless_calls();
+    m_draws = head ? engine_keeps_headless_calls() : !engine_skips_drawing();
     if (!m_video->init()) {
         m_video.reset();
         system_log("ERROR: no display and no offscreen video driver: the engine cannot start.");
@@ -150,9 +151,10 @@ bool EngineImpl::system_initiate() {
         if (!t.target) m_video->texture_added(h, t);
     for (auto& [h, t] : m_targets) m_video->target_added(h, t, m_textures[t.tex]);
     m_initiated = true;
-    // Without a display the game's clocks follow the frames' fixed steps: a seeded run then does the
-    // same whatever the machine's load (the wind, the reaction gates and the effects' budget read them).
-    if (head) clock_simulate();
+    // Without a display (or in a test's fixed-step run) the game's clocks follow the frames' fixed steps:
+    // a seeded run then does the same whatever the machine's load (the wind, the reaction gates and the
+    // effects' budget read them).
+    if (simulated()) clock_simulate();
     m_last_frame = now();
     system_log("Zarvoleth engine: started.");
     return true;
@@ -169,7 +171,7 @@ void EngineImpl::system_shutdown() {
     m_audio.reset();
     m_video->shutdown();
     m_video.reset();
-    if (headless()) clock_follow_system();
+    if (simulated()) clock_follow_system();
     m_initiated = false;
     system_log("Zarvoleth engine: shut down.");
 }
@@ -192,7 +194,7 @@ bool EngineImpl::system_start() {
             system_log("Zarvoleth engine: window closed.");
             break;
         }
-        if (headless()) {
+        if (simulated()) {
             m_sim_time += m_fixed_step;
             m_delta = m_fixed_step;
             clock_advance(m_fixed_step);

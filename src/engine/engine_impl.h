@@ -174,6 +174,8 @@ class EngineImpl final : public Engine {
     void focus_changed(bool gained);
     void log_line(const char* text);
     bool headless() const { return m_backend == EngineBackend::Headless; }
+    // The clock steps by the fixed step each frame (headless, or a test's fixed-step run on sdl-gl).
+    bool simulated() const { return headless() || m_fixed_steps; }
     // Whether drawing calls go anywhere: a window or a target, or headless the call records.
     bool m_draws = true;
     // Lines, triples and quads handed in while nothing is drawn (and dropped at once).
@@ -207,6 +209,7 @@ class EngineImpl final : public Engine {
     bool m_initiated = false, m_in_loop = false, m_in_scene = false;
     HTARGET m_scene_target = 0;
     EngineBackend m_backend = EngineBackend::SdlGl;
+    bool m_fixed_steps = false;
     Callback m_frame = nullptr, m_focus_gain = nullptr, m_focus_lost = nullptr;
     std::string m_title = "Zarvoleth", m_log_name;
     FILE* m_log = nullptr;

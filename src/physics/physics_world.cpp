@@ -11,6 +11,7 @@
 #include "physics/frame.h"
 #include "physics/joint.h"
 #include "physics/physic_task.h"
+#include "physics/replayer.h"
 #include "physics/scene_access.h"
 
 #include <algorithm>
@@ -248,6 +249,10 @@ void PhysicsWorld::phase_integrate(const StepContext& step) {
     };
     for (int i = 0; i < m_body_count; ++i) {
         ask_ahead(m_bodies, i, m_body_count, lines);
+        // The recorder, which every body's integration looks at first, once the line holding its address
+        // has come.
+        if (i + kAheadState < m_body_count)
+            if (Body* b = m_bodies[i + kAheadState]; b && b->m_replayer) ask(&b->m_replayer->m_frame);
         Body* b = m_bodies[i];
         if (b && b->is_active()) b->integrate(dt, dt_prev);
     }

@@ -176,8 +176,7 @@ TEST(AriaFight, PushedBlowsMakeTheCommentatorSpeakAndABigHitSlowsTheGame) {
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
 
-// The fight drawn through the offscreen driver a little after the script's blow (drawn frames follow the
-// wall clock, so the run is not the headless one frame for frame).
+// The fight drawn through the offscreen driver a little after the script's blow.
 TEST(AriaFight, TheFightIsDrawn) {
     SceneHarness game({.level = "ARIA.seria",
                        .seed = 5,

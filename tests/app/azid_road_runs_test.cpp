@@ -337,6 +337,7 @@ TEST(AzidRoadRuns, TheGallerysArrowIsDrawn) {
         hand(h, frame);
         if (g_current_level != "AZID_caves.seria") return;
         if (LINK4.get() && !arrow_at) arrow_at = frame;
+        if (arrow_at) h.draw_from(arrow_at);
         if (arrow_at && frame > arrow_at + 20) h.stop();
     });
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
@@ -356,7 +357,7 @@ TEST(AzidRoadRuns, TheDeadEndsNightIsDrawn) {
     Seen seen;
     const SceneHarness::Frame hand = road_hand(seen, "MELKA_assault5_humid.seria");
     int night_at = 0;
-    float night = 0; // game seconds into the night (drawn frames follow the wall clock)
+    float night = 0; // game seconds into the night
     size_t worms = 0;
     const int status = game.run([&](SceneHarness& h, int frame) {
         const Script_ID* r = record(229);
@@ -367,6 +368,8 @@ TEST(AzidRoadRuns, TheDeadEndsNightIsDrawn) {
         if (!night_at) night_at = frame;
         night += g_game_dt;
         worms = LIST10.size();
+        // Drawn from the second before the picture can be taken.
+        if (night > 4) h.draw_from(frame);
         if ((night > 5 && worms > 0) || night > 20) h.stop();
     });
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";

@@ -89,6 +89,7 @@ SceneHarness::Frame booth_hand(BoothSeen& seen, int picture_after = 0) {
             if (const Biography* round = p->last_biography(4, 0)) seen.round_after = round->m_param1;
         if (STAGE_POINT == BOOTH_MIDDLE && !seen.released_at) seen.released_at = frame;
         if (picture_after) {
+            if (seen.released_at) h.draw_from(seen.released_at + picture_after - SceneHarness::DRAWN_FRAMES);
             if (seen.released_at && frame >= seen.released_at + picture_after) h.stop();
             return;
         }
@@ -179,8 +180,7 @@ TEST(BoothRuns, TwoMiceFightInAnArenaForSeveralPlayersUntilOneIsLeft) {
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
 
-// The booth fight drawn through the offscreen driver a little after the release, the first opponent out
-// (drawn frames follow the wall clock, so the run is not the headless one frame for frame).
+// The booth fight drawn through the offscreen driver a little after the release, the first opponent out.
 TEST(BoothRuns, TheBoothFightIsDrawn) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 5, .frames = 3000, .screenshot = "booth.png"});
     set_up_fighter(game);

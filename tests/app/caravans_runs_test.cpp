@@ -282,6 +282,7 @@ TEST(CaravansRuns, TheCaravanDefenceIsDrawn) {
         Script_ID* r = record(501);
         if (frame % 25 == 0) h.click();
         if (r && r->m_step == 3 && !LIST5.empty() && !saw_at) saw_at = frame;
+        if (saw_at) h.draw_from(saw_at);
         if (saw_at && frame > saw_at + 60) SceneHarness::stop();
     });
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";

@@ -289,6 +289,7 @@ TEST(EscortRuns, TheEscortIsDrawn) {
         if (!r) return;
         if (frame % 20 == 0) test_support::answer_shown(true);
         if (!talk_at && r->m_state == 0 && r->m_step == 1) talk_at = frame;
+        if (talk_at) h.draw_from(talk_at + 240 - SceneHarness::DRAWN_FRAMES);
         if (talk_at && frame > talk_at + 240) h.stop();
     });
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";

@@ -201,6 +201,7 @@ TEST(HammerballRuns, TheTeamMatchIsDrawn) {
         if (!menu.step(frame) || g_current_level != "HAMMERBALL_MULTY.seria") return;
         if (!field_at) field_at = frame;
         if (frame % 25 == 0) h.click();
+        h.draw_from(field_at + 420 - SceneHarness::DRAWN_FRAMES);
         if (frame > field_at + 420) SceneHarness::stop();
     });
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";

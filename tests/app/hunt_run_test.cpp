@@ -265,6 +265,7 @@ TEST(HuntRun, TheHuntingGroundIsDrawn) {
         if (g_current_level != "GRIM.seria") return;
         if (!ground_at) ground_at = frame;
         round = std::max(round, INT4);
+        h.draw_from(ground_at + 400 - SceneHarness::DRAWN_FRAMES);
         if (frame > ground_at + 400) SceneHarness::stop();
     });
     clock_release();

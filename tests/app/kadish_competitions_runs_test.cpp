@@ -151,6 +151,7 @@ TEST(KadishCompetitionsRuns, TheThrowingContestIsDrawn) {
         Script_ID* r = record(230);
         if (g_current_level != FIELD || !r) return;
         if (r->m_state == 1 && r->m_step == 2 && !contest_at) contest_at = frame;
+        if (contest_at) h.draw_from(contest_at);
         if (contest_at && frame > contest_at + 60) h.stop();
     });
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";

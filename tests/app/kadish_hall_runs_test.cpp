@@ -206,6 +206,7 @@ TEST(KadishHallRuns, AMatchOfTheSeriesIsDrawn) {
         if (frame % 12 == 0) h.click();
         Script_ID* r = record(245);
         if (r && r->m_step == 4 && !play_at) play_at = frame;
+        if (play_at) h.draw_from(play_at + 90 - SceneHarness::DRAWN_FRAMES);
         if (play_at && frame > play_at + 90) SceneHarness::stop();
     });
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
@@ -228,6 +229,7 @@ TEST(KadishHallRuns, TheCageIsDrawn) {
         if (g_current_level == "KADISH_wind.seria" && r && r->m_state == 1 && r->m_step == 5 && !cage_at)
             cage_at = frame;
         if (cage_at) {
+            h.draw_from(cage_at);
             if (frame > cage_at + 56) h.stop();
             return;
         }

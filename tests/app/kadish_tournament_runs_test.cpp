@@ -271,6 +271,7 @@ TEST(KadishTournamentRuns, TheRotorArenaIsDrawn) {
         Script_ID* r = record(240);
         if (r && r->m_step == 2 && !fight_at) fight_at = frame;
         if (fight_at) {
+            h.draw_from(fight_at + 90 - SceneHarness::DRAWN_FRAMES);
             if (frame > fight_at + 90) h.stop();
             return;
         }

@@ -49,6 +49,7 @@ TEST(KeleteEndPictures, TheClockworkIsDrawn) {
         const Script_ID* r = record(320);
         if (r && r->m_step == 2 && !fight_at) fight_at = frame;
         // Three seconds into the fight: the wheels turning, the first machine out of the clockwork.
+        if (fight_at) h.draw_from(fight_at + 180 - SceneHarness::DRAWN_FRAMES);
         if (fight_at && frame > fight_at + 180) h.stop();
     });
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
@@ -68,6 +69,8 @@ TEST(KeleteEndPictures, TheEndTitlesAreDrawn) {
         if (!menu.step(frame) || g_current_level != "TITRI1.seria") return;
         const Script_ID* r = record(360);
         if (frame % 25 == 0 && r && r->m_step < 2) h.click();
+        // The logo fades in from the record's third step on: the picture is taken in it.
+        if (r && r->m_step == 2) h.draw_from(frame);
         const Body* logo = LIST10.empty() ? nullptr : as_body(LIST10[0].get());
         // The logo half faded in, a title line beside it.
         if (r && r->m_step == 2 && logo && logo->m_opacity > 0.3f) {

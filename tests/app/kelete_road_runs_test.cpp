@@ -176,8 +176,12 @@ TEST(KeleteRoadRuns, TheRiftsVortexIsDrawn) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 17, .frames = 8000, .screenshot = "vortex.png"});
     set_up_player(game);
     Seen seen;
-    const int status =
-        game.run(road_hand(seen, [&](int frame) { return seen.vortex_at && frame > seen.vortex_at + 60; }));
+    const SceneHarness::Frame hand =
+        road_hand(seen, [&](int frame) { return seen.vortex_at && frame > seen.vortex_at + 60; });
+    const int status = game.run([&](SceneHarness& h, int frame) {
+        hand(h, frame);
+        if (seen.vortex_at) h.draw_from(seen.vortex_at);
+    });
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
     ASSERT_EQ(status, 0);
     EXPECT_GT(seen.vortex_at, 0) << "the vortex opened";

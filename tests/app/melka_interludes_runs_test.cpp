@@ -201,7 +201,7 @@ TEST(MelkaInterludeRuns, TheSupplyStopsShopClosesByItsExit) {
 namespace {
 
 // The dusk terrace drawn through the offscreen driver in its talk, the speakers on the floor with a speech
-// box up (drawn frames follow the wall clock, so the run is not the headless one frame for frame).
+// box up.
 TEST(MelkaInterludeRuns, TheDuskTerracesTalkIsDrawn) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 7, .frames = 4000, .screenshot = "dusk.png"});
     set_up_player(game, "MELKA_training_humid.seria");
@@ -212,6 +212,7 @@ TEST(MelkaInterludeRuns, TheDuskTerracesTalkIsDrawn) {
         const Script_ID* r = record(DUSK);
         if (!r || g_current_level != "MELKA_training_humid.seria" || r->m_step != 2) return;
         if (!talk_from) talk_from = frame;
+        h.draw_from(talk_from + 90 - SceneHarness::DRAWN_FRAMES);
         if (frame - talk_from == 90) h.stop();
     });
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";

@@ -303,6 +303,7 @@ TEST(MelkaPitsRuns, TheCoinFightIsDrawn) {
         if (g_current_level != "MELKA_pit3.seria" || !r) return;
         if (r->m_state == 1 && r->m_step == 2 && !fight_at) fight_at = frame;
         // A third of a second into the fight: the purse is coming up, the scum closing in.
+        if (fight_at) h.draw_from(fight_at);
         if (fight_at && frame > fight_at + 20) h.stop();
     });
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";

@@ -102,6 +102,7 @@ SceneHarness::Frame bazaar_hand(BazaarSeen& seen, bool stop_in_panel = false) {
         if (!roaming) {
             if (frame % 25 == 0) h.click();
         } else {
+            if (stop_in_panel) h.draw_from(frame);
             switch (seen.phase) {
             case 0:
                 if (fly_to(position_of(melka_bazaar::MERCHANT) + Vec2(-150, 80), 60)) {

@@ -212,6 +212,8 @@ TEST(SiegeRuns, TheBombardmentIsDrawn) {
         const Body* machine = as_body(player_creature());
         health = machine ? machine->health : 0;
         fell = fell || PLAYER_DEATH;
+        // The last second before the picture is drawn.
+        if (stood > 9) h.draw_from(frame);
         if (stood > 10 || fell) h.stop();
     });
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";

@@ -231,9 +231,8 @@ void keep_picture(SceneHarness& game, const std::string& file, const char* varia
     EXPECT_GT(w, 0);
 }
 
-// The menu drawn with the new profile's card, the pointer resting on its continue for ten frames (the
-// offscreen driver's frames take real time: the run ends by what it shows, and a run slower than a minute
-// of game time ends there).
+// The menu drawn with the new profile's card, the pointer resting on its continue for ten frames (the run
+// ends by what it shows, or after a minute of game time).
 TEST(StartToChampionRun, TheMenuWithTheNewCardIsDrawn) {
     SceneHarness game({.level = "LANGSELECT.seria",
                        .seed = 5,
@@ -249,6 +248,7 @@ TEST(StartToChampionRun, TheMenuWithTheNewCardIsDrawn) {
         clock += g_real_dt;
         if (clock > 60) h.stop();
         const InputDevice* mouse = g_input_devices.empty() ? nullptr : &g_input_devices.front();
+        if (hand.phase() == 5) h.draw_from(frame);
         if (hand.phase() == 5 && mouse && !g_slot_links[0][0].is_null() &&
             mouse->m_hover.get() == g_slot_links[0][0].get() && ++resting == 10)
             h.stop();
@@ -261,8 +261,8 @@ TEST(StartToChampionRun, TheMenuWithTheNewCardIsDrawn) {
 }
 
 // The first fight drawn: the player's new machine and a grunt close to it on the champion's ground, or
-// the grunts' fight four seconds on if none came close (the offscreen driver's frames take real time: the
-// run ends by what it shows, and a run slower than a minute of game time ends there).
+// the grunts' fight four seconds on if none came close (the run ends by what it shows, or after a minute
+// of game time).
 TEST(StartToChampionRun, TheFirstFightIsDrawn) {
     SceneHarness game({.level = "LANGSELECT.seria",
                        .seed = 5,
@@ -280,6 +280,7 @@ TEST(StartToChampionRun, TheFirstFightIsDrawn) {
         Body* player = as_body(player_creature());
         if (!player || seen.steps.empty() || seen.steps.back() != 1 || LIST5.empty()) return;
         fight_clock += g_real_dt;
+        h.draw_from(frame);
         bool close = false;
         for (const Link& l : LIST5)
             if (Body* grunt = as_body(l.get()))
@@ -367,6 +368,7 @@ TEST(StartToChampionRun, ThePlayersPanelIsDrawnInTheFirstFight) {
         if (g_current_level != "CHAMPION.seria" || !pc || !r || r->m_step != 1 || INT1 != 1 || pc->m_ai)
             return;
         if (!released) released = frame;
+        h.draw_from(released);
         test_support::push_mouse_counts(20, -10);
         if (frame - released == 60) h.stop();
     });

@@ -29,6 +29,7 @@
 #include "read_png.h"
 #include "temp_game_dir.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -52,7 +53,10 @@ class SceneHarness {
         std::vector<std::pair<std::string, int>> scenes;
         // The default profile's level (where its campaign stands); empty: as shipped.
         std::string level_file;
-        // The offscreen driver and a picture of the last frame at this path; empty: headless.
+        // The offscreen driver and a picture of the last frame at this path; empty: headless. The run then
+        // steps its clock by the headless run's fixed step and plays as that run does, frame for frame;
+        // it draws only its last DRAWN_FRAMES frames before the frame limit, and the frames from the one
+        // a test names with draw_from (a run that stops itself at an event).
         std::string screenshot;
         // Headless: keep each frame's drawing calls, so that the frames build all they would draw. A run
         // otherwise draws nothing, as the program's own headless run.
@@ -65,6 +69,9 @@ class SceneHarness {
         bool operator==(const LevelAt&) const = default;
     };
     using Frame = std::function<void(SceneHarness&, int frame)>;
+    // The frames a picture run draws before its picture: more than anything drawn carries over from one
+    // frame to the next (the frame targets, the blur of the frame before, the fades).
+    static constexpr int DRAWN_FRAMES = 60;
 
     explicit SceneHarness(Setup setup) : m_dir(TempGameDir::without_game_log), m_setup(std::move(setup)) {
         m_ready = m_dir.copy_shipped_game();
@@ -108,8 +115,12 @@ class SceneHarness {
         options.seed = m_setup.seed;
         options.screenshot = m_setup.screenshot;
         options.headless = m_setup.screenshot.empty();
+        options.fixed_steps = true;
         const bool saved_keep_calls = engine_keeps_headless_calls();
+        const bool saved_skip_drawing = engine_skips_drawing();
         engine_keep_headless_calls(m_setup.keep_calls);
+        m_draw_from = m_setup.frames > 0 ? m_setup.frames - DRAWN_FRAMES + 1 : 1;
+        engine_skip_drawing(!options.headless && m_draw_from > 1);
         if (!options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine_select_backend(options.headless ? EngineBackend::Headless : EngineBackend::SdlGl);
 
@@ -141,6 +152,7 @@ class SceneHarness {
         g_current_level.clear();
         options = saved_options;
         engine_keep_headless_calls(saved_keep_calls);
+        engine_skip_drawing(saved_skip_drawing);
         engine_select_backend(saved_backend);
         g_game_dt = saved_game_dt;
         g_real_dt = saved_real_dt;
@@ -170,6 +182,11 @@ class SceneHarness {
     static void stop() {
         if (Kernel* kernel = Kernel::instance()) kernel->kill_all_tasks();
     }
+
+    // A picture run draws the frames from this one on (the first is 1), besides its last ones before the
+    // frame limit: a test that stops its run some frames after an event asks, at the event, for the
+    // DRAWN_FRAMES frames before the stop (a frame already past draws from the next).
+    void draw_from(int frame) { m_draw_from = std::min(m_draw_from, frame); }
 
     // ---- what the run showed ----
     // The levels loaded, with the frame that loaded each (the first frame is 1).
@@ -210,6 +227,8 @@ class SceneHarness {
             // A request is taken by the next frame's start, so each frame's is its own.
             if (!CORE_LOAD_LEVEL.empty()) h.m_requests.push_back({h.m_frame, CORE_LOAD_LEVEL});
             if (h.m_each) h.m_each(h, h.m_frame);
+            // The next frame's drawing, chosen before its tasks run.
+            if (!h.m_setup.screenshot.empty()) engine_skip_drawing(h.m_frame + 1 < h.m_draw_from);
         }
 
       private:
@@ -225,6 +244,7 @@ class SceneHarness {
     bool m_screenshot_written = false;
     Frame m_each;
     int m_frame = 0;
+    int m_draw_from = 1;
     uint32_t m_generation = 0;
     std::vector<LevelAt> m_loads, m_requests;
 };
