@@ -416,6 +416,7 @@ TEST(StartToChampionRun, TheRoundClockIsDrawnBeforeAnyPause) {
         Script_ID* r = record(113);
         if (g_current_level != "CHAMPION.seria" || !r || r->m_step != 3) return;
         if (!clock_at) clock_at = frame;
+        h.draw_from(clock_at + 90 - SceneHarness::DRAWN_FRAMES);
         if (frame - clock_at == 90) h.stop();
     });
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";

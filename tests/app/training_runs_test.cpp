@@ -282,6 +282,7 @@ TEST(TrainingRuns, TheBoutAndThePitAreDrawn) {
             if (!r) return;
             if (frame % 25 == 0) h.click();
             if (!fight_at && r->m_step == c.fight_step) fight_at = frame;
+            if (fight_at) h.draw_from(fight_at + 200 - SceneHarness::DRAWN_FRAMES);
             if (fight_at && frame > fight_at + 200) h.stop();
         });
         if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
