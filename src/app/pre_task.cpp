@@ -46,8 +46,7 @@ void replay_bodies() {
         if (i + kFarObject < count)
             if (Body* b = g_physics_bodies[i + kFarObject]) ask(&b->m_replayer);
         if (i + kFarPointed < count)
-            if (Body* b = g_physics_bodies[i + kFarPointed]; b && b->m_replayer)
-                ask(&b->m_replayer->m_frame);
+            if (Body* b = g_physics_bodies[i + kFarPointed]; b && b->m_replayer) ask(&b->m_replayer->m_frame);
         if (Body* b = g_physics_bodies[i]) b->replay_step();
     }
 }

@@ -450,6 +450,8 @@ class RealWindowRun : public ::testing::Test {
     void to_the_first_fight(std::vector<Picture>& fight);
     // Strokes the machine right, then left, with a picture before, between and after.
     void steer(std::vector<Picture>& fight, int right, int left);
+    // The game left by its own exit, through the road's levels, with no error line.
+    void expect_a_clean_road();
 
     test_support::TempGameDir m_dir{test_support::TempGameDir::without_game_log};
     std::map<std::string, std::string> m_tools;
@@ -596,6 +598,16 @@ void RealWindowRun::steer(std::vector<Picture>& fight, int right, int left) {
         EXPECT_GT(fight[i].lit(20, 430, 150, 150), 0.6) << "the panel in fight picture " << i << " is dark";
 }
 
+void RealWindowRun::expect_a_clean_road() {
+    const std::string client = client_log();
+    EXPECT_NE(client.find("APP::exit_game finished successful."), std::string::npos) << client;
+    for (const char* level : {"LANGSELECT.seria", "PRESCREEN.seria", "MENUE.seria", "CHAMPION.seria"})
+        EXPECT_NE(client.find(std::string("APP::reload_sg finished successfull with ") + level),
+                  std::string::npos)
+            << level;
+    EXPECT_TRUE(test_support::no_error_line(m_dir.read("error.log")));
+}
+
 TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     std::vector<Picture> fight;
     to_the_first_fight(fight);
@@ -670,13 +682,7 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     ASSERT_NE(code, -2) << "the quit menu's exit did not end the game\n" << client_log();
     m_game = -1;
     EXPECT_EQ(code, 0) << "the game's exit status";
-    const std::string client = client_log();
-    EXPECT_NE(client.find("APP::exit_game finished successful."), std::string::npos) << client;
-    for (const char* level : {"LANGSELECT.seria", "PRESCREEN.seria", "MENUE.seria", "CHAMPION.seria"})
-        EXPECT_NE(client.find(std::string("APP::reload_sg finished successfull with ") + level),
-                  std::string::npos)
-            << level;
-    EXPECT_TRUE(test_support::no_error_line(m_dir.read("error.log")));
+    expect_a_clean_road();
     // The new profile was written in its slot's file, with the typed name, when its game started.
     std::string saved;
     for (int n = 1; n <= 5; ++n) {
@@ -763,13 +769,7 @@ TEST_F(RealWindowRun, DISABLED_ANewcomerWinsTheFirstFight) {
     ASSERT_NE(code, -2) << "Escape in the menu did not end the game\n" << client_log();
     m_game = -1;
     EXPECT_EQ(code, 0) << "the game's exit status";
-    const std::string client = client_log();
-    EXPECT_NE(client.find("APP::exit_game finished successful."), std::string::npos) << client;
-    for (const char* level : {"LANGSELECT.seria", "PRESCREEN.seria", "MENUE.seria", "CHAMPION.seria"})
-        EXPECT_NE(client.find(std::string("APP::reload_sg finished successfull with ") + level),
-                  std::string::npos)
-            << level;
-    EXPECT_TRUE(test_support::no_error_line(m_dir.read("error.log")));
+    expect_a_clean_road();
     // The profile's file holds the typed name and the won stage: its count of stages passed stands at
     // the champion's.
     const std::string saved = m_dir.read(profile_file);
