@@ -21,6 +21,8 @@ struct EngineOptions {
     // sdl-gl: the clock steps by the fixed step each frame, as the headless one does, not by the wall
     // clock (a test's picture run then plays as its headless run, whatever the machine's speed).
     bool fixed_steps = false;
+    // sdl-gl: the frames are not drawn (engine_skip_drawing).
+    bool skip_drawing = false;
 
     bool screenshot_written = false; // set by the frame loop once the screenshot file is written
 };

@@ -16,7 +16,6 @@ namespace {
 int g_loopback_rate = 0;
 const std::vector<EngineCall> g_no_calls;
 bool g_keep_headless_calls = true;
-bool g_skip_drawing = false;
 } // namespace
 
 bool engine_draws() {
@@ -38,12 +37,12 @@ bool engine_keeps_headless_calls() {
 }
 
 void engine_skip_drawing(bool skip) {
-    g_skip_drawing = skip;
+    engine_options().skip_drawing = skip;
     if (EngineImpl* e = engine_impl(); e && !e->headless()) e->m_draws = !skip;
 }
 
 bool engine_skips_drawing() {
-    return g_skip_drawing;
+    return engine_options().skip_drawing;
 }
 
 int engine_take_audio_loopback_rate() {
