@@ -177,14 +177,17 @@ void at_the_climb(SceneHarness& game) {
 // to the mill is the run below): the talk, the walk to the meeting point, the first wave, then the stand,
 // where the hand fights the reinforcements that come every five seconds from the tunnel's two ends until
 // the crowd's meter is full; the victory and the score screen, clicked on. Off: the starter machine is
-// destroyed before the meter is full (seed 17: two machines lost in 6000 frames, the meter at most 12.9
-// of 30). What strikes it: the knights and the companion (faction 2, which the shipped relations set
-// against the player's 7) turn on it within their sight (one knight's blow took 38 of its 100), and its
-// own rams grind its hull on the machines (1 to 3 a frame in contact, 40 in one pass pinned at the
-// tunnel's end). Its blows pay the meter a fifth of a point each, so only the machines it destroys itself
-// fill it (10 or 15 each). A hand kept out of the knights' reach and breaking off stuck passes did no
-// better, nor did bought machines (the armoured standing below: six iron plates, 5.4; the blade mace with
-// two light plates, 17.8; the same mace bare, 2.9): the plates' weight slows the machine's blows.
+// destroyed before the meter is full (seed 17: one life in about fifteen brought the meter to 28.1 of
+// 30, most stayed under 15). Its blows pay a fifth of a point each and take a 40-health machine down in
+// twenty seconds or more, so only the machines it destroys itself fill the meter (10 or 15 each). What
+// wears it down: the knights and the companion (faction 2, which the shipped relations set against the
+// player's 7) turn on it from the first wave on; a knight at its last stand, which the hull's blows
+// cannot finish, presses its weapon on the hull for 1 to 3 a frame (the machine's own parts never strike
+// it: the collision filter keeps a machine's parts apart from it); the tunnel's walls and wrecks take as
+// much again from a machine flown fast. Tried: going for the weakest foe and for the allies that turn on
+// it, keeping to the middle of the tunnel between reinforcements, full-speed passes, fighting the first
+// wave too, bought machines (six iron plates, 4.5; the blade mace with two light plates, 17.8; the same
+// mace bare, 2.9).
 TEST(KeleteCompanionRoad, DISABLED_TheTunnelsStandIsWonByTheHandAndTheClimbIsAsked) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 17, .frames = 6000});
     at_the_tunnel(game);
