@@ -209,10 +209,11 @@ TEST(KadishTournamentRuns, TheWhiteHallsMachineBeatenLeadsToTheHall) {
 // hand whirls its tethered machine's blade round to each basket it foresees (basket_hand.h) until the fame
 // reaches the goal; the score screen clicked on asks for the stadium.
 // Not run: the hand does not win it. A smashed basket is one fame and a missed one raises the goal by one,
-// so most baskets must be smashed; but falling freely from the throwing line, a basket thrown from more
-// than some 250 to the side passes 90 to 135 from the post, beyond the blade's reach (about a third of
-// them), and one thrown from near the middle falls on the hull and breaks the machine in two blows unless
-// the blade meets it. In 6000 frames the hand smashed 9 of some 40 baskets and lost the machine twice.
+// so most baskets must be smashed; but the rope holds the machine within 10 of the post, and falling
+// freely from the throwing line a basket thrown from more than some 250 to the side passes 90 to 135 from
+// the post, beyond the blade's sweep (a quarter of them), while one thrown from near the middle falls on
+// the hull and breaks the machine at once unless the blade smashes it first. In 6000 frames the hand
+// smashed 16 of 38 baskets for fame and lost the machine twice, each time to a basket from the middle.
 TEST(KadishTournamentRuns, DISABLED_TheBasketDefenceWonLeadsToTheStadium) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 34, .frames = 6000});
     profile_from(game, "KADISH_COURT_PROFILE.seria");

@@ -1,10 +1,10 @@
-// The player's hand at the basket court. The machine is tethered short to its post and its blade hangs
-// from the hull's centre, 47 out and twice the hull's weight, so the hand whirls it as one whirls a stone
-// on a string: the hull is kept on the tether's circle a quarter turn ahead of the blade, and the pull of
-// the mount draws the blade on. A basket in flight is watched and its fall foreseen (it falls freely,
-// being no lifting body); the hand then leads the whirl less or more, slowing or hurrying the blade so
-// that it comes round to where the basket crosses the blade's circle when the basket gets there. It
-// counts the baskets it saw thrown.
+// The player's hand at the basket court. The machine is tied to its post by a rope 10 long and its blade
+// hangs from the hull's centre, 47 out and twice the hull's weight, so the hand whirls it as one whirls a
+// stone on a string: the hull is held off the post along the blade's motion, which feeds the swing until
+// it goes over the top and round, and against that motion to slow the whirl down. A basket in flight is
+// watched and its fall foreseen (it falls freely, being no lifting body); the hand hurries or slows the
+// whirl so that the blade comes round to where the basket first comes within the blade's sweep when the
+// basket gets there. It counts the baskets it saw thrown.
 #pragma once
 
 #include "pushed_fight.h"
@@ -19,25 +19,24 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace test_support {
 
 class BasketHand {
   public:
-    // How far the blade's centre turns from the post, and the farthest a basket may pass from the post
-    // for the blade to be sent to it.
-    static constexpr float ARM = 47, REACH = 80;
+    // How far from the post the blade is sent to meet a basket, and the farthest a basket may pass from
+    // the post for the blade to be sent to it (the blade, 60 long, sweeps from 17 to 77 off the hull).
+    static constexpr float STRIKE = 65, REACH = 90;
     // The whirl kept while no basket calls the blade, and the slowest and fastest asked (radians a
-    // second).
-    static constexpr float CRUISE = 9, SLOWEST = 4, FASTEST = 13;
+    // second; the hull's tug cannot keep the blade round much faster than 10).
+    static constexpr float CRUISE = 9, SLOWEST = 3, FASTEST = 10;
 
     // One frame while the game runs.
     void step() {
         PC* machine = dynamic_cast<PC*>(player_creature());
         track();
         if (!machine || machine->m_ai || machine->m_weapons.empty() || LIST9.empty()) return;
-        const Body* blade = as_body(machine->m_weapons.back().get());
+        Body* blade = as_body(machine->m_weapons.back().get());
         const Body* post = as_body(LIST9[0].get());
         if (!blade || !post || !(g_game_dt > 0)) return;
         const Vec2 centre = post->position();
@@ -47,29 +46,33 @@ class BasketHand {
         if (m_seen_blade) m_pace = std::remainder(turn - m_turn, TWO_PI) / g_game_dt;
         m_turn = turn, m_seen_blade = true;
 
+        // The hull is held off the post along the blade's motion, which pumps the swing up into a whirl
+        // as one swings a stone on a string, and against it to slow the whirl down.
+        const Vec2 bv = (blade->position() - blade->old_position()).scaled(1 / g_game_dt);
+        const float spin = m_pace < 0 ? -1.0f : 1.0f, pace = std::fabs(m_pace);
         float want = CRUISE;
-        if (float at = 0, when = 0; foresee(centre, at, when)) {
-            // Where the blade will be then at the present pace, and the pace that brings it there.
-            const float off = std::remainder(at - (turn + m_pace * when), TWO_PI);
-            want = std::clamp(m_pace + off / std::max(when, 0.15f), SLOWEST, FASTEST);
+        if (float at = 0, when = 0; pace > SLOWEST && foresee(centre, at, when)) {
+            // How far the blade, going on at its pace, falls short of the basket's place when the
+            // basket gets there; and the pace that makes that up.
+            const float off = std::remainder((at - turn) * spin - pace * when, TWO_PI);
+            want = std::clamp(pace + off / std::max(when, 0.2f), SLOWEST, FASTEST);
         }
-        // The hull's place on the tether's circle: up to a quarter turn ahead of the blade to hurry it,
-        // behind it to slow it down; flown there at the blade's pace.
-        const float lead = std::clamp((want - m_pace) * 0.5f, -1.0f, 1.0f) * QUARTER;
-        const Vec2 out(std::cos(turn + lead), std::sin(turn + lead));
-        const Vec2 place = centre + out.scaled(TETHER);
-        const Vec2 pace = Vec2(-out.y, out.x).scaled(m_pace * TETHER);
-        const Vec2 push = pace + (place - machine->position()).scaled(8) - machine->velocity().scaled(0.5f);
-        if (push.length() > 0) push_motion(push.unit(), std::min(push.length(), 3000.0f));
+        // The whole offset for half a radian a second of pace to gain or lose.
+        const float lead = std::clamp((want - pace) * 2, -1.0f, 1.0f);
+        const Vec2 dir = bv.length() > 1 ? bv.unit() : Vec2(1, 0);
+        const Vec2 place = centre + dir.scaled(HAND * lead);
+        const Vec2 push = (place - machine->position()).scaled(20) - machine->velocity();
+        if (push.length() > 0) push_motion(push.unit(), std::min(push.length(), 1000.0f));
     }
 
-    int thrown() const { return int(m_seen.size()); }
+    int thrown() const { return m_thrown; }
 
   private:
-    static constexpr float TWO_PI = 6.2831853f, QUARTER = 1.5707963f, TETHER = 10;
+    // How far off the post the hull is held: a little beyond the rope, so that the rope is taut.
+    static constexpr float TWO_PI = 6.2831853f, HAND = 12;
 
-    // The basket in flight foreseen: the angle about the post at which it comes within the blade's
-    // circle, or passes nearest the post when it passes within reach, and in how many seconds.
+    // The basket in flight foreseen: the angle about the post at which it first comes within STRIKE of
+    // the post, or passes nearest the post when it passes only within reach, and in how many seconds.
     bool foresee(const Vec2& centre, float& at, float& when) const {
         Body* basket = LIST10.empty() ? nullptr : as_body(LIST10.front().get());
         if (!basket) return false;
@@ -81,20 +84,25 @@ class BasketHand {
             const float d = (p - centre).length();
             if (d < nearest)
                 nearest = d, at = std::atan2(p.y - centre.y, p.x - centre.x), when = float(i) * STEP;
-            if (d <= ARM + 10) break;
+            if (d <= STRIKE) break;
             p = p + v.scaled(STEP);
             v.y += PH_G * STEP;
         }
         return nearest < REACH;
     }
 
+    // One basket flies at a time: a live basket seen after a frame without one, or another than the
+    // last, is a new throw (a new basket may take the place in memory of the one before it).
     void track() {
-        for (const Link& l : LIST10)
-            if (const Node* b = l.get(); b && std::find(m_seen.begin(), m_seen.end(), b) == m_seen.end())
-                m_seen.push_back(b);
+        const Node* now = LIST10.empty() ? nullptr : LIST10.front().get();
+        if (now && (now != m_last || m_gap)) ++m_thrown;
+        m_gap = !now;
+        if (now) m_last = now;
     }
 
-    std::vector<const Node*> m_seen;
+    const Node* m_last = nullptr;
+    bool m_gap = true;
+    int m_thrown = 0;
     float m_turn = 0, m_pace = 0;
     bool m_seen_blade = false;
 };
