@@ -154,6 +154,18 @@ struct Picture {
             }
         return n;
     }
+    // The pixels of the dial's face by their hue, cream at any brightness: the screen's edges darken while
+    // the machine is stunned, and the face and its ground with them.
+    int dial_face_hue() const {
+        int n = 0;
+        for (int y = 480; y < std::min(height, 590); ++y)
+            for (int x = 20; x < std::min(width, 170); ++x) {
+                const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+                n += p[0] > 12 && p[1] * 100 >= p[0] * 85 && p[2] * 100 >= p[0] * 65 &&
+                     p[2] * 100 <= p[0] * 90;
+            }
+        return n;
+    }
     // The pixels of a rectangle that differ from another picture's.
     int changed(const Picture& other, int x0, int y0, int w, int h) const {
         int n = 0;
@@ -593,9 +605,10 @@ void RealWindowRun::steer(std::vector<Picture>& fight, int right, int left) {
         std::this_thread::sleep_for(150ms);
     }
     fight.push_back(shot("fight_left"));
-    // From the fighters' release on, the panel stands lit in every picture.
+    // From the fighters' release on, the panel's dial shows its face in every picture (a speech's frame
+    // or the score screen hide it: a few hundred pixels of the hue then).
     for (size_t i = fight.size() - 3; i < fight.size(); ++i)
-        EXPECT_GT(fight[i].lit(20, 430, 150, 150), 0.6) << "the panel in fight picture " << i << " is dark";
+        EXPECT_GT(fight[i].dial_face_hue(), 3000) << "the panel in fight picture " << i << " is dark";
 }
 
 void RealWindowRun::expect_a_clean_road() {
@@ -696,8 +709,8 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
 }
 
 // The same road, then the first fight played to its end, the score screen and the menu again. Disabled:
-// the blind strokes lose the player's machine in about half the runs (the death screen's click then
-// loads the fight again), so it cannot pass surely.
+// the blind strokes lose the player's machine in about a third of the runs, and a second try (the death
+// screen's click loads the fight again) takes the run past eight minutes on a loaded machine.
 TEST_F(RealWindowRun, DISABLED_ANewcomerWinsTheFirstFight) {
     std::vector<Picture> fight;
     to_the_first_fight(fight);
@@ -713,17 +726,40 @@ TEST_F(RealWindowRun, DISABLED_ANewcomerWinsTheFirstFight) {
         if (m_dir.read(name).find("Tester") != std::string::npos) profile_file = name;
     }
     ASSERT_FALSE(profile_file.empty()) << "the profile was not written when its game started";
-    const auto fight_end = Clock::now() + 300s;
+    // A lost machine is no end: the death screen's click loads the ground again, and the player, like
+    // any newcomer, plays it once more, within a bounded time for all the tries.
+    const auto fight_end = Clock::now() + 330s;
     const int stroke_x[4] = {60, 0, -60, 0}, stroke_y[4] = {0, 40, 0, -40};
     auto over = [&] { return client_log().find("APP::score_it initiated") != std::string::npos; };
-    // A machine lost: the death screen's click loads the ground again.
-    auto died = [&] {
-        const std::string log = client_log(), line = "APP::reload_sg initiated with CHAMPION.seria.";
-        const size_t first = log.find(line);
-        return first != std::string::npos && log.find(line, first + 1) != std::string::npos;
+    auto loads = [&] {
+        const std::string log = client_log(),
+                          line = "APP::reload_sg finished successfull with CHAMPION.seria.";
+        int n = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
+        return n;
     };
+    int tries = 1;
     bool clock = false;
-    for (int stroke = 0; Clock::now() < fight_end && m_game > 0 && !clock && !over() && !died(); ++stroke) {
+    for (int stroke = 0; Clock::now() < fight_end && m_game > 0 && !over(); ++stroke) {
+        if (loads() > tries) {
+            // The ground again: its speeches go on by clicks until the fighters are let go.
+            ++tries;
+            clock = false;
+            std::printf("the machine was lost; try %d\n", tries);
+            fight.push_back(shot("fight_again"));
+            for (int i = 0; i < 60 && grab().dial_face() <= 2000 && Clock::now() < fight_end; ++i) {
+                click();
+                std::this_thread::sleep_for(1s);
+            }
+            continue;
+        }
+        if (clock) {
+            // The champion down, the hand holds still while the round's clock runs out; a click now and
+            // then for a death screen.
+            std::this_thread::sleep_for(500ms);
+            if (stroke % 10 == 0) click();
+            continue;
+        }
         for (int k = 0; k < 4; ++k) {
             move_by(stroke_x[stroke % 4], stroke_y[stroke % 4]);
             std::this_thread::sleep_for(120ms);
@@ -733,10 +769,8 @@ TEST_F(RealWindowRun, DISABLED_ANewcomerWinsTheFirstFight) {
         clock = now.gold(270, 0, 260, 110) > 300;
         if (stroke % 20 == 0 || clock) fight.push_back(shot(clock ? "round_clock" : "fight"));
     }
-    // The champion down, the hand holds still while the round's clock runs out.
-    while (Clock::now() < fight_end && m_game > 0 && !over() && !died()) std::this_thread::sleep_for(500ms);
-    ASSERT_FALSE(died()) << "the player's machine was destroyed\n" << client_log();
-    ASSERT_TRUE(over()) << "the first fight did not end in five minutes\n" << client_log();
+    std::printf("the first fight took %d tries\n", tries);
+    ASSERT_TRUE(over()) << "the first fight was not won in " << tries << " tries\n" << client_log();
 
     // The score screen darkens the ground and shows the stage's new entries one by one (the weapon
     // won, the trophy), each in a box in the middle that a click takes away; then the tallies and the
