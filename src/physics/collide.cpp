@@ -520,7 +520,14 @@ float polygon_inertia(const Vec2* verts, int n, float mass) {
 bool polygon_gap(const Vec2* verts_a, int n_a, const Vec2& pos_a, const Mat22& rot_a, const Vec2* verts_b,
                  int n_b, const Vec2& pos_b, const Mat22& rot_b, float margin, Vec2& normal, float& gap) {
     if (!verts_a || !verts_b || n_a < 3 || n_b < 3 || n_a > STACK_AXES || n_b > STACK_AXES) return false;
-    Vec2 wa[STACK_AXES], wb[STACK_AXES];
+    // Left uninitialised (a Vec2 array would be zeroed whole on every call): only the first n_a and
+    // n_b entries are written and read.
+    union Corners {
+        Corners() {}
+        Vec2 v[STACK_AXES];
+    } corners_a, corners_b;
+    Vec2* wa = corners_a.v;
+    Vec2* wb = corners_b.v;
     for (int i = 0; i < n_a; ++i) {
         mat22_mul_vec(rot_a, verts_a[i], wa[i]);
         wa[i] += pos_a;
@@ -532,22 +539,69 @@ bool polygon_gap(const Vec2* verts_a, int n_a, const Vec2& pos_a, const Mat22& r
     float best = -1;
     Vec2 best_axis;
     // Every edge direction of both: the largest gap over them is the separation of two convex shapes
-    // whose nearest features are a face and a vertex, and a lower bound otherwise.
+    // whose nearest features are a face and a vertex, and a lower bound otherwise. The edges are
+    // measured four at a time, each lane with the operations of one edge alone (the vector square root
+    // and division round as the scalar ones), then taken in order, so the first edge that parts the
+    // shapes by more than the margin still ends the test and the same edge wins a tie.
     auto try_edges = [&](const Vec2* w, int n) {
-        for (int j = n - 1, i = 0; i < n; j = i++) {
-            Vec2 axis = inward_normal(w[j], w[i]);
-            float len2 = dot(axis, axis);
-            if (len2 == 0) continue;
-            axis = axis * (1.0f / std::sqrt(len2));
-            float lo_a, hi_a, lo_b, hi_b;
-            project_polygon(wa, n_a, axis, lo_a, hi_a);
-            project_polygon(wb, n_b, axis, lo_b, hi_b);
-            float above = lo_a - hi_b, below = lo_b - hi_a;
-            float sep = above > below ? above : below;
-            if (sep > margin) return false;
-            if (sep > best) {
-                best = sep;
-                best_axis = above > below ? axis : axis * -1.0f;
+        for (int k = 0; k < n; k += AXIS_GROUP) {
+            const int lanes = n - k < AXIS_GROUP ? n - k : AXIS_GROUP;
+            alignas(16) float ex[AXIS_GROUP] = {}, ey[AXIS_GROUP] = {};
+            for (int l = 0; l < lanes; ++l) {
+                int i = k + l, j = i == 0 ? n - 1 : i - 1;
+                Vec2 axis = inward_normal(w[j], w[i]);
+                ex[l] = axis.x;
+                ey[l] = axis.y;
+            }
+            alignas(16) float len2[AXIS_GROUP], ux[AXIS_GROUP], uy[AXIS_GROUP];
+            alignas(16) float above[AXIS_GROUP], below[AXIS_GROUP];
+#if defined(__SSE2__)
+            __m128 x = _mm_load_ps(ex), y = _mm_load_ps(ey);
+            __m128 l2 = _mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y));
+            __m128 inv = _mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(l2));
+            x = _mm_mul_ps(inv, x);
+            y = _mm_mul_ps(inv, y);
+            // minps(d, lo) is d < lo ? d : lo, maxps(d, hi) is d > hi ? d : hi, as project_polygon.
+            auto project = [x, y](const Vec2* v, int count, __m128& lo, __m128& hi) {
+                __m128 d = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(v[0].x), x), _mm_mul_ps(_mm_set1_ps(v[0].y), y));
+                lo = hi = d;
+                for (int i = 1; i < count; ++i) {
+                    d = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(v[i].x), x), _mm_mul_ps(_mm_set1_ps(v[i].y), y));
+                    lo = _mm_min_ps(d, lo);
+                    hi = _mm_max_ps(d, hi);
+                }
+            };
+            __m128 lo_a, hi_a, lo_b, hi_b;
+            project(wa, n_a, lo_a, hi_a);
+            project(wb, n_b, lo_b, hi_b);
+            _mm_store_ps(len2, l2);
+            _mm_store_ps(ux, x);
+            _mm_store_ps(uy, y);
+            _mm_store_ps(above, _mm_sub_ps(lo_a, hi_b));
+            _mm_store_ps(below, _mm_sub_ps(lo_b, hi_a));
+#else
+            for (int l = 0; l < AXIS_GROUP; ++l) {
+                Vec2 axis(ex[l], ey[l]);
+                len2[l] = dot(axis, axis);
+                axis = axis * (1.0f / std::sqrt(len2[l]));
+                ux[l] = axis.x;
+                uy[l] = axis.y;
+                float lo_a, hi_a, lo_b, hi_b;
+                project_polygon(wa, n_a, axis, lo_a, hi_a);
+                project_polygon(wb, n_b, axis, lo_b, hi_b);
+                above[l] = lo_a - hi_b;
+                below[l] = lo_b - hi_a;
+            }
+#endif
+            for (int l = 0; l < lanes; ++l) {
+                if (len2[l] == 0) continue;
+                float sep = above[l] > below[l] ? above[l] : below[l];
+                if (sep > margin) return false;
+                if (sep > best) {
+                    best = sep;
+                    Vec2 axis(ux[l], uy[l]);
+                    best_axis = above[l] > below[l] ? axis : axis * -1.0f;
+                }
             }
         }
         return true;

@@ -7,7 +7,9 @@
 #include "scene/sg.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 Contact::Contact(const Vec2* points_a, const Vec2* points_b, int count, const Vec2& normal, float time,
                  Body* a, Body* b, float step)
@@ -325,6 +327,22 @@ inline void give(Flat& a, Flat& b, const Vec2& arm_a, const Vec2& arm_b, const V
     }
 }
 
+// A zero push given to the two bodies changes not one bit of them: every change it makes is a zero
+// (finite masses, arms and step) added to or taken from a value that is not a negative zero (-0 + +0 is +0,
+// every other sum with a zero keeps the value). A pass leaves most contacts that do not press as they
+// were: skipping their push lets the next contact of the same body start without waiting for it.
+inline bool finite(float v) {
+    return (std::bit_cast<uint32_t>(v) & 0x7f800000u) != 0x7f800000u;
+}
+inline bool negative_zero(float v) {
+    return std::bit_cast<uint32_t>(v) == 0x80000000u;
+}
+template <class Flat> inline bool zero_keeps(const Flat& f, const Vec2& arm) {
+    return finite(f.inv_mass) && finite(f.inv_inertia) && finite(arm.x) && finite(arm.y) &&
+           !(negative_zero(f.vel.x) | negative_zero(f.vel.y) | negative_zero(f.spin) |
+             negative_zero(f.old_pos.x) | negative_zero(f.old_pos.y) | negative_zero(f.old_angle));
+}
+
 } // namespace
 
 void ContactSettling::push(size_t k, int i, const Vec2& p, float h) {
@@ -363,7 +381,9 @@ void ContactSettling::settle_one(size_t k, float h) {
         float rub = clamp(x.rub[i] + (kt > 0 ? -vt / kt : 0), -limit, limit);
         float jt = rub - x.rub[i];
         x.rub[i] = rub;
-        give(a, b, ra, rb, n * jn + t * jt, h);
+        const Vec2 p = n * jn + t * jt;
+        if (p.x == 0 && p.y == 0 && finite(h) && zero_keeps(a, ra) && zero_keeps(b, rb)) continue;
+        give(a, b, ra, rb, p, h);
     }
 }
 
