@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -133,10 +134,16 @@ bool Node::render() {
 
 bool Node::render_children() {
     if (m_children.empty() || !is_active()) return true;
-    for (Node* c : m_children) {
+    for (NodeList::iterator it = m_children.begin(); it != m_children.end();) {
+        Node* c = *it;
         bool ok = c->m_container ? c->render() && c->render_children() && c->render_effects()
                                  : c->render_children() && c->render() && c->render_effects();
         if (!ok) return false;
+        // Drawing runs a body's effects: a part that burns out may blow up the holder it hangs on, whose
+        // parts then fall out of this list. The walk goes on from the child's own place while it is still
+        // here (nodes are freed only by the purge between frames) and ends once it has left.
+        if (c->m_holder != this || c->m_place_list != &m_children) break;
+        it = std::next(c->m_place);
     }
     return true;
 }

@@ -102,9 +102,10 @@ TEST(CaravansRuns, TheBaysSawsAreBeatenAndTheCaravanRoadIsAsked) {
 }
 
 // The hand at the burned post, where the player's machine (5 health) holds only while it is not caught:
-// it strikes in full-speed passes at the attacker nearest to being beaten, so that its own blows end the
-// machines the crowd pays most for, and while the machine is shaken by blows it breaks off and climbs
-// above the post, away from the attackers, until it has steadied.
+// it strikes in short passes at the attacker nearest to being beaten, aimed a little to the side so that
+// the trailing mace swings into it rather than the hull pushing it along, so that its own blows end the
+// machines the crowd pays most for; and while the machine is shaken by blows, even lightly, it breaks off
+// for four seconds and climbs high above the post, away from the attackers, until it has steadied.
 class HitAndRunHand {
   public:
     bool step(int frame) {
@@ -141,7 +142,7 @@ class HitAndRunHand {
             m_pass = (to - at).unit();
             m_pass_until = frame + PASS_FRAMES;
         }
-        push_toward(player, to + m_pass * BEYOND);
+        push_toward(player, to + m_pass * BEYOND + Vec2(-m_pass.y, m_pass.x) * SIDE);
         return true;
     }
 
@@ -152,10 +153,10 @@ class HitAndRunHand {
         if (push.length() > MOST_COUNTS) push = push.unit() * MOST_COUNTS;
         test_support::push_motion(push.unit(), push.length());
     }
-    static constexpr float SPEED = 350, BEYOND = 150, PAST = 100, MOST_COUNTS = 300, HIGH = 350,
-                           SHAKEN = 0.15f, WEAK = 0.5f;
+    static constexpr float SPEED = 350, BEYOND = 150, SIDE = 40, PAST = 100, MOST_COUNTS = 300, HIGH = 500,
+                           SHAKEN = 0.05f, WEAK = 0.5f;
     float m_health = 1e9f;
-    static constexpr int PASS_FRAMES = 90, CALM_FRAMES = 120;
+    static constexpr int PASS_FRAMES = 45, CALM_FRAMES = 240;
     Vec2 m_pass, m_post;
     bool m_post_set = false;
     int m_pass_until = 0, m_calm_at = 0;
@@ -216,13 +217,13 @@ TEST(CaravansRuns, TheCaravanIsDefendedAndTheNightPlainIsAsked) {
 // for the player's own blows and kills until the meter is full. Then the attackers withdraw and the worm
 // boss, if one came, is destroyed; the newcomers come, talk and turn, and the score screen asks for the
 // burned town, which is followed: its talk, then the bazaar is asked for. Off: the player's machine is
-// destroyed before the meter is full. The machine has the creatures' 5 health with its last stand at 3.6,
-// so three blows of the sharpened attackers end it, and they come five at a time. The crowd pays for the
-// hand's blows (a few tenths of the meter each, at most one a second) and for the attackers it destroys
-// itself (their worth of 100 or 200, 5 or 10 of the meter). Flying at the nearest attacker, the meter
-// stood at most at 13.6 of 30 in one life; the hand below, which finishes attackers the allies have worn
-// to half their health and breaks off for two seconds after each blow it takes, lives up to 2,000 frames
-// and reached 18.6 (seed 3, 20,000 frames, 40 s under the sanitizers), the meter never full.
+// destroyed before the meter is full. The machine has the creatures' 5 health with its last stand at 3.6:
+// the first hard blow takes it there and the next one ends it, and the attackers come five at a time and
+// mostly go for the player. The crowd pays for the hand's blows (a few tenths of the meter each, at most
+// one a second), for near misses of the attackers' blades (a quarter each, at most one a second) and for
+// the attackers it destroys itself (their worth of 100 or 200, 5 or 10 of the meter). The hand below
+// reached 29.7 of 30 in its first life with seed 3 (4,010 frames, 18 s under the sanitizers), and with
+// seeds 1, 2 and 4 to 7 it died within 500 to 2,700 frames at 0 to 14.7: the win hangs on the seed.
 TEST(CaravansRuns, DISABLED_TheBurnedPostIsHeldUntilTheMeterIsFullAndTheRoadGoesOnToTheBazaar) {
     const auto start = std::chrono::steady_clock::now();
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 3, .frames = 20000});

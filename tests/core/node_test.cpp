@@ -344,3 +344,41 @@ TEST_F(NodeTest, ActivityAndOwnedChildren) {
 }
 
 } // namespace
+
+// A node that counts its drawings and, while drawn, may hand some of its holder's children to another
+// node, as a part burning out while it is drawn blows up the machine it hangs on.
+struct DrawnNode : Node {
+    int drawn = 0;
+    std::vector<Node*> handed;
+    Node* into = nullptr;
+    bool render() override {
+        ++drawn;
+        for (Node* n : handed) into->add(n, 0);
+        return true;
+    }
+};
+
+TEST_F(NodeTest, ChildrenLeavingWhileDrawnEndNoWalk) {
+    struct Case {
+        const char* what;
+        std::vector<int> handed; // indices among the four children, handed by the second
+        std::vector<int> drawn;  // how often each child was drawn
+    } cases[] = {
+        {"nothing leaves", {}, {1, 1, 1, 1}},
+        {"a later sibling leaves", {2}, {1, 1, 0, 1}},
+        {"every child leaves, the drawn one too", {3, 2, 1, 0}, {1, 1, 0, 0}},
+        {"the drawn one leaves alone", {1}, {1, 1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* holder = make(m_world);
+        Node* elsewhere = make(m_world);
+        holder->m_active = 1;
+        std::vector<DrawnNode*> kids;
+        for (int i = 0; i < 4; ++i) kids.push_back(make<DrawnNode>(holder));
+        for (int i : c.handed) kids[1]->handed.push_back(kids[size_t(i)]);
+        kids[1]->into = elsewhere;
+        EXPECT_TRUE(holder->render_children());
+        for (size_t i = 0; i < kids.size(); ++i) EXPECT_EQ(kids[i]->drawn, c.drawn[i]) << i;
+    }
+}
