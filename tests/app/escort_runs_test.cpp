@@ -208,8 +208,7 @@ TEST(EscortRuns, DISABLED_TheEscortsTwoRunsAndTheSophitsNightArePlayedToTheInvas
 // The escort's second run from the saved game the profile tool writes for a campaign standing there (the
 // first run won): the titles, the run in which the hand keeps behind the worm and beats the furies where
 // what falls of them lies on ground the worm has left, the rider's thanks, the score screen, and the
-// sophit's night is asked for. (Seed 7: some 4260 frames, the rider keeps 14 of 20 and the machine some
-// 1.4 of its 5.)
+// sophit's night is asked for. (Seed 7: some 4260 frames, the rider keeps 17 of 20.)
 TEST(EscortRuns, TheSecondRunIsWonAndTheNightIsAsked) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 7, .frames = 8000});
     game.dir().write("Saves/profile_01.seria",
