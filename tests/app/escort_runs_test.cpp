@@ -59,14 +59,21 @@ int beat_the_hostile() {
 }
 
 // How far a fury is from the rider and the player when beaten, at most how far it has still to come, and
-// the nearness at which it is beaten wherever the escort is.
+// the nearness at which a fury2 is beaten wherever the escort is.
 constexpr float CLEAR = 700, COMING = 1400, AT_THE_RIDER = 200;
+// The fury2s that come at the player's machine are beaten before they reach it (its 5 health go in a few
+// blows of their sharp hind wings).
+constexpr float AT_THE_PLAYER = 400;
+// How far behind the rider (the worm crawls toward lower x) a fury must be to be beaten clear of the escort.
+constexpr float BEHIND = 100;
 
-// The swarm beaten where its end hurts no one of the escort: a fury is struck down while it is still
-// clear of the rider and of the player's machine (a beaten fury3 goes off, and its blast reaches every
-// body, the harder the nearer; a fury2's sharp hind wing falls where it was beaten), or once it is at
-// the rider itself. Each one beaten is replaced by the swarm's next, so the hand does not beat them as
-// fast as it can.
+// The swarm beaten where its end hurts no one of the escort. What falls of a beaten fury lies on the plain,
+// and the worm drags its rider over whatever lies ahead of it (a fury2's sharp hind wing, a fury3's wing
+// that goes off when it is struck again, its blast reaching every body, the harder the nearer): so a fury
+// clear of the rider and of the player's machine is beaten only behind the worm, a fury2 as it comes, a
+// fury3 as soon as it is there (one left to come goes off at the worm). A fury2 is also beaten once it is
+// at the rider or at the player's machine, wherever it is. Each one beaten is replaced by the swarm's
+// next, so the hand does not beat them as fast as it can.
 int beat_furies_clear_of_the_worm() {
     Body* rider = as_body(LIST5.empty() ? nullptr : LIST5.front().get());
     Body* player = as_body(player_creature());
@@ -75,8 +82,11 @@ int beat_furies_clear_of_the_worm() {
     for (Creature* c : test_support::living_enemies()) {
         const float to_rider = (c->position() - rider->position()).length();
         const float to_player = player ? (c->position() - player->position()).length() : 1e9f;
-        if ((to_rider > CLEAR && to_player > CLEAR && to_rider < COMING) || to_rider < AT_THE_RIDER)
-            beaten.push_back(c);
+        const bool blasts = c->m_arm == 0; // a fury3: it has no gun
+        const bool close = to_rider < AT_THE_RIDER || to_player < AT_THE_PLAYER;
+        const bool clear = to_rider > CLEAR && to_player > CLEAR;
+        const bool behind = c->position().x > rider->position().x + BEHIND;
+        if (blasts ? clear && behind : (behind && clear && to_rider < COMING) || close) beaten.push_back(c);
     }
     for (Creature* c : beaten) c->destroy();
     return int(beaten.size());
@@ -196,24 +206,10 @@ TEST(EscortRuns, DISABLED_TheEscortsTwoRunsAndTheSophitsNightArePlayedToTheInvas
 }
 
 // The escort's second run from the saved game the profile tool writes for a campaign standing there (the
-// first run won): the titles, the run in which the hand keeps by the worm and beats the furies as they
-// come, the rider's thanks, the score screen, and the sophit's night is asked for.
-// Disabled: the worm is lost as the near stretch begins. The hand beats only the furies clear of the
-// rider and of the player's machine (each beaten fury3 goes off, and its blast reaches every body of the
-// plain: beaten as fast as they come, some 40 of 250 went off in 400 frames and wore the machine's 5
-// health and the rider down together), and so (seed 7) the machine lives, at its last stand from some
-// 3100 frames, and the rider keeps 15 of 20 while the worm crawls from x 0 to x -2070 in some 3480
-// frames (35 s under the sanitizers). There, 70 frames into the near stretch (some 5930 from its goal,
-// inside the arena), the worm's link empties at its full 400 health and the scene takes it for a rider
-// lost (step 6). What removes it is the worm's own thinking: its head (100 health), on which the whole
-// chain hangs, is worn to 0 by its contacts with the plain's floor pieces and loose level bodies (no
-// fury, no weapon: some 770 small knocks, a run of some 15 of about 23 power in as many frames), so the
-// core's one joint is dropped, the chain's vitality walked from the core is 0 and the legged creature
-// destroys itself, whatever its core's health (furies beaten nearer the player, the machine is
-// destroyed sooner). (Beaten every 2
-// frames instead, the machine was destroyed some 400 frames in; the rider, made inside the plain, was
-// also crushed, which is mended, see TheSecondRunsRiderStartsOnItsSeatAboveThePlain.)
-TEST(EscortRuns, DISABLED_TheSecondRunIsWonAndTheNightIsAsked) {
+// first run won): the titles, the run in which the hand keeps behind the worm and beats the furies where
+// what falls of them lies on ground the worm has left, the rider's thanks, the score screen, and the
+// sophit's night is asked for. (Seed 7: some 4260 frames, the rider keeps 17 of 20.)
+TEST(EscortRuns, TheSecondRunIsWonAndTheNightIsAsked) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 7, .frames = 8000});
     game.dir().write("Saves/profile_01.seria",
                      test_support::TempGameDir::file_text(std::filesystem::path(ZARVOLETH_FIXTURES) /
