@@ -68,6 +68,9 @@ struct Road {
     // Started in a level of the road, not from the menu.
     bool in_level = false;
     test_support::FightingHand fists;
+    // Each enemy struck, then destroyed once the machine is its last attacker (the kill the player's).
+    bool duel = false;
+    test_support::DuellingHand duels;
     std::string end;
     int frames = 0;
     // Each scene's (scene, part, step) as they came, with the frame.
@@ -105,6 +108,9 @@ SceneHarness::Frame follow(Road& road) {
             if (tunnel->m_step == 2) {
                 fly_to(object_position(kelete_entrance::MEETING_POINT), 100);
                 hand_busy = true;
+            } else if (tunnel->m_step == 3 && road.duel) {
+                // The first wave, each machine struck before it is destroyed.
+                hand_busy = road.duels.step(frame);
             } else if (tunnel->m_step == 4 && test_support::meter_shown()) {
                 // The stand: the hand goes for the nearest machine and strikes; the crowd pays for its
                 // blows and most for the machines it destroys itself (a reinforcement's worth, 100 to 300,
@@ -112,7 +118,8 @@ SceneHarness::Frame follow(Road& road) {
                 if (!road.stand_from) road.stand_from = frame;
                 road.stand_to = frame;
                 road.stand_reward = std::max(road.stand_reward, STAGE_REWARD);
-                hand_busy = road.fists.step(frame);
+                hand_busy = road.duel ? road.duels.step(frame) : road.fists.step(frame);
+                road.stand_reward = std::max(road.stand_reward, STAGE_REWARD);
             }
         } else if (level == "KELETE_tunnel.seria" && climb && climb->m_step == 3) {
             // The section's fight: the machine hovers high in the section, its weapon hanging free of the
@@ -187,19 +194,23 @@ void at_the_climb(SceneHarness& game) {
 // much again from a machine flown fast. Tried: going for the weakest foe and for the allies that turn on
 // it, keeping to the middle of the tunnel between reinforcements, full-speed passes, fighting the first
 // wave too, bought machines (six iron plates, 4.5; the blade mace with two light plates, 17.8; the same
-// mace bare, 2.9).
+// mace bare, 2.9). Striking each machine and destroying it once the player's machine is its last
+// attacker (the kill paid as the player's) brought the meter to 27.4 at best in seed 17, three machines
+// won in three lives.
 TEST(KeleteCompanionRoad, DISABLED_TheTunnelsStandIsWonByTheHandAndTheClimbIsAsked) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 17, .frames = 6000});
     at_the_tunnel(game);
     Road road;
     road.stop_at = "KELETE_tunnel.seria";
+    road.duel = true;
     const SceneHarness::Frame hand = follow(road);
     const auto began = std::chrono::steady_clock::now();
     const int status = game.run(hand);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::cout << "[ KELETE tunnel ] " << road.frames << " frames in " << seconds
               << " s; the stand from frame " << road.stand_from << " to " << road.stand_to
-              << ", the crowd's reward at most " << road.stand_reward << '\n';
+              << ", the crowd's reward at most " << road.stand_reward << ", duels won " << road.duels.won()
+              << '\n';
     for (const std::string& t : road.trace) std::cout << ' ' << t;
     std::cout << '\n';
     ASSERT_EQ(status, 0);
