@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+namespace node_test {
+
 namespace {
 
 using NodeTest = SceneTest;
@@ -344,3 +346,5 @@ TEST_F(NodeTest, ActivityAndOwnedChildren) {
 }
 
 } // namespace
+
+} // namespace node_test
