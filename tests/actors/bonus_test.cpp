@@ -8,6 +8,8 @@
 #include <memory>
 #include <sstream>
 
+namespace bonus_test {
+
 using actors_test::ItemTest;
 
 namespace {
@@ -266,3 +268,5 @@ TEST_F(ItemTest, ACoinGlintsByItsValue) {
         EXPECT_FLOAT_EQ(coin->m_glare_ex, 2 * 4 * k * 0.5f) << scores;
     }
 }
+
+} // namespace bonus_test

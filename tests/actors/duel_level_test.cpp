@@ -20,6 +20,8 @@
 #include <cmath>
 #include <filesystem>
 
+namespace duel_level_test {
+
 namespace {
 constexpr int64_t DUEL_PLAYER_ID = 200;
 constexpr int64_t DUEL_PLAYER_BLADE_ID = 201;
@@ -95,3 +97,5 @@ TEST(DuelLevel, ThePlayersMouseFliesTheMachineAndSwingsItsBlade) {
     config_reset_defaults();
     sg_reset_level_defaults();
 }
+
+} // namespace duel_level_test

@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+namespace flag_test {
+
 namespace {
 
 // A banner without a pole at (100, 50): its knots are laid out on the grid, 10 apart across a cloth of
@@ -282,3 +284,5 @@ TEST_F(FlagDrawing, AMissingMeshFailsTheLoadWithItsName) {
         << dir.errors();
     EXPECT_TRUE(f->render()) << "it draws only its pole";
 }
+
+} // namespace flag_test

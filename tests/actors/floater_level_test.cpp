@@ -24,6 +24,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace floater_level_test {
+
 namespace {
 
 using test_support::make_fixture_blade;
@@ -151,3 +153,5 @@ TEST(MachineInALevel, ItsEngineIsHeard) {
 }
 
 } // namespace
+
+} // namespace floater_level_test

@@ -18,6 +18,8 @@
 #include <cmath>
 #include <string>
 
+namespace floater_test {
+
 namespace {
 
 using actors_test::ItemTest;
@@ -557,3 +559,5 @@ TEST_F(FloaterTest, TheKeyItemLoadsTheNextLevelOnlyByAPlainName) {
     CORE_LOAD_LEVEL = saved_level;
     GAME_MODE = saved_mode;
 }
+
+} // namespace floater_test

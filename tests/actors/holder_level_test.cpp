@@ -13,6 +13,8 @@
 
 #include <filesystem>
 
+namespace holder_level_test {
+
 TEST(HolderLevel, TheWeaponSwingsOnItsHolderJointAndTheLooseGemGlowsAndHums) {
     test_support::TempGameDir dir;
     ASSERT_TRUE(dir.copy_shipped_media());
@@ -64,3 +66,5 @@ TEST(HolderLevel, TheWeaponSwingsOnItsHolderJointAndTheLooseGemGlowsAndHums) {
     config_reset_defaults();
     sg_reset_level_defaults();
 }
+
+} // namespace holder_level_test

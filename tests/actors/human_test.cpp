@@ -16,6 +16,8 @@
 #include <cmath>
 #include <memory>
 
+namespace human_test {
+
 using actors_test::CreatureWorld;
 
 namespace {
@@ -377,3 +379,5 @@ TEST(Human, ACharacterGivesItsLookAndSizeAndKeepsTheFacing) {
     EXPECT_EQ(h->character, &c);
     h->character = nullptr;
 }
+
+} // namespace human_test

@@ -5,6 +5,8 @@
 #include "core/kernel.h"
 #include "scene/screen_effects.h"
 
+namespace improvement_test {
+
 using actors_test::ItemTest;
 
 namespace {
@@ -207,3 +209,5 @@ TEST_F(ImprovementTest, UnbuiltTypesAndLooseItemsDoNothing) {
     EXPECT_FALSE(loose->update_improvements()); // no owner
     EXPECT_EQ(loose->m_improvements[0]->m_active, 1);
 }
+
+} // namespace improvement_test

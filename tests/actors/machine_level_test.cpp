@@ -20,6 +20,8 @@
 #include <cmath>
 #include <filesystem>
 
+namespace machine_level_test {
+
 namespace {
 
 constexpr float PI = 3.14159265f;
@@ -98,3 +100,5 @@ TEST(MachineLevel, TheDamagedPilotHoversUprightToTheBladeMountsItAndSmokes) {
     config_reset_defaults();
     sg_reset_level_defaults();
 }
+
+} // namespace machine_level_test

@@ -22,6 +22,8 @@
 #include <memory>
 #include <vector>
 
+namespace npc_duel_test {
+
 namespace {
 
 // What the duel showed, frame by frame.
@@ -223,3 +225,5 @@ TEST(NpcDuel, TheDuelIsDrawnThroughTheOffscreenDriver) {
     }
     config_reset_defaults();
 }
+
+} // namespace npc_duel_test

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+namespace npc_test {
+
 using actors_test::CreatureWorld;
 
 namespace {
@@ -699,3 +701,5 @@ TEST_F(NpcTest, APoisonPotionFirstInTheItemsGoesOnThePilotsWeapon) {
     EXPECT_EQ(w->m_poison.value, 1.0f);
     EXPECT_EQ(n->first_item(), nullptr);
 }
+
+} // namespace npc_test

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <sstream>
 
+namespace orders_test {
+
 using actors_test::CreatureWorld;
 
 namespace {
@@ -285,3 +287,5 @@ TEST_F(OrdersTest, DefaultsKeysAndCopies) {
     EXPECT_EQ(c.m_owner.get(), &c);
     EXPECT_TRUE(c.orders.empty());
 }
+
+} // namespace orders_test

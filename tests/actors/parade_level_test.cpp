@@ -18,6 +18,8 @@
 #include <cstring>
 #include <filesystem>
 
+namespace parade_level_test {
+
 TEST(ParadeLevel, TheBannerWavesAndTheCrowdStandsWalksStopsAtTheEdgesAndGreets) {
     test_support::TempGameDir dir;
     ASSERT_TRUE(dir.copy_shipped_media());
@@ -101,3 +103,5 @@ TEST(ParadeLevel, TheBannerWavesAndTheCrowdStandsWalksStopsAtTheEdgesAndGreets) 
     g_real_dt = real_dt;
     sg_reset_level_defaults();
 }
+
+} // namespace parade_level_test

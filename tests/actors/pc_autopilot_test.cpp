@@ -13,6 +13,8 @@
 #include <cmath>
 #include <vector>
 
+namespace pc_autopilot_test {
+
 namespace {
 
 class PilotAutopilot : public ::testing::Test {
@@ -217,3 +219,5 @@ TEST_F(PilotAutopilot, RetreatWithNoRoutePointInSightStops) {
 }
 
 } // namespace
+
+} // namespace pc_autopilot_test

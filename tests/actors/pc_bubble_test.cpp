@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace pc_bubble_test {
+
 namespace {
 
 // Dialog lines that name their table and line, and the reactions and bubbles sent, kept for the test;
@@ -205,3 +207,5 @@ TEST_F(PilotBubble, TheTauntHoldsTheChargeRaisesTheLevelAndEbbs) {
 }
 
 } // namespace
+
+} // namespace pc_bubble_test

@@ -18,6 +18,8 @@
 
 #include <cmath>
 
+namespace pc_control_test {
+
 namespace {
 
 class PilotControl : public ::testing::Test {
@@ -329,3 +331,5 @@ TEST_F(PilotControl, TheDragIsHeldToTheCapAndAtMostStopsTheMotion) {
 }
 
 } // namespace
+
+} // namespace pc_control_test

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace polypod_level_test {
+
 TEST(PolypodLevel, ThePolypodWalksChargesStrikesAndRetreats) {
     test_support::TempGameDir dir;
     ASSERT_TRUE(dir.copy_shipped_media());
@@ -93,3 +95,5 @@ TEST(PolypodLevel, ThePolypodWalksChargesStrikesAndRetreats) {
         EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;
     }
 }
+
+} // namespace polypod_level_test

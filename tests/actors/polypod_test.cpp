@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+namespace polypod_test {
+
 using actors_test::CreatureWorld;
 
 namespace {
@@ -511,3 +513,5 @@ TEST_F(PolypodTest, ThinkingDrivesTheChainAndAPolypodWithNothingLeftDies) {
     world.think();
     EXPECT_EQ(p->health, 0) << "a chain that costs nothing has nothing alive";
 }
+
+} // namespace polypod_test

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+namespace records_test {
+
 namespace {
 
 std::string text_of(ISerializable& object) {
@@ -206,3 +208,5 @@ TEST(EngineServices, TheEnginesGeneratorDrawsBothEndsOfAnIntRange) {
     EXPECT_TRUE(low && high);
     if (own) g_engine->release();
 }
+
+} // namespace records_test

@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace say_bubble_test {
+
 namespace {
 
 // The lit pixels (any channel above 0x40) of the rectangle.
@@ -68,3 +70,5 @@ TEST(SayBubble, ShowsAboveTheCreatureThroughTheOffscreenDriver) {
         EXPECT_EQ(lit(after, w, h, 250, 320, 550, 600), 0);
     }
 }
+
+} // namespace say_bubble_test

@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace think_test {
+
 using actors_test::CreatureWorld;
 
 namespace {
@@ -615,3 +617,5 @@ TEST_F(ThinkTest, AHeldPlayersMachinePicksNoFightOfItsOwn) {
     EXPECT_NE(player->previous_order.type, ORDER_ATTACK);
     EXPECT_EQ(foe->m_actor_counter, 0);
 }
+
+} // namespace think_test

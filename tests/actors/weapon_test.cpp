@@ -16,6 +16,8 @@
 #include <memory>
 #include <sstream>
 
+namespace weapon_test {
+
 using actors_test::ItemTest;
 
 namespace {
@@ -491,3 +493,5 @@ TEST_F(ItemTest, ADestroyedWeaponKillsItsChildrenAndThePurgeFreesThem) {
     EXPECT_EQ(gem_link.get(), nullptr) << "freed";
     EXPECT_EQ(weapon_link.get(), nullptr);
 }
+
+} // namespace weapon_test

@@ -41,6 +41,8 @@
 
 #include <filesystem>
 
+namespace app_level_test {
+
 namespace fs = std::filesystem;
 using test_support::TempGameDir;
 
@@ -573,3 +575,5 @@ TEST(LinkFilters, DropTheDeadAndTheDyingInOrder) {
 }
 
 } // namespace
+
+} // namespace app_level_test

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+namespace app_test {
+
 using test_support::strip_stamps;
 using test_support::TempGameDir;
 
@@ -306,3 +308,5 @@ TEST(AppObject, DeclaresTheConfigurationAndReleasesItsTasks) {
     ManagedObject::collect_garbage();
     EXPECT_EQ(deleted, (std::vector<std::string>{"video", "input", "sound", "physic", "game", "ai", "pre"}));
 }
+
+} // namespace app_test

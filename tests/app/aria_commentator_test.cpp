@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+namespace aria_commentator_test {
+
 using test_support::TempGameDir;
 
 namespace {
@@ -214,3 +216,5 @@ TEST(AriaCommentator, TheBoothTheLetterboxTheTitleAndTheVictoryAreDrawn) {
     EXPECT_GT(draw(e, "victory.png", 200, 260, 600, 340), 0.1f) << "the letters across the middle";
     clear_big_letters();
 }
+
+} // namespace aria_commentator_test

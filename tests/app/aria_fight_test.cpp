@@ -31,6 +31,8 @@
 #include <iostream>
 #include <string>
 
+namespace aria_fight_test {
+
 using test_support::SceneHarness;
 
 namespace {
@@ -193,3 +195,5 @@ TEST(AriaFight, TheFightIsDrawn) {
 }
 
 } // namespace
+
+} // namespace aria_fight_test

@@ -40,6 +40,8 @@
 #include <tuple>
 #include <vector>
 
+namespace azid_road_runs_test {
+
 using test_support::SceneHarness;
 
 using test_support::loaded;
@@ -379,3 +381,5 @@ TEST(AzidRoadRuns, TheDeadEndsNightIsDrawn) {
     EXPECT_GT(game.lit_share("deadend.png", "ZARVOLETH_DEADEND_SCREENSHOT"), 0.05) << "the cave is drawn";
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
+
+} // namespace azid_road_runs_test

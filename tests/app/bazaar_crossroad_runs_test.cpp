@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace bazaar_crossroad_runs_test {
+
 using test_support::SceneHarness;
 
 namespace {
@@ -79,3 +81,5 @@ INSTANTIATE_TEST_SUITE_P(Ways, BazaarCrossroadRuns,
                          });
 
 } // namespace
+
+} // namespace bazaar_crossroad_runs_test

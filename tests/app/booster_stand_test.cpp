@@ -24,6 +24,8 @@
 #include <sstream>
 #include <string>
 
+namespace booster_stand_test {
+
 namespace {
 
 constexpr float DT = 0.02f;
@@ -132,3 +134,5 @@ TEST(BoosterStand, AShowingInTheShopCornerPlaysAShippedRecording) {
     g_players.clear();
     STAGE::clear();
 }
+
+} // namespace booster_stand_test

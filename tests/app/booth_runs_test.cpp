@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+namespace booth_runs_test {
+
 using test_support::SceneHarness;
 
 using test_support::loaded;
@@ -193,3 +195,5 @@ TEST(BoothRuns, TheBoothFightIsDrawn) {
 }
 
 } // namespace
+
+} // namespace booth_runs_test

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace broken_files_run_test {
+
 using test_support::SceneHarness;
 
 using test_support::record;
@@ -154,3 +156,5 @@ TEST(BrokenFilesRun, AProfileAtALevelTheGameDoesNotShipGoesBackToTheMenu) {
               std::string::npos)
         << errors;
 }
+
+} // namespace broken_files_run_test

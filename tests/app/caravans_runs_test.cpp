@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+namespace caravans_runs_test {
+
 using test_support::SceneHarness;
 
 using test_support::loaded;
@@ -294,3 +296,5 @@ TEST(CaravansRuns, TheCaravanDefenceIsDrawn) {
 }
 
 } // namespace
+
+} // namespace caravans_runs_test

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+namespace check_layers_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -104,3 +106,5 @@ TEST(CheckLayers, RefusesUpwardIncludesMisplacedMethodsUnseenTablesAndLoosePoint
 }
 
 } // namespace
+
+} // namespace check_layers_test

@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+namespace duels_run_test {
+
 using test_support::SceneHarness;
 
 using test_support::record;
@@ -143,3 +145,5 @@ TEST(DuelsRun, TheDuelTheTournamentAndTheRaidLeadToTheBay) {
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
+
+} // namespace duels_run_test

@@ -28,6 +28,8 @@
 #include <regex>
 #include <set>
 
+namespace editor_workbench_test {
+
 using test_support::SceneHarness;
 
 namespace {
@@ -257,3 +259,5 @@ TEST(EditorWorkbench, DrawsItsFloorAndPanelThroughTheOffscreenDriver) {
         }
     EXPECT_GT(colours.size(), 5u);
 }
+
+} // namespace editor_workbench_test

@@ -30,6 +30,8 @@
 #include <utility>
 #include <vector>
 
+namespace escort_runs_test {
+
 using test_support::SceneHarness;
 
 using test_support::record;
@@ -297,3 +299,5 @@ TEST(EscortRuns, TheEscortIsDrawn) {
 }
 
 } // namespace
+
+} // namespace escort_runs_test

@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+namespace finale_runs_test {
+
 using test_support::SceneHarness;
 
 using test_support::loaded;
@@ -144,3 +146,5 @@ INSTANTIATE_TEST_SUITE_P(Roads, FinaleRuns, ::testing::ValuesIn(ROADS),
                          });
 
 } // namespace
+
+} // namespace finale_runs_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace first_use_run_test {
+
 using test_support::SceneHarness;
 
 namespace {
@@ -92,3 +94,5 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, FirstUse,
                          });
 
 } // namespace
+
+} // namespace first_use_run_test

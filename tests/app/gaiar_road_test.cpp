@@ -30,6 +30,8 @@
 #include <utility>
 #include <vector>
 
+namespace gaiar_road_test {
+
 using test_support::SceneHarness;
 
 using test_support::loaded;
@@ -202,3 +204,5 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+} // namespace gaiar_road_test

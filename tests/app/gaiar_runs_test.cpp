@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+namespace gaiar_runs_test {
+
 using test_support::SceneHarness;
 
 using test_support::loaded;
@@ -163,3 +165,5 @@ TEST(GaiarRuns, TheMeadowsThirdVisitSendsTheCompanionOffAndAsksForTheEscort) {
 }
 
 } // namespace
+
+} // namespace gaiar_runs_test

@@ -38,6 +38,8 @@
 #include <string>
 #include <vector>
 
+namespace hammerball_runs_test {
+
 using test_support::SceneHarness;
 
 using test_support::record;
@@ -318,3 +320,5 @@ TEST(HammerballRuns, TheModesFirstRoundIsWonByTheHandsGoals) {
 }
 
 } // namespace
+
+} // namespace hammerball_runs_test

@@ -20,6 +20,8 @@
 #include <memory>
 #include <string>
 
+namespace hook_check_test {
+
 namespace {
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -149,3 +151,5 @@ TEST(InstalledHooks, ACreaturesImpactSoundFollowsItsGenre) {
 }
 
 } // namespace
+
+} // namespace hook_check_test

@@ -37,6 +37,8 @@
 #include <string>
 #include <vector>
 
+namespace hunt_run_test {
+
 using test_support::SceneHarness;
 
 namespace {
@@ -278,3 +280,5 @@ TEST(HuntRun, TheHuntingGroundIsDrawn) {
 }
 
 } // namespace
+
+} // namespace hunt_run_test

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+namespace intro_runs_test {
+
 using test_support::SceneHarness;
 
 using test_support::record;
@@ -175,3 +177,5 @@ TEST(ChampionRun, TheGruntsThenTheChampionAreBeaten) {
 }
 
 } // namespace
+
+} // namespace intro_runs_test

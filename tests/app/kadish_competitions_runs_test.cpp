@@ -28,6 +28,8 @@
 #include <utility>
 #include <vector>
 
+namespace kadish_competitions_runs_test {
+
 using test_support::SceneHarness;
 
 using test_support::players_free;
@@ -160,3 +162,5 @@ TEST(KadishCompetitionsRuns, TheThrowingContestIsDrawn) {
     EXPECT_GT(game.lit_share("throwing.png", "ZARVOLETH_THROWING_SCREENSHOT"), 0.05) << "the field is drawn";
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
+
+} // namespace kadish_competitions_runs_test

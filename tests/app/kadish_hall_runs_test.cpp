@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace kadish_hall_runs_test {
+
 using test_support::SceneHarness;
 
 using test_support::loaded;
@@ -241,3 +243,5 @@ TEST(KadishHallRuns, TheCageIsDrawn) {
     EXPECT_GT(game.lit_share("cage.png", "ZARVOLETH_KADISH_CAGE_SCREENSHOT"), 0.1);
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
+
+} // namespace kadish_hall_runs_test

@@ -32,6 +32,8 @@
 #include <utility>
 #include <vector>
 
+namespace kadish_tournament_runs_test {
+
 using test_support::SceneHarness;
 
 using test_support::loaded;
@@ -284,3 +286,5 @@ TEST(KadishTournamentRuns, TheRotorArenaIsDrawn) {
     EXPECT_GT(game.lit_share("rotors.png", "ZARVOLETH_ROTORS_SCREENSHOT"), 0.1);
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
+
+} // namespace kadish_tournament_runs_test

@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+namespace kelete_companion_road_test {
+
 using test_support::SceneHarness;
 
 using test_support::loaded;
@@ -340,3 +342,5 @@ TEST(KeleteCompanionRoad, DISABLED_AClimbSectionIsDrawn) {
     EXPECT_GT(game.lit_share("smog_section.png", "ZARVOLETH_SMOG_SECTION_SCREENSHOT"), 0.05);
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
+
+} // namespace kelete_companion_road_test

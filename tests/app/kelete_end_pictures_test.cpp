@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+namespace kelete_end_pictures_test {
+
 using test_support::SceneHarness;
 
 using test_support::record;
@@ -84,3 +86,5 @@ TEST(KeleteEndPictures, TheEndTitlesAreDrawn) {
     EXPECT_GT(game.lit_share("titles.png", "ZARVOLETH_TITLES_SCREENSHOT"), 0.01) << "the titles are drawn";
     EXPECT_TRUE(test_support::no_error_line(game.error_log())) << game.error_log();
 }
+
+} // namespace kelete_end_pictures_test

@@ -27,6 +27,8 @@
 #include <utility>
 #include <vector>
 
+namespace kelete_end_runs_test {
+
 using test_support::SceneHarness;
 
 using test_support::players_free;
@@ -225,3 +227,5 @@ TEST(KeleteEndRuns, TheGearsHallIsHeldWithTheCompanionAndTheLastStandAsked) {
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
+
+} // namespace kelete_end_runs_test

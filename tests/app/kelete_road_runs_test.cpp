@@ -35,6 +35,8 @@
 #include <utility>
 #include <vector>
 
+namespace kelete_road_runs_test {
+
 using test_support::SceneHarness;
 
 using test_support::players_free;
@@ -189,3 +191,5 @@ TEST(KeleteRoadRuns, TheRiftsVortexIsDrawn) {
         << "the yard is drawn";
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
+
+} // namespace kelete_road_runs_test

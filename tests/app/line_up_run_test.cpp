@@ -29,6 +29,8 @@
 #include <iostream>
 #include <string>
 
+namespace line_up_run_test {
+
 using test_support::SceneHarness;
 
 namespace {
@@ -151,3 +153,5 @@ TEST(LineUpRun, PushedBlowsThenTheBoardAndTheContinueCreditTheProfileOnce) {
 }
 
 } // namespace
+
+} // namespace line_up_run_test

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace melka_interludes_runs_test {
+
 using test_support::SceneHarness;
 
 using test_support::loaded;
@@ -223,3 +225,5 @@ TEST(MelkaInterludeRuns, TheDuskTerracesTalkIsDrawn) {
 }
 
 } // namespace
+
+} // namespace melka_interludes_runs_test

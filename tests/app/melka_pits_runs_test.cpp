@@ -31,6 +31,8 @@
 #include <utility>
 #include <vector>
 
+namespace melka_pits_runs_test {
+
 using test_support::SceneHarness;
 
 using test_support::players_free;
@@ -312,3 +314,5 @@ TEST(MelkaPitsRuns, TheCoinFightIsDrawn) {
     EXPECT_GT(game.lit_share("coin_pit.png", "ZARVOLETH_COIN_PIT_SCREENSHOT"), 0.05) << "the pit is drawn";
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
+
+} // namespace melka_pits_runs_test

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+namespace melka_road_test {
+
 using test_support::SceneHarness;
 
 using test_support::loaded;
@@ -125,3 +127,5 @@ TEST(MelkaRoad, TheBazaarsProfileFollowsEveryLevelTheGameAsksFor) {
 }
 
 } // namespace
+
+} // namespace melka_road_test

@@ -39,6 +39,8 @@
 #include <string>
 #include <vector>
 
+namespace melka_runs_test {
+
 using test_support::SceneHarness;
 
 using test_support::loaded;
@@ -237,3 +239,5 @@ TEST(MelkaRuns, TheHallModeGoesThroughTheMerchantsYardBackToTheMenu) {
 }
 
 } // namespace
+
+} // namespace melka_runs_test

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <string>
 
+namespace menu_pointer_test {
+
 using test_support::SceneHarness;
 
 namespace {
@@ -68,3 +70,5 @@ TEST(MenuPointer, PicksTheWidgetItIsDrawnOverWhileTheCameraFollows) {
 }
 
 } // namespace
+
+} // namespace menu_pointer_test

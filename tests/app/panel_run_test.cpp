@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace panel_run_test {
+
 using test_support::SceneHarness;
 
 namespace {
@@ -151,3 +153,5 @@ TEST(PanelRun, ThePanelIsDrawn) {
 }
 
 } // namespace
+
+} // namespace panel_run_test

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pre_task_test {
+
 using physics_test::World;
 
 TEST(PreTaskTest, FallenBodiesLeaveTheWorld) {
@@ -121,3 +123,5 @@ TEST(BodyServices, PlaybackShowsEachFrameUntilTheLast) {
     world.step(3);
     EXPECT_FALSE(b->is_replaying());
 }
+
+} // namespace pre_task_test

@@ -12,10 +12,12 @@
 #include <thread>
 #include <unistd.h>
 
+extern char** environ;
+
+namespace program_test {
+
 using test_support::strip_stamps;
 using test_support::TempGameDir;
-
-extern char** environ;
 
 namespace {
 const std::string kProgram = std::string(ZARVOLETH_BINARY_DIR) + "/zarvoleth";
@@ -237,3 +239,5 @@ TEST(Program, HelpAndUnknownOptions) {
         EXPECT_FALSE(folder.exists("error.log"));
     }
 }
+
+} // namespace program_test

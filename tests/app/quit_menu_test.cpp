@@ -30,6 +30,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace quit_menu_test {
+
 namespace fs = std::filesystem;
 using test_support::TempGameDir;
 
@@ -179,3 +181,5 @@ TEST_F(MenusInALevel, ADraggedVolumeSliderIsWrittenAtTheExit) {
 }
 
 } // namespace
+
+} // namespace quit_menu_test

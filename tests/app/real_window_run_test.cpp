@@ -38,6 +38,8 @@
 
 extern char** environ;
 
+namespace real_window_run_test {
+
 namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -811,3 +813,5 @@ TEST_F(RealWindowRun, DISABLED_ANewcomerWinsTheFirstFight) {
     EXPECT_NE(saved.find("m_stage_count=23"), std::string::npos) << saved;
 }
 } // namespace
+
+} // namespace real_window_run_test

@@ -28,6 +28,8 @@
 #include <memory>
 #include <sstream>
 
+namespace registration_test {
+
 namespace {
 
 // The game's start-up registration, run again as the game runs it (it changes nothing the second time),
@@ -248,3 +250,5 @@ TEST_F(GameRegistration, ALevelWithUnresolvableLinksWritesTheSameTextWhenReadAga
         EXPECT_EQ(texts[0], texts[1]);
     }
 }
+
+} // namespace registration_test

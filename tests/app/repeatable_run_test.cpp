@@ -27,6 +27,8 @@
 #include <utility>
 #include <vector>
 
+namespace repeatable_run_test {
+
 using test_support::SceneHarness;
 
 namespace {
@@ -155,3 +157,5 @@ TEST(RepeatableRun, ARunStartsItsClocksAndGatesAfreshWhateverRanBefore) {
         EXPECT_TRUE(again.gate_open) << c.before;
     }
 }
+
+} // namespace repeatable_run_test

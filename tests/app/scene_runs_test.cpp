@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace scene_runs_test {
+
 using test_support::SceneHarness;
 
 namespace {
@@ -144,3 +146,5 @@ TEST(SceneRuns, TheDeathScreenIsDrawn) {
 }
 
 } // namespace
+
+} // namespace scene_runs_test

@@ -27,6 +27,8 @@
 
 extern char** environ;
 
+namespace screenshot_test {
+
 using test_support::TempGameDir;
 
 namespace {
@@ -232,3 +234,5 @@ TEST(Screenshot, PlatesTurnWithTheirWheels) {
     expect_level_drawn("WHEELS.seria", test_support::write_wheels_level, "300",
                        "ZARVOLETH_WHEELS_SCREENSHOT");
 }
+
+} // namespace screenshot_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace set_calibration_test {
+
 namespace {
 
 TEST(SetCalibration, RememberedFactorsOrACalibration) {
@@ -43,3 +45,5 @@ TEST(SetCalibration, RememberedFactorsOrACalibration) {
 }
 
 } // namespace
+
+} // namespace set_calibration_test

@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+namespace siege_runs_test {
+
 using test_support::SceneHarness;
 
 using test_support::loaded;
@@ -369,3 +371,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Assault>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace siege_runs_test

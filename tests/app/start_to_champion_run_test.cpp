@@ -38,6 +38,8 @@
 #include <string>
 #include <vector>
 
+namespace start_to_champion_run_test {
+
 using test_support::SceneHarness;
 
 using test_support::record;
@@ -569,3 +571,5 @@ TEST(StartToChampionRun, TheMachineStandsAndIsSteeredAtTheFrameTimesOfARealWindo
 }
 
 } // namespace
+
+} // namespace start_to_champion_run_test

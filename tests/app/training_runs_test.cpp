@@ -32,6 +32,8 @@
 #include <utility>
 #include <vector>
 
+namespace training_runs_test {
+
 using test_support::SceneHarness;
 
 using test_support::loaded;
@@ -294,3 +296,5 @@ TEST(TrainingRuns, TheBoutAndThePitAreDrawn) {
 }
 
 } // namespace
+
+} // namespace training_runs_test

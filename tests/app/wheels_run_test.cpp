@@ -11,6 +11,8 @@
 #include <cmath>
 #include <vector>
 
+namespace wheels_run_test {
+
 using test_support::SceneHarness;
 
 TEST(WheelsRun, ThePlatesRideTheirWheelsAsLongAsTheLevelRuns) {
@@ -37,3 +39,5 @@ TEST(WheelsRun, ThePlatesRideTheirWheelsAsLongAsTheLevelRuns) {
     EXPECT_EQ(checked, 4);
     EXPECT_TRUE(test_support::no_error_line(h.error_log()));
 }
+
+} // namespace wheels_run_test

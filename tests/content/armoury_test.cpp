@@ -24,6 +24,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace armoury_test {
+
 namespace {
 
 // The racks' rows, top to bottom: short banners, the chained weapons, the blades, hammers and axes, guns,
@@ -219,3 +221,5 @@ TEST(Armoury, TheRacksAreDrawnThroughTheOffscreenDriver) {
         EXPECT_TRUE(armoury.all_finite());
     }
 }
+
+} // namespace armoury_test

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <array>
 
+namespace banner_test {
+
 using content_test::ContentTest;
 
 namespace {
@@ -266,3 +268,5 @@ TEST_F(ContentTest, InAGameOfSeveralPlayersTheEmblemIsThePlayersNumber) {
     ASSERT_TRUE(make_banner(pc, m_profile, 0, nullptr));
     EXPECT_EQ(pc->m_smile_family, "pic_obergaush");
 }
+
+} // namespace banner_test

@@ -18,6 +18,8 @@
 #include <set>
 #include <sstream>
 
+namespace bonus_catalogue_test {
+
 using content_test::ContentTest;
 using content_test::text_of;
 
@@ -334,3 +336,5 @@ TEST_F(ContentTest, NoIdIsBuiltByBothCatalogues) {
         if (item) sg_kill(item);
     }
 }
+
+} // namespace bonus_catalogue_test

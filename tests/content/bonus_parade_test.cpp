@@ -21,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+namespace bonus_parade_test {
+
 namespace {
 
 constexpr int PER_ROW = 8;
@@ -145,3 +147,5 @@ TEST(BonusParade, EveryBonusShowsTheGemsShineAndTheCoinSignsTurn) {
     g_real_dt = real_dt;
     config_reset_defaults();
 }
+
+} // namespace bonus_parade_test

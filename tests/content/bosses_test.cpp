@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace bosses_test {
+
 using content_test::ContentTest;
 
 namespace {
@@ -624,3 +626,5 @@ TEST_F(BossesTest, ABossYardHoldsTogetherAndMovesWithoutNaN) {
     EXPECT_TRUE(finite(machine->position()));
     (void)ground;
 }
+
+} // namespace bosses_test

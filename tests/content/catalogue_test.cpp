@@ -9,6 +9,8 @@
 #include <cmath>
 #include <map>
 
+namespace catalogue_test {
+
 using content_test::catalogue_ids;
 using content_test::ContentTest;
 using content_test::in_catalogue;
@@ -268,3 +270,5 @@ TEST_F(ContentTest, ASiblingOutsideTheWorldLayerMakesNothing) {
         }
     delete stray;
 }
+
+} // namespace catalogue_test

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace chained_test {
+
 using content_test::ContentTest;
 
 namespace {
@@ -163,3 +165,5 @@ TEST_F(ContentTest, HeadsOnConnectorsAndBladeSegmentsComeAfterTheirChains) {
         EXPECT_TRUE(joined(head->joineer1(), parts).count(head));
     }
 }
+
+} // namespace chained_test

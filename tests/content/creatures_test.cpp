@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace creatures_test {
+
 using content_test::ContentTest;
 
 namespace {
@@ -572,3 +574,5 @@ TEST_F(CreaturesTest, EveryPrefabHoldsTogetherAndMovesWithoutNaN) {
     EXPECT_GT(kept, int(all.size()) / 2);
     EXPECT_GT(moved, 0);
 }
+
+} // namespace creatures_test

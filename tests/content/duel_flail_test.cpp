@@ -24,6 +24,8 @@
 #include <cmath>
 #include <filesystem>
 
+namespace duel_flail_test {
+
 namespace {
 constexpr int64_t DUEL_PLAYER_ID = 200;
 constexpr int64_t DUEL_PLAYER_BLADE_ID = 201;
@@ -150,3 +152,5 @@ TEST(DuelFlail, ThePlayerSwingsTheCataloguesFlailIntoAPilot) {
         EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;
     }
 }
+
+} // namespace duel_flail_test

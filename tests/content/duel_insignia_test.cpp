@@ -30,6 +30,8 @@
 #include <memory>
 #include <vector>
 
+namespace duel_insignia_test {
+
 namespace {
 
 constexpr int64_t LEVEL_PLAYER = 200; // the level's own machine, saved as the player's
@@ -219,3 +221,5 @@ TEST(InsigniaDuel, TheSameFightIsDrawnThroughTheOffscreenDriver) {
         EXPECT_GT(lit, 100) << "emblem at " << cx << ", " << cy;
     }
 }
+
+} // namespace duel_insignia_test

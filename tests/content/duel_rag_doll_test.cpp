@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <string>
 
+namespace duel_rag_doll_test {
+
 namespace {
 constexpr int64_t DUEL_CRATE_ID = 100;
 constexpr int64_t DUEL_SLAB_ID = 101;
@@ -76,3 +78,5 @@ TEST(DuelRagDoll, ADestroyedCrateWithTheRagDollBitLeavesADollThatFallsToTheSlab)
     const std::string errors = dir.errors();
     EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;
 }
+
+} // namespace duel_rag_doll_test

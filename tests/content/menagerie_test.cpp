@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+namespace menagerie_test {
+
 namespace {
 
 constexpr int FRAMES = 600;
@@ -210,3 +212,5 @@ TEST(Menagerie, ACopterSawSparklesAlwaysAndSmokesOnlyWhenAskedTo) {
         EXPECT_EQ(paths, smoke > 0 ? both : sparkle);
     }
 }
+
+} // namespace menagerie_test

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace prefab_test {
+
 using content_test::ContentTest;
 
 namespace {
@@ -285,3 +287,5 @@ TEST_F(ContentTest, AJointWithTheBuildersUsualValues) {
     Joint* front = prefab_joint(a, b, {.type = 1, .append = false});
     EXPECT_EQ(a->m_joints.front(), front);
 }
+
+} // namespace prefab_test

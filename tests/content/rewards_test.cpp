@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace rewards_test {
+
 using content_test::ContentTest;
 
 namespace {
@@ -327,3 +329,5 @@ TEST_F(ContentTest, InsigniaAndStripsTheLevelCannotTakeAreSkipped) {
     EXPECT_TRUE(creature->m_joints.empty());
     EXPECT_EQ(layer().size(), before);
 }
+
+} // namespace rewards_test

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace socket_test {
+
 using content_test::ContentTest;
 
 namespace {
@@ -150,3 +152,5 @@ TEST_F(ContentTest, AWeaponWithAGemSetKeepsItThroughASaveAndALoad) {
     EXPECT_EQ(gem_at, first_socket_at);
     EXPECT_EQ(first_socket_at, Vec2(-23, 0));
 }
+
+} // namespace socket_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace spawners_test {
+
 using content_test::ContentTest;
 
 namespace {
@@ -339,3 +341,5 @@ TEST_F(SpawnersTest, TheScumCartsLoadHangsOnItsRope) {
         EXPECT_EQ(gunners, 1);
     }
 }
+
+} // namespace spawners_test

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace weapon_files_test {
+
 using content_test::ContentTest;
 
 namespace {
@@ -157,3 +159,5 @@ TEST_F(ContentTest, ANewGunCannotFireInItsFirstFiveSeconds) {
         EXPECT_LT(first_shot, 5.1f);
     }
 }
+
+} // namespace weapon_files_test

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace weapon_texts_test {
+
 using content_test::ContentTest;
 using content_test::in_catalogue;
 
@@ -168,3 +170,5 @@ TEST_F(WeaponTextsTest, TheDefaultProfileNamesItsCharactersAndArmsItsChampions) 
         if (!stone->m_owner.get()) delete stone;
     }
 }
+
+} // namespace weapon_texts_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace calibration_test {
+
 namespace {
 
 class Calibration : public ::testing::Test {
@@ -129,3 +131,5 @@ TEST_F(Calibration, TheSystemMouseIsScaledByThePointerSpeed) {
 }
 
 } // namespace
+
+} // namespace calibration_test

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <fstream>
 
+namespace config_file_test {
+
 namespace {
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -245,3 +247,5 @@ TEST(ConfigFile, EveryNumberKeyAtAHostileValueEndsInItsRangeWithOneLine) {
     }
     EXPECT_GT(number_keys, 0);
 }
+
+} // namespace config_file_test

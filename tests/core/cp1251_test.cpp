@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cp1251_test {
+
 TEST(Cp1251, ConvertsLatinCyrillicAndSigns) {
     struct Case {
         const char* utf8;
@@ -31,3 +33,5 @@ TEST(Cp1251, EveryByteRoundTrips) {
         EXPECT_EQ(unicode_to_cp1251(cp1251_to_unicode((unsigned char)b)), b);
     }
 }
+
+} // namespace cp1251_test

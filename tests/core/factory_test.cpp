@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace factory_test {
+
 namespace {
 
 using FactoryTest = SceneTest;
@@ -78,3 +80,5 @@ TEST_F(FactoryTest, CopyOnlyCopyableClasses) {
 }
 
 } // namespace
+
+} // namespace factory_test

@@ -3,6 +3,8 @@
 // clamp, the camera push, and joining and leaving by identity.
 #include "input_support.h"
 
+namespace input_device_test {
+
 using namespace input_test;
 
 namespace {
@@ -229,3 +231,5 @@ TEST_F(InputDeviceTest, LongNamesAreCutToTwentyFive) {
     EXPECT_EQ(InputDevice(1, std::string(27, 'a'), 1).m_devname, std::string(25, 'a'));
     EXPECT_EQ(InputDevice().m_devname, "Undef.");
 }
+
+} // namespace input_device_test

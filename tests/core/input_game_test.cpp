@@ -18,6 +18,8 @@
 #include <array>
 #include <filesystem>
 
+namespace input_game_test {
+
 using namespace input_test;
 
 namespace {
@@ -181,3 +183,5 @@ TEST(InputInTheGame, WithoutReadableMiceTheGameRunsOnTheEngineMouseAndSaysWhyOnc
     const std::string errors = test_support::strip_stamps(folder.read("error.log"));
     EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;
 }
+
+} // namespace input_game_test

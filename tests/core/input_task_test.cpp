@@ -10,6 +10,8 @@
 #include <linux/input.h>
 #include <unistd.h>
 
+namespace input_task_test {
+
 using namespace input_test;
 
 namespace {
@@ -251,3 +253,5 @@ TEST_F(InputTaskTest, TheGamepadDrivesItsRecordAndLeavesWhenPulledOut) {
     SDL_JoystickClose(joy);
     SDL_JoystickDetachVirtual(index);
 }
+
+} // namespace input_task_test

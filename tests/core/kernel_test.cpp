@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace kernel_test {
+
 namespace {
 std::vector<std::string> g_trace;
 
@@ -263,3 +265,5 @@ TEST(GameStep, ANewKernelStartsFromTheStartsStep) {
     EXPECT_FLOAT_EQ(g_prev_game_dt, 0.02f);
     EXPECT_FLOAT_EQ(g_real_dt, 0.02f);
 }
+
+} // namespace kernel_test

@@ -3,6 +3,8 @@
 // releases, and the profiles of the active slots.
 #include "input_support.h"
 
+namespace keyboard_test {
+
 using namespace input_test;
 
 namespace {
@@ -177,3 +179,5 @@ TEST_F(KeyboardTest, EnterAnswersThePromptAndSpaceClosesTheHintUnlessAnOverlaySt
     up(SPACE);
     EXPECT_EQ(closed, 1);
 }
+
+} // namespace keyboard_test

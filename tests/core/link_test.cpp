@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace link_test {
+
 namespace {
 
 using LinkTest = SceneTest;
@@ -144,3 +146,5 @@ TEST_F(LinkTest, SLinkSavesItsIdAndRelinks) {
 }
 
 } // namespace
+
+} // namespace link_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace log_stamp_test {
+
 TEST(LogStamp, HoursMinutesSecondsHundredths) {
     struct Case {
         unsigned millis;
@@ -14,3 +16,5 @@ TEST(LogStamp, HoursMinutesSecondsHundredths) {
         EXPECT_STREQ(out, c.stamp) << c.millis;
     }
 }
+
+} // namespace log_stamp_test

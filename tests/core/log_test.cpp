@@ -10,6 +10,8 @@
 #include <iterator>
 #include <vector>
 
+namespace log_test {
+
 using test_support::strip_stamps;
 using test_support::TempGameDir;
 
@@ -285,3 +287,5 @@ TEST_F(LogFixture, BrokenStringTablesAreReportedOnce) {
     }
     EXPECT_EQ(Log::string_entry(13).size(), 1023u);
 }
+
+} // namespace log_test

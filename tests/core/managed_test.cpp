@@ -4,6 +4,8 @@
 
 #include <new>
 
+namespace managed_test {
+
 namespace {
 int g_deleted = 0;
 
@@ -107,3 +109,5 @@ TEST_F(ManagedFixture, ReleasingADeadObjectMovesNothing) {
     ManagedObject::collect_garbage();
     EXPECT_EQ(g_deleted, 1);
 }
+
+} // namespace managed_test

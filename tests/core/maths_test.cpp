@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace maths_test {
+
 namespace {
 
 constexpr float PI = 3.14159265358979f;
@@ -225,3 +227,5 @@ TEST(FloatCompare, FalseOnNotANumber) {
 }
 
 } // namespace
+
+} // namespace maths_test

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace mesh_test {
+
 namespace {
 
 class MeshTest : public ::testing::Test {
@@ -119,3 +121,5 @@ TEST_F(MeshTest, BrokenRecordsFail) {
 }
 
 } // namespace
+
+} // namespace mesh_test

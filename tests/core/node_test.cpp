@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+namespace node_test {
+
 namespace {
 
 using NodeTest = SceneTest;
@@ -382,3 +384,5 @@ TEST_F(NodeTest, ChildrenLeavingWhileDrawnEndNoWalk) {
         for (size_t i = 0; i < kids.size(); ++i) EXPECT_EQ(kids[i]->drawn, c.drawn[i]) << i;
     }
 }
+
+} // namespace node_test

@@ -8,6 +8,8 @@
 
 #include "scene_support.h"
 
+namespace object_files_test {
+
 namespace {
 
 // A level object with every saved part the scene uses: a mesh, a vector of link records, a vector of
@@ -167,3 +169,5 @@ TEST_F(ObjectFiles, ScaledAssemblyNeedsAFile) {
 }
 
 } // namespace
+
+} // namespace object_files_test

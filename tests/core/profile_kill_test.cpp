@@ -15,6 +15,8 @@
 #include <vector>
 #include <unistd.h>
 
+namespace profile_kill_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -100,3 +102,5 @@ TEST(ProfileSaving, AKilledSaverNeverLeavesACutOrMissingProfile) {
 }
 
 } // namespace
+
+} // namespace profile_kill_test

@@ -23,6 +23,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace profile_test {
+
 namespace fs = std::filesystem;
 using test_support::HookTablesScope;
 using test_support::TempGameDir;
@@ -579,3 +581,5 @@ TEST_F(ProfileFileTest, RecordsRoundTripThroughTheFile) {
 }
 
 } // namespace
+
+} // namespace profile_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace profiler_test {
+
 using test_support::strip_stamps;
 using test_support::TempGameDir;
 
@@ -112,3 +114,5 @@ TEST_F(ProfilerFixture, ChannelsAndTheReport) {
     EXPECT_LT(a, b);
     EXPECT_NE(client.find("skipped 0, work rate "), std::string::npos);
 }
+
+} // namespace profiler_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace property_table_test {
+
 namespace {
 
 TEST(PropertyTable, ObjectsOfAClassShareItsDescriptorsAndKeepTheirOwnValues) {
@@ -74,3 +76,5 @@ TEST(PropertyTable, AnObjectMayAddDescriptorsOfItsOwn) {
 }
 
 } // namespace
+
+} // namespace property_table_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace script_id_test {
+
 namespace {
 
 class ScriptIdTest : public ::testing::Test {
@@ -73,3 +75,5 @@ TEST_F(ScriptIdTest, ActivateByLevel) {
 }
 
 } // namespace
+
+} // namespace script_id_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace seria_errors_test {
+
 namespace {
 struct BrokenCase {
     const char* what;
@@ -234,3 +236,5 @@ TEST(SeriaErrors, SaveToAFullDeviceFails) {
     EXPECT_NE(log.errors().find("ERROR: Ser of Scalars failed, the text could not be written."),
               std::string::npos);
 }
+
+} // namespace seria_errors_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace seria_object_test {
+
 namespace {
 // A tree holding every owned kind: an object, a 2x3 table of row pointers, a flat 2x2 table, a joint
 // list, a vector of objects and two children, one with a child of its own.
@@ -127,3 +129,5 @@ TEST(SeriaObject, UnsignedClassCodeOnKeyLineSignedOnOwnLine) {
     delete held;
     held = nullptr;
 }
+
+} // namespace seria_object_test

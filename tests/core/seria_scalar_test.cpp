@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace seria_scalar_test {
+
 TEST(SeriaText, FloatsWrittenWithThreeExponentDigits) {
     struct Case {
         float value;
@@ -249,3 +251,5 @@ TEST(SeriaObject, CopyGetsItsOwnDescriptors) {
     ISerializable other;
     EXPECT_FALSE(c.copy_properties(other));
 }
+
+} // namespace seria_scalar_test

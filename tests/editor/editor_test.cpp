@@ -10,6 +10,8 @@
 #include "ui/button.h"
 #include "ui/menu_actions.h"
 
+namespace editor_test {
+
 using namespace editor_test;
 
 TEST(EditorLife, MadeBeforeAnyLevelItHoldsTheLevelPaletteAndLogsItsLine) {
@@ -282,3 +284,5 @@ TEST_F(EditorTest, ThePanelShowsTheMasterAndTheLayerBits) {
     menu_show_value(&layer2);
     EXPECT_EQ(layer2.m_text, "");
 }
+
+} // namespace editor_test

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace mouse_test {
+
 using namespace editor_test;
 
 namespace {
@@ -351,3 +353,5 @@ TEST_F(EditorTest, TheWheelTurnsWithShiftScalesWithCtrlOrAltAndIgnoresCollapsing
     EXPECT_EQ(ed().m_pallet_index, index);
     EXPECT_EQ(held(), b);
 }
+
+} // namespace mouse_test

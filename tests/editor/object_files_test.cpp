@@ -17,6 +17,8 @@
 #include <cstring>
 #include <sstream>
 
+namespace object_files_test {
+
 namespace {
 
 std::string shipped(const std::string& name) {
@@ -104,3 +106,5 @@ TEST(ObjectFiles, EverySpriteOfTheBuildsAndRocksPalettesIsDeclaredAtItsShapesSiz
     EXPECT_NE(script.find("Texture \"palettes\" { filename = \"Media/Sprites/palettes.png\""),
               std::string::npos);
 }
+
+} // namespace object_files_test

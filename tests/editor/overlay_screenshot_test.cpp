@@ -24,6 +24,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace overlay_screenshot_test {
+
 TEST(EditorOverlayScreenshot, FramesJoinLineMasterAndBoxOverStampedPieces) {
     test_support::TempGameDir out{test_support::TempGameDir::without_game_log};
     test_support::OffscreenEngine offscreen;
@@ -104,3 +106,5 @@ TEST(EditorOverlayScreenshot, FramesJoinLineMasterAndBoxOverStampedPieces) {
     }
     g_active_devices = old_devices;
 }
+
+} // namespace overlay_screenshot_test

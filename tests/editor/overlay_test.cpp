@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace overlay_test {
+
 using namespace editor_test;
 
 namespace {
@@ -117,3 +119,5 @@ TEST_F(EditorTest, ThePendingJoinTheMasterAndTheBoxAreDrawnInTheirColours) {
     ed().on_mouse_up(1);
     EXPECT_TRUE(overlay_lines(ed()).empty());
 }
+
+} // namespace overlay_test

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace pallet_test {
+
 using namespace editor_test;
 
 namespace {
@@ -160,3 +162,5 @@ TEST(LevelPallet, BoxCornersLieAtTheShapesWidthAndHeightAndHealthSetsItsLowMark)
         EXPECT_FLOAT_EQ(e[size_t(h.position)]->health_low, h.low) << h.position;
     }
 }
+
+} // namespace pallet_test

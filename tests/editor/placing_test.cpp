@@ -9,6 +9,8 @@
 
 #include <set>
 
+namespace placing_test {
+
 using namespace editor_test;
 
 TEST_F(EditorTest, RandomSkinDrawsOneVariantOfTheFamilyAndNothingForOtherNames) {
@@ -201,3 +203,5 @@ TEST_F(EditorTest, FoodDebrisDrawsOneOfTheFourFoodVariantsEvenWithTheEditorOff) 
         EXPECT_TRUE(s == "food_01" || s == "food_02" || s == "food_03" || s == "food_04") << s;
     EXPECT_GE(seen.size(), 2u);
 }
+
+} // namespace placing_test

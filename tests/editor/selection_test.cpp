@@ -8,6 +8,8 @@
 #include <map>
 #include <sstream>
 
+namespace selection_test {
+
 using namespace editor_test;
 
 namespace {
@@ -194,3 +196,5 @@ TEST_F(EditorTest, KilledSelectedObjectsLeaveTheSelectionBeforeAnythingReadsThem
     ed().kill_selection();
     ed().render();
 }
+
+} // namespace selection_test

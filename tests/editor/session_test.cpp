@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+namespace session_test {
+
 using namespace input_test;
 
 namespace {
@@ -157,3 +159,5 @@ TEST_F(EditorSession, StampBoxSelectPickUpTurnAndDrop) {
     const std::string errors = m_dir.errors();
     EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;
 }
+
+} // namespace session_test

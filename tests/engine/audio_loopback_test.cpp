@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace audio_loopback_test {
+
 using namespace test_media;
 
 namespace {
@@ -119,3 +121,5 @@ TEST_F(AudioLoopback, ChannelsEndWithTheirSoundAndLoopsGoOn) {
     EXPECT_FALSE(e->channel_is_playing(m));
     e->effect_free(ogg);
 }
+
+} // namespace audio_loopback_test

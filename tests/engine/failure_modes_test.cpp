@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace failure_modes_test {
+
 using namespace test_media;
 
 namespace {
@@ -72,3 +74,5 @@ TEST(EngineWithoutDevices, NoDisplayFailsToInitiateWithALine) {
     std::string log = read_text(dir.file("engine.log"));
     EXPECT_EQ(count(log, "ERROR: no display and no offscreen video driver"), 1u) << log;
 }
+
+} // namespace failure_modes_test

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <tuple>
 
+namespace gl_batch_test {
+
 using namespace test_media;
 
 namespace {
@@ -250,3 +252,5 @@ TEST_F(GlBatch, ALongBatchIsOneDrawCallAndDrawsEveryQuad) {
                 ADD_FAILURE() << x << "," << y << ": " << std::hex << px[size_t(y) * size_t(w) + size_t(x)];
     EXPECT_EQ(wrong, 0);
 }
+
+} // namespace gl_batch_test

@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 
+namespace gl_render_test {
+
 using namespace test_media;
 
 namespace {
@@ -225,3 +227,5 @@ TEST_F(GlRender, FrameLimitAndScreenshot) {
     EXPECT_EQ(rgb(4, 4), (std::vector<int>{255, 128, 0})) << "the quad at the top left";
     EXPECT_EQ(rgb(40, 40), (std::vector<int>{16, 32, 48})) << "the clear colour";
 }
+
+} // namespace gl_render_test

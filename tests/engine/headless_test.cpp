@@ -17,6 +17,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+namespace headless_test {
+
 using namespace test_media;
 
 TEST(EngineCreate, OneReferenceCountedObject) {
@@ -612,3 +614,5 @@ TEST(EngineMedia, ATgaShorterThanItsPixelsIsRefused) {
     ASSERT_TRUE(decodes(header(10, 2, 2) + "\x83" + std::string(4, '\x40'), false, image));
     EXPECT_EQ(image.pixels.size(), 16u);
 }
+
+} // namespace headless_test

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace sdl_input_test {
+
 namespace {
 class SdlInput : public ::testing::Test {
   protected:
@@ -225,3 +227,5 @@ TEST(VirtualKeys, ScancodeTable) {
                  {SDL_SCANCODE_KP_0, 0x60},   {SDL_SCANCODE_UNKNOWN, 0}};
     for (const Case& c : cases) EXPECT_EQ(vk_from_scancode(c.sc), c.vk) << int(c.sc);
 }
+
+} // namespace sdl_input_test

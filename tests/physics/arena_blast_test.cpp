@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <string>
 
+namespace arena_blast_test {
+
 namespace {
 
 int count_sprites(Node* world, const std::string& name) {
@@ -78,3 +80,5 @@ TEST(ArenaBlast, ABoxBreaksAndTheCanBurstsWithoutAnError) {
     }
     g_physics_world.clear();
 }
+
+} // namespace arena_blast_test

@@ -20,6 +20,8 @@
 #include <cmath>
 #include <filesystem>
 
+namespace body_render_test {
+
 using test_support::draw_calls;
 using test_support::only;
 
@@ -326,3 +328,5 @@ TEST_F(BodyDraw, StrongLightInTheHelpViewSaturatesWithoutSpilling) {
     EXPECT_EQ(c >> 24, uint32_t(0.5f * 255)); // the alpha is the opacity, untouched by red
     EXPECT_GE((c >> 8) & 0xFF, uint32_t(0.8f * 255) - 1);
 }
+
+} // namespace body_render_test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace body_smile_test {
+
 TEST(BodySmile, TheEmblemGoesWithItsMachineAndAnUnloadedLevelLogsNothing) {
     test_support::TempGameDir dir;
     {
@@ -30,3 +32,5 @@ TEST(BodySmile, TheEmblemGoesWithItsMachineAndAnUnloadedLevelLogsNothing) {
     // The level unloaded whole: the emblem's layer is going too, and nothing is refused.
     EXPECT_TRUE(test_support::no_error_line(dir.errors()));
 }
+
+} // namespace body_smile_test

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <string>
 
+namespace body_test {
+
 using physics_test::World;
 
 namespace {
@@ -368,3 +370,5 @@ TEST(ReplayerText, RoundTripsAndRejectsBrokenBlocks) {
         EXPECT_FALSE(t.Deser(bad)) << text;
     }
 }
+
+} // namespace body_test

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace broad_phase_test {
+
 using physics_test::World;
 
 namespace {
@@ -143,3 +145,5 @@ TEST(BroadPhase, ALooseBodySkipsOnlyBodiesTheFilterCouldNotPass) {
     EXPECT_GT(near, 100);
     EXPECT_GT(skipped, count * 30); // most bodies are skipped: the row stays short
 }
+
+} // namespace broad_phase_test

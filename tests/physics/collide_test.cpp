@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace collide_test {
+
 namespace {
 
 // Counter-clockwise box of half sizes hx, hy about the origin.
@@ -578,3 +580,5 @@ TEST(PolygonGap, NearbyPolygonsGiveTheirGapAndParting) {
     EXPECT_FALSE(
         polygon_gap(sq.data(), 2, Vec2(0, -2.1f), Mat22(), sq.data(), 4, Vec2(), Mat22(), 0.5f, normal, gap));
 }
+
+} // namespace collide_test

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+namespace damage_test {
+
 using damage_test::DamageWorld;
 
 namespace {
@@ -228,3 +230,5 @@ TEST(Damage, PoisonCoinsAndReactions) {
     b->destroy();
     EXPECT_EQ(calls, (std::vector<std::string>{"react 107 7", "coins 7 tier 0"}));
 }
+
+} // namespace damage_test

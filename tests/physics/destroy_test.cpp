@@ -13,6 +13,8 @@
 #include <set>
 #include <string>
 
+namespace destroy_test {
+
 using damage_test::DamageWorld;
 
 namespace {
@@ -264,3 +266,5 @@ TEST(Destroy, FlasksBreakIntoDropsAndShards) {
         EXPECT_EQ(remains, 1u);
     }
 }
+
+} // namespace destroy_test

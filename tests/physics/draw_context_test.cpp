@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace draw_context_test {
+
 namespace {
 
 struct DrawContextTest : ::testing::Test {
@@ -60,3 +62,5 @@ TEST_F(DrawContextTest, ABodyAdvancesByTheStepOfTheFrameItIsDrawnIn) {
 }
 
 } // namespace
+
+} // namespace draw_context_test

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace drop_test {
+
 using physics_test::World;
 
 namespace {
@@ -149,3 +151,5 @@ TEST(DropChild, TheChargedItemHangsOnAChainOfFourLinks) {
     ASSERT_EQ(links[3]->m_joints.size(), 1u);
     EXPECT_EQ(links[3]->m_joints.front()->m_b.get(), h.item);
 }
+
+} // namespace drop_test

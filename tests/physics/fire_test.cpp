@@ -14,6 +14,8 @@
 #include <cmath>
 #include <vector>
 
+namespace fire_test {
+
 using physics_test::World;
 
 namespace {
@@ -224,3 +226,5 @@ TEST(WeaponFiring, AGunBreaksACrate) {
     EXPECT_TRUE(broken);
     if (Node* left = w.world()->find(crate_id)) as_body(left)->m_sprite = nullptr;
 }
+
+} // namespace fire_test

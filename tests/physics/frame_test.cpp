@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace frame_test {
+
 using physics_test::World;
 
 namespace {
@@ -140,3 +142,5 @@ TEST(Frame, ABoxDroppedOnAFramedSlabRestsWhereItLanded) {
     EXPECT_NEAR(f->position().y, 100, 1e-3f);
     EXPECT_NEAR(slab->position().y, 0, 1e-3f);
 }
+
+} // namespace frame_test

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace geometry_test {
+
 using physics_test::World;
 
 namespace {
@@ -131,3 +133,5 @@ TEST_F(GeometryTest, QueryFindsBodiesInsideTheRectangle) {
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0], b);
 }
+
+} // namespace geometry_test

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+namespace hostile_level_test {
+
 namespace {
 
 int count_of(const std::string& text, const std::string& what) {
@@ -203,3 +205,5 @@ TEST(HostileLevel, ABodyAWorldAwayStepsWithTheOthers) {
     EXPECT_FALSE(std::isnan(aside->position().x));
     EXPECT_FALSE(std::isnan(above->position().y));
 }
+
+} // namespace hostile_level_test

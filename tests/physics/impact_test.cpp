@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace impact_test {
+
 using damage_test::DamageWorld;
 using damage_test::EffectFixture;
 
@@ -168,3 +170,5 @@ TEST(Impact, ABladeSticksInHeavyWoodHeadOn) {
         }
     }
 }
+
+} // namespace impact_test

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace motion_test {
+
 using physics_test::World;
 
 namespace {
@@ -255,3 +257,5 @@ TEST(JointTest, SoftStartRampsUpAndGivesBackItsPasses) {
     EXPECT_EQ(j->m_strength, 1);
     EXPECT_EQ(j->m_necess, 999);
 }
+
+} // namespace motion_test

@@ -14,6 +14,8 @@
 #include <memory>
 #include <random>
 
+namespace physics_world_test {
+
 namespace {
 
 // A level scene with two boxes resting on a floor, joined, and stepped until the world holds them,
@@ -279,3 +281,5 @@ TEST(PhysicsWorld, RaysThroughThePlaceIndexEndWhereAWalkOfEveryBodyEnds) {
         EXPECT_GT(forces.stopped, forces.rays / 10);
     }
 }
+
+} // namespace physics_world_test

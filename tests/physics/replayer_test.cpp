@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace replayer_test {
+
 using physics_test::World;
 
 TEST(Replayer, BrokenBlocksFailWithTheirLineAndLeaveNothing) {
@@ -133,3 +135,5 @@ TEST(Replayer, AMotionRecordedInOneWorldPlaysBackInAnother) {
     EXPECT_GE(at, 35u);
     EXPECT_NEAR(steps, 39, 3);
 }
+
+} // namespace replayer_test

@@ -15,23 +15,24 @@
 #include <cstdlib>
 #include <new>
 
-using physics_test::World;
-
+namespace scene_test {
 namespace {
 
 std::atomic<bool> g_count_allocations{false};
 std::atomic<int> g_allocations{0};
 
 } // namespace
+} // namespace scene_test
 
-// Kept out of line: inlined into a caller, the pairing of malloc and free is taken for a mismatch.
+// The counting operators replace the global ones, so they stand outside the file's namespace. Kept out
+// of line: inlined into a caller, the pairing of malloc and free is taken for a mismatch.
 [[gnu::noinline]] void* operator new(std::size_t size) {
-    if (g_count_allocations) ++g_allocations;
+    if (scene_test::g_count_allocations) ++scene_test::g_allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 [[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (g_count_allocations) ++g_allocations;
+    if (scene_test::g_count_allocations) ++scene_test::g_allocations;
     return std::malloc(size ? size : 1);
 }
 [[gnu::noinline]] void operator delete(void* p) noexcept {
@@ -40,6 +41,10 @@ std::atomic<int> g_allocations{0};
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+
+namespace scene_test {
+
+using physics_test::World;
 
 namespace {
 
@@ -620,3 +625,5 @@ TEST(SceneTest, SameSeedAndStepsGiveTheSameState) {
     EXPECT_EQ(run(3), run(3));
     EXPECT_NE(run(3), run(4));
 }
+
+} // namespace scene_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace spa_decor_test {
+
 using physics_test::World;
 
 TEST(SpaDecor, SetupMakesAtMostThirtyStems) {
@@ -61,3 +63,5 @@ TEST(SpaDecor, VinesGrowSegmentByTheirTipAndStopAtTheBounds) {
                 std::all_of(d->m_vines.begin(), d->m_vines.end(), [](const Link& l) { return l.is_null(); }));
     g_real_dt = real;
 }
+
+} // namespace spa_decor_test

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace spasm_test {
+
 using physics_test::World;
 
 namespace {
@@ -134,3 +136,5 @@ TEST(Spasm, AFlaringBodyAddsAScreenWave) {
     EXPECT_EQ(b->m_glow, 0);
     EXPECT_EQ(b->m_brightness, 75000);
 }
+
+} // namespace spasm_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace status_test {
+
 using damage_test::DamageWorld;
 
 namespace {
@@ -281,3 +283,5 @@ TEST(Status, AttachedEffectsAndTheHuskOfABurningBody) {
     EXPECT_EQ(b->m_active, -1);
     EXPECT_TRUE(b->m_fx.empty());
 }
+
+} // namespace status_test

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <vector>
 
+namespace worker_pool_test {
+
 TEST(WorkerPool, EveryItemOfEveryRunIsTakenOnceByOneWorkerAtATime) {
     for (int threads : {1, 2, 4}) {
         WorkerPool pool(threads);
@@ -33,3 +35,5 @@ TEST(WorkerPool, EveryItemOfEveryRunIsTakenOnceByOneWorkerAtATime) {
         EXPECT_FALSE(bad_worker) << threads;
     }
 }
+
+} // namespace worker_pool_test

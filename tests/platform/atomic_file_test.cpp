@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace atomic_file_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -211,3 +213,5 @@ TEST_F(AtomicFileTest, ABatchReplacesAllItsFilesOrNone) {
     ASSERT_TRUE(write_file_atomic(a.string(), "later\n"));
     EXPECT_EQ(read(a), "later\n");
 }
+
+} // namespace atomic_file_test

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace clock_test {
+
 TEST(Clock, HeldItReadsTheHeldTimeAndReleasedItGoesOnWithoutSteppingBack) {
     ASSERT_FALSE(clock_is_held());
     const double ahead = std::floor(clock_seconds()) + 1000; // whole seconds: the milliseconds are exact
@@ -79,3 +81,5 @@ TEST(Clock, ASimulationFromAGivenTimeStartsThere) {
         EXPECT_GE(clock_seconds(), 7.0) << ahead;
     }
 }
+
+} // namespace clock_test

@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace crash_test {
+
 namespace {
 // The faults are real ones, so the sanitizers must not step in first.
 __attribute__((noinline, no_sanitize("address", "undefined"))) void access_violation() {
@@ -174,3 +176,5 @@ TEST(CrashHandler, Classification) {
         }
     }
 }
+
+} // namespace crash_test

@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace evdev_mice_test {
+
 namespace {
 struct PipeMouse {
     int read_end = -1, write_end = -1;
@@ -162,3 +164,5 @@ TEST(EvdevMice, AFolderThatCannotBeReadGivesTheReasonAFolderWithoutMiceIsEmpty) 
     mice.close_all();
     std::filesystem::remove_all(dir);
 }
+
+} // namespace evdev_mice_test

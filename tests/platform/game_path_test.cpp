@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace game_path_test {
+
 TEST(GamePath, AcceptsNamesInsideTheGameFolder) {
     struct Case {
         const char* name;
@@ -45,3 +47,5 @@ TEST(GamePath, RefusesNamesThatLeaveTheGameFolder) {
     std::string out;
     EXPECT_FALSE(resolve_game_path(with_zero, out));
 }
+
+} // namespace game_path_test

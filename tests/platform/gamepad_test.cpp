@@ -5,6 +5,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+namespace gamepad_test {
+
 // The dead zone is 1 % of the range: a stick pushed 5 % or 9 % of the way moves the pointer.
 TEST(Gamepad, AxisValuesAreScaledAndTheDeadZoneIsZero) {
     const struct {
@@ -52,3 +54,5 @@ TEST(Gamepad, AVirtualControllerDrivesTheStateAndIsFollowedWhenPulledOut) {
     SDL_JoystickDetachVirtual(index);
     pad.close();
 }
+
+} // namespace gamepad_test

@@ -9,6 +9,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+namespace instance_lock_test {
+
 namespace {
 struct LockFixture : ::testing::Test {
     LockFixture() {
@@ -89,3 +91,5 @@ TEST_F(LockFixture, SymlinkIsNotFollowed) {
         << refusal.reason;
     EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
 }
+
+} // namespace instance_lock_test

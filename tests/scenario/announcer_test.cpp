@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace announcer_test {
+
 namespace {
 
 class AnnouncerTest : public content_test::ContentTest {
@@ -234,3 +236,5 @@ TEST_F(AnnouncerTest, SmallPieces) {
     EXPECT_EQ(find_human_set_character(plain->m_iId, 1), nullptr);
     EXPECT_EQ(find_human_set_character(987654321, 1), nullptr);
 }
+
+} // namespace announcer_test

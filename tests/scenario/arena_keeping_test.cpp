@@ -14,6 +14,8 @@
 
 #include <vector>
 
+namespace arena_keeping_test {
+
 namespace {
 
 class ArenaKeepingTest : public content_test::ContentTest {
@@ -178,3 +180,5 @@ TEST_F(ArenaKeepingTest, MeasuresAndSquares) {
     approach_down(v, 0.5f, 10, 1);
     EXPECT_FLOAT_EQ(v, 0.5f);
 }
+
+} // namespace arena_keeping_test

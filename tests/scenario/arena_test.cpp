@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+namespace arena_test {
+
 namespace {
 
 class ArenaTest : public ::testing::Test {
@@ -95,3 +97,5 @@ TEST_F(ArenaTest, TheRoundArenaReplacesTheRectangle) {
     place(b, 0, 0);
     EXPECT_TRUE(is_in_arena(&b, false)) << "without the round arena the rectangle holds again";
 }
+
+} // namespace arena_test

@@ -40,6 +40,8 @@
 #include <string>
 #include <vector>
 
+namespace azid_test {
+
 namespace {
 
 Node* fresh_machine(const Vec2& at, Profile* profile, Node* sibling, bool, bool, int number) {
@@ -482,3 +484,5 @@ TEST_F(AzidTest, TheDeadEndRaisesTheDeparturesRecordOnlyAfterItsScoreScreen) {
 }
 
 } // namespace
+
+} // namespace azid_test

@@ -37,6 +37,8 @@
 #include <string>
 #include <vector>
 
+namespace bazaar_test {
+
 namespace {
 
 using namespace melka_bazaar;
@@ -418,3 +420,5 @@ TEST_F(MerchantYardTest, TheExitLeadsByTheGameMode) {
 }
 
 } // namespace
+
+} // namespace bazaar_test

@@ -28,6 +28,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace booth_test {
+
 namespace {
 
 int entries_of(const Profile& p, int type) {
@@ -271,3 +273,5 @@ TEST_F(BoothSceneTest, TheSunArenaGlowsUntilTheShowClosesAndItsSunStandsOverTheS
     sg_kill(sun);
     sg_reset_level_defaults();
 }
+
+} // namespace booth_test

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace burned_test {
+
 class BurnedTest : public CutSceneTest {
   protected:
     BurnedTest() : CutSceneTest(11) {}
@@ -41,3 +43,5 @@ TEST_F(BurnedTest, AfterTheTitleTheGuardIsAGruntOfFactionThreeAndTheTalkWaitsFor
     EXPECT_EQ(m_record.m_step, 1);
     EXPECT_TRUE(CORE_LOAD_LEVEL.empty());
 }
+
+} // namespace burned_test

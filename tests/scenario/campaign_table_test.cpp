@@ -24,6 +24,8 @@
 #include <set>
 #include <string>
 
+namespace campaign_table_test {
+
 using test_support::TempGameDir;
 
 namespace {
@@ -528,3 +530,5 @@ TEST(CampaignTable, TheDawnTerracesFiguresHaveGroundBelowThem) {
     sg_reset_level_defaults();
     EXPECT_EQ(dir.errors(), "");
 }
+
+} // namespace campaign_table_test

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace campaign_walk_test {
+
 namespace {
 
 constexpr const char* NEW_GAME = "INTRO.seria";
@@ -173,3 +175,5 @@ TEST(CampaignWalkCheck, ARoadThatComesBackToAPartOrMeetsNoSceneIsCaught) {
 }
 
 } // namespace
+
+} // namespace campaign_walk_test

@@ -32,6 +32,8 @@
 
 #include <string>
 
+namespace caravans_test {
+
 namespace {
 
 Node* fresh_machine(const Vec2& at, Profile* profile, Node* sibling, bool, bool, int number) {
@@ -307,3 +309,5 @@ TEST_P(CaravanBattle, IsWonByTheLastArmouredWormAndLostWithTheCaravan) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, CaravanBattle, ::testing::Bool());
+
+} // namespace caravans_test

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace champion_test {
+
 namespace {
 Node* fresh_machine(const Vec2& at, Profile* profile, Node* sibling, bool, bool, int number) {
     return Create_player(at, profile, 199, 0, 0, sibling, 0, 0, number);
@@ -111,3 +113,5 @@ TEST_F(ChampionTest, TheChampionsLastWeaponCarriesItsStone) {
         if (Bonus* b = as_bonus(child); b && (b->m_type & ITEM_GEM)) stones.push_back(b->m_itemcode);
     EXPECT_EQ(stones, std::vector<int>{29});
 }
+
+} // namespace champion_test

@@ -41,6 +41,8 @@
 #include <string>
 #include <vector>
 
+namespace clockwork_test {
+
 namespace {
 
 constexpr const char* OWN = "KELETE_gate.seria";
@@ -212,3 +214,5 @@ TEST_F(ClockworkTest, TheKeyDriveGivesAKeyAtTheOriginNoForce) {
 }
 
 } // namespace
+
+} // namespace clockwork_test

@@ -14,6 +14,8 @@
 #include <map>
 #include <string>
 
+namespace coins_test {
+
 TEST(Purse, WorthAndPayments) {
     EXPECT_DOUBLE_EQ(purse_value("AMW"), 1.375);
     EXPECT_DOUBLE_EQ(purse_value(""), 0);
@@ -87,3 +89,5 @@ TEST_F(CoinDropTest, APrizeShowerIsCapped) {
     for (Body* b : coins) EXPECT_TRUE(b->m_salute);
     EXPECT_EQ(STAGE_GOLD, 0) << "a shower is not counted as stage gold";
 }
+
+} // namespace coins_test

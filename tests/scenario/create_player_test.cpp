@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace create_player_test {
+
 class CreatePlayerTest : public content_test::ContentTest {
   protected:
     // The colour of the lamp owned by the machine, or 0 without one.
@@ -80,3 +82,5 @@ TEST_F(CreatePlayerTest, TheLampTakesThePlayersColourAndNumberZeroHangsNone) {
         }
     }
 }
+
+} // namespace create_player_test

@@ -22,6 +22,8 @@
 
 #include <string>
 
+namespace crossroad_test {
+
 namespace {
 std::string g_level_name;
 }
@@ -134,3 +136,5 @@ TEST_F(CrossroadTest, APointerOverAChoicePlaysItsNoteOnce) {
     g_resources = saved;
     DBG_SOUND = false;
 }
+
+} // namespace crossroad_test

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace crowd_test {
+
 namespace {
 
 class CrowdTest : public ::testing::Test {
@@ -135,3 +137,5 @@ TEST_F(HighlightTest, TheHighlightFadesOnceItsGlareHasRun) {
     EXPECT_FALSE(update_hilable());
     g_game_dt = dt;
 }
+
+} // namespace crowd_test

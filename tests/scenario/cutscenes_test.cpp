@@ -27,6 +27,8 @@
 
 #include <vector>
 
+namespace cutscenes_test {
+
 namespace {
 
 // The panel's top bar, built whether or not the curtains are asked for.
@@ -241,3 +243,5 @@ TEST_F(CutscenesTest, TheBoothFollowsThePointAndOpensWhileTheCommentatorSpeaks) 
     EXPECT_FALSE(g_booth_doors_open);
     EXPECT_EQ(doors->m_animation_speed, -15);
 }
+
+} // namespace cutscenes_test

@@ -36,6 +36,8 @@
 #include <memory>
 #include <vector>
 
+namespace duel_test {
+
 namespace {
 
 constexpr int64_t DUEL_PLAYER = 200;
@@ -402,3 +404,5 @@ TEST_F(OwnMachines, TheFirstPlayerMachineGoesToTheFirstProfileAndTheFreeDevices)
     g_input_devices[0].move();
     EXPECT_GT(first->m_mouse_delta.x, 0);
 }
+
+} // namespace duel_test

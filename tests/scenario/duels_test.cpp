@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+namespace duels_test {
+
 namespace {
 
 Node* fresh_machine(const Vec2& at, Profile* profile, Node* sibling, bool, bool, int number) {
@@ -356,3 +358,5 @@ TEST_F(DuelsWithoutLeader, AMissingLeaderCountsAsArrivedWithOneErrorLine) {
 }
 
 } // namespace
+
+} // namespace duels_test

@@ -15,6 +15,8 @@
 
 #include <vector>
 
+namespace enemy_spawners_test {
+
 namespace {
 
 struct LoadoutCase {
@@ -181,3 +183,5 @@ TEST_F(SpawnersTest, TheTierThreeBoosterCarriesAnAmethystInItsLastWeapon) {
         }
     }
 }
+
+} // namespace enemy_spawners_test

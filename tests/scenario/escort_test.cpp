@@ -28,6 +28,8 @@
 
 #include <string>
 
+namespace escort_test {
+
 namespace {
 
 class EscortTest : public CutSceneTest {
@@ -271,3 +273,5 @@ TEST_F(EscortTest, WithoutTheGoalTheRunEndsAsWhenTheRiderIsLost) {
 }
 
 } // namespace
+
+} // namespace escort_test

@@ -20,6 +20,8 @@
 
 #include <string>
 
+namespace exit_to_menu_test {
+
 namespace {
 
 class ExitToMenuTest : public content_test::ContentTest {
@@ -126,3 +128,5 @@ TEST_F(ExitToMenuTest, TheFightersWalkToTheStagesObjects) {
     ASSERT_FALSE(fighter->orders.empty());
     EXPECT_EQ(fighter->orders.front().target.get(), object);
 }
+
+} // namespace exit_to_menu_test

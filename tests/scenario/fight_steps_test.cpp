@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace fight_steps_test {
+
 class FightStepsTest : public ArenaFightersTest {
   protected:
     bool still_in_level(int64_t id) {
@@ -105,3 +107,5 @@ TEST_F(FightStepsTest, RegenerationHealsHalfHealthByTheRatePerSecond) {
     EXPECT_NEAR(f->health, 50 + 10 * 0.02f, 1e-3f);
     EXPECT_EQ(list.size(), 1u) << "empty entries are pruned";
 }
+
+} // namespace fight_steps_test

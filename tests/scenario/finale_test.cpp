@@ -23,6 +23,8 @@
 
 #include <string>
 
+namespace finale_test {
+
 namespace {
 
 constexpr const char* OWN = "KELETE_finitae.seria";
@@ -196,3 +198,5 @@ TEST_P(FinaleWithoutBoss, TheQuestionIsStillAnswered) {
 INSTANTIATE_TEST_SUITE_P(Finale, FinaleWithoutBoss, ::testing::Values(2, 4));
 
 } // namespace
+
+} // namespace finale_test

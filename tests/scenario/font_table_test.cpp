@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace font_table_test {
+
 namespace {
 // CORE_FONTS for the life of the object, emptied after.
 struct FontTable {
@@ -57,3 +59,5 @@ TEST(FontTable, IndexSizeBlendAndColour) {
     EXPECT_EQ(get_font(7, 1, 2, 0), &a); // out of range: the first
     EXPECT_EQ(get_font(-1, 1, 2, 0), &a);
 }
+
+} // namespace font_table_test

@@ -27,6 +27,8 @@
 #include <memory>
 #include <string>
 
+namespace game_task_test {
+
 namespace {
 
 class GameFrame : public ::testing::Test {
@@ -383,3 +385,5 @@ TEST_F(GameFrame, ThePhasesWriteTheirLinesAtDepthThree) {
 }
 
 } // namespace
+
+} // namespace game_task_test

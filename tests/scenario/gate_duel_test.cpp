@@ -39,6 +39,8 @@
 #include <string>
 #include <vector>
 
+namespace gate_duel_test {
+
 namespace {
 
 constexpr const char* OWN = "KELETE_mill.seria";
@@ -113,3 +115,5 @@ TEST_F(GateDuelTest, WithoutTheRecordTheNarratorSpeaks) {
 }
 
 } // namespace
+
+} // namespace gate_duel_test

@@ -39,6 +39,8 @@
 #include <string>
 #include <vector>
 
+namespace gears_test {
+
 namespace {
 
 constexpr const char* OWN = "KELETE_clock2.seria";
@@ -119,3 +121,5 @@ TEST_F(GearsTest, TheCompanionAndTheGears) {
 }
 
 } // namespace
+
+} // namespace gears_test

@@ -26,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+namespace hammerball_test {
+
 using test_support::TopDraws;
 
 class HammerballTest : public content_test::ContentTest {
@@ -366,3 +368,5 @@ TEST_F(HammerballTeamTest, AGoalAsTheTimeRunsOutEndsTheFrameInTheMatchsEnd) {
     EXPECT_EQ(INT1, 1);
     EXPECT_FLOAT_EQ(TIMER, 0); // a goal while the gold ball is in play ends the match
 }
+
+} // namespace hammerball_test

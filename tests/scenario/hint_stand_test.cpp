@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace hint_stand_test {
+
 namespace {
 
 constexpr float DT = 0.02f;
@@ -261,3 +263,5 @@ TEST_F(HintStandTest, TheRecordingFollowsTheWeaponsHeld) {
         EXPECT_EQ(line, c.line);
     }
 }
+
+} // namespace hint_stand_test

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace hunt_test {
+
 using test_support::TopDraws;
 
 TEST(HuntRules, QuotaPaceAndDrawFollowTheDayAndTheRound) {
@@ -275,3 +277,5 @@ TEST_F(HuntTest, TheAlliesThatFillTheLineUpJoinThePlayersFaction) {
         EXPECT_EQ(ally->m_belongs, pc->m_belongs) << "ally " << i;
     }
 }
+
+} // namespace hunt_test

@@ -28,6 +28,8 @@
 #include <memory>
 #include <string>
 
+namespace interlude_test {
+
 namespace {
 
 class InterludeTest : public CutSceneTest {
@@ -213,3 +215,5 @@ TEST_F(InterludeTest, ADeathInTheDuelGoesBackToTheProfilesLevel) {
     EXPECT_EQ(m_record.m_state, 1);
     g_death_count = 0;
 }
+
+} // namespace interlude_test

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace intro_test {
+
 class IntroTest : public CutSceneTest {
   protected:
     IntroTest() : CutSceneTest(10) {}
@@ -71,3 +73,5 @@ TEST_F(IntroTest, WithoutItsMachineTheSceneEndsAtOnce) {
     EXPECT_EQ(m_record.m_step, 6);
     EXPECT_EQ(CORE_TIMEWRAP, 1);
 }
+
+} // namespace intro_test

@@ -41,6 +41,8 @@
 #include <string>
 #include <vector>
 
+namespace kadish_competitions_test {
+
 namespace {
 
 constexpr const char* FIELD = "KADISH_comp1.seria";
@@ -735,3 +737,5 @@ TEST_F(WhiteHallTest, TheTrophyIsNotedAndNotKept) {
 }
 
 } // namespace
+
+} // namespace kadish_competitions_test

@@ -42,6 +42,8 @@
 #include <string>
 #include <vector>
 
+namespace kadish_hall_test {
+
 namespace {
 
 constexpr const char* SERIES = "KADISH_hammerball.seria";
@@ -648,3 +650,5 @@ TEST_F(FarewellTest, TheAnswerChoosesTheRoad) {
 }
 
 } // namespace
+
+} // namespace kadish_hall_test

@@ -40,6 +40,8 @@
 #include <string>
 #include <vector>
 
+namespace kelete_companion_road_test {
+
 namespace {
 
 Node* fresh_machine(const Vec2& at, Profile* profile, Node* sibling, bool, bool, int number) {
@@ -579,3 +581,5 @@ TEST_F(CompanionRoadTest, TheMillsCannonsComeInTurnTwoAtMostNineInAll) {
     for (size_t k = 0; k < xs.size(); ++k) EXPECT_EQ(xs[k] < 0, k % 2 == 0) << k;
     for (size_t k = 1; k < frames.size(); ++k) EXPECT_GE(frames[k] - frames[k - 1], 16 * 5 - 1) << k;
 }
+
+} // namespace kelete_companion_road_test

@@ -48,6 +48,8 @@
 #include <string>
 #include <vector>
 
+namespace kelete_road_test {
+
 namespace {
 
 Node* fresh_machine(const Vec2& at, Profile* profile, Node* sibling, bool, bool, int number) {
@@ -644,3 +646,5 @@ TEST_F(MillRiftTest, AVehicleGoneBeforeTheFightIsLeftOut) {
 }
 
 } // namespace
+
+} // namespace kelete_road_test

@@ -44,6 +44,8 @@
 #include <string>
 #include <vector>
 
+namespace last_stand_test {
+
 namespace {
 
 constexpr const char* OWN = "KELETE_clock3.seria";
@@ -146,3 +148,5 @@ TEST_F(LastStandTest, TheBlurAndTheVolumeRamps) {
 }
 
 } // namespace
+
+} // namespace last_stand_test

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <string>
 
+namespace level_objects_test {
+
 namespace {
 
 // How often the error log tells the miss of this id.
@@ -105,3 +107,5 @@ INSTANTIATE_TEST_SUITE_P(BuiltScenes, SceneLookupsTest,
                                            300, 310, 330,
                                            // KELETE after the roads meet.
                                            315, 320, 345, 346, 350, 361));
+
+} // namespace level_objects_test

@@ -41,6 +41,8 @@
 #include <string>
 #include <vector>
 
+namespace line_up_arena_test {
+
 namespace {
 
 // The saved player's machine as the tests build it: a grunt's hull flown by the profile.
@@ -225,3 +227,5 @@ TEST(LineUpArena, TheScoreScreensBackdropIsDrawnThroughTheOffscreenDriver) {
     }
     g_real_dt = dt;
 }
+
+} // namespace line_up_arena_test

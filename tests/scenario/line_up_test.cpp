@@ -17,6 +17,8 @@
 #include <cmath>
 #include <vector>
 
+namespace line_up_test {
+
 namespace {
 
 // The number the saved-player loader was asked for, per call.
@@ -153,3 +155,5 @@ TEST_F(LineUpTest, PlacesOfAnUnknownKindStayEmptyAndNobodyStillSetsTheStage) {
     EXPECT_FLOAT_EQ(machine->m_level, 3);
     EXPECT_TRUE(g_players.empty());
 }
+
+} // namespace line_up_test

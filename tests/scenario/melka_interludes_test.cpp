@@ -35,6 +35,8 @@
 #include <utility>
 #include <vector>
 
+namespace melka_interludes_test {
+
 namespace {
 
 // A scene's record on a level with the given objects, run frame by frame.
@@ -318,3 +320,5 @@ TEST_F(SupplyTest, TheShopOpensAndItsExitLeadsToTheProfilesLevelOrTheMenu) {
         EXPECT_EQ(CORE_LOAD_LEVEL, "") << "asked once";
     }
 }
+
+} // namespace melka_interludes_test

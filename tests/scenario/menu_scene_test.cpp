@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+namespace menu_scene_test {
+
 namespace {
 int g_exits = 0;
 }
@@ -183,3 +185,5 @@ TEST_F(MenuSceneTest, AFinishedCalibrationSetsTheSettingsWidgetsAndClosesItsOwnP
         EXPECT_NE(widget->m_active, -1) << "the menu keeps its widgets";
     EXPECT_FALSE(g_speech_bubble.is_null()) << "the measured dpi is shown";
 }
+
+} // namespace menu_scene_test

@@ -35,6 +35,8 @@
 #include <filesystem>
 #include <string>
 
+namespace menu_texts_test {
+
 namespace {
 
 class MenuTextsTest : public content_test::ContentTest {
@@ -164,3 +166,5 @@ TEST_F(MenuTextsTest, EveryTextOfTheMenuLiesWholeInTheView) {
     keep("ZARVOLETH_MENU_OPTIONS_SCREENSHOT");
     g_camera = Vec2(0, 0);
 }
+
+} // namespace menu_texts_test

@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+namespace night_pit_test {
+
 namespace {
 
 class NightPitTest : public CutSceneTest {
@@ -288,3 +290,5 @@ TEST_F(NightPitTest, AnUnknownPartOnlyBuilds) {
 }
 
 } // namespace
+
+} // namespace night_pit_test

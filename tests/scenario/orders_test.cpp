@@ -16,6 +16,8 @@
 #include <functional>
 #include <vector>
 
+namespace orders_test {
+
 namespace {
 
 class OrdersTest : public ArenaFightersTest {
@@ -224,3 +226,5 @@ TEST_F(OrdersTest, AttachAndAddPart) {
     EXPECT_FLOAT_EQ(part->m_scale_x, 2);
     EXPECT_FLOAT_EQ(part->m_fxwidth_opacity, 0.7f);
 }
+
+} // namespace orders_test

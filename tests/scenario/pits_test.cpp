@@ -39,6 +39,8 @@
 #include <string>
 #include <vector>
 
+namespace pits_test {
+
 namespace {
 
 constexpr const char* WIDE_PIT = "MELKA_pit2.seria";
@@ -634,3 +636,5 @@ TEST_F(CoinPitTest, APartTheSceneHasNotBuildsAndWaits) {
 }
 
 } // namespace
+
+} // namespace pits_test

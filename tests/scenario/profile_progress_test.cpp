@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+namespace profile_progress_test {
+
 namespace {
 
 class ProfileProgress : public ::testing::Test {
@@ -229,3 +231,5 @@ TEST_F(ProfileProgress, GemsAndCarriedWeapons) {
 }
 
 } // namespace
+
+} // namespace profile_progress_test

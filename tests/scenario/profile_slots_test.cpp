@@ -21,6 +21,8 @@
 #include <filesystem>
 #include <regex>
 
+namespace profile_slots_test {
+
 namespace {
 // The card with its random icon numbers masked.
 std::string masked(const std::string& text) {
@@ -277,3 +279,5 @@ TEST_F(ProfileSlotsTest, StartGameLoadsTheModesLevelAndTheMultiModesOnlyWhenEver
     start_game(0);
     EXPECT_EQ(CORE_LOAD_LEVEL, "MENUE.seria");
 }
+
+} // namespace profile_slots_test

@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+namespace score_screen_test {
+
 namespace {
 
 // Every draw gives the high end but the last: the supply draw wins.
@@ -398,3 +400,5 @@ TEST_F(ScoreScreenShippedTest, TheCounterIsNamedThePilotsFameApartFromTheCrowdsF
     EXPECT_EQ(box_reads(content_test::shipped_dialog_text(0, 110)), "Слава от толпы:");
     EXPECT_EQ(box_reads(above->m_text), "Слава пилота:") << above->m_text;
 }
+
+} // namespace score_screen_test

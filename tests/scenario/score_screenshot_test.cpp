@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+namespace score_screenshot_test {
+
 namespace {
 
 // The colour (ARGB, alpha before the box's opacity) each visible letter of a compiled text is drawn
@@ -144,3 +146,5 @@ TEST_F(ScoreScreenshotTest, TheCountedBoardReadsOnTheBackdropInsideTheView) {
     EXPECT_TRUE(score_it(nullptr, 0.5f));
     g_physics_body_count = 0;
 }
+
+} // namespace score_screenshot_test

@@ -21,6 +21,8 @@
 
 #include <string>
 
+namespace script_dialogs_test {
+
 namespace {
 
 class ScriptDialogsTest : public content_test::ContentTest {
@@ -264,3 +266,5 @@ TEST_F(ScriptDialogsTest, APainRemarkComesFromAShockedCreatureAtLowHealth) {
     EXPECT_FALSE(pain_remark(nullptr, voice));
     EXPECT_FALSE(pain_remark(hurt, nullptr));
 }
+
+} // namespace script_dialogs_test

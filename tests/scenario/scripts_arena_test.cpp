@@ -40,6 +40,8 @@
 #include <string>
 #include <vector>
 
+namespace scripts_arena_test {
+
 namespace {
 
 constexpr int64_t PLAYER_SPOT = 3101, GRUNT_SPOTS[2] = {3102, 3103};
@@ -194,3 +196,5 @@ TEST(ScriptsArena, TheFightIsDrawnThroughTheOffscreenDriver) {
         }
     }
 }
+
+} // namespace scripts_arena_test

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+namespace shop_screenshot_test {
+
 namespace {
 
 // Draws that put items 46, 47 and 49 on the shelf and no chest.
@@ -139,3 +141,5 @@ TEST_F(ShopScreenshotTest, TheOpenShopShowsItsWindowSlotsAndLabels) {
     EXPECT_TRUE(shop_screen(false));
     g_physics_body_count = 0;
 }
+
+} // namespace shop_screenshot_test

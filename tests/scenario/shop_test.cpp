@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace shop_test {
+
 namespace {
 
 // Draws given in advance; once they run out, a small generator takes over.
@@ -309,3 +311,5 @@ TEST_F(ShopNoWeaponFilesTest, AFailedBuildCostsNothing) {
     EXPECT_FALSE(shop_buy(221 - 199)); // built from its file, which is missing
     EXPECT_EQ(m_profile->m_coins, coins(40));
 }
+
+} // namespace shop_test

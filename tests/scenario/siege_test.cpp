@@ -43,6 +43,8 @@
 #include <string>
 #include <vector>
 
+namespace siege_test {
+
 namespace {
 
 // Draws given in advance; once they run out, the low end.
@@ -598,3 +600,5 @@ TEST(SiegeGround, TheSecondWaveComesInClearOfTheFirstWavesPosts) {
 }
 
 } // namespace
+
+} // namespace siege_test

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace slowmo_test {
+
 TEST(SlowMotion, HoldsInRealTimeThenRampsBackToExactlyOne) {
     test_support::FreshLevel level;
     CORE_TIMEWRAP = 0.3f;
@@ -70,3 +72,5 @@ TEST(CrowdReward, FameCoinsApplauseAndDishonour) {
     crowd_reward(7, 100, &pc);
     EXPECT_EQ(STAGE_SCORE, 7);
 }
+
+} // namespace slowmo_test

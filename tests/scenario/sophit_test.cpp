@@ -31,6 +31,8 @@
 
 #include <string>
 
+namespace sophit_test {
+
 namespace {
 
 Node* fresh_machine(const Vec2& at, Profile* profile, Node* sibling, bool, bool, int number) {
@@ -276,3 +278,5 @@ TEST_F(SophitTest, TheAlertSoundsOncePerApproach) {
 }
 
 } // namespace
+
+} // namespace sophit_test

@@ -26,6 +26,8 @@
 #include <iterator>
 #include <memory>
 
+namespace stage_test {
+
 TEST(Stage, TheTargetsTheFightersAndTheNextLevelAreForgottenByANewStage) {
     physics_test::World world;
     Body* flag = world.add(0, 0, 10, 10, 0);
@@ -267,3 +269,5 @@ TEST(Stage, TheGameTaskFeedsOneBurningBodyAFrameInTurn) {
     EXPECT_TRUE(g_burn_list.empty());
     EXPECT_EQ(BURN, 0);
 }
+
+} // namespace stage_test

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace start_screens_test {
+
 class StartScreensTest : public content_test::ContentTest {
   protected:
     StartScreensTest() {
@@ -105,3 +107,5 @@ TEST_F(StartScreensTest, TheLanguageScreenSendsTheGameToTheSplash) {
     find_scene(4)->run(m_record);
     EXPECT_EQ(CORE_LOAD_LEVEL, "PRESCREEN.seria");
 }
+
+} // namespace start_screens_test

@@ -28,6 +28,8 @@
 #include <functional>
 #include <string>
 
+namespace titles_test {
+
 namespace {
 
 Node* fresh_machine(const Vec2& at, Profile* profile, Node* sibling, bool, bool, int number) {
@@ -130,3 +132,5 @@ TEST(TitlesHover, AZeroDirectionGivesNoForce) {
 }
 
 } // namespace
+
+} // namespace titles_test

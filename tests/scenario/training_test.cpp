@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+namespace training_test {
+
 namespace {
 
 Node* fresh_machine(const Vec2& at, Profile* profile, Node* sibling, bool, bool, int number) {
@@ -327,3 +329,5 @@ TEST_F(TrainingTest, AnUnknownBoutOnlyBuilds) {
 }
 
 } // namespace
+
+} // namespace training_test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace transition_steps_test {
+
 class TransitionStepsTest : public content_test::ContentTest {
   protected:
     ~TransitionStepsTest() override {
@@ -36,3 +38,5 @@ TEST_F(TransitionStepsTest, AFadeOfTwoSecondsIsDoneJustAfterTwoSeconds) {
     EXPECT_EQ(veil->m_opacity, 1);
     EXPECT_EQ(g_stun_gauge, 0) << "the stun gauge ran down meanwhile";
 }
+
+} // namespace transition_steps_test

@@ -29,6 +29,8 @@
 
 #include <string>
 
+namespace worm_waves_test {
+
 namespace {
 
 Node* fresh_machine(const Vec2& at, Profile* profile, Node* sibling, bool, bool, int number) {
@@ -213,3 +215,5 @@ TEST_F(WormWavesTest, ADeathOffersThePaidContinueOrTheFreeRetry) {
     g_running_scripts.clear();
     g_current_level.clear();
 }
+
+} // namespace worm_waves_test

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace distortion_mesh_test {
+
 using namespace scene_test;
 
 TEST(DistortionMesh, GridQuadsAndDisplacement) {
@@ -242,3 +244,5 @@ TEST(DistortionMesh, AnUnbentMeshIsDrawnAsOneQuad) {
         EXPECT_TRUE(only(calls, EngineCall::Quad).empty()) << what;
     }
 }
+
+} // namespace distortion_mesh_test

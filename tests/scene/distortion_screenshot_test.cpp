@@ -13,6 +13,8 @@
 
 #include <cstdlib>
 
+namespace distortion_screenshot_test {
+
 using namespace scene_test;
 
 TEST(DistortionScreenshot, EffectsBendTheGrid) {
@@ -74,3 +76,5 @@ TEST(DistortionScreenshot, EffectsBendTheGrid) {
     }
     g_game_dt = dt;
 }
+
+} // namespace distortion_screenshot_test

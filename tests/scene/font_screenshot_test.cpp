@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace font_screenshot_test {
+
 using namespace scene_test;
 
 TEST(FontScreenshot, FourFontsLatinAndCyrillic) {
@@ -77,3 +79,5 @@ TEST(FontScreenshot, FourFontsLatinAndCyrillic) {
         EXPECT_EQ(lit(int(lines[1].y) + 30, int(lines[2].y) - 2), 0);
     }
 }
+
+} // namespace font_screenshot_test

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+namespace font_test {
+
 using namespace scene_test;
 
 TEST(FontDescription, WidthsByCode) {
@@ -152,3 +154,5 @@ TEST_F(FontFixture, PrintfColourAndMissingFiles) {
         EXPECT_TRUE(draw_quads(engine.get(), [&] { x->render(0, 0, "AB"); }).empty());
     }
 }
+
+} // namespace font_test

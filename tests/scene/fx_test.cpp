@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <set>
 
+namespace fx_test {
+
 using namespace sound_test;
 
 namespace {
@@ -212,3 +214,5 @@ TEST(Effects, AParticleFileIsReadOnceForEveryEmitter) {
     scene_test::TempGameDir::write_file("later.psi", long_lived_psi());
     EXPECT_NE(w.fx->particle_file("later.psi"), nullptr);
 }
+
+} // namespace fx_test

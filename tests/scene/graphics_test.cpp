@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+namespace graphics_test {
+
 using namespace scene_test;
 
 namespace {
@@ -462,3 +464,5 @@ TEST(GraphicsDraw, StreakFrostAndMeterHaloUseTheSharedSprites) {
     g_render_sprites = saved_sprites;
     g_frost_sprites = saved_frost;
 }
+
+} // namespace graphics_test

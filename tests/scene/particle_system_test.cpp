@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace particle_system_test {
+
 using namespace scene_test;
 
 namespace {
@@ -286,3 +288,5 @@ TEST(ParticleFile, UnusableNumbersAreBroughtIntoRangeWithOneLine) {
         EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
     }
 }
+
+} // namespace particle_system_test

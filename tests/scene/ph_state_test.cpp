@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ph_state_test {
+
 using namespace scene_test;
 
 namespace {
@@ -112,3 +114,5 @@ TEST(PhState, BrokenBlocksFailWithAnErrorLine) {
         EXPECT_EQ(t.m_pos, Vec2(7, 7)) << "a failed read leaves the pose alone";
     }
 }
+
+} // namespace ph_state_test

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace resource_script_test {
+
 using namespace scene_test;
 
 namespace {
@@ -421,3 +423,5 @@ TEST(ResourceFailures, ABadRectangleIsAnErrorLine) {
               std::vector<std::string>{"r.script, line 2: Rectangle value '-8' is negative or too "
                                        "large; the rectangle is left out."});
 }
+
+} // namespace resource_script_test

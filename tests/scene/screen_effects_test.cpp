@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace screen_effects_test {
+
 // The scene alone: no menu mode answers and no screen transition runs, whatever the game installed (a
 // swallowing vortex would otherwise put the game into the menu for the tests after it).
 class ScreenEffects : public ::testing::Test {
@@ -156,3 +158,5 @@ TEST_F(ScreenEffects, TheSwallowingVortexFadesAndEntersTheMenuAtEveryVertex) {
     g_real_dt = real;
     g_game_dt = game;
 }
+
+} // namespace screen_effects_test

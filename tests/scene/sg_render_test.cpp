@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace sg_render_test {
+
 using namespace scene_test;
 
 namespace {
@@ -218,3 +220,5 @@ TEST(SceneGraphPick, PickAndSelectWalkTheWorldFromTheLastBody) {
     sg.select_in_rect(Vec2(-200, -200), Vec2(200, 200), found);
     EXPECT_EQ(found, (std::vector<Node*>{c, b, a}));
 }
+
+} // namespace sg_render_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sg_test {
+
 using namespace scene_test;
 
 namespace {
@@ -277,3 +279,5 @@ TEST(SceneGraph, LoadFindsTheFleePointAndLogsMissingBackgrounds) {
     EXPECT_EQ(count_of(TempGameDir::file_text("client.log"), "ERROR: SG::load, can't load m_backfilename2"),
               1);
 }
+
+} // namespace sg_test

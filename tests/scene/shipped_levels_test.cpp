@@ -12,6 +12,8 @@
 
 #include <filesystem>
 
+namespace shipped_levels_test {
+
 using namespace scene_test;
 
 // Each shipped level loads with the shipped media without an error line, has its id and a world layer
@@ -81,3 +83,5 @@ TEST(ShippedLevels, RunInTheGameForSomeSeconds) {
         EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;
     }
 }
+
+} // namespace shipped_levels_test

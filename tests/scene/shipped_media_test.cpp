@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <set>
 
+namespace shipped_media_test {
+
 using namespace scene_test;
 
 // The game's own "media.script" parses without an error line and every entry can be made.
@@ -239,3 +241,5 @@ TEST(ShippedMedia, TheBodiesOwnEffectsFindTheirFilesAndSprites) {
     }
     std::filesystem::current_path(logs.dir());
 }
+
+} // namespace shipped_media_test

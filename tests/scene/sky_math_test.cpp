@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace sky_math_test {
+
 namespace {
 uint32_t argb(const Color4& c) {
     return c.to_argb();
@@ -112,3 +114,5 @@ TEST(Wind, GustFormula) {
     EXPECT_NEAR(wind_strength(1571, 1, 2, 1.0f), 2.1f * 2, 1e-3); // sin(pi/2)
     EXPECT_EQ(wind_strength(1234, 2, 0, 5.0f), 0.0f);
 }
+
+} // namespace sky_math_test

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace sprite_test {
+
 using namespace scene_test;
 
 namespace {
@@ -200,3 +202,5 @@ TEST_F(SpriteFixture, AnimationWithoutTextureOrSizeIsDefined) {
         }
     }
 }
+
+} // namespace sprite_test

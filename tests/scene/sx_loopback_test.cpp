@@ -25,6 +25,8 @@
 #include <cstring>
 #include <filesystem>
 
+namespace sx_loopback_test {
+
 namespace {
 constexpr int kRate = 22050;
 
@@ -146,3 +148,5 @@ TEST_F(SoundLoopback, TheShippedArenaIsNotSilent) {
     }
     sg_reset_level_defaults();
 }
+
+} // namespace sx_loopback_test

@@ -9,6 +9,8 @@
 
 #include <set>
 
+namespace sx_test {
+
 using namespace sound_test;
 
 namespace {
@@ -342,3 +344,5 @@ TEST(Sound, MissingSoundsSwitchesAndUnlocking) {
     EXPECT_NE(scene_test::TempGameDir::file_text("client.log").find("SX::unlock_all successful."),
               std::string::npos);
 }
+
+} // namespace sx_test

@@ -29,6 +29,8 @@
 #include <sstream>
 #include <unistd.h>
 
+namespace video_task_test {
+
 using namespace scene_test;
 
 namespace {
@@ -491,3 +493,5 @@ TEST_F(VideoFixture, CloudsBesideThePictureAreNotDrawn) {
     EXPECT_EQ(drawn_at, expected);
     g_sky.clouds.clear();
 }
+
+} // namespace video_task_test

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace barks_test {
+
 TEST(Barks, OnlyPilotsAndWalkersDrawForALineAndTheHeyIsTheFlyersOwn) {
     struct Case {
         const char* what;
@@ -109,3 +111,5 @@ TEST(Barks, TheUserInterfaceInstallsThemForTheActorsAndTheBodies) {
     EXPECT_EQ(g_interface_hooks.bark, &bark_creature);
     EXPECT_NE(g_feedback_hooks.bark_oh, nullptr);
 }
+
+} // namespace barks_test

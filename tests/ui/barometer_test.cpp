@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace barometer_test {
+
 using namespace ui_test;
 
 namespace {
@@ -399,3 +401,5 @@ TEST(BarometerRing, TurnsToTheSelectionAndLightsItsIcons) {
     EXPECT_EQ(gem->m_sprite->color(0), 0xFFFFFFFFu) << "the icon's own colours come back";
     g_resources = p.w.resources.get();
 }
+
+} // namespace barometer_test

@@ -16,6 +16,8 @@
 
 #include <sstream>
 
+namespace button_test {
+
 using namespace ui_test;
 
 namespace {
@@ -297,3 +299,5 @@ TEST(Button, APlainLineIsBuiltOnceWhileItsTextFontAndPlaceStay) {
     EXPECT_EQ(left_of(w.quads([&] { b.render(); })[0]), 410 - 14);
     EXPECT_EQ(text_glyph_builds() - start, 4u);
 }
+
+} // namespace button_test

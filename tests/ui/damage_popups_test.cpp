@@ -35,6 +35,8 @@
 #include <set>
 #include <vector>
 
+namespace damage_popups_test {
+
 namespace {
 constexpr int64_t DUEL_PLAYER_ID = 200;
 constexpr int64_t DUEL_PLAYER_BLADE_ID = 201;
@@ -143,3 +145,5 @@ TEST(DamagePopups, NumbersFlyOffStruckBodiesDrawnOffscreen) {
     g_view_center = old_view;
 }
 } // namespace
+
+} // namespace damage_popups_test

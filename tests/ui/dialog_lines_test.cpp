@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace dialog_lines_test {
+
 TEST(DialogLines, TheShippedFileHoldsEveryLineTheCodeReads) {
     test_support::TempGameDir dir;
     ASSERT_TRUE(dir.copy_shipped({"Data/Dialogs/russian.seria"}));
@@ -208,3 +210,5 @@ TEST(DialogLines, TheHelpNamesTheKeysTheGameReads) {
     for (int key : {0x70, 0x7B}) EXPECT_TRUE(press(key).empty()) << "F" << key - 0x6F;
     g_quit_requested = saved_quit;
 }
+
+} // namespace dialog_lines_test

@@ -17,6 +17,8 @@
 
 #include <sstream>
 
+namespace dialog_test {
+
 using namespace ui_test;
 
 namespace {
@@ -452,3 +454,5 @@ TEST(DialogPlayback, ATwoSpeakerSceneGoesLineByLineOnClicks) {
     EXPECT_TRUE(talk.has_passed(-1));
     EXPECT_TRUE(g_dialog_queue.empty());
 }
+
+} // namespace dialog_test

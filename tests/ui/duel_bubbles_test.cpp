@@ -36,6 +36,8 @@
 #include <set>
 #include <vector>
 
+namespace duel_bubbles_test {
+
 namespace {
 constexpr int64_t DUEL_PLAYER_ID = 200;
 constexpr int64_t DUEL_PLAYER_BLADE_ID = 201;
@@ -207,3 +209,5 @@ TEST(DuelBubbles, DrawnOffscreen) {
     for (size_t i = 0; i < px.size(); i += 37) colours.insert(px[i] & 0xFFFFFF);
     EXPECT_GT(colours.size(), 20u) << "a flat picture";
 }
+
+} // namespace duel_bubbles_test

@@ -26,6 +26,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace hud_screenshot_test {
+
 namespace {
 
 // Pixels of the rectangle whose red channel clearly leads its green and blue.
@@ -105,3 +107,5 @@ TEST(HudScreenshot, ClockCounterMeterAndGong) {
         STAGE_REWARD = 0;
     }
 }
+
+} // namespace hud_screenshot_test

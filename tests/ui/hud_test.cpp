@@ -16,6 +16,8 @@
 #include <numbers>
 #include <string>
 
+namespace hud_test {
+
 using namespace ui_test;
 
 namespace {
@@ -276,3 +278,5 @@ TEST(HudList, ClearKillsEveryHudObject) {
     EXPECT_TRUE(g_hud_list.empty());
     EXPECT_EQ(first->m_active, -1);
 }
+
+} // namespace hud_test

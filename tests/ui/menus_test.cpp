@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+namespace menus_test {
+
 namespace {
 
 // A task standing in for the physics or the AI task (by its class name).
@@ -668,3 +670,5 @@ TEST(Popups, SmallTalkStepsThroughItsLinesAndANullSpeakerChangesNothing) {
 }
 
 } // namespace
+
+} // namespace menus_test

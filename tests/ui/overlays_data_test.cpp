@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace overlays_data_test {
+
 TEST(OverlaysData, EveryPieceAndEveryLetterOfTheTitleAndVictoryLinesIsShipped) {
     HeadlessEngineScope engine;
     test_support::TempGameDir dir;
@@ -45,3 +47,5 @@ TEST(OverlaysData, EveryPieceAndEveryLetterOfTheTitleAndVictoryLinesIsShipped) {
     EXPECT_EQ(dir.read("error.log").find("ERROR", log_before), std::string::npos) << dir.read("error.log");
     g_resources = saved;
 }
+
+} // namespace overlays_data_test

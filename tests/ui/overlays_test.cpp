@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <string>
 
+namespace overlays_test {
+
 using namespace ui_test;
 
 namespace {
@@ -370,3 +372,5 @@ TEST(RoundArenaAndGlass, TheCaptionIsCentredByItsTextsHeight) {
     }
     leave_menu(nullptr);
 }
+
+} // namespace overlays_test

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace profile_input_test {
+
 namespace {
 
 // An item panel that writes down what the profile asks of it.
@@ -161,3 +163,5 @@ TEST_F(ProfileInput, ButtonsAndWheelReachThePanelAndThePilot) {
 }
 
 } // namespace
+
+} // namespace profile_input_test

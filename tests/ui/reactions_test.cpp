@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace reactions_test {
+
 using namespace ui_test;
 
 namespace {
@@ -369,3 +371,5 @@ TEST(Commentator, GroupsLinesAndOneBooth) {
         f.said();
     }
 }
+
+} // namespace reactions_test

@@ -13,6 +13,8 @@
 #include <memory>
 #include <sstream>
 
+namespace replica_test {
+
 using namespace ui_test;
 
 namespace {
@@ -309,3 +311,5 @@ TEST(Replica, AHintNearASideIsPulledOnScreen) {
         EXPECT_FLOAT_EQ(box.old_position().x, c.kept_x) << c.what;
     }
 }
+
+} // namespace replica_test

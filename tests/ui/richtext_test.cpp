@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace richtext_test {
+
 using namespace ui_test;
 
 TEST(RichText, CompileTable) {
@@ -293,3 +295,5 @@ TEST(RichText, KeyNamesAndTextAlongAnAngle) {
     EXPECT_FLOAT_EQ(w.font0->scale(), 1.0f) << "the font's scale is put back";
     w.quads([&] { draw_text_rotated("ab", nullptr, Vec2(), 0, 1, 0); }); // nothing without a font
 }
+
+} // namespace richtext_test

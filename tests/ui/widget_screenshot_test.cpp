@@ -23,6 +23,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace widget_screenshot_test {
+
 namespace {
 
 // Pixels of the rectangle whose colour is near the given one (each channel within 40).
@@ -114,3 +116,5 @@ TEST(WidgetScreenshot, ButtonsBoxAndBubbleWithPortrait) {
         g_physics_body_count = 0;
     }
 }
+
+} // namespace widget_screenshot_test
