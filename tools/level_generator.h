@@ -419,6 +419,7 @@ inline bool add_object(SG& sg, const CampaignObject& o) {
     if (o.health > 0) body->m_max_health = body->health = o.health;
     body->m_opacity = o.opacity;
     body->m_ambient = 0.8f;
+    body->m_brightness = o.brightness;
     body->m_layer = o.layer;
     if (Human* human = dynamic_cast<Human*>(body)) {
         human->m_resp_x = o.x;
