@@ -39,10 +39,6 @@ struct CampaignObject {
     int corners = -1;
     // Held at its place while it still turns: a wheel on its axle.
     bool stuck = false;
-    // Above 0: a lamp of the level, lighting the bodies around it (the light falls off with the square
-    // of the distance). Where the scene sets a night and the level has no ambient light, the lamps are
-    // all that shows its fighters.
-    float brightness = 0;
 };
 
 // The level's ids are 64-bit and written signed; the tables give them as the unsigned hex they are known by.

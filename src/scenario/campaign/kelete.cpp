@@ -323,17 +323,6 @@ constexpr CampaignObject KELETE_TUNNEL_OBJECTS[] = {
      .y = 1200,
      .role = "section 2 target, companion's goal"},
     {.id = kelete_tunnel::NEIGHBOUR, .class_code = B, .x = 1320, .y = 3300, .role = "draw-order neighbour"},
-    // The scene makes the climb a night, and the smog source lights the second section only: a lamp on
-    // the first section's right wall shows the copters that fight there.
-    {.id = 107,
-     .class_code = B,
-     .x = 1765,
-     .y = 2900,
-     .width = 12,
-     .height = 15,
-     .sprite = "lampada_01",
-     .role = "the first section's lamp",
-     .brightness = 150000},
 };
 
 // The factory floor (top y 400): the player's and the companion's posts at the left, the boss's at the
