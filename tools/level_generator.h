@@ -43,6 +43,8 @@ struct BodySpec {
     float fuse = 0;           // seconds until an explosive goes off by itself
     int explosive_type = 0;   // 96: incendiary, scattering burning fragments
     int layer = 3;            // the collision layers it stands in (a body meets another that shares a bit)
+    // Above 0: a lamp, lighting the bodies around it (the light falls off with the square of the distance).
+    float brightness = 0;
 };
 
 // A pilot's machine of a level and the blade that hangs below it on its holder joint.
@@ -74,6 +76,14 @@ struct LevelLayout {
 // Level pieces: a metal slab for floors and walls, crates and cans that fall onto them.
 inline BodySpec slab(int64_t id, float x, float y, float w, float h) {
     return {id, x, y, w, h, 0, "rem_metall_03", 40, 18};
+}
+// A lamp hung in place, struck by nothing, whose light shows the fighters near it where the scene makes
+// the level a night and the level has no ambient light.
+inline BodySpec lamp(int64_t id, float x, float y, float brightness) {
+    BodySpec b{id, x, y, 12, 15, 0, "lampada_01", 12, 15};
+    b.layer = 0;
+    b.brightness = brightness;
+    return b;
 }
 // A slab that also carries the bodies of layer 64 (the dawn terrace's figures, which pass through the
 // fighters but stand on the ground).
@@ -277,10 +287,12 @@ inline const std::vector<LevelLayout>& layouts() {
           slab(104, 1560, -110, 40, 1100)}},
         // The smog climb: the first section's floor (top y 3234) at the bottom right, the second's (top
         // y 2405) to its left, a ledge at the third's right (top y 1488) leaving the way up open at the
-        // left; walls beyond the sections' sides.
+        // left; walls beyond the sections' sides. The scene makes the climb a night and its smog source
+        // lights the second section only: a lamp on the first section's right wall shows its copters.
         {"KELETE_tunnel.seria",
          {slab(101, 1322, 3254, 1000, 40), slab(102, 233, 2425, 1340, 40), slab(103, 500, 1508, 420, 40),
-          slab(104, 1800, 2300, 40, 2000), slab(105, -440, 1500, 40, 2700), slab(106, 730, 700, 40, 1700)}},
+          slab(104, 1800, 2300, 40, 2000), slab(105, -440, 1500, 40, 2700), slab(106, 730, 700, 40, 1700),
+          lamp(107, 1765, 2900, 150000)}},
         // The factory: a floor (top y 400) between walls beyond the bounds.
         {"KELETE_firewall.seria",
          {slab(101, 0, 420, 2600, 40), slab(102, -1240, -250, 40, 1300), slab(103, 1240, -250, 40, 1300)}},
@@ -375,6 +387,7 @@ inline void add_terrain(SG& sg, const BodySpec& b) {
     body->m_explosive_timer = b.fuse;
     body->m_explosive_type = b.explosive_type;
     body->m_layer = b.layer;
+    body->m_brightness = b.brightness;
     body->set_id(b.id);
     sg.add(body);
 }

@@ -6,10 +6,11 @@
 // section of the smog climb the way the arrow shows, and clicks the score screens on. The run ends when
 // the mill ("KELETE_mill.seria") is asked for. No line of the error log says "ERROR". The climb's road
 // also from the campaign standing at the climb (tests/fixtures/KELETE_CLIMB_PROFILE.seria). And a section
-// of the climb drawn through the offscreen driver.
+// of the climb drawn through the offscreen driver, from the same standing.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/pushed_fight.h"
+#include "../support/read_png.h"
 #include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
@@ -67,8 +68,6 @@ bool section_on_screen() {
 
 struct Road {
     test_support::MenuStart menu{0, 0};
-    // Started in a level of the road, not from the menu.
-    bool in_level = false;
     test_support::FightingHand fists;
     // Each enemy struck, then destroyed once the machine is its last attacker (the kill the player's).
     bool duel = false;
@@ -93,7 +92,7 @@ struct Road {
 SceneHarness::Frame follow(Road& road) {
     return [&road](SceneHarness& h, int frame) {
         road.frames = frame;
-        if (!road.in_level && !road.menu.step(frame)) return;
+        if (!road.menu.step(frame)) return;
         const std::string level = g_current_level;
         const Script_ID* tunnel = record(353);
         const Script_ID* climb = record(352);
@@ -178,6 +177,25 @@ void at_the_tunnel_armoured(SceneHarness& game) {
 
 void at_the_climb(SceneHarness& game) {
     start_from(game, "KELETE_CLIMB_PROFILE.seria");
+}
+
+// The mean light (0 to 255, the mean of the three channels) of the run's picture `name` in the square of
+// half side `half` around the screen point `at`, clipped to the picture; -1 when it cannot be read or
+// the square lies outside.
+double mean_light(SceneHarness& game, const std::string& name, Vec2 at, int half) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    if (!test_support::read_png(game.dir().file(name), w, h, rgba) || w <= 0 || h <= 0) return -1;
+    const int cx = int(at.x), cy = int(at.y);
+    double sum = 0;
+    int n = 0;
+    for (int y = std::max(cy - half, 0); y <= std::min(cy + half, h - 1); ++y)
+        for (int x = std::max(cx - half, 0); x <= std::min(cx + half, w - 1); ++x) {
+            const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
+            sum += (rgba[i] + rgba[i + 1] + rgba[i + 2]) / 3.0;
+            ++n;
+        }
+    return n ? sum / n : -1;
 }
 
 } // namespace
@@ -319,27 +337,49 @@ TEST(KeleteCompanionRoad, TheClimbReachesTheMill) {
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
 
-// The smog climb's first section in its fight: both its copters come from the spawn points and near the
-// machine hovering in the section, the counter of the copters left on the screen. The run stops there;
-// the picture is kept at $ZARVOLETH_SMOG_SECTION_SCREENSHOT when set.
-// Left out of the suite: started straight in the level the run has no machine of the player's, and the
-// picture shows the section's floor and wall but not its copters, though the game holds them in view.
-TEST(KeleteCompanionRoad, DISABLED_AClimbSectionIsDrawn) {
+// The smog climb's first section in its fight, from the campaign standing at the climb: the menu gives
+// the player's machine, the level loads it at its start, and both copters of the section come from the
+// spawn points and near the machine hovering in the section, the counter of the copters left on the
+// screen. The run stops there; the picture is kept at $ZARVOLETH_SMOG_SECTION_SCREENSHOT when set. The
+// scene makes the climb a night in a level without ambient light, so each copter shows only as far as a
+// lamp reaches it: the spot of the picture where each stands must be lit, not black.
+TEST(KeleteCompanionRoad, AClimbSectionIsDrawn) {
     SceneHarness game(
-        {.level = "KELETE_tunnel.seria", .seed = 17, .frames = 700, .screenshot = "smog_section.png"});
+        {.level = "PRESCREEN.seria", .seed = 17, .frames = 1500, .screenshot = "smog_section.png"});
+    at_the_climb(game);
     Road road;
-    road.in_level = true;
     road.stop_in_section = true;
+    const SceneHarness::Frame hand = follow(road);
+    bool machine = false;
+    std::vector<Vec2> copter_spots;
     const auto began = std::chrono::steady_clock::now();
-    const int status = game.run(follow(road));
+    const int status = game.run([&](SceneHarness& h, int frame) {
+        hand(h, frame);
+        if (road.section_at) h.draw_from(road.section_at);
+        if (road.stopped_at != frame) return;
+        machine = player_creature() != nullptr;
+        for (const Link& l : LIST10)
+            if (const Body* copter = as_body(l.get())) {
+                Vec2 spot = copter->position();
+                copter->world_to_screen(spot);
+                copter_spots.push_back(spot);
+            }
+    });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::cout << "[ KELETE smog section ] " << road.frames << " frames in " << seconds
               << " s; the fight from frame " << road.section_at << ", stopped at " << road.stopped_at << '\n';
     if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
     ASSERT_EQ(status, 0);
+    EXPECT_EQ(loaded(game),
+              (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "KELETE_tunnel.seria"}));
+    EXPECT_TRUE(machine) << "the player's machine is in the section";
     EXPECT_GT(road.section_at, 0) << "the first section's fight began";
-    EXPECT_GT(road.stopped_at, 0) << "the section's copters came near the machine";
+    ASSERT_GT(road.stopped_at, 0) << "the section's copters came near the machine";
     EXPECT_GT(game.lit_share("smog_section.png", "ZARVOLETH_SMOG_SECTION_SCREENSHOT"), 0.05);
+    ASSERT_EQ(copter_spots.size(), 2u);
+    for (const Vec2& spot : copter_spots)
+        EXPECT_GT(mean_light(game, "smog_section.png", spot, 12), 30.0)
+            << "the copter at " << spot.x << "," << spot.y << " on the screen is drawn lit";
     EXPECT_TRUE(test_support::no_error_line(game.error_log()));
 }
 
