@@ -82,6 +82,20 @@ inline bool axis_time(float d0, float d1, float v, float& time, float t_max) {
     return !(t < 0 || t > t_max);
 }
 
+#if defined(__SSE2__)
+// The least and the greatest projection of a polygon on four axes at once. minps(d, lo) is
+// d < lo ? d : lo and maxps(d, hi) is d > hi ? d : hi, as the scalar projection takes them.
+inline void project4(const Vec2* v, int count, __m128 x, __m128 y, __m128& lo, __m128& hi) {
+    __m128 d = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(v[0].x), x), _mm_mul_ps(_mm_set1_ps(v[0].y), y));
+    lo = hi = d;
+    for (int i = 1; i < count; ++i) {
+        d = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(v[i].x), x), _mm_mul_ps(_mm_set1_ps(v[i].y), y));
+        lo = _mm_min_ps(d, lo);
+        hi = _mm_max_ps(d, hi);
+    }
+}
+#endif
+
 // The gaps and the closing speed of four axes at once (in B's frame; A placed by rel_pos, rel_vel and
 // rel_rot), each lane computed with the same operations in the same order as test_axis, so that the
 // results are the same to the bit. The four axes must be readable; extra lanes are ignored.
@@ -96,19 +110,9 @@ void axis_gaps4(const Vec2* verts_a, int n_a, const Vec2* verts_b, int n_b, cons
     // The axes in A's frame: rel_rot transposed times the axis.
     __m128 aax = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(rel_rot.m0), ax), _mm_mul_ps(_mm_set1_ps(rel_rot.m2), ay));
     __m128 aay = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(rel_rot.m1), ax), _mm_mul_ps(_mm_set1_ps(rel_rot.m3), ay));
-    // Projections: minps(d, lo) is d < lo ? d : lo, as the scalar projection takes it.
-    auto project = [](const Vec2* verts, int n, __m128 x, __m128 y, __m128& min, __m128& max) {
-        __m128 d = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(verts[0].x), x), _mm_mul_ps(_mm_set1_ps(verts[0].y), y));
-        min = max = d;
-        for (int i = 1; i < n; ++i) {
-            d = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(verts[i].x), x), _mm_mul_ps(_mm_set1_ps(verts[i].y), y));
-            min = _mm_min_ps(d, min);
-            max = _mm_max_ps(d, max);
-        }
-    };
     __m128 min_a, max_a, min_b, max_b;
-    project(verts_a, n_a, aax, aay, min_a, max_a);
-    project(verts_b, n_b, ax, ay, min_b, max_b);
+    project4(verts_a, n_a, aax, aay, min_a, max_a);
+    project4(verts_b, n_b, ax, ay, min_b, max_b);
     __m128 off = _mm_add_ps(_mm_mul_ps(ax, _mm_set1_ps(rel_pos.x)), _mm_mul_ps(ay, _mm_set1_ps(rel_pos.y)));
     _mm_storeu_ps(d0, _mm_sub_ps(_mm_add_ps(min_a, off), max_b));
     _mm_storeu_ps(d1, _mm_sub_ps(min_b, _mm_add_ps(max_a, off)));
@@ -561,19 +565,9 @@ bool polygon_gap(const Vec2* verts_a, int n_a, const Vec2& pos_a, const Mat22& r
             __m128 inv = _mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(l2));
             x = _mm_mul_ps(inv, x);
             y = _mm_mul_ps(inv, y);
-            // minps(d, lo) is d < lo ? d : lo, maxps(d, hi) is d > hi ? d : hi, as project_polygon.
-            auto project = [x, y](const Vec2* v, int count, __m128& lo, __m128& hi) {
-                __m128 d = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(v[0].x), x), _mm_mul_ps(_mm_set1_ps(v[0].y), y));
-                lo = hi = d;
-                for (int i = 1; i < count; ++i) {
-                    d = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(v[i].x), x), _mm_mul_ps(_mm_set1_ps(v[i].y), y));
-                    lo = _mm_min_ps(d, lo);
-                    hi = _mm_max_ps(d, hi);
-                }
-            };
             __m128 lo_a, hi_a, lo_b, hi_b;
-            project(wa, n_a, lo_a, hi_a);
-            project(wb, n_b, lo_b, hi_b);
+            project4(wa, n_a, x, y, lo_a, hi_a);
+            project4(wb, n_b, x, y, lo_b, hi_b);
             _mm_store_ps(len2, l2);
             _mm_store_ps(ux, x);
             _mm_store_ps(uy, y);

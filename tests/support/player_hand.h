@@ -306,31 +306,24 @@ class FightingHand {
 // nearest living enemy and strikes (push_at_grunt); an enemy the machine has struck hard enough to be
 // its last attacker is finished with the game's own destroy, so the kill is the player's and pays as
 // one. `step` once a frame; false without a machine of the player's or an enemy.
-class DuellingHand {
+class DuellingHand : public FightingHand {
   public:
     bool step(int frame) {
         PC* player = dynamic_cast<PC*>(player_creature());
         if (!player || player->m_ai || player->health <= 0) return false;
-        Creature* foe = nullptr;
-        float best = 0;
-        for (Creature* c : living_enemies()) {
+        // The destroy takes the enemy's health to 0, so the blows go on to the nearest one left.
+        for (Creature* c : living_enemies())
             if (c->m_attacker.get() == player) {
                 c->destroy();
                 ++m_won;
-                continue;
             }
-            const float d = (c->position() - player->position()).length();
-            if (!foe || d < best) foe = c, best = d;
-        }
-        if (!foe) return false;
-        push_at_grunt(player, foe, frame, m_flicked_at);
-        return true;
+        return FightingHand::step(frame);
     }
     // The duels won so far.
     int won() const { return m_won; }
 
   private:
-    int m_flicked_at = 0, m_won = 0;
+    int m_won = 0;
 };
 
 // The hand of a player who strikes hard and often, where the crowd pays for each blow (at most one a
