@@ -607,10 +607,12 @@ void RealWindowRun::steer(std::vector<Picture>& fight, int right, int left) {
         std::this_thread::sleep_for(150ms);
     }
     fight.push_back(shot("fight_left"));
-    // From the fighters' release on, the panel's dial shows its face in every picture (a speech's frame
-    // or the score screen hide it: a few hundred pixels of the hue then).
-    for (size_t i = fight.size() - 3; i < fight.size(); ++i)
-        EXPECT_GT(fight[i].dial_face_hue(), 3000) << "the panel in fight picture " << i << " is dark";
+    // The fighters let go, the panel's dial shows its face (a speech's frame, a cut-scene's bars or the
+    // score screen hide it: a few hundred pixels of the hue then). The strokes may end the fight's part
+    // within a few seconds, a machine lost or the grunts down, so one picture of the three suffices.
+    int face = 0;
+    for (size_t i = fight.size() - 3; i < fight.size(); ++i) face = std::max(face, fight[i].dial_face_hue());
+    EXPECT_GT(face, 3000) << "the panel is dark in every picture of the strokes";
 }
 
 void RealWindowRun::expect_a_clean_road() {
