@@ -213,9 +213,14 @@ TEST(KadishTournamentRuns, TheWhiteHallsMachineBeatenLeadsToTheHall) {
 // Not run: the hand does not win it. A smashed basket is one fame and a missed one raises the goal by one,
 // so most baskets must be smashed; but the rope holds the machine within 10 of the post, and falling
 // freely from the throwing line a basket thrown from more than some 250 to the side passes 90 to 135 from
-// the post, beyond the blade's sweep (a quarter of them), while one thrown from near the middle falls on
-// the hull and breaks the machine at once unless the blade smashes it first. In 6000 frames the hand
-// smashed 16 of 38 baskets for fame and lost the machine twice, each time to a basket from the middle.
+// the post, beyond the blade's sweep (a third of them at the opening speed), while one thrown from near
+// the middle lands on the hull: the machine (health 5) is held at its low mark by the first contact and
+// broken by the next step's, unless the blade smashes the basket first. The hand cannot keep the whirl
+// both steady and timed: below some 6 radians a second the blade stalls over the top and swings back,
+// and the hull's tug gives little more, so it meets a basket at a random phase. In 6000 frames it smashed
+// 16 of 38 baskets for fame and lost the machine twice, each time to a basket from the middle; with the
+// post 300 higher, nearer the throwing line, it smashed 9 of 30 and lost it three times. The hull's other
+// small losses are the splinters of smashed baskets falling on it (1 each).
 TEST(KadishTournamentRuns, DISABLED_TheBasketDefenceWonLeadsToTheStadium) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 34, .frames = 6000});
     profile_from(game, "KADISH_COURT_PROFILE.seria");
