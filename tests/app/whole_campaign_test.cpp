@@ -189,12 +189,12 @@ class WholeCampaign : public ::testing::TestWithParam<Ways> {};
 // Disabled for its length (the whole campaign is hours of game time): run it by hand in the Release
 // build, --gtest_also_run_disabled_tests --gtest_filter='*WholeCampaign*'.
 // How far it gets (Release, seed 11). The first way (the duel ground) plays the intro and GAIAR in
-// 14477 frames, 4.8 s, and stops at the burned post's request, a fight no hand wins yet (played on with
-// $ZARVOLETH_CAMPAIGN_TRY_UNWON, the meter hand lost it some 500 times in 400000 frames). The second way
-// (the shaft) plays the intro, the shaft and the escort's first run and stops at the escort's second run,
-// lost 11 times in a row (53402 frames, 39 s): the intro leaves the camera's follow share at 0.5 for the
-// rest of the run, and with it the escort's hand loses the second run each time, while from the same
-// saved game at the program's start share (0.05) it wins it at once. From the bazaar's saved game
+// 14497 frames (3 to 5 s on a busy machine), and stops at the burned post's request, a fight no hand wins yet
+// (played on with $ZARVOLETH_CAMPAIGN_TRY_UNWON, the meter hand lost it some 500 times in 400000 frames). The
+// second way (the shaft) plays the intro, the shaft and the escort's first run and stops at the escort's
+// second run, lost 11 times in a row (53402 frames, 15 to 39 s): the intro leaves the camera's follow share
+// at 0.5 for the rest of the run, and with it the escort's hand loses the second run each time, while from
+// the same saved game at the program's start share (0.05) it wins it at once. From the bazaar's saved game
 // ($ZARVOLETH_CAMPAIGN_FROM=BAZAAR_PROFILE.seria) MELKA's first half plays through the four bouts, the
 // terrace, the wide pit and the night pit (three losses) in 28241 frames, 83 s, and stops at the coin
 // pit's second part, lost 11 times: the pits' own hands (melka_pits_runs_test) are not pieces yet.
