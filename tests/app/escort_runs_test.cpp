@@ -4,6 +4,7 @@
 // for the second run, then the sophit's night: the talks, the player's machine flown to the rider before the
 // night falls, the sophit beaten, and the score screen asks for the invasion. And the escort drawn through
 // the offscreen driver.
+#include "../support/campaign_hand.h"
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/run_reads.h"
@@ -46,54 +47,6 @@ void start_at_the_escort(SceneHarness& game) {
                                                           "ESCORT_PROFILE.seria"));
 }
 
-// The hand beats what attacks: every living creature hostile to the player's machine is struck down.
-// (The figures of the night's talk stand in the scene's cast, which win_fight takes for foes; they are
-// no enemies of the player's.)
-int beat_the_hostile() {
-    Body* player = as_body(player_creature());
-    if (!player || !g_sg) return 0;
-    std::vector<Creature*> foes;
-    for (Node* n : g_sg->world()->m_children)
-        if (Creature* c = as_creature(n); c && c->health > 0 && c != player && player->relation(c) < -50)
-            foes.push_back(c);
-    for (Creature* c : foes) c->destroy();
-    return int(foes.size());
-}
-
-// How far a fury is from the rider and the player when beaten, at most how far it has still to come, and
-// the nearness at which a fury2 is beaten wherever the escort is.
-constexpr float CLEAR = 700, COMING = 1400, AT_THE_RIDER = 200;
-// The fury2s that come at the player's machine are beaten before they reach it (its 5 health go in a few
-// blows of their sharp hind wings).
-constexpr float AT_THE_PLAYER = 400;
-// How far behind the rider (the worm crawls toward lower x) a fury must be to be beaten clear of the escort.
-constexpr float BEHIND = 100;
-
-// The swarm beaten where its end hurts no one of the escort. What falls of a beaten fury lies on the plain,
-// and the worm drags its rider over whatever lies ahead of it (a fury2's sharp hind wing, a fury3's wing
-// that goes off when it is struck again, its blast reaching every body, the harder the nearer): so a fury
-// clear of the rider and of the player's machine is beaten only behind the worm, a fury2 as it comes, a
-// fury3 as soon as it is there (one left to come goes off at the worm). A fury2 is also beaten once it is
-// at the rider or at the player's machine, wherever it is. Each one beaten is replaced by the swarm's
-// next, so the hand does not beat them as fast as it can.
-int beat_furies_clear_of_the_worm() {
-    Body* rider = as_body(LIST5.empty() ? nullptr : LIST5.front().get());
-    Body* player = as_body(player_creature());
-    if (!rider) return 0;
-    std::vector<Creature*> beaten;
-    for (Creature* c : test_support::living_enemies()) {
-        const float to_rider = (c->position() - rider->position()).length();
-        const float to_player = player ? (c->position() - player->position()).length() : 1e9f;
-        const bool blasts = c->m_arm == 0; // a fury3: it has no gun
-        const bool close = to_rider < AT_THE_RIDER || to_player < AT_THE_PLAYER;
-        const bool clear = to_rider > CLEAR && to_player > CLEAR;
-        const bool behind = c->position().x > rider->position().x + BEHIND;
-        if (blasts ? clear && behind : (behind && clear && to_rider < COMING) || close) beaten.push_back(c);
-    }
-    for (Creature* c : beaten) c->destroy();
-    return int(beaten.size());
-}
-
 // What the run showed: each (level, part, step) as it changed, the levels asked for, what the hand beat.
 struct RunSeen {
     std::vector<std::string> path;
@@ -103,14 +56,8 @@ struct RunSeen {
     bool flown_to_rider = false;
     float rider_lowest = 1e9f; // the escort's rider's lowest health
     std::string last;
+    test_support::EscortHand hand;
 };
-
-// Where the player guards the worm from: behind it (the worm crawls toward lower x) and above it.
-const Vec2 GUARD_POST(1400, -250);
-
-Body* player_machine() {
-    return as_body(player_creature());
-}
 
 SceneHarness::Frame play(RunSeen& seen, test_support::MenuStart& menu) {
     return [&seen, &menu](SceneHarness& h, int frame) {
@@ -132,32 +79,15 @@ SceneHarness::Frame play(RunSeen& seen, test_support::MenuStart& menu) {
             h.stop();
             return;
         }
-        // Every line and box is clicked on; the score screen's board once it has counted.
-        if (frame % 20 == 0) test_support::answer_shown(true);
-        if (STATE == 9 && frame % 30 == 0) h.click();
         if (escort) {
             if (r->m_step == 6) ++seen.rider_lost_steps;
             if (Body* rider = as_body(LIST5.empty() ? nullptr : LIST5.front().get()))
                 seen.rider_lowest = std::min(seen.rider_lowest, rider->health);
-            // The runs: the player keeps behind the worm and above it, where the swarm comes down (it
-            // comes from above the player's view), and the furies are beaten as they come, so that what
-            // falls of them falls on ground the worm has left.
-            const bool running = (r->m_state == 1 && r->m_step == 3) || (r->m_state == 2 && r->m_step == 4);
-            Body* worm = as_body(LIST13.empty() ? nullptr : LIST13.front().get());
-            if (running && worm) test_support::fly_toward(player_machine(), worm->position() + GUARD_POST);
-            if (running && frame % 2 == 0) seen.furies_beaten += beat_furies_clear_of_the_worm();
-            return;
         }
-        PC* pc = dynamic_cast<PC*>(player_creature());
-        Body* rider = as_body(LIST5.size() > 5 ? LIST5[5].get() : nullptr);
-        // The night: once the talk is over the player flies the machine to the rider.
-        if (r->m_state == 0 && r->m_step == 5 && pc && rider) {
-            test_support::fly_toward(pc, rider->position() + Vec2(0, -120));
-            seen.flown_to_rider = true;
-        }
-        // The night: the scene's orders take the player's machine to the rider; in the fight the sophit is
-        // beaten.
-        if (r->m_state == 2 && r->m_step == 5 && frame % 60 == 0) seen.sophits_beaten += beat_the_hostile();
+        seen.hand.step(frame);
+        seen.furies_beaten = seen.hand.furies_beaten();
+        seen.sophits_beaten = seen.hand.sophits_beaten();
+        seen.flown_to_rider = seen.hand.flown_to_rider();
     };
 }
 

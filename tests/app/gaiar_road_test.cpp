@@ -6,6 +6,7 @@
 // meter is up (the crowd pays for the player's own blows), and taking at the crossroad the way the run is
 // for. A run goes on while the game asks for levels it ships, until the bazaar ("MELKA_bazaar.seria") is
 // asked for; each crossroad way is one run. No line of the error log says "ERROR".
+#include "../support/campaign_hand.h"
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/pushed_input.h"
@@ -39,73 +40,16 @@ using test_support::players_free;
 
 namespace {
 
-constexpr int VK_ENTER = 0x0D;
 constexpr const char* BAZAAR = "MELKA_bazaar.seria";
 
-// A new game in the first slot, by the hand: the mouse joined, the slot's new game clicked, a name typed
-// and Enter, then the card's continue in the campaign's mode. `step` once a frame; true from the frame
-// of the continue's click on.
-class NewGame {
-  public:
-    bool step(int frame) {
-        switch (m_phase) {
-        case 0:
-            if (m_joiner.step()) next(frame);
-            return false;
-        case 1:
-            if (GAME_MODE != 0) {
-                if (frame % 4 == 0)
-                    test_support::click_widget("MENUE_MODE", [](const Button& b) { return b.m_action == 1; });
-            } else if (test_support::point_at(g_slot_links[0][3].get())) {
-                test_support::engine_mouse().click(1);
-                next(frame);
-            }
-            return false;
-        case 2:
-            if (frame - m_at == 30) {
-                test_support::type_text("Ilmar");
-                test_support::press_key(VK_ENTER);
-                next(frame);
-            }
-            return false;
-        case 3:
-            if (frame - m_at > 10 && test_support::point_at(g_slot_links[0][0].get())) {
-                test_support::engine_mouse().click(1);
-                next(frame);
-            }
-            return false;
-        default:
-            return true;
-        }
-    }
-
-  private:
-    void next(int frame) {
-        ++m_phase;
-        m_at = frame;
-    }
-    int m_phase = 0, m_at = 0;
-    test_support::Joiner m_joiner;
-};
-
-// The first record of the level now played, as the game runs it.
-Script_ID* running_record() {
-    PM* pm = PM::instance();
-    Profile* p = pm ? pm->get_profile(0) : nullptr;
-    if (!p) return nullptr;
-    const std::string level = g_current_level;
-    for (Script_ID* r : p->m_scripts)
-        if (r && r->NAME + ".seria" == level) return r;
-    return nullptr;
-}
+using test_support::NewGame;
 
 // What the road showed.
 struct Road {
     std::string way; // the crossroad's pick
     std::string end; // the level asked for where the run ended
-    bool chose = false;
     int frames = 0;
-    test_support::FightingHand hand;
+    test_support::GaiarHand hand{way};
 };
 
 // The levels whose fight the hand does not win yet: the escort's rider is lost, and the burned post's
@@ -122,19 +66,7 @@ SceneHarness::Frame follow(Road& road, NewGame& start) {
     return [&road, &start](SceneHarness& h, int frame) {
         road.frames = frame;
         if (!start.step(frame)) return;
-        if (frame % 25 == 0) h.click();
-        if (test_support::meter_shown()) {
-            // The crowd's meter fills only with the player's own blows: the hand fights.
-            if (players_free()) road.hand.step(frame);
-        } else if (frame % 30 == 0 && players_free()) {
-            test_support::win_fight();
-            // The meadow's sparring and duel: the companion is the one to beat.
-            if (Script_ID* r = running_record();
-                r && r->ID == 206 &&
-                ((r->m_state == 0 && r->m_step == 4) || (r->m_state == 1 && r->m_step == 2)))
-                test_support::win_duel();
-        }
-        if (!road.chose && CROSSROAD_STEP == 1 && test_support::choose_way(road.way)) road.chose = true;
+        road.hand.step(frame);
         const std::string asked = CORE_LOAD_LEVEL;
         if (asked.empty()) return;
         const bool shipped = std::filesystem::exists(h.dir().file("Data/Levels/" + asked));
@@ -173,7 +105,7 @@ TEST_P(GaiarRoad, ANewGameFollowsEveryLevelTheGameAsksFor) {
     std::cout << "[ road " << c.way << " ] " << road.frames << " frames in " << seconds << " s\n";
     EXPECT_EQ(loaded(game), loads);
     EXPECT_EQ(road.end, end);
-    EXPECT_TRUE(road.chose) << "the crossroad was met";
+    EXPECT_TRUE(road.hand.chose()) << "the crossroad was met";
     EXPECT_TRUE(test_support::no_error_line(game.error_log())) << game.error_log();
 }
 

@@ -5,6 +5,7 @@
 // each fight, answers the interlude's question by the answer the run is for, and takes the siege's way at
 // the bazaar's farewell crossroad. A run ends when the siege ("MELKA_assault1.seria") is asked for or a
 // level the game does not ship. No line of the error log says "ERROR".
+#include "../support/campaign_hand.h"
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/run_reads.h"
@@ -38,8 +39,6 @@ using test_support::record;
 
 namespace {
 
-using test_support::fly_to;
-
 constexpr const char* SIEGE = "MELKA_assault1.seria";
 // Where the run stops for now: the training ground's request after the first bout. Past it the road goes
 // through the other three bouts, the terrace and the wide pit, but the night pit's nightfall takes the
@@ -48,38 +47,19 @@ constexpr const char* SIEGE = "MELKA_assault1.seria";
 // their own saved games. Empty, the run follows the road to the siege.
 const std::vector<std::string> HAND_STOPS_AT = {"MELKA_training.seria"};
 
-Vec2 guide_position() {
-    const Body* b = g_sg ? as_body(g_sg->find(melka_bazaar::GUIDE)) : nullptr;
-    return b ? b->position() : Vec2(0, 0);
-}
-
 struct Road {
     bool yes = true; // the answer to the interlude's question
     test_support::MenuStart menu{0, 0};
     std::string end; // the level asked for where the run ended
-    bool chose = false;
     int frames = 0;
+    test_support::MelkaHand hand{yes, SIEGE};
 };
 
 SceneHarness::Frame follow(Road& road) {
     return [&road](SceneHarness& h, int frame) {
         road.frames = frame;
         if (!road.menu.step(frame)) return;
-        const std::string level = g_current_level;
-        const Script_ID* hub = record(200);
-        const bool at_the_hub = (level == "MELKA_bazaar.seria" || level == "MELKA_training.seria") && hub &&
-                                hub->m_state >= 1 && hub->m_state <= 4 && hub->m_step == 3;
-        if (at_the_hub) {
-            // To the guide, and yes at the exit sign.
-            if (fly_to(guide_position() + Vec2(0, -40), 40) && frame % 10 == 0)
-                test_support::answer_shown(true);
-        } else if (level == "MELKA_training_humid.seria") {
-            if (frame % 10 == 0) test_support::answer_shown(road.yes);
-        } else if (frame % 25 == 0) {
-            h.click();
-        }
-        if (frame % 30 == 0 && players_free() && !at_the_hub) test_support::win_fight();
-        if (!road.chose && CROSSROAD_STEP == 1 && test_support::choose_way(SIEGE)) road.chose = true;
+        road.hand.step(frame);
         const std::string asked = CORE_LOAD_LEVEL;
         if (asked.empty()) return;
         const bool shipped = std::filesystem::exists(h.dir().file("Data/Levels/" + asked));
@@ -117,7 +97,7 @@ TEST(MelkaRoad, TheBazaarsProfileFollowsEveryLevelTheGameAsksFor) {
                 road.end == HAND_STOPS_AT.front())
         << road.end;
     if (at_the_siege) {
-        EXPECT_TRUE(road.chose) << "the farewell's crossroad was met";
+        EXPECT_TRUE(road.hand.chose()) << "the farewell's crossroad was met";
     }
     if (road.end == "MELKA_training.seria") {
         EXPECT_EQ(levels, (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "MELKA_bazaar.seria",

@@ -1,0 +1,250 @@
+// The whole campaign in one seeded headless run from a new game, by the player's hand alone: the mouse
+// joined as the menu asks, a new game made in the first slot, then every level the game asks for is
+// followed, chapter by chapter, each played by its road's hand (campaign_hand.h), until the titles give
+// the menu back. Each run takes its own ways at the crossroads: MELKA's farewell to the siege or to the
+// AZID road, and KADISH's departure said yes (the companion's road) or no (the yard's). What the run
+// checks: no "ERROR" line in the log, and no part of a scene (its record's part) played twice but after
+// the player's machine was lost. A run ends at a level no hand plays yet, at one whose fight no hand
+// wins yet, at a level the game does not ship, or at the menu after the titles. It prints the levels,
+// the frames and the wall time of each chapter. $ZARVOLETH_CAMPAIGN_FROM may name a saved game of
+// tests/fixtures (a profile, or a directory of Saves files) to start from in place of a new game.
+#include "../support/campaign_hand.h"
+#include "../support/no_errors.h"
+#include "../support/player_hand.h"
+#include "../support/run_reads.h"
+#include "../support/scene_harness.h"
+
+#include "core/players.h"
+#include "core/pm.h"
+#include "core/profile.h"
+#include "core/script_id.h"
+#include "core/stage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace whole_campaign_test {
+
+using test_support::SceneHarness;
+
+namespace {
+
+// The chapter a level belongs to; empty for the front end and the supply stop.
+std::string chapter_of(const std::string& level) {
+    for (const char* prefix : {"INTRO", "GAIAR", "MELKA", "AZID", "KADISH", "HAMMERBALL", "KELETE", "TITRI"})
+        if (level.rfind(prefix, 0) == 0) {
+            const std::string p = prefix;
+            if (p == "INTRO") return "GAIAR";
+            if (p == "AZID") return "MELKA";
+            if (p == "HAMMERBALL") return "KADISH";
+            if (p == "TITRI") return "titles";
+            return p;
+        }
+    return "";
+}
+
+// The levels whose fight no hand wins yet: the burned post's crowd meter is not filled before the
+// player's machine is lost, the basket court is not defended, and the companion's climb is not held. A
+// run stops at the first request of one of them.
+const std::vector<std::string> UNWON = {"GAIAR_invasion.seria", "KADISH_comp2.seria", "KELETE_tunnel.seria"};
+
+// The retries of one part after which the run gives up: the hand does not win it.
+constexpr int MOST_RETRIES = 10;
+
+struct Ways {
+    const char* name;
+    const char* gaiar;     // the meadow's crossroad
+    const char* melka;     // the bazaar's farewell crossroad
+    bool kelete_companion; // the departure's question
+};
+
+struct Campaign {
+    explicit Campaign(const Ways& w) : ways(w), gaiar(w.gaiar), melka(true, w.melka) {}
+    Ways ways;
+    test_support::NewGame start;
+    // From a saved game of the tests' campaign instead (a by-hand run of the road's later part).
+    bool from_saved = false;
+    // $ZARVOLETH_CAMPAIGN_TRY_UNWON set: the run plays on into the fights no hand wins yet, the death
+    // screen's retries included, as far as the hand gets.
+    bool try_unwon = false;
+    test_support::MenuStart menu{0, 0};
+    test_support::GaiarHand gaiar;
+    test_support::EscortHand escort;
+    test_support::MelkaHand melka;
+    std::string end; // the level asked for where the run ended
+    int frames = 0;
+    // The chapters as they came: name, first frame, wall time at its start.
+    struct Chapter {
+        std::string name;
+        int frame = 0;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::vector<Chapter> chapters;
+    // The parts played, at each load: (scene, part); and those played again not after a loss.
+    std::vector<std::pair<int, int>> parts;
+    std::vector<std::string> replayed;
+    bool lost = false; // the player's machine was lost since the last load
+    int deaths = 0;
+    bool part_noted = false;
+    int retries = 0; // the loads in a row that play again a part the hand lost
+    int loads_seen = 0;
+    std::vector<std::string> levels;
+};
+
+// The ways out of KADISH's departure and the titles are the generic hand's: the lines clicked on, the
+// shown question answered as the run is for, and the living enemies of a fight destroyed once the
+// machine is in the hand.
+void generic_step(Campaign& c, SceneHarness& h, int frame) {
+    if (frame % 5 == 0) test_support::answer_shown(c.ways.kelete_companion);
+    if (frame % 12 == 0 && (c.ways.kelete_companion || !g_speech_bubble.get())) h.click();
+    if (frame % 30 == 0 && test_support::players_free()) test_support::win_fight();
+}
+
+SceneHarness::Frame play(Campaign& c) {
+    return [&c](SceneHarness& h, int frame) {
+        c.frames = frame;
+        if (!(c.from_saved ? c.menu.step(frame) : c.start.step(frame))) return;
+        const std::string level = g_current_level;
+        // A load: its chapter, and the part its record plays.
+        if (int(h.loads().size()) != c.loads_seen) {
+            c.loads_seen = int(h.loads().size());
+            c.levels.push_back(level);
+            c.part_noted = false;
+            const std::string chapter = chapter_of(level);
+            if (!chapter.empty() && (c.chapters.empty() || c.chapters.back().name != chapter))
+                c.chapters.push_back({chapter, frame, std::chrono::steady_clock::now()});
+        }
+        // The part each load plays, once its build has set it up (a build may raise it).
+        if (LEVEL_INIT && !c.part_noted)
+            if (const Script_ID* r = test_support::running_record()) {
+                c.part_noted = true;
+                const std::pair<int, int> part{r->ID, r->m_state};
+                const bool again = std::find(c.parts.begin(), c.parts.end(), part) != c.parts.end();
+                if (again && !c.lost)
+                    c.replayed.push_back(level + " " + std::to_string(part.first) + ":" +
+                                         std::to_string(part.second) + " at frame " + std::to_string(frame));
+                c.retries = again && c.lost ? c.retries + 1 : 0;
+                c.parts.push_back(part);
+                c.lost = false;
+                if (c.retries > MOST_RETRIES) {
+                    c.end = "the hand lost " + level + " " + std::to_string(MOST_RETRIES + 1) + " times";
+                    h.stop();
+                    return;
+                }
+            }
+        if (PLAYER_DEATH && !c.lost) ++c.deaths;
+        if (PLAYER_DEATH) c.lost = true;
+        // The death screen: its paid continue would skip the stage, so the hand says no to it, and clicks
+        // the screen on, which plays the stage again.
+        if (PLAYER_DEATH) {
+            if (STATE == 2 && frame % 10 == 0) test_support::answer_shown(false);
+            if (STATE != 2 && frame % 25 == 0) h.click();
+            return;
+        }
+        if (level == "supply.seria") {
+            if (STATE == 3) test_support::click_widget("MINI_EXIT");
+        } else if (level == "GAIAR_escort.seria" || level == "GAIAR_sophit.seria") {
+            c.escort.step(frame);
+        } else if (level == "INTRO.seria" || level.rfind("GAIAR", 0) == 0) {
+            c.gaiar.step(frame);
+        } else if (level.rfind("MELKA", 0) == 0 || level.rfind("AZID", 0) == 0) {
+            c.melka.step(frame);
+        } else {
+            generic_step(c, h, frame);
+        }
+        const std::string asked = CORE_LOAD_LEVEL;
+        if (asked.empty()) return;
+        const bool shipped = std::filesystem::exists(h.dir().file("Data/Levels/" + asked));
+        const bool unwon = !c.try_unwon && std::find(UNWON.begin(), UNWON.end(), asked) != UNWON.end();
+        const bool home = asked == "MENUE.seria" && chapter_of(level) == "titles";
+        if (!shipped || unwon || home) {
+            c.end = asked;
+            h.stop();
+        }
+    };
+}
+
+// The items in their order, a run of the same one written once with its count.
+std::string runs(const std::vector<std::string>& items) {
+    std::string out;
+    for (size_t i = 0; i < items.size();) {
+        size_t j = i;
+        while (j < items.size() && items[j] == items[i]) ++j;
+        out += " " + items[i] + (j - i > 1 ? " x" + std::to_string(j - i) : "");
+        i = j;
+    }
+    return out;
+}
+
+class WholeCampaign : public ::testing::TestWithParam<Ways> {};
+
+// Disabled for its length (the whole campaign is hours of game time): run it by hand in the Release
+// build, --gtest_also_run_disabled_tests --gtest_filter='*WholeCampaign*'.
+// How far it gets (Release, seed 11). The first way (the duel ground) plays the intro and GAIAR in
+// 14497 frames (3 to 5 s on a busy machine), and stops at the burned post's request, a fight no hand wins yet
+// (played on with $ZARVOLETH_CAMPAIGN_TRY_UNWON, the meter hand lost it some 500 times in 400000 frames). The
+// second way (the shaft) plays the intro, the shaft and the escort's first run and stops at the escort's
+// second run, lost 11 times in a row (53402 frames, 15 to 39 s): the intro leaves the camera's follow share
+// at 0.5 for the rest of the run, and with it the escort's hand loses the second run each time, while from
+// the same saved game at the program's start share (0.05) it wins it at once. From the bazaar's saved game
+// ($ZARVOLETH_CAMPAIGN_FROM=BAZAAR_PROFILE.seria) MELKA's first half plays through the four bouts, the
+// terrace, the wide pit and the night pit (three losses) in 28241 frames, 83 s, and stops at the coin
+// pit's second part, lost 11 times: the pits' own hands (melka_pits_runs_test) are not pieces yet.
+TEST_P(WholeCampaign, DISABLED_ANewGameIsPlayedToTheTitlesAndTheMenu) {
+    Campaign c(GetParam());
+    // $ZARVOLETH_CAMPAIGN_FROM may name a profile of tests/fixtures to start from in place of a new game.
+    const char* from = std::getenv("ZARVOLETH_CAMPAIGN_FROM");
+    c.from_saved = from && *from;
+    c.try_unwon = std::getenv("ZARVOLETH_CAMPAIGN_TRY_UNWON") != nullptr;
+    SceneHarness game(
+        {.level = c.from_saved ? "PRESCREEN.seria" : "LANGSELECT.seria", .seed = 11, .frames = 400000});
+    if (c.from_saved) {
+        // A directory: a saved game's files, each put in the game's Saves.
+        const std::filesystem::path saved = std::filesystem::path(ZARVOLETH_FIXTURES) / from;
+        if (std::filesystem::is_directory(saved)) {
+            for (const auto& f : std::filesystem::directory_iterator(saved))
+                game.dir().write("Saves/" + f.path().filename().string(),
+                                 test_support::TempGameDir::file_text(f.path()));
+        } else {
+            game.dir().write("Saves/profile_01.seria", test_support::TempGameDir::file_text(saved));
+        }
+    }
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ(game.run(play(c)), 0);
+    const auto ended = std::chrono::steady_clock::now();
+    std::cout << "[ whole campaign, " << c.ways.name << " ] " << c.frames << " frames in "
+              << std::chrono::duration<double>(ended - began).count() << " s, ended at " << c.end
+              << ", the machine lost " << c.deaths << " times\n";
+    for (size_t i = 0; i < c.chapters.size(); ++i) {
+        const bool last = i + 1 == c.chapters.size();
+        const int frames = (last ? c.frames : c.chapters[i + 1].frame) - c.chapters[i].frame;
+        const double seconds =
+            std::chrono::duration<double>((last ? ended : c.chapters[i + 1].at) - c.chapters[i].at).count();
+        std::cout << "  " << c.chapters[i].name << ": " << frames << " frames, " << seconds << " s\n";
+    }
+    std::vector<std::string> parts;
+    for (const auto& [scene, part] : c.parts)
+        parts.push_back(std::to_string(scene) + ":" + std::to_string(part));
+    std::cout << "  levels:" << runs(c.levels) << "\n  parts:" << runs(parts) << "\n";
+    EXPECT_EQ(c.end, "MENUE.seria") << "the run stopped where the game asked for " << c.end;
+    EXPECT_TRUE(c.replayed.empty()) << ::testing::PrintToString(c.replayed);
+    EXPECT_TRUE(test_support::no_error_line(game.error_log())) << game.error_log();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothRoads, WholeCampaign,
+    ::testing::Values(Ways{"siege_companion", "GAIAR_saiady.seria", "MELKA_assault1.seria", true},
+                      Ways{"azid_yard", "GAIAR_post.seria", "AZID_gates.seria", false}),
+    [](const ::testing::TestParamInfo<Ways>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+} // namespace whole_campaign_test
