@@ -530,9 +530,14 @@ void RealWindowRun::to_the_first_fight(std::vector<Picture>& fight) {
 
     // The joined pointer starts at the centre, over the middle slot's card; that empty slot's gold button
     // stands below it. The hand moves down in small steps, clicking at each, until the name entry opens
-    // (its prompt, in green, across the card row).
+    // (its prompt, in green, across the card row). The button's top stands some twenty such steps
+    // down: the first ten go without a click.
     const Picture before = shot("before_slot");
     const int row = before.green_text(0, 295, 800, 60);
+    for (int step = 0; step < 10; ++step) {
+        move_by(0, 4);
+        std::this_thread::sleep_for(60ms);
+    }
     bool opened = false;
     for (int step = 0; step < 45 && !opened; ++step) {
         move_by(0, 4);
@@ -555,9 +560,14 @@ void RealWindowRun::to_the_first_fight(std::vector<Picture>& fight) {
 
     // The new pointer stands in the middle of the view, above the gap between the card's green continue
     // (left) and its red clear (right): the hand moves it over the continue, then down in small steps,
-    // clicking at each, until the first fight loads.
+    // clicking at each, until the first fight loads. The button's top stands some fifteen such steps
+    // down: the first eight go without a click.
     for (int i = 0; i < 4; ++i) {
         move_by(-5, 0);
+        std::this_thread::sleep_for(60ms);
+    }
+    for (int step = 0; step < 8; ++step) {
+        move_by(0, 4);
         std::this_thread::sleep_for(60ms);
     }
     bool continued = false;
@@ -713,16 +723,18 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
 }
 
 // The same road, then the first fight played to its end, the score screen and the menu again. Disabled:
-// the blind strokes lose the player's machine in about a third of the runs, and a second try (the death
-// screen's click loads the fight again) takes the run past eight minutes on a loaded machine.
+// the machine that waits wins the fight, but the champion's blows leave it so hurt that it may still be
+// lost under the round's clock, after the score screen has begun, and the death screen then stands over it.
 TEST_F(RealWindowRun, DISABLED_ANewcomerWinsTheFirstFight) {
     std::vector<Picture> fight;
     to_the_first_fight(fight);
     if (HasFatalFailure()) return;
     steer(fight, 10, 10);
 
-    // The fight goes on under the hand to its end: broad strokes round a square fly the machine into the
-    // grunts and the champion, and a click now and then takes the speech boxes away. The champion down,
+    // The fight goes on to its end under a steady hand: the machine waits at its spot, where the
+    // ground draws it back, its weapon hanging under it, and the grunts and then the champion, who come
+    // at it full tilt, break on it. Chasing them across the ground flies it into their spears and loses
+    // it in a third of the runs. A click now and then takes the speech boxes away. The champion down,
     // the round's clock runs its twenty seconds and the score screen comes.
     std::string profile_file;
     for (int n = 1; n <= 5; ++n) {
@@ -733,7 +745,6 @@ TEST_F(RealWindowRun, DISABLED_ANewcomerWinsTheFirstFight) {
     // A lost machine is no end: the death screen's click loads the ground again, and the player, like
     // any newcomer, plays it once more, within a bounded time for all the tries.
     const auto fight_end = Clock::now() + 330s;
-    const int stroke_x[4] = {60, 0, -60, 0}, stroke_y[4] = {0, 40, 0, -40};
     auto over = [&] { return client_log().find("APP::score_it initiated") != std::string::npos; };
     auto loads = [&] {
         const std::string log = client_log(),
@@ -743,12 +754,10 @@ TEST_F(RealWindowRun, DISABLED_ANewcomerWinsTheFirstFight) {
         return n;
     };
     int tries = 1;
-    bool clock = false;
-    for (int stroke = 0; Clock::now() < fight_end && m_game > 0 && !over(); ++stroke) {
+    for (int look = 0; Clock::now() < fight_end && m_game > 0 && !over(); ++look) {
         if (loads() > tries) {
             // The ground again: its speeches go on by clicks until the fighters are let go.
             ++tries;
-            clock = false;
             std::printf("the machine was lost; try %d\n", tries);
             fight.push_back(shot("fight_again"));
             for (int i = 0; i < 60 && grab().dial_face() <= 2000 && Clock::now() < fight_end; ++i) {
@@ -757,21 +766,9 @@ TEST_F(RealWindowRun, DISABLED_ANewcomerWinsTheFirstFight) {
             }
             continue;
         }
-        if (clock) {
-            // The champion down, the hand holds still while the round's clock runs out; a click now and
-            // then for a death screen.
-            std::this_thread::sleep_for(500ms);
-            if (stroke % 10 == 0) click();
-            continue;
-        }
-        for (int k = 0; k < 4; ++k) {
-            move_by(stroke_x[stroke % 4], stroke_y[stroke % 4]);
-            std::this_thread::sleep_for(120ms);
-        }
-        if (stroke % 3 == 0) click();
-        const Picture now = grab();
-        clock = now.gold(270, 0, 260, 110) > 300;
-        if (stroke % 20 == 0 || clock) fight.push_back(shot(clock ? "round_clock" : "fight"));
+        click();
+        if (look % 10 == 0) fight.push_back(shot("fight"));
+        std::this_thread::sleep_for(1s);
     }
     std::printf("the first fight took %d tries\n", tries);
     ASSERT_TRUE(over()) << "the first fight was not won in " << tries << " tries\n" << client_log();
@@ -791,8 +788,9 @@ TEST_F(RealWindowRun, DISABLED_ANewcomerWinsTheFirstFight) {
     EXPECT_FALSE(entry_box(score)) << "the entries' boxes stay";
     // The figures stand on the black band in the middle.
     EXPECT_GT(score.lit(100, 150, 600, 300), 0.02) << "the score screen shows nothing";
+    // The board counts in game time, which runs slow on a loaded machine: the clicks go on for minutes.
     bool in_menu = false;
-    for (int i = 0; i < 40 && !in_menu; ++i) {
+    for (const auto end = Clock::now() + 180s; Clock::now() < end && !in_menu && m_game > 0;) {
         click();
         in_menu = wait_for_log("APP::reload_sg finished successfull with MENUE.seria.", 2s, 2);
     }
