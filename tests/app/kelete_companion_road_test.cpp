@@ -204,19 +204,17 @@ double mean_light(SceneHarness& game, const std::string& name, Vec2 at, int half
 // to the mill is the run below): the talk, the walk to the meeting point, the first wave, then the stand,
 // where the hand fights the reinforcements that come every five seconds from the tunnel's two ends until
 // the crowd's meter is full; the victory and the score screen, clicked on. Off: the starter machine is
-// destroyed before the meter is full (seed 17: one life in about fifteen brought the meter to 28.1 of
-// 30, most stayed under 15). Its blows pay a fifth of a point each and take a 40-health machine down in
-// twenty seconds or more, so only the machines it destroys itself fill the meter (10 or 15 each). What
-// wears it down: the knights and the companion (faction 2, which the shipped relations set against the
-// player's 7) turn on it from the first wave on; a knight at its last stand, which the hull's blows
-// cannot finish, presses its weapon on the hull for 1 to 3 a frame (the machine's own parts never strike
-// it: the collision filter keeps a machine's parts apart from it); the tunnel's walls and wrecks take as
-// much again from a machine flown fast. Tried: going for the weakest foe and for the allies that turn on
-// it, keeping to the middle of the tunnel between reinforcements, full-speed passes, fighting the first
-// wave too, bought machines (six iron plates, 4.5; the blade mace with two light plates, 17.8; the same
-// mace bare, 2.9). Striking each machine and destroying it once the player's machine is its last
-// attacker (the kill paid as the player's) brought the meter to 27.4 at best in seed 17, three machines
-// won in three lives.
+// destroyed before the meter is full. Its blows pay a fifth of a point each, so only the machines it
+// destroys itself fill the meter (10 or 15 each; the hand finishes each machine once the player's machine
+// is its last attacker). The companion and the knights fight beside it, but the knights are made with 10
+// health and fall early, the companion too in some lives, and then the machines pile up (six or seven at
+// once). What wears the machine down: the machines' weapons at close range and the hull's own full-speed
+// blows on them (up to 17 a blow), the knocked-out first-wave machine (out of the wave, still an enemy)
+// pressed on, and a bomb on a burning chain that blows up beside the hull after a machine's end (180 at
+// once). Seed 17: 27.1 at best in 6000 frames (three lives), 27.6 in 10000; seeds 1, 2, 5: 27.2, 16.1,
+// 17.9; seed 3 reached 32.3 only as its machine was lost, before the meter could report it. Tried besides:
+// waiting at either end of the tunnel and striking only machines no ally is near, striking from above,
+// flying clear after each kill, and the machine with six iron plates (1.2).
 TEST(KeleteCompanionRoad, DISABLED_TheTunnelsStandIsWonByTheHandAndTheClimbIsAsked) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 17, .frames = 6000});
     at_the_tunnel(game);

@@ -13,6 +13,7 @@
 #include "actors/polypod.h"
 #include "core/character.h"
 #include "core/config.h"
+#include "core/factory.h"
 #include "core/dialog_lines.h"
 #include "core/input_task.h"
 #include "core/level_state.h"
@@ -35,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <list>
 #include <string>
@@ -333,6 +335,43 @@ TEST_F(CompanionRoadTest, TheTunnelsReinforcementsAlternateEveryFiveSeconds) {
         EXPECT_NEAR(spawned[k].first, at[k], 2 + 2 * int(k)) << k;
         EXPECT_NEAR(spawned[k].second, xs[k], 60) << k;
     }
+}
+
+// The tunnel's sides under the shipped relations: the companion and both knights are friends of the
+// player's machine and foes of every vorgal machine, the first wave's and the stand's reinforcements
+// alike, so the allies turn on the machines and never on the player.
+TEST_F(CompanionRoadTest, TheTunnelsCompanionAndKnightsStandWithThePlayer) {
+    Profile shipped;
+    ASSERT_TRUE(load_object(
+        &shipped, (std::filesystem::path(ZARVOLETH_DATA) / "Saves/default_profile.seria").string()));
+    for (int a = 0; a < Profile::FACTIONS; ++a)
+        for (int b = 0; b < Profile::FACTIONS; ++b) m_profile->m_relations[a][b] = shipped.m_relations[a][b];
+    g_arena_bounds[0] = 700;
+    g_arena_bounds[1] = 400;
+    g_arena_bounds[2] = -700;
+    g_arena_bounds[3] = -600;
+    frame();
+    ASSERT_EQ(LIST6.size(), 4u) << "the player, the companion, two knights";
+    ASSERT_NE(player(), nullptr);
+    // The stand's first reinforcement joins the first wave.
+    const size_t first_wave = LIST5.size();
+    ASSERT_TRUE(run_until(
+        [&] {
+            if (m_record.m_step == 3) beat(LIST4);
+            return m_record.m_step == 4 && LIST5.size() > first_wave;
+        },
+        16 * 120));
+    std::vector<Body*> machines;
+    for (const Link& l : LIST5)
+        if (Body* b = as_body(l.get()); b && b->health > 0) machines.push_back(b);
+    ASSERT_GE(machines.size(), 2u) << "a machine of the first wave and a reinforcement";
+    for (size_t k = 1; k < LIST6.size(); ++k) {
+        Body* ally = as_body(LIST6[k].get());
+        ASSERT_NE(ally, nullptr) << k;
+        EXPECT_TRUE(ally->is_friend(player()) && player()->is_friend(ally)) << k;
+        for (Body* m : machines) EXPECT_TRUE(ally->is_enemy(m) && m->is_enemy(ally)) << k;
+    }
+    for (Body* m : machines) EXPECT_TRUE(m->is_enemy(player()));
 }
 
 // Parts 1 and 2 on black: no music starts, the fade level rises to 1; the first decoration is made and

@@ -38,6 +38,12 @@ constexpr const char* OWN_LEVEL = "KELETE_tunnel.seria";
 constexpr int STAGE = 17;
 constexpr float MEETING_RANGE = 150;
 constexpr float STAND_SECONDS = 30;
+// The companion and the knights stand in the players' faction: the default relations set every clan,
+// the vorgal machines' faction 2 among them, against the players, so a companion of a clan's faction
+// would take the player's machine for a foe and strike it through the whole stand.
+constexpr int SIDE_FACTION = 7;
+// The vorgal machines' faction, the first wave's and the reinforcements'.
+constexpr int MACHINE_FACTION = 2;
 
 Link first_player() {
     return g_players.empty() ? Link() : g_players.front().m_creature;
@@ -57,7 +63,7 @@ void rewind(int dialog) {
 void join(std::vector<Link>& list, Node* fighter, float max_health) {
     Body* b = as_body(fighter);
     if (!b) return;
-    b->m_belongs = 2;
+    b->m_belongs = SIDE_FACTION;
     if (max_health > 0) b->set_max_health(max_health);
     list.emplace_back(b);
 }
@@ -82,7 +88,7 @@ void build(const Script_ID& r) {
     for (size_t k : {size_t(2), size_t(3)})
         join(side, spawn_knight(link_position(places[k]), 2, 5, nullptr), 0);
     if (NPC* first = spawn_vorgal_booster(link_position(machine_starts[0]), 1, 5, nullptr)) {
-        first->m_belongs = 2;
+        first->m_belongs = MACHINE_FACTION;
         first->m_level = 3.0f;
         first->set_max_health(65);
         machines.emplace_back(first);
@@ -90,7 +96,7 @@ void build(const Script_ID& r) {
     }
     for (size_t k : {size_t(1), size_t(2)})
         if (NPC* m = spawn_vorgal_machine(link_position(machine_starts[k]), 2, 5, nullptr, 0.4f)) {
-            m->m_belongs = 2;
+            m->m_belongs = MACHINE_FACTION;
             machines.emplace_back(m);
         }
     if (r.m_state == 0) {
@@ -132,7 +138,7 @@ void stand(bool meter_full) {
             reinforcement_timer -= g_game_dt;
         } else {
             if (NPC* m = spawn_vorgal_machine(link_position(entry(places, size_t(4 + next_point))),
-                                              random_int(1, 3), 2, neighbour.get(), 0.4f))
+                                              random_int(1, 3), MACHINE_FACTION, neighbour.get(), 0.4f))
                 machines.emplace_back(m);
             next_point = 1 - next_point;
             reinforcement_timer = 5;
