@@ -22,7 +22,16 @@
 namespace {
 
 void purge_dead_nodes() {
-    if (g_sg && g_sg->root()) g_sg->root()->purge_dead();
+    if (!g_sg || !g_sg->root()) return;
+    // Taken before the walk: what dies during it is purged at the next frame.
+    g_physics_world.take_purge_due();
+    g_sg->root()->purge_dead();
+}
+
+// The frame's purge walks the whole tree: it is left out when nothing has died (nor come into the
+// tree) since the last one.
+void purge_dead_nodes_if_due() {
+    if (g_sg && g_sg->root() && g_physics_world.take_purge_due()) g_sg->root()->purge_dead();
 }
 
 // The walks below read a few lines of each body, and the bodies lie far apart in memory: the lines a
@@ -197,7 +206,7 @@ void PreTask::update() {
     }
     replay_bodies();
     settle_bodies();
-    purge_dead_nodes();
+    purge_dead_nodes_if_due();
     place_sim_centre();
     fill_buffers();
     fill_lists();

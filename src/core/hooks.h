@@ -60,10 +60,13 @@ struct BodyHooks {
     void (*relations_changed)(float (*table)[8]) = nullptr;
     // The count of moving bodies the world keeps (MOVABLE), which the stage clears and dumps.
     int* (*movable)() = nullptr;
+    // A node or a joint may have died, or a node came into a level's tree: the frame's purge of dead
+    // nodes is due. Without it the frame leaves the purge out.
+    void (*note_death)() = nullptr;
 };
 // clang-format off
 #define BODY_HOOK_ENTRIES(X) \
-    X(new_joint) X(focus) X(unfocus) X(relations_changed) X(movable)
+    X(new_joint) X(focus) X(unfocus) X(relations_changed) X(movable) X(note_death)
 // clang-format on
 HOOK_TABLE_LISTS_EVERY_ENTRY(BodyHooks, BODY_HOOK_ENTRIES);
 extern BodyHooks g_body_hooks;

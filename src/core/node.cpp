@@ -46,6 +46,7 @@ Node::Node(const Node& other) : Node() {
 Node& Node::operator=(const Node& other) {
     if (this == &other) return *this;
     m_active = other.m_active;
+    if (m_active == -1) note_death();
     m_owner = other.m_owner;
     m_container = other.m_container;
     m_desowning_time = other.m_desowning_time;
@@ -107,11 +108,14 @@ void Node::on_attach(ISerializable* owner) {
     m_holder = parent;
     m_place_list = &parent->m_children;
     m_place = std::prev(parent->m_children.end());
+    note_death();
 }
 
 bool Node::Deser(std::istream& in) {
     bool ok = ISerializable::Deser(in);
     g_index_stale = true;
+    // The file may have given the node as dead.
+    note_death();
     return ok;
 }
 
@@ -170,6 +174,9 @@ void Node::place(Node* child, NodeList& list, NodeList::iterator at) {
     child->m_place = list.insert(at, child);
     child->m_place_list = &list;
     child->m_holder = this;
+    // The child may have died, or brought dead nodes or joints along, while it stood in no tree, where
+    // no purge reached it.
+    note_death();
 }
 
 namespace {
@@ -330,7 +337,18 @@ int Node::take_active() {
 }
 
 void Node::set_active(int value) {
-    if (m_active >= 0) m_active = value;
+    if (m_active < 0) return;
+    m_active = value;
+    if (value == -1) note_death();
+}
+
+void Node::disable() {
+    m_active = -1;
+    note_death();
+}
+
+void Node::note_death() {
+    if (g_body_hooks.note_death) g_body_hooks.note_death();
 }
 
 Node* Node::find_depth_first(int64_t id) {

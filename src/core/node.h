@@ -145,7 +145,7 @@ class Node : public ISerializable {
     virtual bool is_active() { return m_active > 0; }
     virtual int take_active();
     virtual void set_active(int value);
-    virtual void disable() { m_active = -1; }
+    virtual void disable();
     virtual void click(bool flag, InputDevice* device) {}
 
     // Depth first over the children (never the decoys), front to back.
@@ -166,6 +166,10 @@ class Node : public ISerializable {
     // of every node below this one.
     void purge_dead();
     void purge_dead_joints();
+    // Tells the physics world that the frame's purge is due. Every way a node or a joint dies calls it,
+    // and so does every node put into a tree (it may bring dead nodes or joints along); a node made dead
+    // in any other way stays until the next purge that something else makes due.
+    static void note_death();
     // Makes a joint from a to b (the physics makes it) and keeps it at the back (or front) of this node's
     // joints; nothing without the physics.
     void create_joint(Node* a, Node* b, int type, float radius, float fake, float strength, float shiftA_x,

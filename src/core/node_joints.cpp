@@ -33,7 +33,9 @@ void Node::delete_joints() {
 }
 
 void Node::drop_joint(NodeJoint* joint) {
-    if (joint) joint->m_state = -1;
+    if (!joint) return;
+    joint->m_state = -1;
+    note_death();
 }
 
 void Node::update_joints() {

@@ -131,6 +131,7 @@ void PhysicsWorld::clear() {
     m_collision_pairs = 0;
     m_stats = PhysicsStepStats();
     m_awake_count = 0;
+    m_purge_due = true;
     // The frame's lists name the same bodies, which may be gone too.
     g_bright_bodies.clear();
     g_target_candidates.clear();
@@ -258,18 +259,23 @@ void PhysicsWorld::phase_integrate(const StepContext& step) {
     }
 }
 
+void PhysicsWorld::drop_buffered_joint(int slot) {
+    Joint* joint = m_joints[slot];
+    if (!joint) return;
+    if (Node* owner = joint->m_a.get())
+        owner->drop_joint(joint);
+    else
+        joint->m_state = -1;
+    m_joints[slot] = nullptr;
+    note_death();
+}
+
 void PhysicsWorld::joint_pass(int pass, const StepContext& step) {
     for (int i = 0; i < m_joint_count; ++i) {
         Joint* joint = m_joints[i];
         if (!joint || joint->m_necess < pass) continue;
         ++m_stats.joint_updates;
-        if (!joint->update(step)) {
-            if (Node* owner = joint->m_a.get())
-                owner->drop_joint(joint);
-            else
-                joint->m_state = -1;
-            m_joints[i] = nullptr;
-        }
+        if (!joint->update(step)) drop_buffered_joint(i);
     }
     for (int i = 0; i < m_body_count; ++i) {
         Body* body = m_bodies[i];
@@ -904,13 +910,7 @@ void PhysicsWorld::run_joint_island(int island, int worker, const StepContext& s
             any = true;
             ++updates;
             bool clank = false;
-            if (!joint->update(step, &clank)) {
-                if (Node* owner = joint->m_a.get())
-                    owner->drop_joint(joint);
-                else
-                    joint->m_state = -1;
-                m_joints[*j] = nullptr;
-            }
+            if (!joint->update(step, &clank)) drop_buffered_joint(*j);
             if (clank) clanks.push_back({pass, *j, joint->body_b()});
         }
         // A pass in which no joint of the island took part proposes nothing (the first pass still

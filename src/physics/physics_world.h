@@ -11,6 +11,7 @@
 #include "physics/joint.h"
 #include "physics/worker_pool.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -200,6 +201,15 @@ class PhysicsWorld {
     // dropped by its first body and its buffer entry cleared; then every active body takes the mean of
     // the angles its joints proposed.
     void joint_pass(int pass, const StepContext& step);
+    // Takes the joint in buffer slot `slot` out of the step: its first body drops it (it is only marked
+    // dead when that body is gone), its slot is cleared, and the purge is due.
+    void drop_buffered_joint(int slot);
+
+    // Something in the level may have died since the last purge of dead nodes (see Node::note_death);
+    // safe from the threads that run the joint islands.
+    void note_death() { m_purge_due.store(true, std::memory_order_relaxed); }
+    // Whether the frame's purge is due; the call takes the mark back.
+    bool take_purge_due() { return m_purge_due.exchange(false, std::memory_order_relaxed); }
 
   private:
     void phase_forces(const StepContext& step);
@@ -227,6 +237,8 @@ class PhysicsWorld {
     std::vector<int> m_frames;      // the buffer's frames, as the forces phase found them
     int m_frames_seen = 0;          // the bodies the forces phase looked at
     int m_place_count = 0;
+    // Up after every death; a new world, and one emptied, has everything to purge.
+    std::atomic<bool> m_purge_due{true};
 };
 
 // The game's one world.

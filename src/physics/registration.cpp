@@ -43,11 +43,7 @@ bool remove_buffered_joints(int64_t id_a, int64_t id_b) {
         if (!joint) continue;
         if (id_a != 0 && joint->m_a.id() != id_a) continue;
         if (id_b != 0 && joint->m_b.id() != id_b) continue;
-        if (Node* owner = joint->m_a.get())
-            owner->drop_joint(joint);
-        else
-            joint->m_state = -1;
-        g_physics_joints[i] = nullptr;
+        g_physics_world.drop_buffered_joint(i);
         removed = true;
     }
     return removed;
@@ -72,6 +68,7 @@ void register_physics_classes() {
         .unfocus = unfocus,
         .relations_changed = [](float(*table)[8]) { g_faction_table = table; },
         .movable = [] { return &g_awake_count; },
+        .note_death = [] { g_physics_world.note_death(); },
     };
     g_world_hooks = WorldHooks{
         .clear_world = [] { g_physics_world.clear(); },

@@ -106,6 +106,51 @@ TEST(PhysicsWorld, ReadingALevelEmptiesTheWorldAndFindsTheNewBodiesById) {
 
 // The place query finds exactly the bodies a walk over the buffer would find, layerless and very wide
 // bodies included, and sees the places of the latest step and of a refilled buffer.
+// The frame's purge walks the whole tree only when something died, or came into the tree, since the
+// last one. A node marked dead behind the game's back shows which frames walked: it stays until a real
+// death makes the purge due, and then goes with it.
+TEST(PhysicsWorld, ThePurgeFollowsEveryWayOfDyingAndRestsOtherwise) {
+    struct Case {
+        const char* name;
+        void (*kill)(Body* a, Body* b, Joint* joint);
+    };
+    const Case cases[] = {
+        {"killed by the level", [](Body* a, Body*, Joint*) { g_sg->kill(a); }},
+        {"made inactive for good", [](Body* a, Body*, Joint*) { a->set_active(-1); }},
+        {"a joint dropped by its body", [](Body* a, Body*, Joint* joint) { a->drop_joint(joint); }},
+        {"a buffered joint dropped by the level",
+         [](Body* a, Body* b, Joint*) { g_sg->remove_joints(a->m_iId, b->m_iId); }},
+        {"a dead node put into the tree",
+         [](Body*, Body*, Joint*) {
+             Body* late = new Body();
+             late->set_shape(0, 200, 10, 10, 1, 0, -1);
+             late->m_active = -1;
+             g_sg->add(late, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        physics_test::World world;
+        Body* a = world.add(0, 0, 10, 10, 1);
+        Body* b = world.add(40, 0, 10, 10, 1);
+        Body* hidden = world.add(80, 0, 10, 10, 1);
+        for (Body* body : {a, b, hidden}) body->m_layer = 0;
+        Joint* joint = world.join(a, b, 0, 40, Vec2(), Vec2());
+        world.step(2);
+        Link seen(hidden), first(a);
+        hidden->m_active = -1; // nobody is told
+        world.step(2);
+        EXPECT_FALSE(seen.is_null()) << "a frame with nothing dead walked the tree";
+        c.kill(a, b, joint);
+        world.step(1);
+        EXPECT_TRUE(seen.is_null());
+        // Whatever died went too: the body, or the joint.
+        if (first.get()) {
+            for (Joint* left : a->m_joints) EXPECT_NE(left->m_state, -1);
+        }
+    }
+}
+
 TEST(PhysicsWorld, BodiesInABoxAreTheOnesAWalkFinds) {
     SteppedLevel level;
     Body* wide = level.add(0, 400, 1400, 20, 0);
