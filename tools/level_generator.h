@@ -493,6 +493,7 @@ inline void set_level_keys(const CampaignLevel& level) {
     CROWD_SOUND = level.crowd_sound;
     CROWD_MUSIC = level.crowd_music;
     CROWD_BPM = level.crowd_bpm;
+    FAME_EFFECT = level.fame_effect;
     STD_BACKGROUND = level.std_background;
     AMBIENT_COLOR_TOP = level.ambient_color_top;
     AMBIENT_LIGHT = level.ambient_light;

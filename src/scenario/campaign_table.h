@@ -66,6 +66,8 @@ struct CampaignLevel {
     const char* crowd_sound = "";
     const char* crowd_music = "";
     float crowd_bpm = 131.176f;
+    // FAME_EFFECT: how much fame the crowd's rewards weigh here.
+    float fame_effect = 1.0f;
     int std_background = 0;
     bool ambient_color_top = true;
     float ambient_light = 0;

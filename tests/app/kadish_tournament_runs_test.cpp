@@ -210,17 +210,18 @@ TEST(KadishTournamentRuns, TheWhiteHallsMachineBeatenLeadsToTheHall) {
 // The basket court (tests/fixtures/KADISH_COURT_PROFILE.seria): the rules and the caption pass, and the
 // hand whirls its tethered machine's blade round to each basket it foresees (basket_hand.h) until the fame
 // reaches the goal; the score screen clicked on asks for the stadium.
-// Not run: the hand does not win it. A smashed basket is one fame and a missed one raises the goal by one,
-// so most baskets must be smashed; but the rope holds the machine within 10 of the post, and falling
-// freely from the throwing line a basket thrown from more than some 250 to the side passes 90 to 135 from
-// the post, beyond the blade's sweep (a third of them at the opening speed), while one thrown from near
-// the middle lands on the hull: the machine (health 5) is held at its low mark by the first contact and
-// broken by the next step's, unless the blade smashes the basket first. The hand cannot keep the whirl
-// both steady and timed: below some 6 radians a second the blade stalls over the top and swings back,
-// and the hull's tug gives little more, so it meets a basket at a random phase. In 6000 frames it smashed
-// 16 of 38 baskets for fame and lost the machine twice, each time to a basket from the middle; with the
-// post 300 higher, nearer the throwing line, it smashed 9 of 30 and lost it three times. The hull's other
-// small losses are the splinters of smashed baskets falling on it (1 each).
+// Not run: the hand does not win it. A smashed basket is three fame (the court weighs the crowd's
+// rewards 2.5) and a missed one raises the goal by one; but the rope holds the machine within 10 of the
+// post, and falling freely from the throwing line a basket thrown from more than some 250 to the side
+// passes 90 to 135 from the post, beyond the blade's sweep (a third of them at the opening speed), while
+// one thrown from near the middle lands on the hull: the machine (health 5) is held at its low mark by
+// the first contact and broken by the next step's, unless the blade smashes the basket first. The hand
+// cannot keep the whirl both steady and timed: below some 6 radians a second the blade stalls over the
+// top and swings back, and the hull's tug gives little more, so it meets a basket at a random phase. In
+// 6000 frames it smashed 17 of 39 baskets and lost the machine twice, each time to a basket from the
+// middle, with the fame at 27 against a goal of 34 and then 35; with seeds 35 to 38 it came no nearer
+// than 17 short. With the post 300 higher, nearer the throwing line, it did worse. The hull's other
+// small losses are the splinters of smashed baskets falling on it.
 TEST(KadishTournamentRuns, DISABLED_TheBasketDefenceWonLeadsToTheStadium) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 34, .frames = 6000});
     profile_from(game, "KADISH_COURT_PROFILE.seria");

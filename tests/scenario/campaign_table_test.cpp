@@ -261,6 +261,7 @@ TEST(CampaignTable, ShippedLevelsCarryTheirObjects) {
             EXPECT_EQ(DAY_SPEED, level.day_speed);
             EXPECT_FALSE(ROUND_WORLD);
             EXPECT_EQ(CROWD_SOUND, level.crowd_sound);
+            EXPECT_EQ(FAME_EFFECT, level.fame_effect);
             EXPECT_EQ(LEVEL_HIGHT_X, level.bounds[0]);
             EXPECT_EQ(LEVEL_HIGHT_Y, level.bounds[1]);
             EXPECT_EQ(LEVEL_LOW_X, level.bounds[2]);

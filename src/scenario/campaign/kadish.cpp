@@ -289,8 +289,11 @@ const CampaignLevel LEVELS[] = {
     // KADISH.
     {.file = "KADISH_comp1.seria", .level_id = 230, .shipped = true, .day_time = 19.0f,
      .bounds = {1200, 600, -600, -300}, .crowd_sound = ARENA, .objects = KADISH_COMP1_OBJECTS},
+    // The machine is tied to its post and reaches only the baskets that come to it, so the crowd weighs
+    // each smash as the tethered pit bout does.
     {.file = "KADISH_comp2.seria", .level_id = 231, .shipped = true, .day_time = 19.0f,
-     .bounds = {800, 400, -800, -600}, .crowd_sound = ARENA, .objects = KADISH_COMP2_OBJECTS},
+     .bounds = {800, 400, -800, -600}, .crowd_sound = ARENA, .fame_effect = 2.5f,
+     .objects = KADISH_COMP2_OBJECTS},
     {.file = "KADISH_small.seria", .level_id = 250, .shipped = true, .day_time = 19.0f,
      .bounds = {800, 400, -800, -600}, .crowd_sound = ARENA, .objects = KADISH_SMALL_OBJECTS},
     {.file = "KADISH_large.seria", .level_id = 240, .shipped = true, .day_time = 15.0f,
