@@ -6,6 +6,7 @@
 // destroys the enemies once the players are let go. No "ERROR" line.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
+#include "../support/pushed_fight.h"
 #include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
@@ -125,6 +126,12 @@ TEST(KeleteEndRuns, TheLastStandIsHeldAndTheFinaleAsked) {
             }
         if (frame % 25 == 0) h.click();
         if (frame % 10 == 0 && players_free()) test_support::win_fight();
+        // The machine is kept in the air above its post: resting on the turning world it would be
+        // rubbed hot by it as the world turns faster and faster.
+        if (standing && players_free())
+            if (const Body* machine = as_body(player_creature()))
+                if (const Body* post = as_body(LIST9.empty() ? nullptr : LIST9[0].get()))
+                    test_support::fly_toward(machine, post->position() + Vec2(0, -40));
         if (!CORE_LOAD_LEVEL.empty() && standing) {
             end = CORE_LOAD_LEVEL;
             h.stop();
