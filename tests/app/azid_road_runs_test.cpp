@@ -4,7 +4,8 @@
 // (AZID_STAND_PROFILE.seria) or at the gallery (AZID_CAVES_PROFILE.seria), so that each run stays within
 // a few minutes. The hand clicks the lines
 // and the score screens on and strikes down the beasts that come (the fight won by their destruction);
-// in the gallery it flies on where the arrow points once a section is cleared. The gates are held until
+// in the gallery it keeps the machine in the air while a section is fought and flies on where the arrow
+// points once it is cleared. The gates are held until
 // half past eleven, the cave hall for its eighty seconds, the gallery's three sections are cleared and
 // the dead end's night is stood until half past six; its score screen asks for the siege's night copy,
 // where the departure for KADISH follows with the road's three titles, until KADISH's first competition

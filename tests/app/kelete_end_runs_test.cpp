@@ -103,7 +103,8 @@ TEST(KeleteEndRuns, TheRobotAtTheMillsGateIsBeatenAndTheGateAsked) {
 // The last stand on the turning world, from the tests' campaign standing at it
 // (tests/fixtures/KELETE_LAST_STAND_PROFILE.seria, the road without the companion), continued in the
 // menu: the caption and the lines clicked on, the vehicles and copters destroyed as they come (they would
-// soon outnumber the machine) for its two minutes, the score screen clicked on; the run ends when the finale
+// soon outnumber the machine) for its two minutes while the machine is kept in the air above its post, the
+// score screen clicked on; the run ends when the finale
 // ("KELETE_finitae.seria") is asked for.
 TEST(KeleteEndRuns, TheLastStandIsHeldAndTheFinaleAsked) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 37, .frames = 10000});
