@@ -133,6 +133,12 @@ void Body::integrate(float dt, float dt_prev) {
         }
     }
     if (is_static()) {
+        // Nothing else brings a static body's previous pose up to its pose: a turn a joint gave it (a
+        // joint turns even a sleeping body to face its partner) would otherwise be read, after every
+        // later step, as a spin it keeps for ever, and whatever touched it would take the blows of a
+        // spinning body. So only what moves it within a step counts as its motion.
+        old_position() = position();
+        old_angle() = angle();
         velocity() = Vec2();
         angular_velocity() = 0;
         return;

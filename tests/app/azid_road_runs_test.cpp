@@ -4,7 +4,8 @@
 // (AZID_STAND_PROFILE.seria) or at the gallery (AZID_CAVES_PROFILE.seria), so that each run stays within
 // a few minutes. The hand clicks the lines
 // and the score screens on and strikes down the beasts that come (the fight won by their destruction);
-// in the gallery it flies on where the arrow points once a section is cleared. The gates are held until
+// in the gallery it keeps the machine in the air while a section is fought and flies on where the arrow
+// points once it is cleared. The gates are held until
 // half past eleven, the cave hall for its eighty seconds, the gallery's three sections are cleared and
 // the dead end's night is stood until half past six; its score screen asks for the siege's night copy,
 // where the departure for KADISH follows with the road's three titles, until KADISH's first competition
@@ -78,7 +79,9 @@ struct Seen {
     test_support::MenuStart menu{0, 0};
     std::vector<std::tuple<std::string, int, int>> parts; // (level, part, step) as they came
     int beaten = 0;
-    int arrows = 0;    // frames the gallery's arrow was followed
+    int arrows = 0;  // frames the gallery's arrow was followed
+    float way_x = 0; // how far the arrow was followed, and when it was
+    int way_at = 0;
     std::string asked; // the level asked for that ends the run
     int last_frame = 0;
     int departure_state = -1; // the departure's part when the run ended
@@ -175,9 +178,22 @@ SceneHarness::Frame road_hand(Seen& seen, const std::string& stop_at) {
             return;
         }
         if (frame % 10 == 0) seen.beaten += test_support::win_fight();
+        // In the gallery the machine is kept up in the air while a section is fought: the dead worms
+        // come to rest on the floor, where they would shut it in.
+        if (g_current_level == "AZID_caves.seria" && !LINK4.get())
+            test_support::fly_toward(pc, Vec2(pc->position().x, 300));
         if (LINK4.get()) {
             // The arrow points on: the way to the next section, above the gallery's floor.
-            test_support::fly_toward(pc, Vec2(pc->position().x + 300, 300));
+            // A dead worm asleep across the way out is struck aside: when the machine has gained no
+            // ground for a second, the mouse is flicked on every third of a second.
+            if (pc->position().x > seen.way_x + 5 || frame - seen.way_at > 200) {
+                seen.way_x = pc->position().x;
+                seen.way_at = frame;
+            }
+            if (frame - seen.way_at > 60 && frame % 20 == 0)
+                test_support::push_motion(Vec2(1, 0.3f).unit(), 3000);
+            else
+                test_support::fly_toward(pc, Vec2(pc->position().x + 300, 300));
             ++seen.arrows;
         }
     };

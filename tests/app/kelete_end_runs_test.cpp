@@ -6,6 +6,7 @@
 // destroys the enemies once the players are let go. No "ERROR" line.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
+#include "../support/pushed_fight.h"
 #include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
@@ -102,7 +103,8 @@ TEST(KeleteEndRuns, TheRobotAtTheMillsGateIsBeatenAndTheGateAsked) {
 // The last stand on the turning world, from the tests' campaign standing at it
 // (tests/fixtures/KELETE_LAST_STAND_PROFILE.seria, the road without the companion), continued in the
 // menu: the caption and the lines clicked on, the vehicles and copters destroyed as they come (they would
-// soon outnumber the machine) for its two minutes, the score screen clicked on; the run ends when the finale
+// soon outnumber the machine) for its two minutes while the machine is kept in the air above its post, the
+// score screen clicked on; the run ends when the finale
 // ("KELETE_finitae.seria") is asked for.
 TEST(KeleteEndRuns, TheLastStandIsHeldAndTheFinaleAsked) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 37, .frames = 10000});
@@ -125,6 +127,12 @@ TEST(KeleteEndRuns, TheLastStandIsHeldAndTheFinaleAsked) {
             }
         if (frame % 25 == 0) h.click();
         if (frame % 10 == 0 && players_free()) test_support::win_fight();
+        // The machine is kept in the air above its post: resting on the turning world it would be
+        // rubbed hot by it as the world turns faster and faster.
+        if (standing && players_free())
+            if (const Body* machine = as_body(player_creature()))
+                if (const Body* post = as_body(LIST9.empty() ? nullptr : LIST9[0].get()))
+                    test_support::fly_toward(machine, post->position() + Vec2(0, -40));
         if (!CORE_LOAD_LEVEL.empty() && standing) {
             end = CORE_LOAD_LEVEL;
             h.stop();

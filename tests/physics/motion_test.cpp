@@ -227,6 +227,34 @@ TEST(JointTest, StaticStuckAndFakeMoveOnlyTheOtherBody) {
     }
 }
 
+// A body asleep on the ground still hangs on its joint, which turns it to face its partner (the aim of
+// joint type 2 turns even a static body). The turn is the body's motion in the step it happens, and only
+// in that step: a sleeping body that kept its old previous angle would read as spinning at that rate for
+// ever, and everything lying on it would take the blows of a spinning body (a worm crawling over a fury's
+// sleeping wing lost its head to them).
+TEST(JointTest, ASleepingBodyTurnedByItsJointSpinsOnlyInTheStepOfTheTurn) {
+    World world;
+    Body* partner = world.add(10, 0, 10, 10, 1);
+    Body* sleeper = world.add(0, 0, 10, 10, 1);
+    partner->m_layer = sleeper->m_layer = 0;
+    partner->m_stuck = true;
+    sleeper->m_fDensity2 = sleeper->m_fDensity; // asleep, as the sleep test leaves a body at rest
+    sleeper->set_density(0);
+    ASSERT_TRUE(sleeper->is_static());
+    // The joint's aim points the sleeper's far side at the partner: half a turn.
+    world.join(partner, sleeper, 2, 10, Vec2(), Vec2());
+    const float turn = std::fabs(sleeper->angle());
+    world.step();
+    EXPECT_NEAR(std::fabs(sleeper->angle() - turn), float(M_PI), 1e-3f);
+    EXPECT_NEAR(std::fabs(sleeper->angular_velocity()), float(M_PI) / 0.02f, 0.1f);
+    for (int i = 0; i < 5; ++i) {
+        world.step();
+        EXPECT_NEAR(sleeper->angular_velocity(), 0, 1e-3f) << "step " << i + 2;
+        EXPECT_EQ(sleeper->velocity().x, 0);
+        EXPECT_EQ(sleeper->velocity().y, 0);
+    }
+}
+
 TEST(JointTest, LimitedLifeBreaksAfterItsTime) {
     World world;
     Body* a = world.add(0, 0, 10, 10, 1);
