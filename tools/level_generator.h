@@ -300,8 +300,9 @@ inline const std::vector<LevelLayout>& layouts() {
         {"KELETE_fabrica.seria", kelete_mill()},
         // KELETE's yard: two ledges either side of the rift (their tops at y 400), the rift's floor lower
         // between them (its top at y 460, below where the machines rise from), walls at the yard's sides.
+        // Ledges and floor reach below the yard's lower bound, the lowest line the camera shows.
         {"KELETE_yard.seria",
-         {slab(101, -725, 420, 950, 40), slab(102, 725, 420, 950, 40), slab(103, 0, 480, 500, 40),
+         {slab(101, -725, 490, 950, 180), slab(102, 725, 490, 950, 180), slab(103, 0, 520, 500, 120),
           slab(104, -1230, -150, 40, 1200), slab(105, 1230, -150, 40, 1200)}},
         // KELETE's rift: a shaft with its floor just below the first section (its top at y 640) and walls
         // beyond its sides (x 600) up past its top (y -1404).

@@ -449,7 +449,9 @@ const CampaignLevel LEVELS[] = {
     // KELETE.
     {.file = "KELETE_entrance.seria", .level_id = 353, .shipped = true, .external = false,
      .bounds = {1500, 400, -1500, -600}, .crowd_sound = MEDIUM, .objects = KELETE_ENTRANCE_OBJECTS},
-    {.file = "KELETE_yard.seria", .level_id = 300, .shipped = true, .bounds = {1200, 400, -1200, -700},
+    // The yard's lower bound lies below the rift's floor, so that the camera shows the floor and what
+    // falls onto it (the carrier's weapon, where the vortex opens).
+    {.file = "KELETE_yard.seria", .level_id = 300, .shipped = true, .bounds = {1200, 560, -1200, -700},
      .crowd_sound = MEDIUM, .objects = YARD_OBJECTS},
     {.file = "KELETE_tunnel.seria", .level_id = 352, .shipped = true, .external = false, .world_radius = 4000,
      .low_atitude = 3700, .crowd_sound = MEDIUM, .objects = KELETE_TUNNEL_OBJECTS},
