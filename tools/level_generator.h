@@ -288,11 +288,12 @@ inline const std::vector<LevelLayout>& layouts() {
         // The smog climb: the first section's floor (top y 3234) at the bottom right, the second's (top
         // y 2405) to its left, a ledge at the third's right (top y 1488) leaving the way up open at the
         // left; walls beyond the sections' sides. The scene makes the climb a night and its smog source
-        // lights the second section only: a lamp on the first section's right wall shows its copters.
+        // lights only the second section's right side: a lamp on the first section's right wall, and one
+        // hung high over the target of each of the other two, show the copters about each target.
         {"KELETE_tunnel.seria",
          {slab(101, 1322, 3254, 1000, 40), slab(102, 233, 2425, 1340, 40), slab(103, 500, 1508, 420, 40),
           slab(104, 1800, 2300, 40, 2000), slab(105, -440, 1500, 40, 2700), slab(106, 730, 700, 40, 1700),
-          lamp(107, 1765, 2900, 150000)}},
+          lamp(107, 1765, 2900, 150000), lamp(108, 250, 1950, 300000), lamp(109, 150, 1000, 300000)}},
         // The factory: a floor (top y 400) between walls beyond the bounds.
         {"KELETE_firewall.seria",
          {slab(101, 0, 420, 2600, 40), slab(102, -1240, -250, 40, 1300), slab(103, 1240, -250, 40, 1300)}},
@@ -300,8 +301,9 @@ inline const std::vector<LevelLayout>& layouts() {
         {"KELETE_fabrica.seria", kelete_mill()},
         // KELETE's yard: two ledges either side of the rift (their tops at y 400), the rift's floor lower
         // between them (its top at y 460, below where the machines rise from), walls at the yard's sides.
+        // Ledges and floor reach below the yard's lower bound, the lowest line the camera shows.
         {"KELETE_yard.seria",
-         {slab(101, -725, 420, 950, 40), slab(102, 725, 420, 950, 40), slab(103, 0, 480, 500, 40),
+         {slab(101, -725, 490, 950, 180), slab(102, 725, 490, 950, 180), slab(103, 0, 520, 500, 120),
           slab(104, -1230, -150, 40, 1200), slab(105, 1230, -150, 40, 1200)}},
         // KELETE's rift: a shaft with its floor just below the first section (its top at y 640) and walls
         // beyond its sides (x 600) up past its top (y -1404).

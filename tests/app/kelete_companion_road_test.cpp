@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -54,16 +55,29 @@ Vec2 object_position(int64_t id) {
     return b ? b->position() : Vec2(0, 0);
 }
 
-// The first section's fight as a picture shows it: every copter of the section has come from its spawn
-// point (none still to come, none destroyed) and each is near the section's target, where the copters go.
-bool section_on_screen() {
-    const Vec2 target = object_position(kelete_tunnel::TARGETS[0]);
-    if (INT1 != 0 || INT2 != 0 || LIST10.empty() || int(LIST10.size()) != INT6) return false;
+// The screen spots of a section's copters that a picture of its fight shows: each near the section's
+// target, where the copters go, or near the machine, which they attack, and on the screen.
+std::vector<Vec2> copters_in_view(int section) {
+    std::vector<Vec2> spots;
+    const Vec2 target = object_position(kelete_tunnel::TARGETS[section]);
+    const Body* machine = as_body(player_creature());
+    if (!machine) return spots;
     for (const Link& l : LIST10) {
         const Body* copter = as_body(l.get());
-        if (!copter || (copter->position() - target).length() > 300) return false;
+        if (!copter || ((copter->position() - target).length() > 300 &&
+                        (copter->position() - machine->position()).length() > 300))
+            continue;
+        Vec2 spot = copter->position();
+        copter->world_to_screen(spot);
+        if (spot.x >= 20 && spot.x <= 780 && spot.y >= 20 && spot.y <= 580) spots.push_back(spot);
     }
-    return true;
+    return spots;
+}
+
+// A section's fight as a picture shows it: none of its copters destroyed yet, and at least two of them
+// come from its spawn points into the picture.
+bool section_on_screen(int section) {
+    return INT1 == section && int(LIST10.size()) == INT6 - INT2 && copters_in_view(section).size() >= 2;
 }
 
 struct Road {
@@ -77,10 +91,11 @@ struct Road {
     // Each scene's (scene, part, step) as they came, with the frame.
     std::vector<std::string> trace;
     std::string last[4];
-    // The climb's first section drawn: the hand leaves its copters be, and the run stops once both have
-    // come from the spawn points and are near the machine, on the screen. The frame its fight began and
-    // the frame the run stopped.
+    // A section of the climb drawn: the sections before it are won, the hand leaves its copters be, and
+    // the run stops once two have come from the spawn points and are near the machine, on the screen.
+    // The frame its fight began and the frame the run stopped.
     bool stop_in_section = false;
+    int section = 0;
     int section_at = 0, stopped_at = 0;
     // The level whose request ends the run besides the mill (empty: the mill alone).
     std::string stop_at;
@@ -127,9 +142,9 @@ SceneHarness::Frame follow(Road& road) {
             // floor, while the copters are destroyed.
             fly_to(SECTION_HOVER[std::clamp(INT1, 0, 2)], 60);
             hand_busy = true;
-            if (road.stop_in_section) {
+            if (road.stop_in_section && INT1 == road.section) {
                 if (!road.section_at) road.section_at = frame;
-                if (section_on_screen()) {
+                if (section_on_screen(road.section)) {
                     road.stopped_at = frame;
                     h.stop();
                 }
@@ -335,50 +350,60 @@ TEST(KeleteCompanionRoad, TheClimbReachesTheMill) {
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
 
-// The smog climb's first section in its fight, from the campaign standing at the climb: the menu gives
-// the player's machine, the level loads it at its start, and both copters of the section come from the
-// spawn points and near the machine hovering in the section, the counter of the copters left on the
-// screen. The run stops there; the picture is kept at $ZARVOLETH_SMOG_SECTION_SCREENSHOT when set. The
-// scene makes the climb a night in a level without ambient light, so each copter shows only as far as a
-// lamp reaches it: the spot of the picture where each stands must be lit, not black.
+// Each section of the smog climb in its fight, from the campaign standing at the climb: the menu gives
+// the player's machine, the level loads it at its start, the sections before are won, and two copters of
+// the section come from the spawn points into the picture, near the section's target or the machine
+// hovering in it, the counter of the copters left on the screen. The run stops there; the picture of section
+// n is kept at $ZARVOLETH_SMOG_SECTION_SCREENSHOT with n before its extension when set. The scene makes the
+// climb a night in a level without ambient light, so each copter shows only as far as a lamp or the smog
+// source reaches it: the spot of the picture where each stands must be lit, not black.
 TEST(KeleteCompanionRoad, AClimbSectionIsDrawn) {
-    SceneHarness game(
-        {.level = "PRESCREEN.seria", .seed = 17, .frames = 1500, .screenshot = "smog_section.png"});
-    at_the_climb(game);
-    Road road;
-    road.stop_in_section = true;
-    const SceneHarness::Frame hand = follow(road);
-    bool machine = false;
-    std::vector<Vec2> copter_spots;
-    const auto began = std::chrono::steady_clock::now();
-    const int status = game.run([&](SceneHarness& h, int frame) {
-        hand(h, frame);
-        if (road.section_at) h.draw_from(road.section_at);
-        if (road.stopped_at != frame) return;
-        machine = player_creature() != nullptr;
-        for (const Link& l : LIST10)
-            if (const Body* copter = as_body(l.get())) {
-                Vec2 spot = copter->position();
-                copter->world_to_screen(spot);
-                copter_spots.push_back(spot);
-            }
-    });
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::cout << "[ KELETE smog section ] " << road.frames << " frames in " << seconds
-              << " s; the fight from frame " << road.section_at << ", stopped at " << road.stopped_at << '\n';
-    if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
-    ASSERT_EQ(status, 0);
-    EXPECT_EQ(loaded(game),
-              (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "KELETE_tunnel.seria"}));
-    EXPECT_TRUE(machine) << "the player's machine is in the section";
-    EXPECT_GT(road.section_at, 0) << "the first section's fight began";
-    ASSERT_GT(road.stopped_at, 0) << "the section's copters came near the machine";
-    EXPECT_GT(game.lit_share("smog_section.png", "ZARVOLETH_SMOG_SECTION_SCREENSHOT"), 0.05);
-    ASSERT_EQ(copter_spots.size(), 2u);
-    for (const Vec2& spot : copter_spots)
-        EXPECT_GT(mean_light(game, "smog_section.png", spot, 12), 30.0)
-            << "the copter at " << spot.x << "," << spot.y << " on the screen is drawn lit";
-    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+    for (int section = 0; section < 3; ++section) {
+        SCOPED_TRACE("section " + std::to_string(section));
+        SceneHarness game(
+            {.level = "PRESCREEN.seria", .seed = 17, .frames = 6000, .screenshot = "smog_section.png"});
+        at_the_climb(game);
+        Road road;
+        road.stop_in_section = true;
+        road.section = section;
+        const SceneHarness::Frame hand = follow(road);
+        bool machine = false;
+        std::vector<Vec2> copter_spots;
+        const auto began = std::chrono::steady_clock::now();
+        const int status = game.run([&](SceneHarness& h, int frame) {
+            hand(h, frame);
+            if (road.section_at) h.draw_from(road.section_at);
+            if (road.stopped_at != frame) return;
+            machine = player_creature() != nullptr;
+            copter_spots = copters_in_view(section);
+        });
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        std::cout << "[ KELETE smog section " << section << " ] " << road.frames << " frames in " << seconds
+                  << " s; the fight from frame " << road.section_at << ", stopped at " << road.stopped_at
+                  << '\n';
+        if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(loaded(game),
+                  (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "KELETE_tunnel.seria"}));
+        EXPECT_TRUE(machine) << "the player's machine is in the section";
+        EXPECT_GT(road.section_at, 0) << "the section's fight began";
+        ASSERT_GT(road.stopped_at, 0) << "the section's copters came near the machine";
+        std::string keep;
+        if (const char* path = std::getenv("ZARVOLETH_SMOG_SECTION_SCREENSHOT")) {
+            keep = path;
+            const size_t dot = keep.rfind('.');
+            keep.insert(dot == std::string::npos ? keep.size() : dot, std::to_string(section));
+            setenv("ZARVOLETH_SMOG_SECTION_KEPT", keep.c_str(), 1);
+        }
+        EXPECT_GT(game.lit_share("smog_section.png", keep.empty() ? "" : "ZARVOLETH_SMOG_SECTION_KEPT"),
+                  0.05);
+        ASSERT_GE(copter_spots.size(), 2u);
+        for (const Vec2& spot : copter_spots)
+            EXPECT_GT(mean_light(game, "smog_section.png", spot, 12), 30.0)
+                << "the copter at " << spot.x << "," << spot.y << " on the screen is drawn lit";
+        EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+    }
 }
 
 } // namespace kelete_companion_road_test

@@ -10,6 +10,7 @@
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/pushed_input.h"
+#include "../support/read_png.h"
 #include "../support/run_reads.h"
 #include "../support/scene_harness.h"
 
@@ -22,10 +23,12 @@
 #include "core/stage.h"
 #include "physics/body.h"
 #include "scene/screen_effects.h"
+#include "scene/sky.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -172,24 +175,99 @@ TEST(KeleteRoadRuns, TheYardTheRiftAndTheMillsRiftLeadToTheMill) {
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
 
-// The vortex over the rift a second after it opened, drawn through the offscreen driver. The picture is
-// kept at $ZARVOLETH_KELETE_VORTEX_SCREENSHOT when set.
-TEST(KeleteRoadRuns, TheRiftsVortexIsDrawn) {
+namespace {
+
+// A picture of the yard from the standing at the yard, drawn from the last second before the vortex and
+// taken `after` frames after it opened, with the vortex's point on that picture.
+struct VortexPicture {
+    bool written = false;
+    int status = -1;
+    int vortex_at = 0;
+    Vec2 spot; // the vortex's point on the screen
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    std::string errors;
+};
+
+VortexPicture vortex_picture(int after, const char* keep_in) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 17, .frames = 8000, .screenshot = "vortex.png"});
     set_up_player(game);
     Seen seen;
+    VortexPicture picture;
     const SceneHarness::Frame hand =
-        road_hand(seen, [&](int frame) { return seen.vortex_at && frame > seen.vortex_at + 60; });
-    const int status = game.run([&](SceneHarness& h, int frame) {
+        road_hand(seen, [&](int frame) { return seen.vortex_at && frame > seen.vortex_at + after; });
+    picture.status = game.run([&](SceneHarness& h, int frame) {
         hand(h, frame);
-        if (seen.vortex_at) h.draw_from(seen.vortex_at);
+        const auto [scene, r] = playing();
+        // The last second before the vortex, once the stone's power has fired and its delay runs out.
+        if (scene == 300 && r && r->m_state == 1 && r->m_step == 6 && INT5 == 1 && FLOAT1 < 1.2f)
+            h.draw_from(frame);
+        for (const EffectRecord& e : g_screen_effects)
+            if (e.kind == 5) picture.spot = e.position + g_camera_translation;
     });
-    if (!game.screenshot_written()) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
-    ASSERT_EQ(status, 0);
-    EXPECT_GT(seen.vortex_at, 0) << "the vortex opened";
-    EXPECT_GT(game.lit_share("vortex.png", "ZARVOLETH_KELETE_VORTEX_SCREENSHOT"), 0.05)
-        << "the yard is drawn";
-    EXPECT_TRUE(test_support::no_error_line(game.error_log()));
+    picture.written = game.screenshot_written();
+    picture.vortex_at = seen.vortex_at;
+    picture.errors = game.error_log();
+    if (picture.written) {
+        game.lit_share("vortex.png", keep_in);
+        test_support::read_png(game.dir().file("vortex.png"), picture.w, picture.h, picture.rgba);
+    }
+    return picture;
+}
+
+// The mean brightness (0 to 255) of a picture's pixels in the box around `at`, and the mean of how much
+// they differ from another picture's.
+double pixel_light(const VortexPicture& p, int x, int y) {
+    const size_t i = (size_t(y) * size_t(p.w) + size_t(x)) * 4;
+    return (p.rgba[i] + p.rgba[i + 1] + p.rgba[i + 2]) / 3.0;
+}
+template <class Each>
+double box_mean(const VortexPicture& p, Vec2 at, int left, int top, int right, int bottom, Each each) {
+    double sum = 0;
+    int n = 0;
+    for (int y = std::max(int(at.y) - top, 0); y <= std::min(int(at.y) + bottom, p.h - 1); ++y)
+        for (int x = std::max(int(at.x) - left, 0); x <= std::min(int(at.x) + right, p.w - 1); ++x) {
+            sum += each(x, y);
+            ++n;
+        }
+    return n ? sum / n : -1;
+}
+
+} // namespace
+
+// The vortex over the rift, drawn through the offscreen driver: the yard as the vortex opens, the stone's
+// weapon on the rift's floor in the camera's view, and the same yard a second later, which the vortex
+// bends toward its point. Around that point the first picture shows the lit floor, and the second
+// differs from it. The pictures are kept at $ZARVOLETH_KELETE_VORTEX_OPENING and
+// $ZARVOLETH_KELETE_VORTEX_SCREENSHOT when set.
+TEST(KeleteRoadRuns, TheRiftsVortexIsDrawn) {
+    const auto start = std::chrono::steady_clock::now();
+    const VortexPicture opening = vortex_picture(1, "ZARVOLETH_KELETE_VORTEX_OPENING");
+    if (!opening.written) GTEST_SKIP() << "no OpenGL context through the offscreen driver here";
+    const VortexPicture later = vortex_picture(60, "ZARVOLETH_KELETE_VORTEX_SCREENSHOT");
+    std::cout << "KELETE vortex pictures: " << seconds_since(start) << " s\n";
+    ASSERT_EQ(opening.status, 0);
+    ASSERT_EQ(later.status, 0);
+    ASSERT_GT(opening.vortex_at, 0) << "the vortex opened";
+    EXPECT_EQ(later.vortex_at, opening.vortex_at) << "the two runs are the same run";
+    ASSERT_TRUE(later.written);
+    ASSERT_EQ(later.w, opening.w);
+    ASSERT_EQ(later.h, opening.h);
+    const Vec2 spot = later.spot;
+    ASSERT_TRUE(spot.x >= 0 && spot.x < later.w && spot.y >= 0 && spot.y < later.h)
+        << "the vortex's point " << spot.x << "," << spot.y << " is on the screen";
+    // The floor under the vortex, lit, in the picture before it bends.
+    const double floor =
+        box_mean(opening, spot, 100, 0, 100, 40, [&](int x, int y) { return pixel_light(opening, x, y); });
+    EXPECT_GT(floor, 60) << "the rift's floor is drawn lit around the vortex's point";
+    // The yard around the point a second later, bent: the pixels moved from where they were.
+    const double moved = box_mean(later, spot, 250, 60, 250, 60, [&](int x, int y) {
+        return std::abs(pixel_light(later, x, y) - pixel_light(opening, x, y));
+    });
+    std::cout << "floor " << floor << ", moved " << moved << "\n";
+    EXPECT_GT(moved, 15) << "the yard around the vortex's point is bent";
+    EXPECT_TRUE(test_support::no_error_line(opening.errors));
+    EXPECT_TRUE(test_support::no_error_line(later.errors));
 }
 
 } // namespace kelete_road_runs_test

@@ -449,18 +449,21 @@ const CampaignLevel LEVELS[] = {
     // KELETE.
     {.file = "KELETE_entrance.seria", .level_id = 353, .shipped = true, .external = false,
      .bounds = {1500, 400, -1500, -600}, .crowd_sound = MEDIUM, .objects = KELETE_ENTRANCE_OBJECTS},
-    {.file = "KELETE_yard.seria", .level_id = 300, .shipped = true, .bounds = {1200, 400, -1200, -700},
+    // The yard's lower bound lies below the rift's floor, so that the camera shows the floor and what
+    // falls onto it (the carrier's weapon, where the vortex opens).
+    {.file = "KELETE_yard.seria", .level_id = 300, .shipped = true, .bounds = {1200, 560, -1200, -700},
      .crowd_sound = MEDIUM, .objects = YARD_OBJECTS},
     {.file = "KELETE_tunnel.seria", .level_id = 352, .shipped = true, .external = false, .world_radius = 4000,
      .low_atitude = 3700, .crowd_sound = MEDIUM, .objects = KELETE_TUNNEL_OBJECTS},
+    // The rift's shaft and the mill's rift lie open to the day's sky, which lights their machines.
     {.file = "KELETE_rift.seria", .level_id = 310, .shipped = true, .low_atitude = 1400,
-     .bounds = {600, 640, -600, 20}, .crowd_sound = MEDIUM, .objects = RIFT_OBJECTS},
+     .bounds = {600, 640, -600, 20}, .crowd_sound = MEDIUM, .ambient_light = 0.6f, .objects = RIFT_OBJECTS},
     {.file = "KELETE_firewall.seria", .level_id = 351, .shipped = true, .external = false,
      .bounds = {1200, 400, -1200, -900}, .crowd_sound = MEDIUM, .objects = KELETE_FIREWALL_OBJECTS},
     {.file = "KELETE_fabrica.seria", .level_id = 340, .shipped = true, .external = false,
      .bounds = {1200, 400, -1200, -800}, .crowd_sound = MEDIUM, .objects = KELETE_MILL_OBJECTS},
     {.file = "KELETE_rift2.seria", .level_id = 330, .shipped = true, .bounds = {1200, 400, -1200, -800},
-     .crowd_sound = MEDIUM, .objects = RIFT2_OBJECTS},
+     .crowd_sound = MEDIUM, .ambient_light = 0.6f, .objects = RIFT2_OBJECTS},
     {.file = "KELETE_mill.seria", .level_id = 315, .shipped = true, .bounds = {1200, 400, -1200, -800},
      .crowd_sound = MEDIUM, .objects = MILL_OBJECTS},
     {.file = "KELETE_gate.seria", .level_id = 320, .shipped = true, .bounds = {1200, 400, -1200, -900},
