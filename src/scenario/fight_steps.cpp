@@ -86,3 +86,9 @@ void return_strays(std::vector<Link>& fighters, std::vector<Link>& anchors, int 
     if (anchors.empty()) return;
     for (const Link& l : fighters) return_stray(l.get(), anchors, value);
 }
+
+Body* stand_with_players(Node* fighter) {
+    Body* b = as_body(fighter);
+    if (b) b->m_belongs = PLAYERS_FACTION;
+    return b;
+}

@@ -7,6 +7,9 @@
 
 #include <vector>
 
+class Body;
+class Node;
+
 // The fighters the steps have dropped from their lists in this level.
 extern int& STAGE_DROPPED;
 
@@ -22,3 +25,10 @@ void regen_fighters(std::vector<Link>& fighters, float rate);
 void confine_fighters(std::vector<Link>& fighters, bool margin);
 // Sends every fighter that left the arena back to the nearest anchor.
 void return_strays(std::vector<Link>& fighters, std::vector<Link>& anchors, int value);
+
+// The faction of the players' machines. An ally of the players fights in it: the default relations set
+// every clan's faction against the players' and only lukewarm toward the other clans, so an ally left in a
+// clan's faction would take the player's machine for a foe and pass over the enemies beside it.
+constexpr int PLAYERS_FACTION = 7;
+// Puts the fighter, when it is a body, on the players' side; the body, or null.
+Body* stand_with_players(Node* fighter);

@@ -132,8 +132,8 @@ TEST_F(FinaleTest, TheWayToThePinnedBossIsSlow) {
     EXPECT_GE(m_profile->m_stage_count, 22);
 }
 
-// The companion's road: the companion waits on the players' side with 30 health and turns to the fight's
-// side when it starts; the boss cannot act for its first 40 s of game time.
+// The companion's road: the companion waits on the players' side with 30 health and stays on it through
+// the fight; the boss cannot act for its first 40 s of game time.
 TEST_F(FinaleTest, TheFightWakesTheBossAfterFortySeconds) {
     road(Road::companion);
     ASSERT_TRUE(at(0, 2));
@@ -142,7 +142,7 @@ TEST_F(FinaleTest, TheFightWakesTheBossAfterFortySeconds) {
     EXPECT_FLOAT_EQ(companion()->health, 30);
     beside_the_boss();
     ASSERT_TRUE(at(1, 3));
-    EXPECT_EQ(companion()->m_belongs, 2);
+    EXPECT_EQ(companion()->m_belongs, 7);
     Creature* b = as_creature(boss());
     ASSERT_TRUE(b);
     EXPECT_EQ(b->input_lock, 1);

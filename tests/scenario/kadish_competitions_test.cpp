@@ -548,8 +548,8 @@ const Exit TOURNAMENT_EXITS[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Kadish, TournamentExits, ::testing::ValuesIn(TOURNAMENT_EXITS), exit_name);
 
-// Bout 1's ally stands apart (faction 3) through the opening talk and joins the player's side (2) as
-// the fight starts; the champions of bout 3 carry an emerald in their last weapon.
+// Bout 1's ally stands apart (faction 3) through the opening talk and joins the player's side (the
+// players' faction, 7) as the fight starts; the champions of bout 3 carry an emerald in their last weapon.
 TEST_F(TournamentTest, TheAllyJoinsAndTheChampionsCarryEmeralds) {
     reload(0);
     frame();
@@ -559,7 +559,7 @@ TEST_F(TournamentTest, TheAllyJoinsAndTheChampionsCarryEmeralds) {
     EXPECT_EQ(ally->m_belongs, 3);
     EXPECT_EQ(STATE_SKIP, 0);
     ASSERT_TRUE(run_to_step(2));
-    EXPECT_EQ(ally->m_belongs, 2);
+    EXPECT_EQ(ally->m_belongs, 7);
     EXPECT_EQ(STATE_SKIP, 1);
     EXPECT_EQ(NEXT_LEVEL, SMALL);
     EXPECT_GE(m_profile->m_stage_count, 13);

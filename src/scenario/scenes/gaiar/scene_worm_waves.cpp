@@ -108,9 +108,8 @@ void build(Script_ID& r) {
         if (!machine) continue;
         machines.emplace_back(machine);
         if (!is_a(machine, PC_CODE)) {
-            // The companion stands the whole wave.
-            if (Body* b = as_body(machine)) {
-                b->m_belongs = 2;
+            // The companion stands the whole wave, on the players' side.
+            if (Body* b = stand_with_players(machine)) {
                 b->set_max_health(1e9f);
             }
             continue;

@@ -32,8 +32,8 @@ constexpr int CAPTION_TAIL = 46, OPENING = 71, SECOND_DAY = 79, FINAL = 80;
 constexpr int EMERALD = 31;
 // The step after the score screen has sent the game on, which does nothing (a step is not saved).
 constexpr int LEFT = 9;
-// The faction of the players' side; the ally's until the opening talk ends.
-constexpr int PLAYERS_SIDE = 2, ALLY_APART = 3;
+// The ally's faction until the opening talk ends, its opponents' own; then it stands with the players.
+constexpr int ALLY_APART = 3;
 constexpr const char* SMALL = "KADISH_small.seria";
 constexpr const char* LARGE = "KADISH_large.seria";
 constexpr const char* HALL = "KADISH_hall.seria";
@@ -190,7 +190,7 @@ void bout_1(Script_ID& r) {
             NEXT_LEVEL = SMALL;
             STATE_SKIP = 1;
             release_players(true);
-            if (Creature* c = as_creature(ally().get())) c->m_belongs = PLAYERS_SIDE;
+            if (Creature* c = as_creature(ally().get())) stand_with_players(c);
             r.m_step = 2;
         }
         return;

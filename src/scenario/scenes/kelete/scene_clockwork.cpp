@@ -103,7 +103,7 @@ void build() {
                                                pm ? pm->find_character(COMPANION_CHARACTER) : nullptr, true,
                                                neighbour.get(), true)) {
                 friend_->set_max_health(350);
-                friend_->m_belongs = 2;
+                stand_with_players(friend_);
                 side.emplace_back(friend_);
             }
     }

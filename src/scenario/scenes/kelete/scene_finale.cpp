@@ -28,7 +28,7 @@ int& companion_road = INT1;
 float& waking = FLOAT1;
 
 constexpr int SENEHIRIM_SCENE = 280, COMPANION_CHARACTER = 21;
-constexpr int ENEMY_FACTION = 1, WAITING_FACTION = 5, COMPANION_WAITING = 7, COMPANION_FIGHTING = 2;
+constexpr int ENEMY_FACTION = 1, WAITING_FACTION = 5;
 constexpr int TITLE_DIALOG = 177, CAPTION_TAIL = 46, SPEECH = 78, BOSS_FIGHTS = 98, SHORT_TALK = 105,
               ARRIVAL = 106, CLOSING = 121;
 constexpr int QUESTION_LINE = 61;
@@ -88,7 +88,9 @@ void build(Script_ID& r) {
         if (NPC* friend_ = spawn_character(link_position(player()) + Vec2(60, 60),
                                            pm ? pm->find_character(COMPANION_CHARACTER) : nullptr, true,
                                            companion_neighbour.get(), true)) {
-            friend_->m_belongs = COMPANION_WAITING;
+            // On the players' side from the start and through the fight: a companion in a clan's
+            // faction would turn on the player as the fight begins.
+            stand_with_players(friend_);
             friend_->set_max_health(30);
             companion.set(friend_);
             companions.emplace_back(friend_);
@@ -107,7 +109,6 @@ void start_fight() {
         waking = WAKING_SECONDS;
         if (Creature* c = as_creature(b)) c->input_lock = 1;
     }
-    if (Body* c = as_body(companion.get())) c->m_belongs = COMPANION_FIGHTING;
 }
 
 void rewind(int dialog) {

@@ -91,7 +91,7 @@ void build() {
                                            neighbour.get(), true)) {
             friend_->set_max_health(COMPANION_HEALTH);
             neighbour.set(friend_);
-            friend_->m_belongs = 2;
+            stand_with_players(friend_);
             side.emplace_back(friend_);
         }
     }

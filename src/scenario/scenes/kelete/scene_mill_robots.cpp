@@ -66,7 +66,7 @@ void build() {
     if (NPC* c = spawn_character(start + Vec2(-100, 40), pm ? pm->find_character(COMPANION) : nullptr, true,
                                  nullptr, true)) {
         c->set_max_health(350);
-        c->m_belongs = 2;
+        stand_with_players(c);
         second_robot.set(c);
         side.emplace_back(c);
     }

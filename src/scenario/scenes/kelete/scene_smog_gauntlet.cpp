@@ -115,7 +115,7 @@ void build() {
     PM* pm = PM::instance();
     if (NPC* c = spawn_character(link_position(places[1]), pm ? pm->find_character(COMPANION) : nullptr, true,
                                  neighbour.get(), true)) {
-        c->m_belongs = 2;
+        stand_with_players(c);
         c->set_max_health(10000);
         side.emplace_back(c);
         companion.set(c);

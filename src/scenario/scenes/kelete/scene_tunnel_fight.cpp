@@ -38,10 +38,6 @@ constexpr const char* OWN_LEVEL = "KELETE_tunnel.seria";
 constexpr int STAGE = 17;
 constexpr float MEETING_RANGE = 150;
 constexpr float STAND_SECONDS = 30;
-// The companion and the knights stand in the players' faction: the default relations set every clan,
-// the vorgal machines' faction 2 among them, against the players, so a companion of a clan's faction
-// would take the player's machine for a foe and strike it through the whole stand.
-constexpr int SIDE_FACTION = 7;
 // The vorgal machines' faction, the first wave's and the reinforcements'.
 constexpr int MACHINE_FACTION = 2;
 
@@ -59,11 +55,12 @@ void rewind(int dialog) {
     DM* dm = DM::instance();
     if (Dialog* d = dm ? dm->get_dialog(dialog) : nullptr) d->m_line = 0;
 }
-// A fighter of the player's side, made or not.
+// A fighter of the player's side, made or not. The companion and the knights stand in the players'
+// faction: the vorgal machines' faction 2 is one of the clans', friendly to machines of its own and
+// hostile to the players.
 void join(std::vector<Link>& list, Node* fighter, float max_health) {
-    Body* b = as_body(fighter);
+    Body* b = stand_with_players(fighter);
     if (!b) return;
-    b->m_belongs = SIDE_FACTION;
     if (max_health > 0) b->set_max_health(max_health);
     list.emplace_back(b);
 }
