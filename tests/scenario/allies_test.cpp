@@ -22,6 +22,7 @@
 #include "scenario/scenario_script.h"
 #include "scene/level_keys.h"
 #include "scene/sg.h"
+#include "ui/dm.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,7 @@ class AlliesTest : public CutSceneTest, public ::testing::WithParamInterface<Row
   protected:
     AlliesTest() : CutSceneTest(GetParam().scene), m_scene(find_scene(GetParam().scene)) {
         g_fighter_hooks.load_player = fresh_machine;
+        use_shipped_dialogs(m_dm);
         m_profile = new Profile();
         m_profile->m_name = "Ilmar";
         Profile shipped;
@@ -147,6 +149,12 @@ class AlliesTest : public CutSceneTest, public ::testing::WithParamInterface<Row
         g_physics_body_count = 0;
         m_scene->run(m_record);
         click_through();
+        // The announcer's speech, the stage's own dialog, clicked away too.
+        if (Dialog* d = stage_dialog())
+            for (int guard = 0; d->m_play_state == 1 && guard < 20; ++guard) {
+                if (d->m_line_timer <= 0 && !d->show_line()) break;
+                d->next(true);
+            }
         world()->purge_dead();
         for (int piece : {1, 2}) {
             if (!g_glass_overlay[piece].is_null()) sg_kill(g_glass_overlay[piece].get());
@@ -173,7 +181,7 @@ class AlliesTest : public CutSceneTest, public ::testing::WithParamInterface<Row
     const SceneEntry* m_scene;
     Profile* m_profile = nullptr;
     bool m_shipped = false;
-    DM m_dm; // a store without the shipped lines: every speech passes at once
+    DM m_dm;
     Node* (*m_load_player)(const Vec2&, Profile*, Node*, bool, bool, int) = g_fighter_hooks.load_player;
 };
 
