@@ -217,11 +217,14 @@ TEST(KadishTournamentRuns, TheWhiteHallsMachineBeatenLeadsToTheHall) {
 // one thrown from near the middle lands on the hull: the machine (health 5) is held at its low mark by
 // the first contact and broken by the next step's, unless the blade smashes the basket first. The hand
 // cannot keep the whirl both steady and timed: below some 6 radians a second the blade stalls over the
-// top and swings back, and the hull's tug gives little more, so it meets a basket at a random phase. In
-// 6000 frames it smashed 17 of 39 baskets and lost the machine twice, each time to a basket from the
-// middle, with the fame at 27 against a goal of 34 and then 35; with seeds 35 to 38 it came no nearer
-// than 17 short. With the post 300 higher, nearer the throwing line, it did worse. The hull's other
-// small losses are the splinters of smashed baskets falling on it.
+// top and swings back, and the hull's tug gives little more, so it meets a basket at a random phase.
+// Baskets reach the hull at some 500 a second, weighing 13000 to 26000 against the hull's 8250. Over
+// seeds 30 to 49 (6000 frames each) it lost the machine one to five times a run and came no nearer than
+// 27 against a goal of 34 (seed 34); most seeds stayed 10 to 20 short. A hand that swings the blade up and
+// balances it over the hull, as a stick on a palm, held it there for at most a second and did worse: with
+// the hull within 10 of the post it cannot get under a blade that comes over the top faster than some 15
+// a second. With the post 300 higher, nearer the throwing line, the whirling hand did worse. The hull's
+// other small losses are the splinters of smashed baskets falling on it.
 TEST(KadishTournamentRuns, DISABLED_TheBasketDefenceWonLeadsToTheStadium) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 34, .frames = 6000});
     profile_from(game, "KADISH_COURT_PROFILE.seria");
