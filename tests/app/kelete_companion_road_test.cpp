@@ -1,12 +1,13 @@
 // KELETE's companion road whole, seeded and headless, from the tests' campaign profile standing at the
 // tunnel (tests/fixtures/KELETE_ENTRANCE_PROFILE.seria, made by the profile tool: the companion's question
 // answered yes), continued in the menu by the hand alone. The hand clicks the speech boxes on, flies the
-// machine to the tunnel's meeting point, strikes the machines of the tunnel's stand with its own blows
-// (the crowd's meter fills with them), destroys the living enemies of each fight, flies out of each
-// section of the smog climb the way the arrow shows, and clicks the score screens on. The run ends when
-// the mill ("KELETE_mill.seria") is asked for. No line of the error log says "ERROR". The climb's road
-// also from the campaign standing at the climb (tests/fixtures/KELETE_CLIMB_PROFILE.seria). And a section
-// of the climb drawn through the offscreen driver, from the same standing.
+// machine to the tunnel's meeting point, strikes the machines of the tunnel's stand with its own blows,
+// diving from high up at those that fight its allies (the crowd's meter fills with them), destroys the living
+// enemies of each fight, flies out of each section of the smog climb the way the arrow shows, and clicks the
+// score screens on. The run ends when the mill ("KELETE_mill.seria") is asked for. No line of the error log
+// says "ERROR". The climb's road also from the campaign standing at the climb
+// (tests/fixtures/KELETE_CLIMB_PROFILE.seria). And a section of the climb drawn through the offscreen driver,
+// from the same standing.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/pushed_fight.h"
