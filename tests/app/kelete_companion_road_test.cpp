@@ -227,23 +227,23 @@ double mean_light(SceneHarness& game, const std::string& name, Vec2 at, int half
 
 } // namespace
 
-// The tunnel from its profile, as far as its score screen's request for the smog climb (the climb's road
-// to the mill is the run below): the talk, the walk to the meeting point, the first wave, then the stand,
-// where reinforcements come every five seconds from the tunnel's two ends until the crowd's meter is full;
-// the victory and the score screen, clicked on. The machine's blows pay a fifth of a point each, so only
-// the machines it destroys itself fill the meter (5, 10 or 15 each; the hand finishes each machine once
-// the player's machine is its last attacker). A hand that fights the nearest machine is worn down before
-// the meter is full (27.6 of 30 at best): the machines' weapons at close range, its own full-speed blows,
-// the bomb a wreck drops (up to 180 at once beside the hull), and the knights (10 health) and often the
-// companion gone early, so that the machines pile up. This hand waits high over the floor, away from the
-// machines and the tunnel's two ends, dives only at a machine that fights an ally with no other machine
-// beside it, and flies clear of the wreck after each kill. It wins the stand in its first life with the
-// seeds 17, 3, 5 and 13 of the ten tried (1, 2, 7, 11, 19 and 23 lose it), the same in both builds.
-TEST(KeleteCompanionRoad, TheTunnelsStandIsWonByTheHandAndTheClimbIsAsked) {
-    SceneHarness game({.level = "PRESCREEN.seria", .seed = 17, .frames = 5000});
+// The companion's road whole from the tunnel's profile to the mill: the talk, the walk to the meeting point,
+// the first wave, then the stand, where reinforcements come every five seconds from the tunnel's two ends
+// until the crowd's meter is full; the victory and the score screen, clicked on. The machine's blows pay a
+// fifth of a point each, so only the machines it destroys itself fill the meter (5, 10 or 15 each; the hand
+// finishes each machine once the player's machine is its last attacker). A hand that fights the nearest
+// machine is worn down before the meter is full (27.6 of 30 at best): the machines' weapons at close range,
+// its own full-speed blows, the bomb a wreck drops (up to 180 at once beside the hull), and the knights (10
+// health) and often the companion gone early, so that the machines pile up. This hand waits high over the
+// floor, away from the machines and the tunnel's two ends, dives only at a machine that fights an ally with
+// no other machine beside it, and flies clear of the wreck after each kill. It wins the stand in its first
+// life with the seeds 17, 3, 5 and 13 of the ten tried (1, 2, 7, 11, 19 and 23 lose it), the same in both
+// builds. Then the climb's three sections, the factory's boss and last stream and the robots' fight, each
+// score screen clicked on, the machine the tunnel saved going on with the player.
+TEST(KeleteCompanionRoad, TheTunnelsStandIsWonByTheHandAndTheRoadReachesTheMill) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 17, .frames = 14000});
     at_the_tunnel(game);
     Road road;
-    road.stop_at = "KELETE_tunnel.seria";
     road.duel = true;
     road.stand_tactic = true;
     const SceneHarness::Frame hand = follow(road);
@@ -257,10 +257,11 @@ TEST(KeleteCompanionRoad, TheTunnelsStandIsWonByTheHandAndTheClimbIsAsked) {
     for (const std::string& t : road.trace) std::cout << ' ' << t;
     std::cout << '\n';
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(loaded(game),
-              (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "KELETE_entrance.seria"}));
+    EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria",
+                                                      "KELETE_entrance.seria", "KELETE_tunnel.seria",
+                                                      "KELETE_firewall.seria", "KELETE_fabrica.seria"}));
     EXPECT_GE(road.stand_reward, 30.0f) << "the meter was filled by the hand";
-    EXPECT_EQ(road.end, "KELETE_tunnel.seria");
+    EXPECT_EQ(road.end, MILL);
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
