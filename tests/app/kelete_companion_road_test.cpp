@@ -1,18 +1,20 @@
 // KELETE's companion road whole, seeded and headless, from the tests' campaign profile standing at the
 // tunnel (tests/fixtures/KELETE_ENTRANCE_PROFILE.seria, made by the profile tool: the companion's question
 // answered yes), continued in the menu by the hand alone. The hand clicks the speech boxes on, flies the
-// machine to the tunnel's meeting point, strikes the machines of the tunnel's stand with its own blows
-// (the crowd's meter fills with them), destroys the living enemies of each fight, flies out of each
-// section of the smog climb the way the arrow shows, and clicks the score screens on. The run ends when
-// the mill ("KELETE_mill.seria") is asked for. No line of the error log says "ERROR". The climb's road
-// also from the campaign standing at the climb (tests/fixtures/KELETE_CLIMB_PROFILE.seria). And a section
-// of the climb drawn through the offscreen driver, from the same standing.
+// machine to the tunnel's meeting point, strikes the machines of the tunnel's stand with its own blows,
+// diving from high up at those that fight its allies (the crowd's meter fills with them), destroys the living
+// enemies of each fight, flies out of each section of the smog climb the way the arrow shows, and clicks the
+// score screens on. The run ends when the mill ("KELETE_mill.seria") is asked for. No line of the error log
+// says "ERROR". The climb's road also from the campaign standing at the climb
+// (tests/fixtures/KELETE_CLIMB_PROFILE.seria). And a section of the climb drawn through the offscreen driver,
+// from the same standing.
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/pushed_fight.h"
 #include "../support/read_png.h"
 #include "../support/run_reads.h"
 #include "../support/scene_harness.h"
+#include "../support/stand_hand.h"
 
 #include "actors/pc.h"
 #include "core/players.h"
@@ -86,6 +88,10 @@ struct Road {
     // Each enemy struck, then destroyed once the machine is its last attacker (the kill the player's).
     bool duel = false;
     test_support::DuellingHand duels;
+    // The stand held by diving only at machines busy with an ally, the machine waiting high up over the
+    // tunnel's floor between its dives.
+    bool stand_tactic = false;
+    test_support::StandHand stand{&LIST6, Vec2(-1400, -500), Vec2(1400, -300)};
     std::string end;
     int frames = 0;
     // Each scene's (scene, part, step) as they came, with the frame.
@@ -126,15 +132,21 @@ SceneHarness::Frame follow(Road& road) {
                 hand_busy = true;
             } else if (tunnel->m_step == 3 && road.duel) {
                 // The first wave, each machine struck before it is destroyed.
-                hand_busy = road.duels.step(frame);
+                hand_busy = road.stand_tactic ? road.stand.step(frame) : road.duels.step(frame);
             } else if (tunnel->m_step == 4 && test_support::meter_shown()) {
                 // The stand: the hand goes for the nearest machine and strikes; the crowd pays for its
                 // blows and most for the machines it destroys itself (a reinforcement's worth, 100 to 300,
                 // is 5 to 15 of the meter's 30).
-                if (!road.stand_from) road.stand_from = frame;
+                if (!road.stand_from) {
+                    road.stand_from = frame;
+                    road.stand.gates({object_position(kelete_entrance::REINFORCEMENT_A),
+                                      object_position(kelete_entrance::REINFORCEMENT_B)});
+                }
                 road.stand_to = frame;
                 road.stand_reward = std::max(road.stand_reward, STAGE_REWARD);
-                hand_busy = road.duel ? road.duels.step(frame) : road.fists.step(frame);
+                hand_busy = road.stand_tactic ? road.stand.step(frame)
+                            : road.duel       ? road.duels.step(frame)
+                                              : road.fists.step(frame);
                 road.stand_reward = std::max(road.stand_reward, STAGE_REWARD);
             }
         } else if (level == "KELETE_tunnel.seria" && climb && climb->m_step == 3) {
@@ -215,42 +227,41 @@ double mean_light(SceneHarness& game, const std::string& name, Vec2 at, int half
 
 } // namespace
 
-// The tunnel from its profile, as far as its score screen's request for the smog climb (the climb's road
-// to the mill is the run below): the talk, the walk to the meeting point, the first wave, then the stand,
-// where the hand fights the reinforcements that come every five seconds from the tunnel's two ends until
-// the crowd's meter is full; the victory and the score screen, clicked on. Off: the starter machine is
-// destroyed before the meter is full. Its blows pay a fifth of a point each, so only the machines it
-// destroys itself fill the meter (10 or 15 each; the hand finishes each machine once the player's machine
-// is its last attacker). The companion and the knights fight beside it, but the knights are made with 10
-// health and fall early, the companion too in some lives, and then the machines pile up (six or seven at
-// once). What wears the machine down: the machines' weapons at close range and the hull's own full-speed
-// blows on them (up to 17 a blow), the knocked-out first-wave machine (out of the wave, still an enemy)
-// pressed on, and a bomb on a burning chain that blows up beside the hull after a machine's end (180 at
-// once). Seed 17: 27.1 at best in 6000 frames (three lives), 27.6 in 10000; seeds 1, 2, 5: 27.2, 16.1,
-// 17.9; seed 3 reached 32.3 only as its machine was lost, before the meter could report it. Tried besides:
-// waiting at either end of the tunnel and striking only machines no ally is near, striking from above,
-// flying clear after each kill, and the machine with six iron plates (1.2).
-TEST(KeleteCompanionRoad, DISABLED_TheTunnelsStandIsWonByTheHandAndTheClimbIsAsked) {
-    SceneHarness game({.level = "PRESCREEN.seria", .seed = 17, .frames = 6000});
+// The companion's road whole from the tunnel's profile to the mill: the talk, the walk to the meeting point,
+// the first wave, then the stand, where reinforcements come every five seconds from the tunnel's two ends
+// until the crowd's meter is full; the victory and the score screen, clicked on. The machine's blows pay a
+// fifth of a point each, so only the machines it destroys itself fill the meter (5, 10 or 15 each; the hand
+// finishes each machine once the player's machine is its last attacker). A hand that fights the nearest
+// machine is worn down before the meter is full (27.6 of 30 at best): the machines' weapons at close range,
+// its own full-speed blows, the bomb a wreck drops (up to 180 at once beside the hull), and the knights (10
+// health) and often the companion gone early, so that the machines pile up. This hand waits high over the
+// floor, away from the machines and the tunnel's two ends, dives only at a machine that fights an ally with
+// no other machine beside it, and flies clear of the wreck after each kill. It wins the stand in its first
+// life with the seeds 17, 3, 5 and 13 of the ten tried (1, 2, 7, 11, 19 and 23 lose it), the same in both
+// builds. Then the climb's three sections, the factory's boss and last stream and the robots' fight, each
+// score screen clicked on, the machine the tunnel saved going on with the player.
+TEST(KeleteCompanionRoad, TheTunnelsStandIsWonByTheHandAndTheRoadReachesTheMill) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 17, .frames = 14000});
     at_the_tunnel(game);
     Road road;
-    road.stop_at = "KELETE_tunnel.seria";
     road.duel = true;
+    road.stand_tactic = true;
     const SceneHarness::Frame hand = follow(road);
     const auto began = std::chrono::steady_clock::now();
     const int status = game.run(hand);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::cout << "[ KELETE tunnel ] " << road.frames << " frames in " << seconds
               << " s; the stand from frame " << road.stand_from << " to " << road.stand_to
-              << ", the crowd's reward at most " << road.stand_reward << ", duels won " << road.duels.won()
-              << '\n';
+              << ", the crowd's reward at most " << road.stand_reward << ", machines destroyed "
+              << road.stand.won() << '\n';
     for (const std::string& t : road.trace) std::cout << ' ' << t;
     std::cout << '\n';
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(loaded(game),
-              (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "KELETE_entrance.seria"}));
+    EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria",
+                                                      "KELETE_entrance.seria", "KELETE_tunnel.seria",
+                                                      "KELETE_firewall.seria", "KELETE_fabrica.seria"}));
     EXPECT_GE(road.stand_reward, 30.0f) << "the meter was filled by the hand";
-    EXPECT_EQ(road.end, "KELETE_tunnel.seria");
+    EXPECT_EQ(road.end, MILL);
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
