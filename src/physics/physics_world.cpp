@@ -419,6 +419,7 @@ bool PhysicsWorld::joint_islands_hold() const {
             if (Body* b = is.node_body[n + kAheadObject]) {
                 ask(b);
                 ask(&b->m_active);
+                ask(&b->m_master);
                 ask(&b->m_host);
             }
         Body* b = is.node_body[n];
@@ -467,6 +468,7 @@ bool PhysicsWorld::prepare_flat_island(int island, JointIslands::Scratch& sc) {
                 if (Body* b = ahead->body_b()) {
                     ask(b);
                     ask(&b->m_mass);
+                    ask(&b->m_master);
                     ask(&b->m_host);
                     ask(&b->m_meta);
                     ask(&b->m_angle_sum);
