@@ -220,7 +220,7 @@ class PhysicsWorld {
     // master, every joined body as active as it was.
     bool joint_islands_hold() const;
     // Islands are taken in groups of kJointGroup; the flat ones of a group run interleaved.
-    static constexpr int kJointGroup = 32;
+    static constexpr int kJointGroup = 16;
     void run_joint_group(int group, int worker, const StepContext& step);
     void run_joint_island(int island, int worker, const StepContext& step);
     bool prepare_flat_island(int island, JointIslands::Scratch& sc);
