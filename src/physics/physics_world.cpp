@@ -419,6 +419,7 @@ bool PhysicsWorld::joint_islands_hold() const {
             if (Body* b = is.node_body[n + kAheadObject]) {
                 ask(b);
                 ask(&b->m_active);
+                ask(&b->m_master);
                 ask(&b->m_host);
             }
         Body* b = is.node_body[n];
@@ -467,6 +468,7 @@ bool PhysicsWorld::prepare_flat_island(int island, JointIslands::Scratch& sc) {
                 if (Body* b = ahead->body_b()) {
                     ask(b);
                     ask(&b->m_mass);
+                    ask(&b->m_master);
                     ask(&b->m_host);
                     ask(&b->m_meta);
                     ask(&b->m_angle_sum);
@@ -978,9 +980,13 @@ void PhysicsWorld::phase_joints(const StepContext& step) {
         if (b->m_angle_count != 0 || b->m_pos_count != 0) b->apply_accumulated();
         if (is_body(b)) b->update_velocity(dt);
         if (b->m_layer == 0 || !b->m_mesh) continue;
-        float limit = clamp(2 * b->m_mesh->m_radius, 22, 999);
         Vec2 moved = b->velocity() * dt;
-        if (moved.x * moved.x + moved.y * moved.y > limit * limit) fast.push_back(i);
+        const float moved2 = moved.x * moved.x + moved.y * moved.y;
+        // The limit is never below 22, so a body that moved less needs no look at its mesh (a line
+        // of its own, far from the body's).
+        if (!(moved2 > 22.0f * 22.0f)) continue;
+        float limit = clamp(2 * b->m_mesh->m_radius, 22, 999);
+        if (moved2 > limit * limit) fast.push_back(i);
     }
     // A body so fast that it would pass right through a thin wall in one step is put back where its
     // path leaves the wall, so that this step's collision phase finds the blow.

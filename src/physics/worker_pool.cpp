@@ -2,8 +2,23 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 int WorkerPool::default_threads() {
     unsigned n = std::thread::hardware_concurrency();
+#if defined(__linux__)
+    // A process held to fewer cores than the machine has (taskset, a container's CPU set) gains
+    // nothing from more threads than those cores: they would only take turns on them, each switch
+    // costing the step time.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        int usable = CPU_COUNT(&allowed);
+        if (usable > 0 && (n == 0 || unsigned(usable) < n)) n = unsigned(usable);
+    }
+#endif
     return n == 0 ? 1 : int(std::min(n, 4u));
 }
 

@@ -14,7 +14,7 @@
 class WorkerPool {
   public:
     explicit WorkerPool(int threads = 1) : m_threads(threads < 1 ? 1 : threads) {}
-    // Up to four threads, fewer on a smaller machine.
+    // Up to four threads, fewer on a smaller machine or when the process may use fewer cores.
     static int default_threads();
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
