@@ -104,28 +104,32 @@ TEST(CaravansRuns, TheBaysSawsAreBeatenAndTheCaravanRoadIsAsked) {
 }
 
 // The hand at the burned post, where the player's machine (5 health against the attackers' 60) holds
-// only while it is not caught: it strikes in passes at the nearest attacker that is busy with an ally
-// (or one within reach), aimed a little to the side so that the trailing mace swings into it rather than
-// the hull pushing it along, and on through it; an attacker the machine has struck hard enough to be its
-// last attacker is finished with the game's own destroy, so the kill is the player's and the crowd pays
-// its worth. While every attacker near it goes for the player, the machine keeps away from them, high
-// over the post.
+// only while it is not caught. It lunges at the nearest attacker that is busy with an ally (or one within
+// reach): straight at it, and back once within its stop, so that the trailing mace flies on into the
+// attacker while the hull stays off its mace and off the plates its blow knocks loose, which burst as
+// they fall. An attacker the machine has struck hard enough to be its last attacker is finished with the
+// game's own destroy once it is clear of the machine (its burst would reach it), so the kill is the
+// player's and the crowd pays its worth. While every attacker near it goes for the player, the machine
+// keeps away from them, high over the post. When the meter is full it flies back over the post, in sight
+// of the post the scene sends it to next.
 class HitAndRunHand {
   public:
     bool step(int frame) {
         PC* player = dynamic_cast<PC*>(player_creature());
         if (!player || player->m_ai || player->health <= 0) return false;
-        std::vector<Creature*> foes;
+        const Vec2 at = player->position();
+        std::vector<Creature*> foes, struck;
         for (Creature* c : test_support::living_enemies()) {
-            if (c->m_attacker.get() == player) {
+            if (c->m_attacker.get() != player) {
+                foes.push_back(c);
+            } else if ((c->position() - at).length() > CLEAR) {
                 c->destroy();
                 ++m_won;
             } else {
-                foes.push_back(c);
+                struck.push_back(c);
             }
         }
-        if (foes.empty()) return false;
-        const Vec2 at = player->position();
+        if (foes.empty() && struck.empty()) return false;
         if (!m_post_set) m_post = at, m_post_set = true;
         Creature* target = nullptr;
         float best = 0;
@@ -137,20 +141,33 @@ class HitAndRunHand {
         if (!target) {
             // Away from the attackers, and up over the post.
             Vec2 away;
-            for (Creature* c : foes) {
-                const Vec2 d = at - c->position();
-                if (d.length() < KEEP) away = away + d.unit() * (KEEP - d.length());
-            }
+            for (const std::vector<Creature*>* list : {&foes, &struck})
+                for (Creature* c : *list) {
+                    const Vec2 d = at - c->position();
+                    if (d.length() < KEEP) away = away + d.unit() * (KEEP - d.length());
+                }
             push_toward(player, m_post + Vec2(0, -HIGH) + away);
             return true;
         }
         const Vec2 to = target->position();
-        if (frame >= m_pass_until || dot(at - to, m_pass) > PAST) {
-            m_pass = (to - at).unit();
-            m_pass_until = frame + PASS_FRAMES;
-        }
-        push_toward(player, to + m_pass * BEYOND + Vec2(-m_pass.y, m_pass.x) * SIDE);
+        if ((to - at).length() < STOP && frame >= m_back_until) m_back_until = frame + BACK_FRAMES;
+        push_toward(player, frame < m_back_until ? at + (at - to).unit() * BACK : to);
         return true;
+    }
+    // Back over the post; true once there (or without a machine to fly).
+    bool home() {
+        PC* player = dynamic_cast<PC*>(player_creature());
+        if (!player || player->m_ai || player->health <= 0 || !m_post_set) return true;
+        const Vec2 home = m_post + Vec2(0, -HOME);
+        push_toward(player, home);
+        return (player->position() - home).length() < HOME;
+    }
+    // The enemies clear of the machine destroyed.
+    void finish_clear() {
+        Body* player = as_body(player_creature());
+        if (!player) return;
+        for (Creature* c : test_support::living_enemies())
+            if ((c->position() - player->position()).length() > CLEAR) c->destroy();
     }
     // The attackers the player's machine has won.
     int won() const { return m_won; }
@@ -162,12 +179,12 @@ class HitAndRunHand {
         if (push.length() > MOST_COUNTS) push = push.unit() * MOST_COUNTS;
         test_support::push_motion(push.unit(), push.length());
     }
-    static constexpr float SPEED = 600, BEYOND = 300, SIDE = 40, PAST = 100, MOST_COUNTS = 600, HIGH = 500,
-                           KEEP = 500, REACH = 250;
-    static constexpr int PASS_FRAMES = 45;
-    Vec2 m_pass, m_post;
+    static constexpr float SPEED = 600, MOST_COUNTS = 600, HIGH = 500, KEEP = 500, REACH = 250, STOP = 110,
+                           BACK = 300, CLEAR = 200, HOME = 100;
+    static constexpr int BACK_FRAMES = 30;
+    Vec2 m_post;
     bool m_post_set = false;
-    int m_pass_until = 0, m_won = 0;
+    int m_back_until = 0, m_won = 0;
 };
 
 // What the caravan defence showed.
@@ -222,22 +239,22 @@ TEST(CaravansRuns, TheCaravanIsDefendedAndTheNightPlainIsAsked) {
 }
 
 // The burned post: the hand flies the player's machine at the attackers and strikes; the crowd pays for
-// the player's own blows and kills until the meter is full. Then the attackers withdraw and the worm
-// boss, if one came, is destroyed; the newcomers come, talk and turn, and the score screen asks for the
-// burned town, which is followed: its talk, then the bazaar is asked for. A lost machine's death screen
-// is clicked away and the post is played again from its start, a life at a time. Off: the win hangs on
-// the seed. The machine has the creatures' 5 health with its last stand at 3.6, the attackers 60; the
-// first five come at once next to the post and all go for the player, and most lives end within a few
-// seconds of the defence's start. The crowd pays for the hand's blows (a few tenths each, at most one a
-// second), for near misses of the attackers' blades (a quarter, at most one a second) and for the
-// attackers the machine strikes and the hand then finishes (5 or 10 each). In 20,000 frames (about 55 s
-// under the sanitizers) the hand below won with seed 8 in its 15th life (8,457 frames; the machine at 1.2
-// health when the meter filled) and seed 3 in its 35th (17,532); seeds 1, 2, 4 to 7 and 9 lost 9 to 46 lives
-// with best lives of 29.8, 21.2, 25.2, 19.7, 25.6, 18.6 and 18.8. Keeping away while shaken, going only for
-// attackers without a fellow near and slower passes all did worse.
+// the player's own blows and kills until the meter is full. Then the machine flies back over the post,
+// the attackers withdraw and the worm boss, if one came, is destroyed; the newcomers come, talk and turn,
+// and the score screen asks for the burned town, which is followed: its talk, then the bazaar is asked
+// for. A lost machine's death screen is clicked away and the post is played again from its start, a life
+// at a time. Off: no seed is won. The fresh machine has the creatures' 5 health with its last stand at
+// 3.6 against the attackers' 60 and their stone maces of edge 2; the first five come at once next to the
+// post and all go for the player, and each plate knocked off an attacker bursts (2.4 of the machine's
+// health within 50, past its last stand). The crowd pays 5 or 10 for each attacker the machine strikes
+// and the hand then finishes, a quarter for a near miss and a few tenths for a blow. In 20,000 frames
+// (35 to 85 s under the sanitizers) seeds 1 to 9 lost 34 to 46 lives each, with best lives of 17.3,
+// 27.4, 15.6, 15.3, 17.6, 22.9, 17.6, 17.3 and 11.7; passes through the attacker in place of the lunge
+// lost more lives, and a life that fills the meter low by the floor then waits for ever out of sight of
+// its post, which the flight home mends.
 TEST(CaravansRuns, DISABLED_TheBurnedPostIsHeldUntilTheMeterIsFullAndTheRoadGoesOnToTheBazaar) {
     const auto start = std::chrono::steady_clock::now();
-    SceneHarness game({.level = "PRESCREEN.seria", .seed = 8, .frames = 20000});
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 2, .frames = 20000});
     campaign_at(game, "GAIAR_invasion.seria");
     test_support::MenuStart menu{0, 0};
     HitAndRunHand hand;
@@ -266,9 +283,11 @@ TEST(CaravansRuns, DISABLED_TheBurnedPostIsHeldUntilTheMeterIsFullAndTheRoadGoes
         }
         if (test_support::meter_shown()) {
             hand.step(frame);
-        } else if (r->m_state == 1 && r->m_step == 3 && frame % 30 == 0) {
-            // The withdrawal waits for the worm boss too.
-            test_support::win_fight();
+        } else if (r->m_state == 1 && r->m_step == 3) {
+            // The withdrawal waits for the worm boss too, which heads for the post: it and any attacker
+            // still near are destroyed once clear of the machine, and all that is left once it is home.
+            const bool home = hand.home();
+            if (frame % 30 == 0) home ? void(test_support::win_fight()) : hand.finish_clear();
         }
         if (r->m_state == 1 && r->m_step == 4 && !newcomers) newcomers = LIST5.size();
         if (!CORE_LOAD_LEVEL.empty() && CORE_LOAD_LEVEL != "GAIAR_burned.seria")

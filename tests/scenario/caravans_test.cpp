@@ -185,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, CaravanExits,
 
 // The burned post's meter: however long the defence lasts, no newcomer comes while the crowd's reward is
 // short of 30; at 30 the meter goes, the attackers withdraw, and once they are gone the three newcomers
-// (Characters 9 and 18 and a grunt) come as friends, the newcomers' and the side's posts looked up.
+// (Characters 9 and 18 and a grunt) come as friends, the newcomers' and the side's posts looked up. The
+// attackers' maces keep their own edge.
 TEST_F(CaravansTest, TheBurnedPostsNewcomersComeOnlyAfterTheMeterReachesThirty) {
     test_support::AnsweredQuestion texts(0, 200); // dialog 0's titles; the talk's dialogs pass at once
     enter(205, 1);
@@ -205,6 +206,15 @@ TEST_F(CaravansTest, TheBurnedPostsNewcomersComeOnlyAfterTheMeterReachesThirty) 
         EXPECT_EQ(newcomers(), 0);
     }
     EXPECT_EQ(LIST5.size(), 5u) << "five attackers come at once in the early morning";
+    // The edge the scene gives is for a machine's last flag; a vorgal machine flies none, so the stone
+    // mace of each keeps the weapon's own edge of 2.
+    for (const Link& l : LIST5) {
+        NPC* attacker = dynamic_cast<NPC*>(l.get());
+        ASSERT_NE(attacker, nullptr);
+        EXPECT_TRUE(attacker->m_flags.empty());
+        ASSERT_EQ(attacker->m_weapons.size(), 1u);
+        EXPECT_FLOAT_EQ(as_body(attacker->m_weapons.back().get())->m_sharpness, 2.0f);
+    }
     STAGE_REWARD = 30;
     frames(1);
     EXPECT_EQ(m_record.m_step, 3) << "the withdrawal";

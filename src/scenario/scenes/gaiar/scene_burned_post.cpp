@@ -101,14 +101,11 @@ void horn() {
                     false);
 }
 
-// An attacker's edge is sharpened: the last of its weapons, else of its plates.
+// The last of an attacker's loose parts (the flags its machine lets go of when beaten) is given an edge.
+// A vorgal machine flies no flag, so its weapon keeps its own edge.
 void sharpen(NPC* machine) {
-    for (const std::vector<Link>* list : {&machine->m_weapons, &machine->m_armour})
-        if (!list->empty())
-            if (Body* part = as_body(list->back().get())) {
-                part->m_sharpness = 1;
-                return;
-            }
+    if (machine->m_flags.empty()) return;
+    if (Body* part = as_body(machine->m_flags.back().get())) part->m_sharpness = 1;
 }
 
 void spawn_attacker(int level, float health_factor) {
