@@ -603,15 +603,14 @@ void RealWindowRun::to_the_first_fight(std::vector<Picture>& fight) {
     // The speeches go on by clicks until the fighters are let go: the panel shows then. The hand steers
     // and leaves at once after: the first fight may be won in half a minute by the grunts' own crashes,
     // and the game then goes on to its score screen and the menu, where the quit menu is another one.
-    // A slow machine shows a frame or two between the clicks: bounded by time, not by their count. The
-    // dial's face is seen by its hue too, darkened when a blow stuns the machine as it is let go.
+    // A slow machine shows a frame or two between the clicks: bounded by time, not by their count. (The
+    // dial's face is looked for in its own cream: the dark grey of the opening overlay has its hue.)
     bool let_go = false;
     const auto speeches_end = Clock::now() + 120s;
     for (int i = 0; Clock::now() < speeches_end && !let_go; ++i) {
         click();
         std::this_thread::sleep_for(1s);
-        const Picture seen = grab();
-        let_go = seen.dial_face() > 2000 || seen.dial_face_hue() > 3000;
+        let_go = grab().dial_face() > 2000;
         if (i % 5 == 4 || let_go) fight.push_back(shot("fight_speech"));
     }
     ASSERT_TRUE(let_go) << "the speeches did not end in two minutes of clicks\n" << client_log();
@@ -673,16 +672,16 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     for (int k = 0; k < 4; ++k) EXPECT_TRUE(quit_button_shown(quit_menu, k)) << "quit button " << k;
     EXPECT_EQ(focused_quit_button(quit_menu), -1) << "a button is lit before the pointer moved";
 
-    // The pointer comes at the view's centre, where the camera stands when the menu opens: in the gap
+    // The pointer comes at the view's centre, where the camera stands when the menu opens: near the gap
     // between the second and the third button, which answer only over their middle (45 pixels of their
     // width). So the hand strokes it down a little, then looks at the window after each small stroke: it
     // sweeps left and right, ever wider, until one button shows its gold rim; then it strokes straight
     // down through the column to the last button, "Выход" (back up if it went past). Seen lit in two
     // pictures, that button is clicked, and the game ends by its own way out; a click that did not end
     // it is tried again from what the window then shows. The pointer stays where it was put on the ground
-    // while the camera may go on (after the champion into his cut-scene, or shaken by a blow): not found
-    // near the centre, the hand closes the menu by Escape and opens it again, and the pointer comes
-    // back to the view's centre.
+    // while the camera may go on (easing after the machine, after the champion into his cut-scene, or
+    // shaken by a blow), and the buttons stay on the screen: not found near the centre, the hand closes
+    // the menu by Escape and opens it again, and the pointer comes back to the view's centre.
     std::string profile_file;
     for (int n = 1; n <= 5; ++n) {
         const std::string name = "Saves/profile_0" + std::to_string(n) + ".seria";
@@ -691,7 +690,7 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     ASSERT_FALSE(profile_file.empty()) << "the profile was not written when its game started";
     std::error_code ec;
     const auto written_at_start = fs::last_write_time(m_dir.dir() / profile_file, ec);
-    int code = -2, last_seen = -1, sweep = 0, swept = 0, looks = 0, openings = 1;
+    int code = -2, last_seen = -1, sweep = 0, swept = 0, unseen = 0, looks = 0, openings = 1;
     // Bounded by time as well: a slow machine shows a picture a second or less.
     const auto give_up = Clock::now() + 180s;
     int traced_focus = -9, traced_sweep = -1;
@@ -714,11 +713,12 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
             code = wait_exit_for(m_game, 20000ms);
             continue;
         }
-        if (focus >= 0 || last_seen >= 0) {
+        unseen = focus >= 0 ? 0 : unseen + 1;
+        if ((focus >= 0 || last_seen >= 0) && unseen < 16) {
             // In the column: down to the last button, or back up to it.
             if (focus >= 0) last_seen = focus;
             move_by(0, focus < 0 && last_seen == 3 ? -2 : 4);
-        } else if (sweep < 4) {
+        } else if (last_seen < 0 && sweep < 4) {
             // Sweeps of 4, 8, 12 and 16 strokes, alternately right and left; a little lower after
             // each pair, out of a gap between two buttons.
             move_by(sweep % 2 ? -2 : 2, 0);
@@ -727,7 +727,8 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
                 if (++sweep % 2 == 0) move_by(0, 4);
             }
         } else {
-            // Not near the centre: the menu closed and opened again brings the pointer back there.
+            // Not near the centre, or lost from the column: the menu closed and opened again brings the
+            // pointer back to the centre.
             shot("quit_menu_pointer_lost");
             xdo({"key", "Escape"});
             std::this_thread::sleep_for(2s);
@@ -742,7 +743,7 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
                 xdo({"key", "Escape"});
                 std::this_thread::sleep_for(3s);
             }
-            sweep = swept = 0;
+            sweep = swept = unseen = 0;
             last_seen = -1;
             move_by(0, 3);
         }
@@ -766,8 +767,7 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
 }
 
 // The same road, then the first fight played to its end, the score screen and the menu again. Disabled:
-// the machine that waits wins the fight, but the champion's blows leave it so hurt that it may still be
-// lost under the round's clock, after the score screen has begun, and the death screen then stands over it.
+// on two loaded cores the sanitized game's time runs so slow that the fight is not over in eight minutes.
 TEST_F(RealWindowRun, DISABLED_ANewcomerWinsTheFirstFight) {
     std::vector<Picture> fight;
     to_the_first_fight(fight);
