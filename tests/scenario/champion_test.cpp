@@ -16,7 +16,6 @@
 #include "scenario/game_task.h"
 #include "scenario/stage.h"
 #include "ui/menus.h"
-#include "ui/replica.h"
 
 #include <gtest/gtest.h>
 
@@ -152,14 +151,16 @@ TEST_F(ChampionTest, AMachineLostAfterTheScoreLeavesTheScoreScreen) {
         pc->destroy();
         world()->purge_dead();
         ASSERT_TRUE(PLAYER_DEATH);
-        bool death_text = false;
+        bool death_text = false, slowed = false;
         for (int frame = 0; frame < 16 * 10 && CORE_LOAD_LEVEL.empty(); ++frame) {
             task.update();
             death_text |= !g_death_text.is_null();
+            slowed |= CORE_TIMEWRAP < 1; // the death sequence's slow motion
             // The player's click: on the death text, or on the score screen's board.
             if (!g_death_text.is_null() || (c.scored && STATE >= 1 && STATE <= 9)) STATE = 99;
         }
         EXPECT_EQ(death_text, !c.scored);
+        EXPECT_EQ(slowed, !c.scored);
         EXPECT_EQ(CORE_LOAD_LEVEL, c.load);
         g_running_scripts.clear();
     }
