@@ -161,7 +161,10 @@ void GameTask::update() {
 
     trace("\t2.PLAYER DEATH");
     prune_players();
-    if ((g_players.empty() && PLAYER_DEATH) || STAGE_FAILED) {
+    // A stage once scored stays won: a machine lost under the score screen (a burning wreck, a late blow)
+    // does not put the death screen over it, and the score screen, which keeps STATE too, goes on.
+    const bool scored = g_scenario_level.score.credited;
+    if (!scored && ((g_players.empty() && PLAYER_DEATH) || STAGE_FAILED)) {
         player_death();
     } else {
         trace(phase_lines().scripts.c_str());

@@ -189,6 +189,17 @@ struct Picture {
             }
         return n;
     }
+    // The share (0..1) of a rectangle's pixels in the slate blue of a quit button's face (the ground's
+    // sky is orange, its smoke grey).
+    double slate(int x0, int y0, int w, int h) const {
+        int n = 0, all = 0;
+        for (int y = std::max(0, y0); y < std::min(height, y0 + h); ++y)
+            for (int x = std::max(0, x0); x < std::min(width, x0 + w); ++x, ++all) {
+                const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+                n += p[2] > 90 && p[2] > p[0] + 25;
+            }
+        return all ? double(n) / all : 0;
+    }
     // The mean of red, green and blue over a rectangle, 0..255.
     double brightness(int x0, int y0, int w, int h) const {
         double sum = 0;
@@ -445,6 +456,12 @@ class RealWindowRun : public ::testing::Test {
         return pic;
     }
 
+    // The quit menu's button (0..3, top to bottom) stands: its slate face on the left or the right of
+    // its text (a speech box may lie over the other side).
+    static bool quit_button_shown(const Picture& pic, int k) {
+        const int top = 300 - 75 + 50 * k - 15;
+        return pic.slate(312, top, 60, 30) > 0.6 || pic.slate(428, top, 60, 30) > 0.6;
+    }
     // The quit menu's button (0..3, top to bottom) whose rim is gold, the pointer being over it; -1 for
     // none. Its rim is looked at on the button's two ends, away from the pointer and its trail.
     static int focused_quit_button(const Picture& pic) {
@@ -586,14 +603,17 @@ void RealWindowRun::to_the_first_fight(std::vector<Picture>& fight) {
     // The speeches go on by clicks until the fighters are let go: the panel shows then. The hand steers
     // and leaves at once after: the first fight may be won in half a minute by the grunts' own crashes,
     // and the game then goes on to its score screen and the menu, where the quit menu is another one.
+    // A slow machine shows a frame or two between the clicks: bounded by time, not by their count. (The
+    // dial's face is looked for in its own cream: the dark grey of the opening overlay has its hue.)
     bool let_go = false;
-    for (int i = 0; i < 60 && !let_go; ++i) {
+    const auto speeches_end = Clock::now() + 120s;
+    for (int i = 0; Clock::now() < speeches_end && !let_go; ++i) {
         click();
         std::this_thread::sleep_for(1s);
         let_go = grab().dial_face() > 2000;
         if (i % 5 == 4 || let_go) fight.push_back(shot("fight_speech"));
     }
-    ASSERT_TRUE(let_go) << "the speeches did not end in a minute of clicks\n" << client_log();
+    ASSERT_TRUE(let_go) << "the speeches did not end in two minutes of clicks\n" << client_log();
     // The grunts' few words go on by clicks too.
     for (int i = 0; i < 5; ++i) {
         click();
@@ -643,21 +663,25 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     ASSERT_EQ(client_log().find("APP::score_it initiated"), std::string::npos)
         << "the first fight was over before the hand could leave it";
 
-    // Escape opens the quit menu and pauses the fight: its four buttons stand in the middle.
+    // Escape opens the quit menu and pauses the fight: its four buttons stand in the middle. A slow
+    // machine may have gone on to the champion's cut-scene by then, and a speech box may lie over a part
+    // of the column: each button's slate face shows on one side of its text at least.
     xdo({"key", "Escape"});
     std::this_thread::sleep_for(3s);
     const Picture quit_menu = shot("quit_menu");
-    for (int k = 0; k < 4; ++k)
-        EXPECT_GT(quit_menu.lit(320, 210 + 50 * k, 160, 30), 0.9) << "quit button " << k;
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(quit_button_shown(quit_menu, k)) << "quit button " << k;
     EXPECT_EQ(focused_quit_button(quit_menu), -1) << "a button is lit before the pointer moved";
 
-    // The pointer comes near the view's centre, where the camera stood, but the camera may have moved on
-    // since (it follows the fighters and shakes with the blows), and the buttons answer only over their
-    // middle (45 pixels of their width). So the hand looks at the window after each small stroke: it
+    // The pointer comes at the view's centre, where the camera stands when the menu opens: near the gap
+    // between the second and the third button, which answer only over their middle (45 pixels of their
+    // width). So the hand strokes it down a little, then looks at the window after each small stroke: it
     // sweeps left and right, ever wider, until one button shows its gold rim; then it strokes straight
     // down through the column to the last button, "Выход" (back up if it went past). Seen lit in two
     // pictures, that button is clicked, and the game ends by its own way out; a click that did not end
-    // it is tried again from what the window then shows.
+    // it is tried again from what the window then shows. The pointer stays where it was put on the ground
+    // while the camera may go on (easing after the machine, after the champion into his cut-scene, or
+    // shaken by a blow), and the buttons stay on the screen: not found near the centre, the hand closes
+    // the menu by Escape and opens it again, and the pointer comes back to the view's centre.
     std::string profile_file;
     for (int n = 1; n <= 5; ++n) {
         const std::string name = "Saves/profile_0" + std::to_string(n) + ".seria";
@@ -666,11 +690,21 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     ASSERT_FALSE(profile_file.empty()) << "the profile was not written when its game started";
     std::error_code ec;
     const auto written_at_start = fs::last_write_time(m_dir.dir() / profile_file, ec);
-    int code = -2, last_seen = -1, sweep = 0, swept = 0, looks = 0;
-    // Bounded by time as well: a slow machine shows few pictures a second.
-    const auto give_up = Clock::now() + 360s;
-    for (; looks < 900 && code == -2 && Clock::now() < give_up; ++looks) {
+    int code = -2, last_seen = -1, sweep = 0, swept = 0, unseen = 0, looks = 0, openings = 1;
+    // Bounded by time as well: a slow machine shows a picture a second or less.
+    const auto give_up = Clock::now() + 180s;
+    int traced_focus = -9, traced_sweep = -1;
+    move_by(0, 3);
+    for (; code == -2 && Clock::now() < give_up; ++looks) {
+        std::this_thread::sleep_for(300ms);
         const int focus = focused_quit_button(grab());
+        if (focus != traced_focus || sweep != traced_sweep) {
+            std::printf("%6.1f s  look %d: button %d lit, sweep %d\n",
+                        std::chrono::duration<double>(Clock::now() - m_start).count(), looks, focus, sweep);
+            std::fflush(stdout);
+            traced_focus = focus;
+            traced_sweep = sweep;
+        }
         if (focus == 3) {
             std::this_thread::sleep_for(500ms);
             if (focused_quit_button(grab()) != 3) continue;
@@ -679,32 +713,42 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
             code = wait_exit_for(m_game, 20000ms);
             continue;
         }
-        if (focus >= 0 || last_seen >= 0) {
+        unseen = focus >= 0 ? 0 : unseen + 1;
+        if ((focus >= 0 || last_seen >= 0) && unseen < 16) {
             // In the column: down to the last button, or back up to it.
             if (focus >= 0) last_seen = focus;
-            move_by(0, focus < 0 && last_seen == 3 ? -2 : 2);
-        } else if (sweep < 8) {
-            // Sweeps of 4, 8, 12 ... strokes, alternately right and left; a little lower after each
-            // pair, out of a gap between two buttons.
+            move_by(0, focus < 0 && last_seen == 3 ? -2 : 4);
+        } else if (last_seen < 0 && sweep < 4) {
+            // Sweeps of 4, 8, 12 and 16 strokes, alternately right and left; a little lower after
+            // each pair, out of a gap between two buttons.
             move_by(sweep % 2 ? -2 : 2, 0);
             if (++swept == 4 * (sweep + 1)) {
                 swept = 0;
-                if (++sweep % 2 == 0) move_by(0, 2);
+                if (++sweep % 2 == 0) move_by(0, 4);
             }
         } else {
-            // Not near the centre (the view went on after a fighter far away): the pointer is taken to
-            // the view's left edge, then across the whole view in rows, a little lower each time.
-            if (sweep == 8 || swept == 200) {
-                move_by(-600, sweep == 8 ? 0 : 8);
-                std::this_thread::sleep_for(1500ms);
-                sweep = 9;
-                swept = 0;
+            // Not near the centre, or lost from the column: the menu closed and opened again brings the
+            // pointer back to the centre.
+            shot("quit_menu_pointer_lost");
+            xdo({"key", "Escape"});
+            std::this_thread::sleep_for(2s);
+            xdo({"key", "Escape"});
+            std::this_thread::sleep_for(3s);
+            ++openings;
+            const Picture again = shot("quit_menu_again");
+            int shown = 0;
+            for (int k = 0; k < 4; ++k) shown += quit_button_shown(again, k);
+            if (shown < 2) {
+                // The menu was not up (a level load closes it): one more Escape opens it.
+                xdo({"key", "Escape"});
+                std::this_thread::sleep_for(3s);
             }
-            move_by(4, 0);
-            ++swept;
+            sweep = swept = unseen = 0;
+            last_seen = -1;
+            move_by(0, 3);
         }
-        std::this_thread::sleep_for(300ms);
     }
+    std::printf("the menu was opened %d times\n", openings);
     std::printf("the exit was clicked after %d looks\n", looks);
     ASSERT_NE(code, -2) << "the quit menu's exit did not end the game\n" << client_log();
     m_game = -1;
@@ -723,8 +767,7 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
 }
 
 // The same road, then the first fight played to its end, the score screen and the menu again. Disabled:
-// the machine that waits wins the fight, but the champion's blows leave it so hurt that it may still be
-// lost under the round's clock, after the score screen has begun, and the death screen then stands over it.
+// on two loaded cores the sanitized game's time runs so slow that the fight is not over in eight minutes.
 TEST_F(RealWindowRun, DISABLED_ANewcomerWinsTheFirstFight) {
     std::vector<Picture> fight;
     to_the_first_fight(fight);

@@ -13,6 +13,8 @@
 #include "core/stage.h"
 #include "scenario/create_player.h"
 #include "scenario/fighter_hooks.h"
+#include "scenario/game_task.h"
+#include "scenario/stage.h"
 #include "ui/menus.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +114,56 @@ TEST_F(ChampionTest, TheChampionsLastWeaponCarriesItsStone) {
     for (Node* child : weapon->m_children)
         if (Bonus* b = as_bonus(child); b && (b->m_type & ITEM_GEM)) stones.push_back(b->m_itemcode);
     EXPECT_EQ(stones, std::vector<int>{29});
+}
+
+// The champion down, a machine lost under the twenty seconds' clock loses the stage: the death text, and
+// its click plays the ground again. Lost once the score screen has scored the stage (a wreck's fire, a
+// late blow), it leaves the screen be: no death text, the time at its own speed, and the screen's click
+// goes on to the menu.
+TEST_F(ChampionTest, AMachineLostAfterTheScoreLeavesTheScoreScreen) {
+    ASSERT_TRUE(m_scene);
+    struct Case {
+        const char* when;
+        bool scored;
+        const char* load;
+    } cases[] = {{"under the clock", false, "CHAMPION.seria"},
+                 {"under the score screen", true, "MENUE.seria"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        test_support::FreshLevel::renew(); // the ground loaded again
+        world()->purge_dead();
+        g_players.clear();
+        CORE_LOAD_LEVEL.clear();
+        m_profile->m_level_file = "CHAMPION.seria";
+        m_record.m_step = 3;
+        g_running_scripts.assign(1, &m_record);
+        GameTask task;
+        task.update(); // the build
+        ASSERT_EQ(g_players.size(), 1u);
+        PC* pc = dynamic_cast<PC*>(g_players[0].m_creature.get());
+        ASSERT_TRUE(pc);
+        if (c.scored) {
+            // The clock runs out and the score screen fades in and shows its board.
+            for (int frame = 0; frame < 16 * 40 && !(STATE >= 2 && STATE <= 9); ++frame) task.update();
+            ASSERT_EQ(m_record.m_step, 4);
+            ASSERT_TRUE(STATE >= 2 && STATE <= 9) << STATE;
+        }
+        pc->destroy();
+        world()->purge_dead();
+        ASSERT_TRUE(PLAYER_DEATH);
+        bool death_text = false, slowed = false;
+        for (int frame = 0; frame < 16 * 10 && CORE_LOAD_LEVEL.empty(); ++frame) {
+            task.update();
+            death_text |= !g_death_text.is_null();
+            slowed |= CORE_TIMEWRAP < 1; // the death sequence's slow motion
+            // The player's click: on the death text, or on the score screen's board.
+            if (!g_death_text.is_null() || (c.scored && STATE >= 1 && STATE <= 9)) STATE = 99;
+        }
+        EXPECT_EQ(death_text, !c.scored);
+        EXPECT_EQ(slowed, !c.scored);
+        EXPECT_EQ(CORE_LOAD_LEVEL, c.load);
+        g_running_scripts.clear();
+    }
 }
 
 } // namespace champion_test

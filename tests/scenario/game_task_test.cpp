@@ -126,6 +126,32 @@ TEST_F(GameFrame, TheDeathSequenceRunsInPlaceOfTheScripts) {
     EXPECT_NEAR(g_slowmo_timer, 10, 0.1f); // and the frame's slow-motion step ran after it
 }
 
+// A lost machine or a failed stage starts the death sequence only while the stage is not yet scored:
+// once the score screen has credited it, the scripts (and the score screen with them) go on.
+TEST_F(GameFrame, AStageOnceScoredIsNotLostAfterwards) {
+    struct Case {
+        bool scored, player_death, stage_failed, death;
+    } cases[] = {
+        {false, true, false, true}, {false, false, true, true}, {false, false, false, false},
+        {true, true, false, false}, {true, false, true, false}, {true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scored) + " " + std::to_string(c.player_death) + " " +
+                     std::to_string(c.stage_failed));
+        test_support::FreshLevel::renew(); // a level load between the cases
+        g_running_scripts.clear();
+        CORE_LOAD_LEVEL = "";
+        run(4, 0);
+        g_scenario_level.score.credited = c.scored;
+        PLAYER_DEATH = c.player_death;
+        STAGE_FAILED = c.stage_failed;
+        m_task->update();
+        // The splash scene asks for its screen when the scripts run.
+        EXPECT_EQ(CORE_LOAD_LEVEL, c.death ? "" : "PRESCREEN.seria");
+        EXPECT_EQ(STATE, c.death ? 1 : 0);
+    }
+}
+
 // The first frames of a death by the retry target, the deaths so far and the purse: only more than ten
 // coins after two deaths in a row ask the question; the menu never counts.
 TEST_F(GameFrame, ADeathCountsAndAsksByTheRetryTargetAndThePurse) {
