@@ -79,6 +79,7 @@ struct Campaign {
     test_support::GaiarHand gaiar;
     test_support::EscortHand escort;
     test_support::MelkaHand melka;
+    test_support::ThrowingHand throwing;
     std::string end; // the level asked for where the run ended
     int frames = 0;
     // The chapters as they came: name, first frame, wall time at its start.
@@ -157,6 +158,8 @@ SceneHarness::Frame play(Campaign& c) {
             c.gaiar.step(frame);
         } else if (level.rfind("MELKA", 0) == 0 || level.rfind("AZID", 0) == 0) {
             c.melka.step(frame);
+        } else if (level == "KADISH_comp1.seria") {
+            c.throwing.step(frame);
         } else {
             generic_step(c, h, frame);
         }

@@ -14,6 +14,7 @@
 #include "core/profile.h"
 #include "core/script_id.h"
 #include "core/stage.h"
+#include "scenario/campaign/kadish.h"
 #include "scenario/campaign/melka.h"
 #include "scene/sg.h"
 #include "ui/menus.h"
@@ -190,6 +191,49 @@ class MelkaHand {
     std::string m_way;
     bool m_chose = false;
     PitHand m_coin_pit = coin_pit_hand();
+};
+
+// The hand at KADISH's throwing contest (the field, record 230): once the machine is let go, it swings
+// the mace through the nearest standing target, to a point before it, then across it just above its
+// top, back and forth; otherwise it clicks the lines and the score screen on. `step` once a frame.
+class ThrowingHand {
+  public:
+    void step(int frame) {
+        if (STATE >= 5 && STATE <= 9 && frame % 30 == 0) SceneHarness::click();
+        const Script_ID* r = record(230);
+        if (!r) return;
+        if (r->m_state == 1 && r->m_step == 2 && players_free()) {
+            if (const Body* target = nearest_target()) {
+                const Vec2 t = target->position();
+                const Vec2 from = t + Vec2(m_swing_back ? 160.0f : -160.0f, -50);
+                const Vec2 to = t + Vec2(m_swing_back ? -160.0f : 160.0f, -50);
+                if (!m_swinging) {
+                    if (fly_to(from, 30)) m_swinging = true;
+                } else if (fly_to(to, 30)) {
+                    m_swinging = false;
+                    m_swing_back = !m_swing_back;
+                }
+            }
+        } else if (frame % 25 == 0) {
+            SceneHarness::click();
+        }
+    }
+
+  private:
+    // The nearest standing target, as the player sees them.
+    static const Body* nearest_target() {
+        const Body* machine = as_body(player_creature());
+        const Body* best = nullptr;
+        for (int64_t id : throwing_field::TARGETS) {
+            const Body* b = g_sg ? as_body(g_sg->find(id)) : nullptr;
+            if (!b || !machine || b->m_fx_host_state != 0) continue;
+            if (!best || (b->position() - machine->position()).length() <
+                             (best->position() - machine->position()).length())
+                best = b;
+        }
+        return best;
+    }
+    bool m_swinging = false, m_swing_back = false;
 };
 
 // The hand at GAIAR's worm escort and the sophit's night that follows it: in the escort's runs the machine
