@@ -9,6 +9,10 @@
 #include "scene/ph_state.h"
 #include "scene/sg.h"
 
+#include <algorithm>
+#include <list>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -104,7 +108,25 @@ bool save_assembly(Node* creature, const std::string& path, bool relative) {
         }
     }
 
+    // A joint to an object left in the level (a pit's tether to its post, a garland to an opponent) would
+    // name, wherever the machine is loaded next, an object that is not there: the file keeps only the
+    // joints within the machine. The parts keep all of theirs.
+    std::unordered_set<int64_t> saved;
+    for (const FormerPlace& place : moved) saved.insert(place.part->m_iId);
+    std::vector<std::pair<Node*, std::list<NodeJoint*>>> all_joints;
+    for (const FormerPlace& place : moved) {
+        std::list<NodeJoint*>& joints = place.part->m_joints.nodes();
+        const auto outside = [&saved](const NodeJoint* j) {
+            const int64_t a = j ? j->m_a.id() : 0, b = j ? j->m_b.id() : 0;
+            return (a != 0 && !saved.count(a)) || (b != 0 && !saved.count(b));
+        };
+        if (std::none_of(joints.begin(), joints.end(), outside)) continue;
+        all_joints.emplace_back(place.part, joints);
+        joints.remove_if(outside);
+    }
+
     bool ok = save_object(assembly, path);
+    for (auto& [part, joints] : all_joints) part->m_joints.nodes() = std::move(joints);
     if (!ok) {
         // The parts stay in the scene: back to their places, in the order they left them.
         for (const FormerPlace& place : moved) {

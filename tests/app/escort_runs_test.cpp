@@ -18,6 +18,7 @@
 #include "core/script_id.h"
 #include "core/stage.h"
 #include "physics/body.h"
+#include "scene/camera.h"
 #include "scene/level_keys.h"
 #include "scene/sg.h"
 
@@ -140,8 +141,17 @@ TEST(EscortRuns, DISABLED_TheEscortsTwoRunsAndTheSophitsNightArePlayedToTheInvas
 // The escort's second run from the saved game the profile tool writes for a campaign standing there (the
 // first run won): the titles, the run in which the hand keeps behind the worm and beats the furies where
 // what falls of them lies on ground the worm has left, the rider's thanks, the score screen, and the
-// sophit's night is asked for. (Seed 7: some 4260 frames, the rider keeps 17 of 20.)
-TEST(EscortRuns, TheSecondRunIsWonAndTheNightIsAsked) {
+// sophit's night is asked for. (Seed 7: some 4260 frames, the rider keeps 17 of 20.) Played under the
+// camera's follow share of the program's start and under the one the intro leaves for the rest of a
+// campaign: the swarm comes down from above the camera, so where it comes from follows the share.
+class EscortSecondRun : public ::testing::TestWithParam<float> {
+  protected:
+    void SetUp() override { g_camera_follow = GetParam(); }
+    void TearDown() override { g_camera_follow = m_before; }
+    const float m_before = g_camera_follow;
+};
+
+TEST_P(EscortSecondRun, TheSecondRunIsWonAndTheNightIsAsked) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 7, .frames = 8000});
     game.dir().write("Saves/profile_01.seria",
                      test_support::TempGameDir::file_text(std::filesystem::path(ZARVOLETH_FIXTURES) /
@@ -175,6 +185,12 @@ TEST(EscortRuns, TheSecondRunIsWonAndTheNightIsAsked) {
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
 }
+
+INSTANTIATE_TEST_SUITE_P(FollowShares, EscortSecondRun, ::testing::Values(0.05f, 0.5f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return info.param < 0.1f ? std::string("AtTheStart")
+                                                      : std::string("AfterTheIntro");
+                         });
 
 // The second run's worm and rider are made at the worm's start on the plain: the rider sits on the seat
 // that hangs below the worm, above the ground, and the run's first second leaves it whole. (Made inside

@@ -4,6 +4,7 @@
 // clicked through, the hand swings the machine's mace through the targets until at most one stands, and
 // the score screen clicked on asks for the basket court. No "ERROR" line. And the throwing contest drawn
 // through the offscreen driver.
+#include "../support/campaign_hand.h"
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/run_reads.h"
@@ -38,31 +39,15 @@ using test_support::seconds_since;
 
 namespace {
 
-using test_support::fly_to;
-
 constexpr const char* FIELD = "KADISH_comp1.seria";
 constexpr const char* COURT = "KADISH_comp2.seria";
-
-// The nearest standing body among the ids, as the player sees them.
-const Body* nearest(const std::vector<int64_t>& ids) {
-    const Body* machine = as_body(player_creature());
-    const Body* best = nullptr;
-    for (int64_t id : ids) {
-        const Body* b = g_sg ? as_body(g_sg->find(id)) : nullptr;
-        if (!b || !machine || b->m_fx_host_state != 0) continue;
-        if (!best || (b->position() - machine->position()).length() <
-                         (best->position() - machine->position()).length())
-            best = b;
-    }
-    return best;
-}
 
 struct Seen {
     test_support::MenuStart menu{0, 0};
     std::vector<std::pair<int, int>> field_parts;
     std::vector<std::string> asked; // the levels asked for, in order
     int last_frame = 0;
-    bool swinging = false, swing_back = false;
+    test_support::ThrowingHand hand;
 };
 
 void note(std::vector<std::pair<int, int>>& parts, const Script_ID* r) {
@@ -83,31 +68,12 @@ SceneHarness::Frame competition_hand(Seen& seen, int stop_after_asks) {
                 return;
             }
         }
-        if (STATE >= 5 && STATE <= 9 && frame % 30 == 0) h.click();
-        if (g_current_level == FIELD) {
-            Script_ID* r = record(230);
-            if (!r) return;
-            note(seen.field_parts, r);
-            if (r->m_state == 1 && r->m_step == 2 && players_free()) {
-                const std::vector<int64_t> targets(std::begin(throwing_field::TARGETS),
-                                                   std::end(throwing_field::TARGETS));
-                // The hand swings the mace through the nearest target: to a point before it, then
-                // across it, just above its top.
-                if (const Body* target = nearest(targets)) {
-                    const Vec2 t = target->position();
-                    const Vec2 from = t + Vec2(seen.swing_back ? 160.0f : -160.0f, -50);
-                    const Vec2 to = t + Vec2(seen.swing_back ? -160.0f : 160.0f, -50);
-                    if (!seen.swinging) {
-                        if (fly_to(from, 30)) seen.swinging = true;
-                    } else if (fly_to(to, 30)) {
-                        seen.swinging = false;
-                        seen.swing_back = !seen.swing_back;
-                    }
-                }
-            } else if (frame % 25 == 0) {
-                h.click();
-            }
+        if (g_current_level != FIELD) {
+            if (STATE >= 5 && STATE <= 9 && frame % 30 == 0) h.click();
+            return;
         }
+        if (Script_ID* r = record(230)) note(seen.field_parts, r);
+        seen.hand.step(frame);
     };
 }
 

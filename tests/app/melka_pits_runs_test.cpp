@@ -6,6 +6,7 @@
 // screen, the same pit again for the champion on his garland, beaten, and the bazaar asked for. The night
 // pit's large beast, from the profile tool's saved game, beaten. No "ERROR" line. And the
 // coin fight drawn through the offscreen driver.
+#include "../support/campaign_hand.h"
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/run_reads.h"
@@ -99,20 +100,18 @@ struct Seen {
     size_t most_coins = 0;
     std::string asked; // the first level asked for other than the pit
     int last_frame = 0;
-    int fight_since = 0; // the frame the running fight began
 };
 
 bool seen_part(const Seen& seen, int state, int step) {
     return std::find(seen.parts.begin(), seen.parts.end(), std::make_pair(state, step)) != seen.parts.end();
 }
 
-// The hand in a pit: it clicks the lines and the score screen on; in a fight it strikes down each enemy
-// that comes within `reach` of its machine, and wins the fight once it has been let go for `wait` frames.
-SceneHarness::Frame pit_hand(Seen& seen, int scene, const std::string& pit, int wait, float reach = 0) {
-    return [&seen, scene, pit, wait, reach](SceneHarness& h, int frame) {
+// The hand in a pit (the campaign's PitHand), with what the run saw noted.
+SceneHarness::Frame pit_hand(Seen& seen, const std::string& pit, test_support::PitHand hand) {
+    return [&seen, pit, hand](SceneHarness& h, int frame) mutable {
         seen.last_frame = frame;
         if (!seen.menu.step(frame) || g_current_level != pit) return;
-        Script_ID* r = record(scene);
+        Script_ID* r = record(hand.scene());
         if (!r) return;
         const std::pair<int, int> now{r->m_state, r->m_step};
         if (seen.parts.empty() || seen.parts.back() != now) seen.parts.push_back(now);
@@ -122,25 +121,7 @@ SceneHarness::Frame pit_hand(Seen& seen, int scene, const std::string& pit, int 
             h.stop();
             return;
         }
-        if (frame % 5 == 0) test_support::answer_shown(true);
-        if (STATE >= 5 && STATE <= 9 && frame % 30 == 0) h.click();
-        const bool fighting = r->m_step == 2 && players_free();
-        if (!fighting) {
-            seen.fight_since = 0;
-            return;
-        }
-        if (!seen.fight_since) seen.fight_since = frame;
-        if (frame - seen.fight_since >= wait) {
-            seen.beaten += test_support::win_fight();
-            return;
-        }
-        // Until then the hand strikes down each enemy that comes within reach of its machine.
-        const Body* machine = as_body(player_creature());
-        for (Creature* c : test_support::living_enemies())
-            if (machine && (c->position() - machine->position()).length() < reach) {
-                c->destroy();
-                ++seen.beaten;
-            }
+        seen.beaten += hand.step(frame);
     };
 }
 
@@ -151,7 +132,7 @@ TEST(MelkaPitsRuns, TheWidePitsTwoBoutsLeadToTheNightPit) {
     campaign_at(game, "MELKA_pit2.seria");
     Seen seen;
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(game.run(pit_hand(seen, 220, "MELKA_pit2.seria", 0)), 0);
+    ASSERT_EQ(game.run(pit_hand(seen, "MELKA_pit2.seria", test_support::PitHand(220, 0))), 0);
     std::cout << "wide pit run: " << seen.last_frame << " frames, " << seconds_since(start) << " s\n";
     std::vector<std::string> levels;
     for (const auto& l : game.loads()) levels.push_back(l.level);
@@ -172,7 +153,7 @@ TEST(MelkaPitsRuns, TheCoinFightAndTheChampionLeadToTheBazaar) {
     campaign_at(game, "MELKA_pit3.seria");
     Seen seen;
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(game.run(pit_hand(seen, 221, "MELKA_pit3.seria", 600, 160)), 0);
+    ASSERT_EQ(game.run(pit_hand(seen, "MELKA_pit3.seria", test_support::coin_pit_hand())), 0);
     std::cout << "coin pit run: " << seen.last_frame << " frames, " << seconds_since(start) << " s\n";
     std::vector<std::string> levels;
     for (const auto& l : game.loads()) levels.push_back(l.level);
@@ -297,7 +278,7 @@ TEST(MelkaPitsRuns, TheCoinFightIsDrawn) {
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 12, .frames = 4000, .screenshot = "coin_pit.png"});
     campaign_at(game, "MELKA_pit3.seria");
     Seen seen;
-    const SceneHarness::Frame hand = pit_hand(seen, 221, "MELKA_pit3.seria", 600);
+    const SceneHarness::Frame hand = pit_hand(seen, "MELKA_pit3.seria", test_support::PitHand(221, 600));
     int fight_at = 0;
     const int status = game.run([&](SceneHarness& h, int frame) {
         hand(h, frame);

@@ -163,6 +163,34 @@ TEST_F(GameRegistration, SavedAssemblyIsRelativeToTheCreatureAndAtRest) {
     EXPECT_EQ(saved->m_state->m_prev_angle, 0.5f);
 }
 
+// A machine saved while tethered to a post of its level (the pits tether the player's machine): the file
+// keeps the joint between the machine's own parts and leaves out the tether, whose post the next level
+// does not hold. (Kept, it failed to relink with an error wherever the machine was loaded next.)
+TEST_F(GameRegistration, ASavedMachineKeepsOnlyTheJointsWithinIt) {
+    Body* creature = body_at(Vec2(100, 50), nullptr);
+    creature->m_owner.set(creature);
+    Body* part = body_at(Vec2(130, 50), creature);
+    Body* post = body_at(Vec2(0, 50), nullptr);
+    auto join = [&](Body* b) {
+        Joint* j = new Joint();
+        j->m_a.set(creature);
+        j->m_b.set(b);
+        creature->m_joints.push_back(j);
+    };
+    join(part);
+    join(post);
+    const int64_t part_id = part->m_iId;
+
+    ASSERT_TRUE(save_assembly(creature, path("tethered.seria"), true));
+
+    Node file;
+    ASSERT_TRUE(load_object(&file, path("tethered.seria")));
+    std::vector<int64_t> ends;
+    for (Node* n : file.m_children)
+        for (NodeJoint* j : n->m_joints.nodes()) ends.push_back(j->m_b.id());
+    EXPECT_EQ(ends, std::vector<int64_t>{part_id}) << "only the joint to the machine's own part";
+}
+
 TEST_F(GameRegistration, ScaledAssemblyStagesEveryPart) {
     Body* creature = body_at(Vec2(100, 50), nullptr);
     creature->set_id(0);

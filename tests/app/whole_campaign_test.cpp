@@ -79,6 +79,7 @@ struct Campaign {
     test_support::GaiarHand gaiar;
     test_support::EscortHand escort;
     test_support::MelkaHand melka;
+    test_support::ThrowingHand throwing;
     std::string end; // the level asked for where the run ended
     int frames = 0;
     // The chapters as they came: name, first frame, wall time at its start.
@@ -157,6 +158,8 @@ SceneHarness::Frame play(Campaign& c) {
             c.gaiar.step(frame);
         } else if (level.rfind("MELKA", 0) == 0 || level.rfind("AZID", 0) == 0) {
             c.melka.step(frame);
+        } else if (level == "KADISH_comp1.seria") {
+            c.throwing.step(frame);
         } else {
             generic_step(c, h, frame);
         }
@@ -191,13 +194,15 @@ class WholeCampaign : public ::testing::TestWithParam<Ways> {};
 // How far it gets (Release, seed 11). The first way (the duel ground) plays the intro and GAIAR in
 // 14497 frames (3 to 5 s on a busy machine), and stops at the burned post's request, a fight no hand wins yet
 // (played on with $ZARVOLETH_CAMPAIGN_TRY_UNWON, the meter hand lost it some 500 times in 400000 frames). The
-// second way (the shaft) plays the intro, the shaft and the escort's first run and stops at the escort's
-// second run, lost 11 times in a row (53402 frames, 15 to 39 s): the intro leaves the camera's follow share
-// at 0.5 for the rest of the run, and with it the escort's hand loses the second run each time, while from
-// the same saved game at the program's start share (0.05) it wins it at once. From the bazaar's saved game
-// ($ZARVOLETH_CAMPAIGN_FROM=BAZAAR_PROFILE.seria) MELKA's first half plays through the four bouts, the
-// terrace, the wide pit and the night pit (three losses) in 28241 frames, 83 s, and stops at the coin
-// pit's second part, lost 11 times: the pits' own hands (melka_pits_runs_test) are not pieces yet.
+// second way (the shaft) plays the intro, the shaft, the escort's two runs (the second lost twice, under
+// the camera's follow share of 0.5 the intro leaves) and the sophit's night, and stops at the burned
+// post's request too (54541 frames, 18 s). From the bazaar's saved game
+// ($ZARVOLETH_CAMPAIGN_FROM=BAZAAR_PROFILE.seria) the first way plays MELKA's first half (the four bouts,
+// the terrace, the three pits), the farewell, the five assaults and the departure, wins KADISH's
+// throwing contest and stops at the basket court's request, a fight no hand wins yet (39751 frames, 59 s,
+// one loss); the second way plays the same first half, the farewell, the gates (one loss), the stand,
+// and stays in the cave hall until the frame limit (400000 frames, 345 s): the AZID road's own hand
+// (azid_road_runs_test) is not a piece yet.
 TEST_P(WholeCampaign, DISABLED_ANewGameIsPlayedToTheTitlesAndTheMenu) {
     Campaign c(GetParam());
     // $ZARVOLETH_CAMPAIGN_FROM may name a profile of tests/fixtures to start from in place of a new game.

@@ -14,6 +14,7 @@
 #include "core/profile.h"
 #include "core/script_id.h"
 #include "core/stage.h"
+#include "scenario/campaign/kadish.h"
 #include "scenario/campaign/melka.h"
 #include "scene/sg.h"
 #include "ui/menus.h"
@@ -112,9 +113,51 @@ class GaiarHand {
     FightingHand m_fight;
 };
 
+// The hand in one of MELKA's pits (the record of `scene`): it says yes to what is asked, clicks the lines
+// and the score screen on; in a fight it strikes down each enemy that comes within `reach` of its machine,
+// and wins the fight once it has been let go for `wait` frames (the coin fight pays for each second held,
+// and its scum come at the tethered machine one by one). `step` once a frame; the enemies beaten.
+class PitHand {
+  public:
+    PitHand(int scene, int wait, float reach = 0) : m_scene(scene), m_wait(wait), m_reach(reach) {}
+    int scene() const { return m_scene; }
+    int step(int frame) {
+        const Script_ID* r = record(m_scene);
+        if (!r) return 0;
+        if (frame % 5 == 0) answer_shown(true);
+        if (STATE >= 5 && STATE <= 9 && frame % 30 == 0) SceneHarness::click();
+        if (r->m_step != 2 || !players_free()) {
+            m_fight_since = 0;
+            return 0;
+        }
+        if (!m_fight_since) m_fight_since = frame;
+        if (frame - m_fight_since >= m_wait) return win_fight();
+        // Until then the hand strikes down each enemy that comes within reach of its machine.
+        const Body* machine = as_body(player_creature());
+        int beaten = 0;
+        for (Creature* c : living_enemies())
+            if (machine && (c->position() - machine->position()).length() < m_reach) {
+                c->destroy();
+                ++beaten;
+            }
+        return beaten;
+    }
+
+  private:
+    int m_scene, m_wait;
+    float m_reach;
+    int m_fight_since = 0; // the frame the running fight began
+};
+
+// The coin pit's hand: the coin fight held for ten seconds, the scum that come within reach struck down.
+inline PitHand coin_pit_hand() {
+    return PitHand(221, 600, 160);
+}
+
 // The hand in MELKA's first half, from the bazaar to its farewell: at the hub it flies to the guide and
 // says yes at the exit sign; the dusk terrace's question gets the answer `yes`; elsewhere it clicks the
-// speech boxes and the score screens on and destroys the living enemies of each fight; at the farewell's
+// speech boxes and the score screens on and destroys the living enemies of each fight (the coin pit is
+// played by its own hand); at the farewell's
 // crossroad it takes the way to `way`. `step` once a frame.
 class MelkaHand {
   public:
@@ -128,6 +171,9 @@ class MelkaHand {
             if (fly_to(guide_position() + Vec2(0, -40), 40) && frame % 10 == 0) answer_shown(true);
         } else if (level == "MELKA_training_humid.seria") {
             if (frame % 10 == 0) answer_shown(m_yes);
+        } else if (level == "MELKA_pit3.seria") {
+            m_coin_pit.step(frame);
+            return;
         } else if (frame % 25 == 0) {
             SceneHarness::click();
         }
@@ -144,6 +190,50 @@ class MelkaHand {
     bool m_yes = true;
     std::string m_way;
     bool m_chose = false;
+    PitHand m_coin_pit = coin_pit_hand();
+};
+
+// The hand at KADISH's throwing contest (the field, record 230): once the machine is let go, it swings
+// the mace through the nearest standing target, to a point before it, then across it just above its
+// top, back and forth; otherwise it clicks the lines and the score screen on. `step` once a frame.
+class ThrowingHand {
+  public:
+    void step(int frame) {
+        if (STATE >= 5 && STATE <= 9 && frame % 30 == 0) SceneHarness::click();
+        const Script_ID* r = record(230);
+        if (!r) return;
+        if (r->m_state == 1 && r->m_step == 2 && players_free()) {
+            if (const Body* target = nearest_target()) {
+                const Vec2 t = target->position();
+                const Vec2 from = t + Vec2(m_swing_back ? 160.0f : -160.0f, -50);
+                const Vec2 to = t + Vec2(m_swing_back ? -160.0f : 160.0f, -50);
+                if (!m_swinging) {
+                    if (fly_to(from, 30)) m_swinging = true;
+                } else if (fly_to(to, 30)) {
+                    m_swinging = false;
+                    m_swing_back = !m_swing_back;
+                }
+            }
+        } else if (frame % 25 == 0) {
+            SceneHarness::click();
+        }
+    }
+
+  private:
+    // The nearest standing target, as the player sees them.
+    static const Body* nearest_target() {
+        const Body* machine = as_body(player_creature());
+        const Body* best = nullptr;
+        for (int64_t id : throwing_field::TARGETS) {
+            const Body* b = g_sg ? as_body(g_sg->find(id)) : nullptr;
+            if (!b || !machine || b->m_fx_host_state != 0) continue;
+            if (!best || (b->position() - machine->position()).length() <
+                             (best->position() - machine->position()).length())
+                best = b;
+        }
+        return best;
+    }
+    bool m_swinging = false, m_swing_back = false;
 };
 
 // The hand at GAIAR's worm escort and the sophit's night that follows it: in the escort's runs the machine
@@ -201,8 +291,10 @@ class EscortHand {
     // blows of their sharp hind wings).
     static constexpr float AT_THE_PLAYER = 400;
     // How far behind the rider (the worm crawls toward lower x) a fury must be to be beaten clear of the
-    // escort.
-    static constexpr float BEHIND = 100;
+    // escort, and how much further for each unit it flies above the rider: what falls of a fury beaten
+    // high up comes down on the way the worm crawls, and the wreck of one beaten above the rider fell on
+    // it and killed it at once.
+    static constexpr float BEHIND = 100, DRIFT = 0.5f;
 
     // The swarm beaten where its end hurts no one of the escort. What falls of a beaten fury lies on the
     // plain, and the worm drags its rider over whatever lies ahead of it (a fury2's sharp hind wing, a
@@ -222,15 +314,19 @@ class EscortHand {
             const bool blasts = c->m_arm == 0; // a fury3: it has no gun
             const bool close = to_rider < AT_THE_RIDER || to_player < AT_THE_PLAYER;
             const bool clear = to_rider > CLEAR && to_player > CLEAR;
-            const bool behind = c->position().x > rider->position().x + BEHIND;
+            const float height = std::max(0.0f, rider->position().y - c->position().y);
+            const bool behind = c->position().x > rider->position().x + BEHIND + DRIFT * height;
             if (blasts ? clear && behind : (behind && clear && to_rider < COMING) || close)
                 beaten.push_back(c);
         }
         for (Creature* c : beaten) c->destroy();
         return int(beaten.size());
     }
-    // Where the player guards the worm from: behind it (the worm crawls toward lower x) and above it.
-    static inline const Vec2 GUARD_POST{1400, -250};
+    // Where the player guards the worm from: well behind it (the worm crawls toward lower x) and above it.
+    // The swarm comes down from above the camera, which follows the player's machine (at once under the
+    // follow share the intro leaves, slowly at the program's start): so the furies come behind the worm,
+    // where they are beaten clear of it, under either share.
+    static inline const Vec2 GUARD_POST{2000, -250};
     int m_furies = 0, m_sophits = 0;
     bool m_flown = false;
 };
