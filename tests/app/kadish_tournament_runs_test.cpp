@@ -1,7 +1,7 @@
 // KADISH's rings whole, seeded and headless, by the player's hand alone, each from a profile of the tests'
 // campaign made by the profile tool and continued in the menu: the tournament's first two bouts in the
 // small ring; the rotor arena's two duels and the tournament's final bout they lead back to; the arena's
-// third duel; the white hall's wheeled machine and its trophy; the basket court's defence (not run yet).
+// third duel; the white hall's wheeled machine and its trophy; the basket court's defence.
 // The hand clicks the lines and score screens on and wins each fight by destroying the opponents once its
 // machine is let go; at the basket court it whirls its tethered machine's blade. Each run
 // ends at the request of the next level, with no "ERROR" line. And the rotor arena drawn through the
@@ -208,25 +208,18 @@ TEST(KadishTournamentRuns, TheWhiteHallsMachineBeatenLeadsToTheHall) {
 }
 
 // The basket court (tests/fixtures/KADISH_COURT_PROFILE.seria): the rules and the caption pass, and the
-// hand whirls its tethered machine's blade round to each basket it foresees (basket_hand.h) until the fame
-// reaches the goal; the score screen clicked on asks for the stadium.
-// Not run: the hand does not win it. A smashed basket is three fame (the court weighs the crowd's
-// rewards 2.5) and a missed one raises the goal by one; but the rope holds the machine within 10 of the
-// post, and falling freely from the throwing line a basket thrown from more than some 250 to the side
-// passes 90 to 135 from the post, beyond the blade's sweep (a third of them at the opening speed), while
-// one thrown from near the middle lands on the hull: the machine (health 5) is held at its low mark by
-// the first contact and broken by the next step's, unless the blade smashes the basket first. The hand
-// cannot keep the whirl both steady and timed: below some 6 radians a second the blade stalls over the
-// top and swings back, and the hull's tug gives little more, so it meets a basket at a random phase.
-// Baskets reach the hull at some 500 a second, weighing 13000 to 26000 against the hull's 8250. Over
-// seeds 30 to 49 (6000 frames each) it lost the machine one to five times a run and came no nearer than
-// 27 against a goal of 34 (seed 34); most seeds stayed 10 to 20 short. A hand that swings the blade up and
-// balances it over the hull, as a stick on a palm, held it there for at most a second and did worse: with
-// the hull within 10 of the post it cannot get under a blade that comes over the top faster than some 15
-// a second. With the post 300 higher, nearer the throwing line, the whirling hand did worse. The hull's
-// other small losses are the splinters of smashed baskets falling on it.
-TEST(KadishTournamentRuns, DISABLED_TheBasketDefenceWonLeadsToTheStadium) {
-    SceneHarness game({.level = "PRESCREEN.seria", .seed = 34, .frames = 6000});
+// hand whirls its tethered machine's blade round to each basket it foresees (basket_hand.h), leans the
+// hull toward one that passes wide and steps it aside from one that would land on it, until the fame
+// reaches the goal without the machine lost; the score screen clicked on asks for the stadium.
+// A smashed basket is three fame (the court weighs the crowd's rewards 2.5) and a missed one raises the
+// goal by one. Falling freely from the throwing line a basket passes the post's height about a third of
+// its throwing point's distance to the side, so those thrown from more than some 250 aside pass beyond
+// the blade's sweep; and the machine (health 5) is held at its low mark by a basket's first firm contact
+// and broken by the next one's, after which the court starts again. The game is therefore won at a few
+// seeds only: of seeds 0 to 99 (6000 frames) the hand wins 33 and 37 with its first machine, and 67 after
+// losing two; the other seeds lose the machine one to five times. Seed 37 is won by frame 1899.
+TEST(KadishTournamentRuns, TheBasketDefenceWonLeadsToTheStadium) {
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 37, .frames = 3000});
     profile_from(game, "KADISH_COURT_PROFILE.seria");
     test_support::MenuStart menu{0, 0};
     test_support::BasketHand baskets;
@@ -266,6 +259,7 @@ TEST(KadishTournamentRuns, DISABLED_TheBasketDefenceWonLeadsToTheStadium) {
         EXPECT_TRUE(std::find(parts.begin(), parts.end(), std::make_pair(state, step)) != parts.end())
             << "court " << state << ":" << step;
     EXPECT_TRUE(std::find(parts.begin(), parts.end(), std::make_pair(1, 4)) == parts.end()) << "not lost";
+    EXPECT_EQ(machines_lost, 0);
     EXPECT_EQ(asked, STADIUM);
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
