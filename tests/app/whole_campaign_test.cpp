@@ -8,6 +8,7 @@
 // wins yet, at a level the game does not ship, or at the menu after the titles. It prints the levels,
 // the frames and the wall time of each chapter. $ZARVOLETH_CAMPAIGN_FROM may name a saved game of
 // tests/fixtures (a profile, or a directory of Saves files) to start from in place of a new game.
+#include "../support/azid_hand.h"
 #include "../support/campaign_hand.h"
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
@@ -79,6 +80,7 @@ struct Campaign {
     test_support::GaiarHand gaiar;
     test_support::EscortHand escort;
     test_support::MelkaHand melka;
+    test_support::AzidHand azid;
     test_support::ThrowingHand throwing;
     std::string end; // the level asked for where the run ended
     int frames = 0;
@@ -156,8 +158,10 @@ SceneHarness::Frame play(Campaign& c) {
             c.escort.step(frame);
         } else if (level == "INTRO.seria" || level.rfind("GAIAR", 0) == 0) {
             c.gaiar.step(frame);
-        } else if (level.rfind("MELKA", 0) == 0 || level.rfind("AZID", 0) == 0) {
+        } else if (level.rfind("MELKA", 0) == 0) {
             c.melka.step(frame);
+        } else if (level.rfind("AZID", 0) == 0) {
+            c.azid.step(frame);
         } else if (level == "KADISH_comp1.seria") {
             c.throwing.step(frame);
         } else {
