@@ -206,7 +206,7 @@ class WholeCampaign : public ::testing::TestWithParam<Ways> {};
 // throwing contest and stops at the basket court's request, a fight no hand wins yet (39751 frames, 59 s,
 // one loss); the second way plays the same first half, the farewell, the AZID road (the gates, the
 // cave hall, the gallery and the dead end, by the road's hand, azid_hand.h) and the departure, wins
-// KADISH's throwing contest and stops at the basket court's request too (49321 frames, 61 s, no loss).
+// KADISH's throwing contest and stops at the basket court's request too (49321 frames, 61 to 85 s, no loss).
 TEST_P(WholeCampaign, DISABLED_ANewGameIsPlayedToTheTitlesAndTheMenu) {
     Campaign c(GetParam());
     // $ZARVOLETH_CAMPAIGN_FROM may name a profile of tests/fixtures to start from in place of a new game.
