@@ -12,6 +12,7 @@
 // is asked for. The gates are also reached from the bazaar's farewell (BAZAAR_FAREWELL_PROFILE.seria), by
 // the crossroad's second way. No "ERROR" line. And the gallery with its arrow and the dead end's night
 // drawn through the offscreen driver.
+#include "../support/azid_hand.h"
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/pushed_fight.h"
@@ -51,37 +52,17 @@ using test_support::seconds_since;
 
 namespace {
 
-const std::vector<std::pair<std::string, int>> ROAD = {{"AZID_gates.seria", 226},
-                                                       {"AZID_stand.seria", 227},
-                                                       {"AZID_caves.seria", 228},
-                                                       {"AZID_deadend.seria", 229}};
-
-int scene_of(const std::string& level) {
-    for (const auto& [file, scene] : ROAD)
-        if (file == level) return scene;
-    return 0;
-}
-
 // Slot 1's profile: the tests' player on the AZID road, standing where the shipped profile `name` has it.
 void set_up_azid_player(SceneHarness& game, const std::string& name = "AZID_PROFILE") {
     const std::filesystem::path fixture = std::filesystem::path(ZARVOLETH_FIXTURES) / (name + ".seria");
     game.dir().write("Saves/profile_01.seria", test_support::TempGameDir::file_text(fixture));
 }
 
-// Whether the player's machine is in the player's hands (let go after the talk).
-PC* free_player() {
-    PC* pc = dynamic_cast<PC*>(player_creature());
-    return pc && !pc->m_ai ? pc : nullptr;
-}
-
 // What a run saw.
 struct Seen {
     test_support::MenuStart menu{0, 0};
     std::vector<std::tuple<std::string, int, int>> parts; // (level, part, step) as they came
-    int beaten = 0;
-    int arrows = 0;  // frames the gallery's arrow was followed
-    float way_x = 0; // how far the arrow was followed, and when it was
-    int way_at = 0;
+    test_support::AzidHand hand;
     std::string asked; // the level asked for that ends the run
     int last_frame = 0;
     int departure_state = -1; // the departure's part when the run ended
@@ -122,26 +103,8 @@ bool seen_part(const Seen& seen, const std::string& level, int state, int step) 
            seen.parts.end();
 }
 
-// The gates held as a player holds them: the machine kept in the air behind the gate, out of the beasts'
-// way (a fury that meets it stings it, the large fury's belly bursts beside it), and each beast that comes
-// within reach of the gate struck down there, every fifth of a second. Striking every beast of the pass
-// as soon as it shows would be no player's pace: the waves fill up again at once, thousands of beasts
-// fall in an evening and their loose stings and bursting bellies rain on the pass.
-void hold_the_gate(Seen& seen, PC* pc, int frame) {
-    const Body* gate = g_sg ? as_body(g_sg->find(azid_gates::GATE)) : nullptr;
-    if (!gate) return;
-    test_support::fly_toward(pc, gate->position() + Vec2(-300, -200));
-    if (frame % 10 != 0) return;
-    for (Creature* c : test_support::living_enemies())
-        if ((c->position() - gate->position()).length() < 300) {
-            c->destroy();
-            ++seen.beaten;
-        }
-}
-
-// The hand on the road: lines and score screens clicked on; the beasts that come struck down every
-// half second while the machine is in the player's hands; in the gallery, once the arrow shows, the
-// machine flown to the right. The run ends when `stop_at` is asked for.
+// The road's hand (azid_hand.h) each frame, after the run has noted the part played, the machine's
+// losses and what struck it. The run ends when `stop_at` is asked for.
 SceneHarness::Frame road_hand(Seen& seen, const std::string& stop_at) {
     return [&seen, stop_at](SceneHarness& h, int frame) {
         seen.last_frame = frame;
@@ -152,7 +115,7 @@ SceneHarness::Frame road_hand(Seen& seen, const std::string& stop_at) {
             h.stop();
             return;
         }
-        const int scene = scene_of(g_current_level);
+        const int scene = test_support::azid_scene_of(g_current_level);
         const Script_ID* r = scene ? record(scene) : nullptr;
         if (!r) return;
         const std::tuple<std::string, int, int> now{g_current_level, r->m_state, r->m_step};
@@ -169,33 +132,7 @@ SceneHarness::Frame road_hand(Seen& seen, const std::string& stop_at) {
         if (const Body* machine = as_body(player_creature()))
             if (const Node* a = machine->m_attacker.get()) seen.attacker = a->m_classname;
         note_losses(seen, frame);
-        if (frame % 5 == 0) test_support::answer_shown(true);
-        if (STATE >= 5 && STATE <= 9 && frame % 30 == 0) h.click();
-        PC* pc = free_player();
-        if (!pc) return;
-        if (g_current_level == "AZID_gates.seria") {
-            hold_the_gate(seen, pc, frame);
-            return;
-        }
-        if (frame % 10 == 0) seen.beaten += test_support::win_fight();
-        // In the gallery the machine is kept up in the air while a section is fought: the dead worms
-        // come to rest on the floor, where they would shut it in.
-        if (g_current_level == "AZID_caves.seria" && !LINK4.get())
-            test_support::fly_toward(pc, Vec2(pc->position().x, 300));
-        if (LINK4.get()) {
-            // The arrow points on: the way to the next section, above the gallery's floor.
-            // A dead worm asleep across the way out is struck aside: when the machine has gained no
-            // ground for a second, the mouse is flicked on every third of a second.
-            if (pc->position().x > seen.way_x + 5 || frame - seen.way_at > 200) {
-                seen.way_x = pc->position().x;
-                seen.way_at = frame;
-            }
-            if (frame - seen.way_at > 60 && frame % 20 == 0)
-                test_support::push_motion(Vec2(1, 0.3f).unit(), 3000);
-            else
-                test_support::fly_toward(pc, Vec2(pc->position().x + 300, 300));
-            ++seen.arrows;
-        }
+        seen.hand.step(frame);
     };
 }
 
@@ -227,7 +164,7 @@ TEST(AzidRoadRuns, TheGatesLeadToTheCaveHall) {
         EXPECT_TRUE(seen_part(seen, "AZID_gates.seria", state, step)) << state << ":" << step;
     EXPECT_FALSE(seen_part(seen, "AZID_gates.seria", 1, 5)) << "no beast reached the gate";
     EXPECT_EQ(seen.died_at, 0) << "struck by " << seen.attacker;
-    EXPECT_GT(seen.beaten, 10) << "worms and furies struck down";
+    EXPECT_GT(seen.hand.beaten(), 10) << "worms and furies struck down";
     EXPECT_EQ(seen.asked, "AZID_stand.seria") << trail(seen);
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
@@ -282,7 +219,7 @@ TEST(AzidRoadRuns, TheCaveHallLeadsToTheGallery) {
     EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "AZID_stand.seria"}));
     for (int step : {0, 2, 3, 4}) EXPECT_TRUE(seen_part(seen, "AZID_stand.seria", 0, step)) << step;
     EXPECT_EQ(seen.died_at, 0) << "struck by " << seen.attacker;
-    EXPECT_GT(seen.beaten, 5) << "worms, furies and carts struck down";
+    EXPECT_GT(seen.hand.beaten(), 5) << "worms, furies and carts struck down";
     EXPECT_EQ(seen.asked, "AZID_caves.seria") << trail(seen);
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
@@ -303,9 +240,9 @@ TEST(AzidRoadRuns, TheGalleryAndTheDeadEndLeadToTheDeparture) {
     EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria", "AZID_caves.seria",
                                                       "AZID_deadend.seria"}));
     for (int step : {0, 2, 3, 4, 5}) EXPECT_TRUE(seen_part(seen, "AZID_caves.seria", 0, step)) << step;
-    EXPECT_GT(seen.arrows, 0) << "the arrow was followed";
+    EXPECT_GT(seen.hand.arrows(), 0) << "the arrow was followed";
     for (int step : {0, 1, 2, 3, 4}) EXPECT_TRUE(seen_part(seen, "AZID_deadend.seria", 0, step)) << step;
-    EXPECT_GE(seen.beaten, 16) << "the gallery's worms, then the night's";
+    EXPECT_GE(seen.hand.beaten(), 16) << "the gallery's worms, then the night's";
     EXPECT_EQ(seen.asked, "MELKA_assault5_humid.seria") << trail(seen);
     EXPECT_EQ(seen.departure_state, 1) << "the departure comes from the AZID road";
     const std::string errors = game.error_log();

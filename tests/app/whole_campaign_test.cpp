@@ -8,6 +8,7 @@
 // wins yet, at a level the game does not ship, or at the menu after the titles. It prints the levels,
 // the frames and the wall time of each chapter. $ZARVOLETH_CAMPAIGN_FROM may name a saved game of
 // tests/fixtures (a profile, or a directory of Saves files) to start from in place of a new game.
+#include "../support/azid_hand.h"
 #include "../support/campaign_hand.h"
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
@@ -52,9 +53,9 @@ std::string chapter_of(const std::string& level) {
 }
 
 // The levels whose fight no hand wins yet: the burned post's crowd meter is not filled before the
-// player's machine is lost, the basket court is not defended, and the companion's climb is not held. A
-// run stops at the first request of one of them.
-const std::vector<std::string> UNWON = {"GAIAR_invasion.seria", "KADISH_comp2.seria", "KELETE_tunnel.seria"};
+// player's machine is lost, and the basket court is not defended. A run stops at the first request of
+// one of them.
+const std::vector<std::string> UNWON = {"GAIAR_invasion.seria", "KADISH_comp2.seria"};
 
 // The retries of one part after which the run gives up: the hand does not win it.
 constexpr int MOST_RETRIES = 10;
@@ -79,6 +80,7 @@ struct Campaign {
     test_support::GaiarHand gaiar;
     test_support::EscortHand escort;
     test_support::MelkaHand melka;
+    test_support::AzidHand azid;
     test_support::ThrowingHand throwing;
     std::string end; // the level asked for where the run ended
     int frames = 0;
@@ -156,8 +158,10 @@ SceneHarness::Frame play(Campaign& c) {
             c.escort.step(frame);
         } else if (level == "INTRO.seria" || level.rfind("GAIAR", 0) == 0) {
             c.gaiar.step(frame);
-        } else if (level.rfind("MELKA", 0) == 0 || level.rfind("AZID", 0) == 0) {
+        } else if (level.rfind("MELKA", 0) == 0) {
             c.melka.step(frame);
+        } else if (level.rfind("AZID", 0) == 0) {
+            c.azid.step(frame);
         } else if (level == "KADISH_comp1.seria") {
             c.throwing.step(frame);
         } else {
@@ -200,9 +204,9 @@ class WholeCampaign : public ::testing::TestWithParam<Ways> {};
 // ($ZARVOLETH_CAMPAIGN_FROM=BAZAAR_PROFILE.seria) the first way plays MELKA's first half (the four bouts,
 // the terrace, the three pits), the farewell, the five assaults and the departure, wins KADISH's
 // throwing contest and stops at the basket court's request, a fight no hand wins yet (39751 frames, 59 s,
-// one loss); the second way plays the same first half, the farewell, the gates (one loss), the stand,
-// and stays in the cave hall until the frame limit (400000 frames, 345 s): the AZID road's own hand
-// (azid_road_runs_test) is not a piece yet.
+// one loss); the second way plays the same first half, the farewell, the AZID road (the gates, the
+// cave hall, the gallery and the dead end, by the road's hand, azid_hand.h) and the departure, wins
+// KADISH's throwing contest and stops at the basket court's request too (49321 frames, 61 to 85 s, no loss).
 TEST_P(WholeCampaign, DISABLED_ANewGameIsPlayedToTheTitlesAndTheMenu) {
     Campaign c(GetParam());
     // $ZARVOLETH_CAMPAIGN_FROM may name a profile of tests/fixtures to start from in place of a new game.

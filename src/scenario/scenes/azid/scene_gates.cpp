@@ -21,9 +21,6 @@ std::vector<Link>& furies = LIST5;
 constexpr int ALLY_TALK = dialog_lines::AZID_ALLY.dialog;
 constexpr int TALK = dialog_lines::AZID_TALK.dialog;
 constexpr int LAMP = 177;
-// The ally fights on the players' side: in their faction, as no clan's faction is friendly to the players
-// and a clansman beside the player's post would take its machine for a foe and strike it all evening.
-constexpr int ALLY_FACTION = 7;
 constexpr float ALLY_HEALTH = 100000;
 // The stand starts at half past six in the evening and is won five hours later.
 constexpr float EVENING = 18.5f;
@@ -78,7 +75,10 @@ void build() {
     if (NPC* ally = spawn_character(link_position(places[1]),
                                     pm ? pm->find_character(azid_gates::ALLY_CHARACTER) : nullptr, true,
                                     nullptr, true)) {
-        ally->m_belongs = ALLY_FACTION;
+        // The ally fights on the players' side: in their faction, as no clan's faction is friendly to the
+        // players and a clansman beside the player's post would take its machine for a foe and strike it
+        // all evening.
+        ally->m_belongs = PLAYERS_FACTION;
         ally->set_max_health(ALLY_HEALTH);
         defenders.emplace_back(ally);
     }

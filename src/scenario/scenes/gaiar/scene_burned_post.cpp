@@ -24,8 +24,6 @@ std::vector<Link>& worm = LIST10;
 constexpr int COMPANION_CHARACTER = 3, SECOND_ALLY_CHARACTER = 1, THIRD_ALLY_CHARACTER = 2;
 constexpr int FIRST_NEWCOMER_CHARACTER = 9, SECOND_NEWCOMER_CHARACTER = 18;
 constexpr int ATTACKER_FACTION = 3, HOSTILE_FACTION = 3;
-// The players' side in the relation table.
-constexpr int PLAYERS_FACTION = 7;
 constexpr int TALK_DIALOG = 43, TITLE_TAIL_DIALOG = 177;
 constexpr float MORNING = 7.0f, METER_GOAL = 30.0f;
 constexpr float PI = 3.14159265f;

@@ -28,7 +28,7 @@ int& pursuers_made = INT6;
 // FLOAT1: seconds to the next saw.
 float& saw_timer = FLOAT1;
 
-constexpr int CARAVAN_FACTION = 7, PURSUER_FACTION = 1, SAW_FACTION = 1;
+constexpr int PURSUER_FACTION = 1, SAW_FACTION = 1;
 constexpr int CARAVAN_DIALOG = 183, TITLE_TAIL_DIALOG = 177, CAPTION_TAIL_DIALOG = 46;
 constexpr uint32_t COUNTER_COLOUR = 0xFF74CD24;
 const Vec2 SCREEN_CENTRE_POINT(320, 240);
@@ -74,11 +74,11 @@ void build() {
                 leader->m_humantype = 2;
                 leader->m_portray = 25;
                 // The leading rider rides with the caravan, whatever clan its dress is of.
-                leader->m_belongs = CARAVAN_FACTION;
+                leader->m_belongs = PLAYERS_FACTION;
             }
         }
         if (Polypod* worm =
-                make_wooden_worm_boss(at, CARAVAN_FACTION, 1.0f, leader, nullptr, 111, 111, 0, 0, 0, 5, 1))
+                make_wooden_worm_boss(at, PLAYERS_FACTION, 1.0f, leader, nullptr, 111, 111, 0, 0, 0, 5, 1))
             caravan.emplace_back(worm);
     }
     // The armoured worms, far behind it.

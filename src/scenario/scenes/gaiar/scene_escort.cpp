@@ -25,9 +25,6 @@ int& worm_made = INT1;
 // INT2: 1 once the missing worm or goal has been told.
 int& missing_told = INT2;
 
-// The worm and its rider stand on the players' side (faction 7), so the players' weapons and the
-// enemies' orders treat them as the players' own.
-constexpr int ESCORTED_FACTION = 7;
 constexpr int COMPANION_CHARACTER = 2, RIDER_CHARACTER = 4;
 constexpr int ESCORT_DIALOG = 28, HINT_DIALOG = 29, CAPTION_DIALOG = 46;
 const Vec2 FAR_POINT(9000, -500);
@@ -66,15 +63,17 @@ void build(Script_ID& r) {
     const bool escorting = r.m_state > 0;
     // The first visit sees the worm come from far away; the runs start it at its place.
     const Vec2 start = escorting ? link_position(places[2]) : FAR_POINT;
+    // The worm and its rider stand on the players' side, so the players' weapons and the enemies' orders
+    // treat them as the players' own.
     if (Human* figure = make_human_figure(start, 0, 0)) {
         set_character_on(figure, RIDER_CHARACTER);
-        figure->m_belongs = ESCORTED_FACTION;
+        figure->m_belongs = PLAYERS_FACTION;
         figure->m_arm = 111;
         figure->set_max_health(20);
         rider_list.emplace_back(figure);
     }
-    Polypod* made = make_wooden_worm_boss(start, ESCORTED_FACTION, 10.0f, as_human(rider()), nullptr, 111,
-                                          111, 0, 0, 177, 5, -1);
+    Polypod* made = make_wooden_worm_boss(start, PLAYERS_FACTION, 10.0f, as_human(rider()), nullptr, 111, 111,
+                                          0, 0, 177, 5, -1);
     worm_list.emplace_back(made);
     worm_made = made ? 1 : 0;
     PM* pm = PM::instance();

@@ -26,9 +26,6 @@ int& alerted = INT1;
 // EXTRA_VOLUME: the level of the night's music.
 float& music_level = EXTRA_VOLUME;
 
-// The worm and its rider stand on the players' side (faction 7), so the players' weapons and the
-// enemies' orders treat them as the players' own.
-constexpr int ESCORTED_FACTION = 7;
 constexpr int RIDER_ENTRY = 5;
 constexpr int DUEL_GROUND_SCENE = 202;
 constexpr int SETTING_OUT_DIALOG = 31, NIGHT_DIALOG = 32, STORY_DIALOG = 33, TITLE_DIALOG = 177,
@@ -79,14 +76,16 @@ void build(Script_ID& r) {
 
 void make_worm_and_rider() {
     const Vec2 at = link_position(entry(places, 0));
+    // The worm and its rider stand on the players' side, so the players' weapons and the enemies' orders
+    // treat them as the players' own.
     Human* figure = make_human_figure(at, 0, 2);
     if (figure) {
-        figure->m_belongs = ESCORTED_FACTION;
+        figure->m_belongs = PLAYERS_FACTION;
         figure->m_arm = 111;
     }
     speakers.resize(RIDER_ENTRY);
     speakers.emplace_back(figure);
-    worm.set(make_wooden_worm_boss(at, ESCORTED_FACTION, 30.0f, figure, nullptr, 111, 111, 0, 0, 178, 5, 1));
+    worm.set(make_wooden_worm_boss(at, PLAYERS_FACTION, 30.0f, figure, nullptr, 111, 111, 0, 0, 178, 5, 1));
     worm_list.push_back(worm);
 }
 

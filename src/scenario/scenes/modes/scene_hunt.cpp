@@ -37,9 +37,6 @@ constexpr int64_t GROUND_ANCHORS[] = {hunting_ground::START_RING, hunting_ground
                                       hunting_ground::WAY_TO_KEEP};
 constexpr int64_t KEEP_ANCHORS[] = {hunt_keep::START_RING, hunt_keep::HOME_MARKERS};
 constexpr int MAX_CREATURES = 5;
-// The allies fight on the players' side: they take the players' faction, so that the factions' relations
-// make them friends of the players (no friendly fire, no pay for felling one) and foes of the creatures.
-constexpr int ALLIES_FACTION = 7;
 // Strays this far beyond the arena are taken out of the hunt.
 constexpr float STRAY_MARGIN = 800.0f;
 
@@ -58,7 +55,10 @@ void add_ally(int i) {
     NPC* ally = spawn_arena_opponent(ring_place(link_position(anchors[0]), i), 1, fighters_parent.get(), 2);
     if (!ally) return;
     fighters.emplace_back(ally);
-    ally->m_belongs = ALLIES_FACTION;
+    // The allies fight on the players' side: they take the players' faction, so that the factions'
+    // relations make them friends of the players (no friendly fire, no pay for felling one) and foes of the
+    // creatures.
+    ally->m_belongs = PLAYERS_FACTION;
 }
 
 // The home markers and the fighters on their rings: the players first, then allies up to line_up_size.
@@ -93,7 +93,7 @@ void line_up() {
             if (is_a(made, PC_CODE))
                 g_players.push_back(PlayerRow{Link(made)});
             else if (Body* b = as_body(made))
-                b->m_belongs = ALLIES_FACTION;
+                b->m_belongs = PLAYERS_FACTION;
         } else {
             add_ally(i);
         }
