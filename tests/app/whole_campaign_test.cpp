@@ -9,6 +9,7 @@
 // the frames and the wall time of each chapter. $ZARVOLETH_CAMPAIGN_FROM may name a saved game of
 // tests/fixtures (a profile, or a directory of Saves files) to start from in place of a new game.
 #include "../support/campaign_hand.h"
+#include "../support/kadish_hand.h"
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/run_reads.h"
@@ -56,6 +57,9 @@ std::string chapter_of(const std::string& level) {
 // run stops at the first request of one of them.
 const std::vector<std::string> UNWON = {"GAIAR_invasion.seria", "KADISH_comp2.seria", "KELETE_tunnel.seria"};
 
+// The chapters no road's hand plays yet: a run stops at the first request of one of their levels.
+const std::vector<std::string> UNPLAYED = {"KELETE"};
+
 // The retries of one part after which the run gives up: the hand does not win it.
 constexpr int MOST_RETRIES = 10;
 
@@ -64,10 +68,12 @@ struct Ways {
     const char* gaiar;     // the meadow's crossroad
     const char* melka;     // the bazaar's farewell crossroad
     bool kelete_companion; // the departure's question
+    const char* kadish;    // the stadium's crossroad
 };
 
 struct Campaign {
-    explicit Campaign(const Ways& w) : ways(w), gaiar(w.gaiar), melka(true, w.melka) {}
+    explicit Campaign(const Ways& w)
+        : ways(w), gaiar(w.gaiar), melka(true, w.melka), kadish(w.kadish, w.kelete_companion) {}
     Ways ways;
     test_support::NewGame start;
     // From a saved game of the tests' campaign instead (a by-hand run of the road's later part).
@@ -80,6 +86,7 @@ struct Campaign {
     test_support::EscortHand escort;
     test_support::MelkaHand melka;
     test_support::ThrowingHand throwing;
+    test_support::KadishHand kadish;
     std::string end; // the level asked for where the run ended
     int frames = 0;
     // The chapters as they came: name, first frame, wall time at its start.
@@ -100,9 +107,9 @@ struct Campaign {
     std::vector<std::string> levels;
 };
 
-// The ways out of KADISH's departure and the titles are the generic hand's: the lines clicked on, the
-// shown question answered as the run is for, and the living enemies of a fight destroyed once the
-// machine is in the hand.
+// The levels no road's hand plays (the titles, and those of the chapters no hand plays yet when the run
+// is let into them) are the generic hand's: the lines clicked on, the shown question answered as the run
+// is for, and the living enemies of a fight destroyed once the machine is in the hand.
 void generic_step(Campaign& c, SceneHarness& h, int frame) {
     if (frame % 5 == 0) test_support::answer_shown(c.ways.kelete_companion);
     if (frame % 12 == 0 && (c.ways.kelete_companion || !g_speech_bubble.get())) h.click();
@@ -160,6 +167,8 @@ SceneHarness::Frame play(Campaign& c) {
             c.melka.step(frame);
         } else if (level == "KADISH_comp1.seria") {
             c.throwing.step(frame);
+        } else if (test_support::KadishHand::plays(level)) {
+            c.kadish.step(frame);
         } else {
             generic_step(c, h, frame);
         }
@@ -167,8 +176,10 @@ SceneHarness::Frame play(Campaign& c) {
         if (asked.empty()) return;
         const bool shipped = std::filesystem::exists(h.dir().file("Data/Levels/" + asked));
         const bool unwon = !c.try_unwon && std::find(UNWON.begin(), UNWON.end(), asked) != UNWON.end();
+        const bool unplayed =
+            std::find(UNPLAYED.begin(), UNPLAYED.end(), chapter_of(asked)) != UNPLAYED.end();
         const bool home = asked == "MENUE.seria" && chapter_of(level) == "titles";
-        if (!shipped || unwon || home) {
+        if (!shipped || unwon || unplayed || home) {
             c.end = asked;
             h.stop();
         }
@@ -244,11 +255,14 @@ TEST_P(WholeCampaign, DISABLED_ANewGameIsPlayedToTheTitlesAndTheMenu) {
     EXPECT_TRUE(test_support::no_error_line(game.error_log())) << game.error_log();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothRoads, WholeCampaign,
-    ::testing::Values(Ways{"siege_companion", "GAIAR_saiady.seria", "MELKA_assault1.seria", true},
-                      Ways{"azid_yard", "GAIAR_post.seria", "AZID_gates.seria", false}),
-    [](const ::testing::TestParamInfo<Ways>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BothRoads, WholeCampaign,
+                         ::testing::Values(Ways{"siege_companion", "GAIAR_saiady.seria",
+                                                "MELKA_assault1.seria", true, "KADISH_small.seria"},
+                                           Ways{"azid_yard", "GAIAR_post.seria", "AZID_gates.seria", false,
+                                                "KADISH_hammerball.seria"}),
+                         [](const ::testing::TestParamInfo<Ways>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 
