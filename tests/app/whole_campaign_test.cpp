@@ -1,13 +1,14 @@
 // The whole campaign in one seeded headless run from a new game, by the player's hand alone: the mouse
 // joined as the menu asks, a new game made in the first slot, then every level the game asks for is
-// followed, chapter by chapter, each played by its road's hand (campaign_hand.h), until the titles give
-// the menu back. Each run takes its own ways at the crossroads: MELKA's farewell to the siege or to the
-// AZID road, and KADISH's departure said yes (the companion's road) or no (the yard's). What the run
-// checks: no "ERROR" line in the log, and no part of a scene (its record's part) played twice but after
-// the player's machine was lost. A run ends at a level no hand plays yet, at one whose fight no hand
-// wins yet, at a level the game does not ship, or at the menu after the titles. It prints the levels,
-// the frames and the wall time of each chapter. $ZARVOLETH_CAMPAIGN_FROM may name a saved game of
-// tests/fixtures (a profile, or a directory of Saves files) to start from in place of a new game.
+// followed, chapter by chapter, each played by its road's hand (campaign_hand.h, kadish_hand.h), until the
+// titles give the menu back. Each run takes its own ways at the crossroads: MELKA's farewell to the siege
+// or to the AZID road, the stadium's to KADISH's tournament or to its hammer-ball series, and KADISH's
+// departure said yes (the companion's road) or no (the yard's). What the run checks: no "ERROR" line in
+// the log, and no part of a scene (its record's part) played twice but after the player's machine was
+// lost. A run ends at a level no hand plays yet (the first of a chapter no hand plays yet), at one whose
+// fight no hand wins yet, at a level the game does not ship, or at the menu after the titles. It prints
+// the levels, the frames and the wall time of each chapter. $ZARVOLETH_CAMPAIGN_FROM may name a saved game
+// of tests/fixtures (a profile, or a directory of Saves files) to start from in place of a new game.
 #include "../support/campaign_hand.h"
 #include "../support/kadish_hand.h"
 #include "../support/no_errors.h"
@@ -213,7 +214,13 @@ class WholeCampaign : public ::testing::TestWithParam<Ways> {};
 // throwing contest and stops at the basket court's request, a fight no hand wins yet (39751 frames, 59 s,
 // one loss); the second way plays the same first half, the farewell, the gates (one loss), the stand,
 // and stays in the cave hall until the frame limit (400000 frames, 345 s): the AZID road's own hand
-// (azid_road_runs_test) is not a piece yet.
+// (azid_road_runs_test) is not a piece yet. From the stadium the basket court leads to
+// ($ZARVOLETH_CAMPAIGN_FROM=KADISH_STADIUM_PROFILE.seria) both ways play the altitude game (lost once, the
+// target missed by some 650, and won at the second go) and KADISH's later part by its hand
+// (kadish_hand.h), and stop where KELETE starts: the first way through the tournament, the rotor arena's
+// two duels, the final bout, the hall, the dawn terrace and the departure's yes, at KELETE's entrance
+// (19549 frames, 2.6 s); the second through the series' three matches, the white hall, the hall, the dawn
+// terrace and the departure's no, at KELETE's yard (17476 frames, 1.7 s).
 TEST_P(WholeCampaign, DISABLED_ANewGameIsPlayedToTheTitlesAndTheMenu) {
     Campaign c(GetParam());
     // $ZARVOLETH_CAMPAIGN_FROM may name a profile of tests/fixtures to start from in place of a new game.
