@@ -10,7 +10,8 @@
 // bazaar's farewell chose), --kadish at KADISH's first competition, the throwing field, --kadish-series
 // and --kadish-hall at KADISH's hammer-ball series and its great hall, --kadish-wind at its dawn terrace
 // (the elder's duel), --kadish-court at its second competition, the basket court (the throwing contest
-// won), --kadish-small at the tournament's first bout in the small ring (the crossroad after the
+// won), --kadish-stadium at the stadium's altitude game that the basket court's win leads to (both
+// competitions won), --kadish-small at the tournament's first bout in the small ring (the crossroad after the
 // competitions taken to it), --kadish-large at the rotor arena's first duel (the tournament's first two
 // bouts won), --kadish-third-duel at its third duel (the road of a paid continue in the tournament's
 // second bout: both duels and that bout fought again), --kadish-whitehall at the white hall's machine (the
@@ -45,7 +46,8 @@
 // --melka-second-visit, --melka-third-visit and --melka-fourth-visit at the training ground's hub on
 // its second, third and fourth visits, each followed by the next training bout (the bouts before it won).
 // Usage: tool_make_profile [--at-escort | --bazaar | --siege | --kadish | --kadish-series | --kadish-hall |
-//                           --kadish-wind | --kadish-court | --kadish-small | --kadish-large |
+//                           --kadish-wind | --kadish-court | --kadish-stadium | --kadish-small |
+//                           --kadish-large |
 //                           --kadish-third-duel | --kadish-whitehall | --kelete-entrance | --kelete-yard |
 //                           --kelete-entrance-armoured | --kelete-entrance-machine |
 //                           --finale |
@@ -174,6 +176,7 @@ int main(int argc, char** argv) {
         {"--kadish-hall", "KADISH_hall.seria", 0},
         {"--kadish-wind", "KADISH_wind.seria", 0}, // the dawn terrace, its first part
         {"--kadish-court", "KADISH_comp2.seria", 12, 230, 1},
+        {"--kadish-stadium", "HAMMERBALL.seria", 12, 230, 1, 231, 1},
         {"--kadish-small", "KADISH_small.seria", 12, 230, 1},
         {"--kadish-large", "KADISH_large.seria", 13, 230, 1, 250, 2},
         {"--kadish-third-duel", "KADISH_large.seria", 14, 240, 2, 250, 2},

@@ -3,6 +3,7 @@
 // tests' campaign, made by the profile tool): the hall's challenges won, the score screens clicked on, the
 // elder beaten at dawn, and the departure's question answered; KELETE asked for. No "ERROR" line. And a match
 // of the hammer-ball series drawn through the offscreen driver (tests/fixtures/KADISH_SERIES_PROFILE.seria).
+#include "../support/kadish_hand.h"
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/run_reads.h"
@@ -49,10 +50,10 @@ struct Seen {
     test_support::MenuStart menu{0, 0};
     std::vector<std::pair<int, std::pair<int, int>>> parts; // (scene, (part, step)) as they came
     int beaten = 0;
-    int free_since = 0;
     int last_frame = 0;
     std::string asked;      // the level asked for that ends the run
     bool sun_blade = false; // the sun blade unlocked when it was asked for
+    test_support::RingHand ring;
 };
 
 // The sun blade, weapon 239, in the profile's weapon lock.
@@ -64,12 +65,14 @@ bool seen_part(const Seen& seen, int scene, int state, int step) {
     return false;
 }
 
-// The hand: it clicks the lines and the score screen on and answers the shown question; once its
-// machine has been let go for a second in a fight, it wins the fight. The run ends at the first level
-// asked for among `ends`.
+// The hand: it notes the parts of the scenes as they come, and plays as the hall's hand does
+// (kadish_hand.h): it clicks the lines and the score screen on and answers the shown question; once its
+// machine has been let go for a quarter of a second in a fight, it wins the fight. The run ends at the
+// first level asked for among `ends`.
 SceneHarness::Frame hand(Seen& seen, const std::vector<int>& scenes, const std::vector<std::string>& ends,
                          bool yes) {
-    return [&seen, scenes, ends, yes](SceneHarness& h, int frame) {
+    seen.ring = test_support::RingHand(yes ? test_support::Answer::Yes : test_support::Answer::No);
+    return [&seen, scenes, ends](SceneHarness& h, int frame) {
         seen.last_frame = frame;
         if (!seen.menu.step(frame)) return;
         for (const std::string& end : ends)
@@ -87,16 +90,7 @@ SceneHarness::Frame hand(Seen& seen, const std::vector<int>& scenes, const std::
                     std::find(seen.parts.begin(), seen.parts.end(), now) == seen.parts.end())
                     seen.parts.push_back(now);
             }
-        if (frame % 5 == 0) test_support::answer_shown(yes);
-        // A left click on a shown line would answer a question yes: the hand that answers no leaves the
-        // lines to its right button.
-        if (frame % 12 == 0 && (yes || !g_speech_bubble.get())) h.click();
-        if (!players_free() || test_support::living_enemies().empty()) {
-            seen.free_since = 0;
-            return;
-        }
-        if (!seen.free_since) seen.free_since = frame;
-        if (frame - seen.free_since >= 16) seen.beaten += test_support::win_fight();
+        seen.beaten += seen.ring.step(frame, test_support::RingWin::Fight, 16);
     };
 }
 
@@ -160,7 +154,8 @@ TEST(KadishHallRuns, TheSeriesThreeMatchesLeadToTheWhiteHall) {
     profile_from(game, "KADISH_SERIES_PROFILE.seria");
     test_support::MenuStart menu{0, 0};
     std::vector<int> matches; // the record's part at each load of the field
-    int beaten = 0, free_since = 0, last_frame = 0;
+    test_support::RingHand ring;
+    int beaten = 0, last_frame = 0;
     bool mode_open = false;
     const auto start = std::chrono::steady_clock::now();
     const int status = game.run([&](SceneHarness& h, int frame) {
@@ -176,13 +171,7 @@ TEST(KadishHallRuns, TheSeriesThreeMatchesLeadToTheWhiteHall) {
         if (Script_ID* r = record(245); r && LEVEL_INIT && r->m_step == 0 &&
                                         (matches.empty() || game.loads().size() > matches.size() + 2))
             matches.push_back(r->m_state);
-        if (frame % 12 == 0) h.click();
-        if (!players_free() || test_support::other_side().empty()) {
-            free_since = 0;
-            return;
-        }
-        if (!free_since) free_since = frame;
-        if (frame - free_since >= 16) beaten += test_support::win_team_fight();
+        beaten += ring.step(frame, test_support::RingWin::Team, 16);
     });
     std::cout << "series run: " << last_frame << " frames, " << seconds_since(start) << " s\n";
     ASSERT_EQ(status, 0);

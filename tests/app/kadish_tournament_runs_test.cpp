@@ -7,6 +7,7 @@
 // ends at the request of the next level, with no "ERROR" line. And the rotor arena drawn through the
 // offscreen driver.
 #include "../support/basket_hand.h"
+#include "../support/kadish_hand.h"
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/run_reads.h"
@@ -62,10 +63,10 @@ struct Seen {
     // (scene, (part, step)) as they came, each once.
     std::vector<std::pair<int, std::pair<int, int>>> parts;
     int beaten = 0;
-    int free_since = 0;
     int last_frame = 0;
     std::string asked;   // the level asked for that ends the run
     bool trophy = false; // the white hall's trophy in the player's records when the run ended
+    test_support::RingHand ring;
 };
 
 bool seen_part(const Seen& seen, int scene, int state, int step) {
@@ -80,11 +81,11 @@ bool trophy_noted() {
 }
 
 // How the hand wins a fight once its machine is let go.
-enum class Win { Fight, Duel };
+using Win = test_support::RingWin;
 
-// The hand: it clicks the lines and the score screens on; once its machine has been let go for a second
-// in a fight, it wins the fight (the wave's opponents, or the duel's) by destroying them. The run ends at
-// the request of the level `end`.
+// The hand: it notes the parts of the scenes as they come, and plays as the ring's hand does
+// (kadish_hand.h), its fight won a second after its machine is let go. The run ends at the request of
+// the level `end`.
 SceneHarness::Frame hand(Seen& seen, const std::vector<int>& scenes, const std::string& end, Win win) {
     return [&seen, scenes, end, win](SceneHarness& h, int frame) {
         seen.last_frame = frame;
@@ -101,21 +102,7 @@ SceneHarness::Frame hand(Seen& seen, const std::vector<int>& scenes, const std::
                 if (std::find(seen.parts.begin(), seen.parts.end(), now) == seen.parts.end())
                     seen.parts.push_back(now);
             }
-        if (frame % 12 == 0) h.click();
-        const bool foes =
-            win == Win::Fight
-                ? !test_support::living_enemies().empty()
-                : std::any_of(stage_fighters().begin(), stage_fighters().end(), [](const Link& l) {
-                      const Creature* c = as_creature(l.get());
-                      return c && c->health > 0 && !test_support::is_player_machine(c);
-                  });
-        if (!players_free() || !foes) {
-            seen.free_since = 0;
-            return;
-        }
-        if (!seen.free_since) seen.free_since = frame;
-        if (frame - seen.free_since >= 60)
-            seen.beaten += win == Win::Fight ? test_support::win_fight() : test_support::win_duel();
+        seen.beaten += seen.ring.step(frame, win, 60);
     };
 }
 

@@ -1,15 +1,17 @@
 // The whole campaign in one seeded headless run from a new game, by the player's hand alone: the mouse
 // joined as the menu asks, a new game made in the first slot, then every level the game asks for is
-// followed, chapter by chapter, each played by its road's hand (campaign_hand.h), until the titles give
-// the menu back. Each run takes its own ways at the crossroads: MELKA's farewell to the siege or to the
-// AZID road, and KADISH's departure said yes (the companion's road) or no (the yard's). What the run
-// checks: no "ERROR" line in the log, and no part of a scene (its record's part) played twice but after
-// the player's machine was lost. A run ends at a level no hand plays yet, at one whose fight no hand
-// wins yet, at a level the game does not ship, or at the menu after the titles. It prints the levels,
-// the frames and the wall time of each chapter. $ZARVOLETH_CAMPAIGN_FROM may name a saved game of
-// tests/fixtures (a profile, or a directory of Saves files) to start from in place of a new game.
+// followed, chapter by chapter, each played by its road's hand (campaign_hand.h, azid_hand.h, kadish_hand.h),
+// until the titles give the menu back. Each run takes its own ways at the crossroads: MELKA's farewell to the
+// siege or to the AZID road, the stadium's to KADISH's tournament or to its hammer-ball series, and KADISH's
+// departure said yes (the companion's road) or no (the yard's). What the run checks: no "ERROR" line in
+// the log, and no part of a scene (its record's part) played twice but after the player's machine was
+// lost. A run ends at a level no hand plays yet (the first of a chapter no hand plays yet), at one whose
+// fight no hand wins yet, at a level the game does not ship, or at the menu after the titles. It prints
+// the levels, the frames and the wall time of each chapter. $ZARVOLETH_CAMPAIGN_FROM may name a saved game
+// of tests/fixtures (a profile, or a directory of Saves files) to start from in place of a new game.
 #include "../support/azid_hand.h"
 #include "../support/campaign_hand.h"
+#include "../support/kadish_hand.h"
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/run_reads.h"
@@ -57,6 +59,9 @@ std::string chapter_of(const std::string& level) {
 // one of them.
 const std::vector<std::string> UNWON = {"GAIAR_invasion.seria", "KADISH_comp2.seria"};
 
+// The chapters no road's hand plays yet: a run stops at the first request of one of their levels.
+const std::vector<std::string> UNPLAYED = {"KELETE"};
+
 // The retries of one part after which the run gives up: the hand does not win it.
 constexpr int MOST_RETRIES = 10;
 
@@ -65,10 +70,12 @@ struct Ways {
     const char* gaiar;     // the meadow's crossroad
     const char* melka;     // the bazaar's farewell crossroad
     bool kelete_companion; // the departure's question
+    const char* kadish;    // the stadium's crossroad
 };
 
 struct Campaign {
-    explicit Campaign(const Ways& w) : ways(w), gaiar(w.gaiar), melka(true, w.melka) {}
+    explicit Campaign(const Ways& w)
+        : ways(w), gaiar(w.gaiar), melka(true, w.melka), kadish(w.kadish, w.kelete_companion) {}
     Ways ways;
     test_support::NewGame start;
     // From a saved game of the tests' campaign instead (a by-hand run of the road's later part).
@@ -82,6 +89,7 @@ struct Campaign {
     test_support::MelkaHand melka;
     test_support::AzidHand azid;
     test_support::ThrowingHand throwing;
+    test_support::KadishHand kadish;
     std::string end; // the level asked for where the run ended
     int frames = 0;
     // The chapters as they came: name, first frame, wall time at its start.
@@ -102,9 +110,9 @@ struct Campaign {
     std::vector<std::string> levels;
 };
 
-// The ways out of KADISH's departure and the titles are the generic hand's: the lines clicked on, the
-// shown question answered as the run is for, and the living enemies of a fight destroyed once the
-// machine is in the hand.
+// The levels no road's hand plays (the titles, and those of the chapters no hand plays yet when the run
+// is let into them) are the generic hand's: the lines clicked on, the shown question answered as the run
+// is for, and the living enemies of a fight destroyed once the machine is in the hand.
 void generic_step(Campaign& c, SceneHarness& h, int frame) {
     if (frame % 5 == 0) test_support::answer_shown(c.ways.kelete_companion);
     if (frame % 12 == 0 && (c.ways.kelete_companion || !g_speech_bubble.get())) h.click();
@@ -164,6 +172,8 @@ SceneHarness::Frame play(Campaign& c) {
             c.azid.step(frame);
         } else if (level == "KADISH_comp1.seria") {
             c.throwing.step(frame);
+        } else if (test_support::KadishHand::plays(level)) {
+            c.kadish.step(frame);
         } else {
             generic_step(c, h, frame);
         }
@@ -171,8 +181,10 @@ SceneHarness::Frame play(Campaign& c) {
         if (asked.empty()) return;
         const bool shipped = std::filesystem::exists(h.dir().file("Data/Levels/" + asked));
         const bool unwon = !c.try_unwon && std::find(UNWON.begin(), UNWON.end(), asked) != UNWON.end();
+        const bool unplayed =
+            std::find(UNPLAYED.begin(), UNPLAYED.end(), chapter_of(asked)) != UNPLAYED.end();
         const bool home = asked == "MENUE.seria" && chapter_of(level) == "titles";
-        if (!shipped || unwon || home) {
+        if (!shipped || unwon || unplayed || home) {
             c.end = asked;
             h.stop();
         }
@@ -207,6 +219,13 @@ class WholeCampaign : public ::testing::TestWithParam<Ways> {};
 // one loss); the second way plays the same first half, the farewell, the AZID road (the gates, the
 // cave hall, the gallery and the dead end, by the road's hand, azid_hand.h) and the departure, wins
 // KADISH's throwing contest and stops at the basket court's request too (49321 frames, 61 to 85 s, no loss).
+// From the stadium the basket court leads to
+// ($ZARVOLETH_CAMPAIGN_FROM=KADISH_STADIUM_PROFILE.seria) both ways play the altitude game (lost once, the
+// target missed by some 650, and won at the second go) and KADISH's later part by its hand
+// (kadish_hand.h), and stop where KELETE starts: the first way through the tournament, the rotor arena's
+// two duels, the final bout, the hall, the dawn terrace and the departure's yes, at KELETE's entrance
+// (19549 frames, 2.6 s); the second through the series' three matches, the white hall, the hall, the dawn
+// terrace and the departure's no, at KELETE's yard (17476 frames, 1.7 s).
 TEST_P(WholeCampaign, DISABLED_ANewGameIsPlayedToTheTitlesAndTheMenu) {
     Campaign c(GetParam());
     // $ZARVOLETH_CAMPAIGN_FROM may name a profile of tests/fixtures to start from in place of a new game.
@@ -248,11 +267,14 @@ TEST_P(WholeCampaign, DISABLED_ANewGameIsPlayedToTheTitlesAndTheMenu) {
     EXPECT_TRUE(test_support::no_error_line(game.error_log())) << game.error_log();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothRoads, WholeCampaign,
-    ::testing::Values(Ways{"siege_companion", "GAIAR_saiady.seria", "MELKA_assault1.seria", true},
-                      Ways{"azid_yard", "GAIAR_post.seria", "AZID_gates.seria", false}),
-    [](const ::testing::TestParamInfo<Ways>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BothRoads, WholeCampaign,
+                         ::testing::Values(Ways{"siege_companion", "GAIAR_saiady.seria",
+                                                "MELKA_assault1.seria", true, "KADISH_small.seria"},
+                                           Ways{"azid_yard", "GAIAR_post.seria", "AZID_gates.seria", false,
+                                                "KADISH_hammerball.seria"}),
+                         [](const ::testing::TestParamInfo<Ways>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 
