@@ -9,6 +9,7 @@
 // the frames and the wall time of each chapter. $ZARVOLETH_CAMPAIGN_FROM may name a saved game of
 // tests/fixtures (a profile, or a directory of Saves files) to start from in place of a new game.
 #include "../support/campaign_hand.h"
+#include "../support/kelete_hand.h"
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/run_reads.h"
@@ -52,22 +53,23 @@ std::string chapter_of(const std::string& level) {
 }
 
 // The levels whose fight no hand wins yet: the burned post's crowd meter is not filled before the
-// player's machine is lost, the basket court is not defended, and the companion's climb is not held. A
-// run stops at the first request of one of them.
-const std::vector<std::string> UNWON = {"GAIAR_invasion.seria", "KADISH_comp2.seria", "KELETE_tunnel.seria"};
+// player's machine is lost, and the basket court is not defended. A run stops at the first request of
+// one of them.
+const std::vector<std::string> UNWON = {"GAIAR_invasion.seria", "KADISH_comp2.seria"};
 
 // The retries of one part after which the run gives up: the hand does not win it.
 constexpr int MOST_RETRIES = 10;
 
 struct Ways {
     const char* name;
-    const char* gaiar;     // the meadow's crossroad
-    const char* melka;     // the bazaar's farewell crossroad
-    bool kelete_companion; // the departure's question
+    const char* gaiar;       // the meadow's crossroad
+    const char* melka;       // the bazaar's farewell crossroad
+    bool kelete_companion;   // the departure's question
+    bool finale_yes = false; // the finale's question on the road without the companion
 };
 
 struct Campaign {
-    explicit Campaign(const Ways& w) : ways(w), gaiar(w.gaiar), melka(true, w.melka) {}
+    explicit Campaign(const Ways& w) : ways(w), gaiar(w.gaiar), melka(true, w.melka), kelete(w.finale_yes) {}
     Ways ways;
     test_support::NewGame start;
     // From a saved game of the tests' campaign instead (a by-hand run of the road's later part).
@@ -80,6 +82,7 @@ struct Campaign {
     test_support::EscortHand escort;
     test_support::MelkaHand melka;
     test_support::ThrowingHand throwing;
+    test_support::KeleteHand kelete;
     std::string end; // the level asked for where the run ended
     int frames = 0;
     // The chapters as they came: name, first frame, wall time at its start.
@@ -100,7 +103,7 @@ struct Campaign {
     std::vector<std::string> levels;
 };
 
-// The ways out of KADISH's departure and the titles are the generic hand's: the lines clicked on, the
+// The ways out of KADISH's departure are the generic hand's: the lines clicked on, the
 // shown question answered as the run is for, and the living enemies of a fight destroyed once the
 // machine is in the hand.
 void generic_step(Campaign& c, SceneHarness& h, int frame) {
@@ -160,6 +163,8 @@ SceneHarness::Frame play(Campaign& c) {
             c.melka.step(frame);
         } else if (level == "KADISH_comp1.seria") {
             c.throwing.step(frame);
+        } else if (level.rfind("KELETE", 0) == 0 || level.rfind("TITRI", 0) == 0) {
+            c.kelete.step(frame);
         } else {
             generic_step(c, h, frame);
         }
@@ -247,7 +252,8 @@ TEST_P(WholeCampaign, DISABLED_ANewGameIsPlayedToTheTitlesAndTheMenu) {
 INSTANTIATE_TEST_SUITE_P(
     BothRoads, WholeCampaign,
     ::testing::Values(Ways{"siege_companion", "GAIAR_saiady.seria", "MELKA_assault1.seria", true},
-                      Ways{"azid_yard", "GAIAR_post.seria", "AZID_gates.seria", false}),
+                      Ways{"azid_yard", "GAIAR_post.seria", "AZID_gates.seria", false},
+                      Ways{"azid_yard_peace", "GAIAR_post.seria", "AZID_gates.seria", false, true}),
     [](const ::testing::TestParamInfo<Ways>& info) { return std::string(info.param.name); });
 
 } // namespace
