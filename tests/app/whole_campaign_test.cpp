@@ -1,13 +1,14 @@
 // The whole campaign in one seeded headless run from a new game, by the player's hand alone: the mouse
 // joined as the menu asks, a new game made in the first slot, then every level the game asks for is
-// followed, chapter by chapter, each played by its road's hand (campaign_hand.h), until the titles give
-// the menu back. Each run takes its own ways at the crossroads: MELKA's farewell to the siege or to the
-// AZID road, and KADISH's departure said yes (the companion's road) or no (the yard's). What the run
-// checks: no "ERROR" line in the log, and no part of a scene (its record's part) played twice but after
-// the player's machine was lost. A run ends at a level no hand plays yet, at one whose fight no hand
-// wins yet, at a level the game does not ship, or at the menu after the titles. It prints the levels,
-// the frames and the wall time of each chapter. $ZARVOLETH_CAMPAIGN_FROM may name a saved game of
-// tests/fixtures (a profile, or a directory of Saves files) to start from in place of a new game.
+// followed, chapter by chapter, each played by its road's hand (campaign_hand.h, kelete_hand.h), until the
+// titles give the menu back. Each run takes its own ways at the crossroads: MELKA's farewell to the siege or
+// to the AZID road, KADISH's departure said yes (the companion's road) or no (the yard's), and on the yard's
+// road the finale's question said no (to its fight) or yes (to the peaceful titles). What the run checks: no
+// "ERROR" line in the log, and no part of a scene (its record's part) played twice but after the player's
+// machine was lost. A run ends at a level no hand plays yet, at one whose fight no hand wins yet, at a level
+// the game does not ship, or at the menu after the titles. It prints the levels, the frames and the wall time
+// of each chapter. $ZARVOLETH_CAMPAIGN_FROM may name a saved game of tests/fixtures (a profile, or a
+// directory of Saves files) to start from in place of a new game.
 #include "../support/campaign_hand.h"
 #include "../support/kelete_hand.h"
 #include "../support/no_errors.h"
@@ -207,7 +208,13 @@ class WholeCampaign : public ::testing::TestWithParam<Ways> {};
 // throwing contest and stops at the basket court's request, a fight no hand wins yet (39751 frames, 59 s,
 // one loss); the second way plays the same first half, the farewell, the gates (one loss), the stand,
 // and stays in the cave hall until the frame limit (400000 frames, 345 s): the AZID road's own hand
-// (azid_road_runs_test) is not a piece yet.
+// (azid_road_runs_test) is not a piece yet. KELETE and the titles are played by their roads' hand
+// (kelete_hand.h): from the tunnel's saved game (KELETE_ENTRANCE_PROFILE.seria) the first way holds the
+// tunnel's stand in its fifth life (four losses), climbs, plays the factory, the mill and the end, and the
+// finale's fight gives the won titles and the menu (43904 frames, 11 s); from the yard's
+// (KELETE_YARD_PROFILE.seria) the second way plays the yard, the two rifts, the mill and the end with no
+// loss and says no at the finale, to its fight and the won titles (27469 frames, 6 s), and the third says
+// yes, to the peaceful titles without a fight (27632 frames, 6 s).
 TEST_P(WholeCampaign, DISABLED_ANewGameIsPlayedToTheTitlesAndTheMenu) {
     Campaign c(GetParam());
     // $ZARVOLETH_CAMPAIGN_FROM may name a profile of tests/fixtures to start from in place of a new game.
