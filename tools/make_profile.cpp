@@ -171,7 +171,8 @@ int main(int argc, char** argv) {
         {"--kelete-entrance", "KELETE_entrance.seria", 16, 280, 1},
         // The same standing whose slot names its machine, the one --kelete-entrance-machine writes.
         {"--kelete-entrance-armoured", "KELETE_entrance.seria", 16, 280, 1},
-        {"--kelete-yard", "KELETE_yard.seria", 0},
+        // The departure's no answer leaves the count where the duel before it raised it.
+        {"--kelete-yard", "KELETE_yard.seria", 16},
         {"--kadish-series", "KADISH_hammerball.seria", 0},
         {"--kadish-hall", "KADISH_hall.seria", 0},
         {"--kadish-wind", "KADISH_wind.seria", 0}, // the dawn terrace, its first part

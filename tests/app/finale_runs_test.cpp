@@ -5,6 +5,7 @@
 // is for, destroys the living enemies once the fight is its own, and clicks the titles' lines on; each
 // run ends when the titles ask for the main menu. No line of the error log says "ERROR". And the end
 // titles drawn through the offscreen driver.
+#include "../support/kelete_hand.h"
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/run_reads.h"
@@ -42,14 +43,9 @@ namespace {
 constexpr const char* FINALE = "KELETE_finitae.seria";
 constexpr const char* MENU = "MENUE.seria";
 
-bool question_up() {
-    DM* dm = DM::instance();
-    const Dialog* speech = dm ? dm->get_dialog(78) : nullptr;
-    return speech && speech->m_line >= 61;
-}
-
 struct Seen {
-    bool yes = false; // the answer to the boss's question
+    explicit Seen(bool yes) : hand(yes) {}
+    test_support::FinaleHand hand; // the boss's question answered yes or no
     test_support::MenuStart menu{0, 0};
     std::vector<std::pair<int, int>> parts; // the finale's (part, step) as they came
     int beaten = 0;
@@ -74,17 +70,8 @@ SceneHarness::Frame follow(Seen& seen) {
                     seen.talk_lowest = std::min(seen.talk_lowest, machine->health);
                 }
             }
-            // The boss's question is its speech's last line: answered by the road's button; every other
-            // line and box is clicked on.
-            if (question_up()) {
-                if (frame % 10 == 0) test_support::answer_shown(seen.yes);
-            } else if (frame % 25 == 0) {
-                h.click();
-            }
-            if (frame % 30 == 0 && players_free()) seen.beaten += test_support::win_fight();
-        } else if (frame % 25 == 0) {
-            h.click();
         }
+        seen.beaten += seen.hand.step(frame);
         const std::string asked = CORE_LOAD_LEVEL;
         if (asked == MENU && level != MENU) {
             seen.end = asked;
@@ -112,8 +99,7 @@ TEST_P(FinaleRuns, FromTheFinaleThroughTheTitlesToTheMenu) {
     const Road& road = GetParam();
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 21, .frames = 9000});
     start_from(game, road.fixture);
-    Seen seen;
-    seen.yes = road.yes;
+    Seen seen(road.yes);
     const auto began = std::chrono::steady_clock::now();
     ASSERT_EQ(game.run(follow(seen)), 0);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

@@ -8,13 +8,13 @@
 // says "ERROR". The climb's road also from the campaign standing at the climb
 // (tests/fixtures/KELETE_CLIMB_PROFILE.seria). And a section of the climb drawn through the offscreen driver,
 // from the same standing.
+#include "../support/kelete_hand.h"
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/pushed_fight.h"
 #include "../support/read_png.h"
 #include "../support/run_reads.h"
 #include "../support/scene_harness.h"
-#include "../support/stand_hand.h"
 
 #include "actors/pc.h"
 #include "core/players.h"
@@ -45,23 +45,13 @@ using test_support::record;
 
 namespace {
 
-using test_support::fly_to;
-
 constexpr const char* MILL = "KELETE_mill.seria";
-
-// Where the machine waits in the air during each section's fight.
-const Vec2 SECTION_HOVER[3] = {Vec2(1300, 2900), Vec2(100, 2100), Vec2(100, 900)};
-
-Vec2 object_position(int64_t id) {
-    const Body* b = g_sg ? as_body(g_sg->find(id)) : nullptr;
-    return b ? b->position() : Vec2(0, 0);
-}
 
 // The screen spots of a section's copters that a picture of its fight shows: each near the section's
 // target, where the copters go, or near the machine, which they attack, and on the screen.
 std::vector<Vec2> copters_in_view(int section) {
     std::vector<Vec2> spots;
-    const Vec2 target = object_position(kelete_tunnel::TARGETS[section]);
+    const Vec2 target = test_support::kelete_object_position(kelete_tunnel::TARGETS[section]);
     const Body* machine = as_body(player_creature());
     if (!machine) return spots;
     for (const Link& l : LIST10) {
@@ -84,14 +74,7 @@ bool section_on_screen(int section) {
 
 struct Road {
     test_support::MenuStart menu{0, 0};
-    test_support::FightingHand fists;
-    // Each enemy struck, then destroyed once the machine is its last attacker (the kill the player's).
-    bool duel = false;
-    test_support::DuellingHand duels;
-    // The stand held by diving only at machines busy with an ally, the machine waiting high up over the
-    // tunnel's floor between its dives.
-    bool stand_tactic = false;
-    test_support::StandHand stand{&LIST6, Vec2(-1400, -500), Vec2(1400, -300)};
+    test_support::CompanionRoadHand hand;
     std::string end;
     int frames = 0;
     // Each scene's (scene, part, step) as they came, with the frame.
@@ -105,19 +88,13 @@ struct Road {
     int section_at = 0, stopped_at = 0;
     // The level whose request ends the run besides the mill (empty: the mill alone).
     std::string stop_at;
-    // The crowd's reward of the tunnel's stand at its highest, and the frames the stand took.
-    float stand_reward = 0;
-    int stand_from = 0, stand_to = 0;
 };
 
 SceneHarness::Frame follow(Road& road) {
+    if (road.stop_in_section) road.hand.hover_only = road.section;
     return [&road](SceneHarness& h, int frame) {
         road.frames = frame;
         if (!road.menu.step(frame)) return;
-        const std::string level = g_current_level;
-        const Script_ID* tunnel = record(353);
-        const Script_ID* climb = record(352);
-        bool hand_busy = false;
         const int ids[4] = {353, 352, 351, 340};
         for (int k = 0; k < 4; ++k)
             if (const Script_ID* r = record(ids[k])) {
@@ -126,54 +103,15 @@ SceneHarness::Frame follow(Road& road) {
                 if (road.last[k] != now) road.trace.push_back(now + "@" + std::to_string(frame));
                 road.last[k] = now;
             }
-        if (level == "KELETE_entrance.seria" && tunnel && tunnel->m_state == 0) {
-            if (tunnel->m_step == 2) {
-                fly_to(object_position(kelete_entrance::MEETING_POINT), 100);
-                hand_busy = true;
-            } else if (tunnel->m_step == 3 && road.duel) {
-                // The first wave, each machine struck before it is destroyed.
-                hand_busy = road.stand_tactic ? road.stand.step(frame) : road.duels.step(frame);
-            } else if (tunnel->m_step == 4 && test_support::meter_shown()) {
-                // The stand: the hand goes for the nearest machine and strikes; the crowd pays for its
-                // blows and most for the machines it destroys itself (a reinforcement's worth, 100 to 300,
-                // is 5 to 15 of the meter's 30).
-                if (!road.stand_from) {
-                    road.stand_from = frame;
-                    road.stand.gates({object_position(kelete_entrance::REINFORCEMENT_A),
-                                      object_position(kelete_entrance::REINFORCEMENT_B)});
-                }
-                road.stand_to = frame;
-                road.stand_reward = std::max(road.stand_reward, STAGE_REWARD);
-                hand_busy = road.stand_tactic ? road.stand.step(frame)
-                            : road.duel       ? road.duels.step(frame)
-                                              : road.fists.step(frame);
-                road.stand_reward = std::max(road.stand_reward, STAGE_REWARD);
+        if (road.hand.step(frame)) {
+            // The section left be: the run stops once its copters are on the screen.
+            if (!road.section_at) road.section_at = frame;
+            if (section_on_screen(road.section)) {
+                road.stopped_at = frame;
+                h.stop();
             }
-        } else if (level == "KELETE_tunnel.seria" && climb && climb->m_step == 3) {
-            // The section's fight: the machine hovers high in the section, its weapon hanging free of the
-            // floor, while the copters are destroyed.
-            fly_to(SECTION_HOVER[std::clamp(INT1, 0, 2)], 60);
-            hand_busy = true;
-            if (road.stop_in_section && INT1 == road.section) {
-                if (!road.section_at) road.section_at = frame;
-                if (section_on_screen(road.section)) {
-                    road.stopped_at = frame;
-                    h.stop();
-                }
-                return;
-            }
-            if (frame % 30 == 0) test_support::win_fight();
-        } else if (level == "KELETE_tunnel.seria" && climb && climb->m_step == 4) {
-            // Out of the section the way the arrow shows: left out of the first, risen first high above
-            // the second's floor so that the weapon hanging under the machine clears the floor's end; up
-            // out of the second beside the third's ledge.
-            const Body* machine = as_body(player_creature());
-            const bool low = machine && machine->position().y > 2250;
-            fly_to(INT1 == 0 ? (low ? Vec2(1150, 2150) : Vec2(650, 2150)) : Vec2(50, 1350), 40);
-            hand_busy = true;
+            return;
         }
-        if (!hand_busy && frame % 25 == 0) h.click();
-        if (frame % 30 == 0 && !hand_busy) test_support::win_fight();
         const std::string asked = CORE_LOAD_LEVEL;
         if (asked.empty()) return;
         const bool shipped = std::filesystem::exists(h.dir().file("Data/Levels/" + asked));
@@ -244,23 +182,23 @@ TEST(KeleteCompanionRoad, TheTunnelsStandIsWonByTheHandAndTheRoadReachesTheMill)
     SceneHarness game({.level = "PRESCREEN.seria", .seed = 17, .frames = 14000});
     at_the_tunnel(game);
     Road road;
-    road.duel = true;
-    road.stand_tactic = true;
+    road.hand.duel = true;
+    road.hand.stand_tactic = true;
     const SceneHarness::Frame hand = follow(road);
     const auto began = std::chrono::steady_clock::now();
     const int status = game.run(hand);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::cout << "[ KELETE tunnel ] " << road.frames << " frames in " << seconds
-              << " s; the stand from frame " << road.stand_from << " to " << road.stand_to
-              << ", the crowd's reward at most " << road.stand_reward << ", machines destroyed "
-              << road.stand.won() << '\n';
+              << " s; the stand from frame " << road.hand.stand_from() << " to " << road.hand.stand_to()
+              << ", the crowd's reward at most " << road.hand.stand_reward() << ", machines destroyed "
+              << road.hand.stand_won() << '\n';
     for (const std::string& t : road.trace) std::cout << ' ' << t;
     std::cout << '\n';
     ASSERT_EQ(status, 0);
     EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria",
                                                       "KELETE_entrance.seria", "KELETE_tunnel.seria",
                                                       "KELETE_firewall.seria", "KELETE_fabrica.seria"}));
-    EXPECT_GE(road.stand_reward, 30.0f) << "the meter was filled by the hand";
+    EXPECT_GE(road.hand.stand_reward(), 30.0f) << "the meter was filled by the hand";
     EXPECT_EQ(road.end, MILL);
     const std::string errors = game.error_log();
     EXPECT_TRUE(test_support::no_error_line(errors)) << errors;
@@ -297,7 +235,7 @@ TEST(KeleteCompanionRoad, ADeathInTheTunnelsStandBringsTheTunnelBackInItsFirstPa
               << test_support::seconds_since(began) << " s; the death text up at frame " << died_at
               << ", the tunnel again at " << again_at << '\n';
     ASSERT_GT(died_at, 0) << "the machine was destroyed in the stand";
-    EXPECT_GE(road.stand_from, 1) << "the death came in the stand";
+    EXPECT_GE(road.hand.stand_from(), 1) << "the death came in the stand";
     EXPECT_EQ(loaded(game), (std::vector<std::string>{"PRESCREEN.seria", "MENUE.seria",
                                                       "KELETE_entrance.seria", "KELETE_entrance.seria"}));
     EXPECT_EQ(part, 0) << "the tunnel's first part, the fight";

@@ -4,6 +4,7 @@
 // gears' hall, on the companion's road, to the last stand's; and the last stand to the finale's. The
 // others come without the companion. The hand clicks the captions, lines and score screens on and
 // destroys the enemies once the players are let go. No "ERROR" line.
+#include "../support/kelete_hand.h"
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/pushed_fight.h"
@@ -81,8 +82,7 @@ TEST(KeleteEndRuns, TheRobotAtTheMillsGateIsBeatenAndTheGateAsked) {
                 const std::pair<int, int> now{r->m_state, r->m_step};
                 if (steps.empty() || steps.back() != now) steps.push_back(now);
             }
-        if (frame % 25 == 0) h.click();
-        if (frame % 30 == 0 && players_free()) beaten += test_support::win_duel();
+        beaten += test_support::gate_duel_step(frame);
         if (!CORE_LOAD_LEVEL.empty() && g_current_level == MILL) {
             end = CORE_LOAD_LEVEL;
             h.stop();
@@ -125,14 +125,7 @@ TEST(KeleteEndRuns, TheLastStandIsHeldAndTheFinaleAsked) {
                 const std::pair<int, int> now{r->m_state, r->m_step};
                 if (steps.empty() || steps.back() != now) steps.push_back(now);
             }
-        if (frame % 25 == 0) h.click();
-        if (frame % 10 == 0 && players_free()) test_support::win_fight();
-        // The machine is kept in the air above its post: resting on the turning world it would be
-        // rubbed hot by it as the world turns faster and faster.
-        if (standing && players_free())
-            if (const Body* machine = as_body(player_creature()))
-                if (const Body* post = as_body(LIST9.empty() ? nullptr : LIST9[0].get()))
-                    test_support::fly_toward(machine, post->position() + Vec2(0, -40));
+        test_support::last_stand_step(frame);
         if (!CORE_LOAD_LEVEL.empty() && standing) {
             end = CORE_LOAD_LEVEL;
             h.stop();
@@ -178,8 +171,7 @@ TEST(KeleteEndRuns, TheClockworkOpensItsVortexAndTheGearsAreAsked) {
                 fired = fired || INT5 == 1;
             }
         }
-        if (frame % 25 == 0) h.click();
-        if (frame % 10 == 0 && players_free()) beaten += test_support::win_fight();
+        beaten += test_support::held_stand_step(frame);
         if (!CORE_LOAD_LEVEL.empty() && here) {
             end = CORE_LOAD_LEVEL;
             h.stop();
@@ -219,8 +211,7 @@ TEST(KeleteEndRuns, TheGearsHallIsHeldWithTheCompanionAndTheLastStandAsked) {
             note_step(steps, 345);
             if (const Script_ID* r = record(345); r && r->m_step == 2) side = std::max(side, LIST6.size());
         }
-        if (frame % 25 == 0) h.click();
-        if (frame % 10 == 0 && players_free()) beaten += test_support::win_fight();
+        beaten += test_support::held_stand_step(frame);
         if (!CORE_LOAD_LEVEL.empty() && here) {
             end = CORE_LOAD_LEVEL;
             h.stop();

@@ -7,6 +7,7 @@
 // past the old bound; in the mill's rift the vehicles and the cannons are beaten; each score screen is
 // clicked on, and the last asks for the mill. No "ERROR" line. And the vortex over the rift drawn through
 // the offscreen driver.
+#include "../support/kelete_hand.h"
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/pushed_input.h"
@@ -48,8 +49,6 @@ using test_support::seconds_since;
 
 namespace {
 
-using test_support::fly_to;
-
 void set_up_player(SceneHarness& game) {
     const std::filesystem::path fixture =
         std::filesystem::path(ZARVOLETH_FIXTURES) / "KELETE_YARD_PROFILE.seria";
@@ -59,6 +58,7 @@ void set_up_player(SceneHarness& game) {
 // What a run saw.
 struct Seen {
     test_support::MenuStart menu{0, 0};
+    test_support::RiftRoadHand hand;
     std::vector<std::pair<int, std::pair<int, int>>> steps; // (scene, (part, step)) as they came
     std::vector<std::string> asked;                         // the levels asked for, in turn
     int beaten = 0;
@@ -69,32 +69,6 @@ struct Seen {
 bool seen_step(const Seen& seen, int scene, int part, int step) {
     const auto want = std::make_pair(scene, std::make_pair(part, step));
     return std::find(seen.steps.begin(), seen.steps.end(), want) != seen.steps.end();
-}
-
-// The scene of the level being played and its record.
-std::pair<int, Script_ID*> playing() {
-    for (const auto& [level, scene] : {std::pair<const char*, int>{"KELETE_yard.seria", 300},
-                                       {"KELETE_rift.seria", 310},
-                                       {"KELETE_rift2.seria", 330}})
-        if (g_current_level == level) return {scene, record(scene)};
-    return {0, nullptr};
-}
-
-// The fight won: the enemies the scene brought on against the player (its wave lists: the yard's
-// machines, the shaft's section, the mill's vehicles and cannons) destroyed by the game's own destroy; the
-// number.
-int beat_scene_foes(int scene) {
-    std::vector<Creature*> foes;
-    for (const std::vector<Link>* list : {&LIST6, &LIST10, &LIST5}) {
-        if ((scene == 300 && list != &LIST6) || (scene == 310 && list != &LIST10) ||
-            (scene == 330 && list == &LIST10))
-            continue;
-        for (const Link& l : *list)
-            if (Creature* c = as_creature(l.get()); c && c->health > 0 && !test_support::is_player_machine(c))
-                foes.push_back(c);
-    }
-    for (Creature* c : foes) c->destroy();
-    return int(foes.size()) + test_support::win_fight();
 }
 
 // The hand on the road: lines and score screens clicked on; in a fight every enemy beaten; in the shaft,
@@ -111,7 +85,7 @@ SceneHarness::Frame road_hand(Seen& seen, std::function<bool(int frame)> stop_at
                 return;
             }
         }
-        const auto [scene, r] = playing();
+        const auto [scene, r] = test_support::rift_road_playing();
         if (!r) return;
         const std::pair<int, std::pair<int, int>> now{scene, {r->m_state, r->m_step}};
         if (seen.steps.empty() || seen.steps.back() != now) seen.steps.push_back(now);
@@ -122,22 +96,7 @@ SceneHarness::Frame road_hand(Seen& seen, std::function<bool(int frame)> stop_at
             h.stop();
             return;
         }
-        if (STATE >= 5 && STATE <= 9) {
-            if (frame % 30 == 0) h.click();
-            return;
-        }
-        const bool fighting =
-            players_free() && ((scene == 300 && r->m_step >= 3) || (scene == 310 && r->m_step == 3) ||
-                               (scene == 330 && r->m_step == 2));
-        if (fighting) {
-            if (frame % 20 == 0) seen.beaten += beat_scene_foes(scene);
-            return;
-        }
-        if (scene == 310 && r->m_step == 4 && players_free()) {
-            fly_to(Vec2(0, FLOAT3 - 150));
-            return;
-        }
-        if (frame % 25 == 0) h.click();
+        seen.beaten += seen.hand.step(frame);
     };
 }
 
@@ -198,7 +157,7 @@ VortexPicture vortex_picture(int after, const char* keep_in) {
         road_hand(seen, [&](int frame) { return seen.vortex_at && frame > seen.vortex_at + after; });
     picture.status = game.run([&](SceneHarness& h, int frame) {
         hand(h, frame);
-        const auto [scene, r] = playing();
+        const auto [scene, r] = test_support::rift_road_playing();
         // The last second before the vortex, once the stone's power has fired and its delay runs out.
         if (scene == 300 && r && r->m_state == 1 && r->m_step == 6 && INT5 == 1 && FLOAT1 < 1.2f)
             h.draw_from(frame);

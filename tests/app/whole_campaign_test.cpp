@@ -1,17 +1,20 @@
 // The whole campaign in one seeded headless run from a new game, by the player's hand alone: the mouse
 // joined as the menu asks, a new game made in the first slot, then every level the game asks for is
-// followed, chapter by chapter, each played by its road's hand (campaign_hand.h, azid_hand.h, kadish_hand.h),
-// until the titles give the menu back. Each run takes its own ways at the crossroads: MELKA's farewell to the
-// siege or to the AZID road, the stadium's to KADISH's tournament or to its hammer-ball series, and KADISH's
-// departure said yes (the companion's road) or no (the yard's). What the run checks: no "ERROR" line in
-// the log, and no part of a scene (its record's part) played twice but after the player's machine was
-// lost. A run ends at a level no hand plays yet (the first of a chapter no hand plays yet), at one whose
-// fight no hand wins yet, at a level the game does not ship, or at the menu after the titles. It prints
-// the levels, the frames and the wall time of each chapter. $ZARVOLETH_CAMPAIGN_FROM may name a saved game
-// of tests/fixtures (a profile, or a directory of Saves files) to start from in place of a new game.
+// followed, chapter by chapter, each played by its road's hand (campaign_hand.h, azid_hand.h, kadish_hand.h,
+// kelete_hand.h), until the titles give the menu back. Each run takes its own ways at the crossroads:
+// MELKA's farewell to the siege or to the AZID road, the stadium's to KADISH's tournament or to its
+// hammer-ball series, KADISH's departure said yes (the companion's road) or no (the yard's), and on the
+// yard's road the finale's question said no (to its fight) or yes (to the peaceful titles). What the run
+// checks: no "ERROR" line in the log, and no part of a scene (its record's part) played twice but after
+// the player's machine was lost. A run ends at one level whose fight no hand wins yet, at a level the game
+// does not ship, or at the menu after the titles. It prints the levels, the frames and the wall time of
+// each chapter. $ZARVOLETH_CAMPAIGN_FROM may name a saved game of tests/fixtures (a profile, or a directory
+// of Saves files) to start from in place of a new game.
 #include "../support/azid_hand.h"
+#include "../support/basket_hand.h"
 #include "../support/campaign_hand.h"
 #include "../support/kadish_hand.h"
+#include "../support/kelete_hand.h"
 #include "../support/no_errors.h"
 #include "../support/player_hand.h"
 #include "../support/run_reads.h"
@@ -55,27 +58,25 @@ std::string chapter_of(const std::string& level) {
 }
 
 // The levels whose fight no hand wins yet: the burned post's crowd meter is not filled before the
-// player's machine is lost, and the basket court is not defended. A run stops at the first request of
-// one of them.
-const std::vector<std::string> UNWON = {"GAIAR_invasion.seria", "KADISH_comp2.seria"};
-
-// The chapters no road's hand plays yet: a run stops at the first request of one of their levels.
-const std::vector<std::string> UNPLAYED = {"KELETE"};
+// player's machine is lost. A run stops at the first request of one of them.
+const std::vector<std::string> UNWON = {"GAIAR_invasion.seria"};
 
 // The retries of one part after which the run gives up: the hand does not win it.
 constexpr int MOST_RETRIES = 10;
 
 struct Ways {
     const char* name;
-    const char* gaiar;     // the meadow's crossroad
-    const char* melka;     // the bazaar's farewell crossroad
-    bool kelete_companion; // the departure's question
-    const char* kadish;    // the stadium's crossroad
+    const char* gaiar;       // the meadow's crossroad
+    const char* melka;       // the bazaar's farewell crossroad
+    bool kelete_companion;   // the departure's question
+    const char* kadish;      // the stadium's crossroad
+    bool finale_yes = false; // the finale's question on the road without the companion
 };
 
 struct Campaign {
     explicit Campaign(const Ways& w)
-        : ways(w), gaiar(w.gaiar), melka(true, w.melka), kadish(w.kadish, w.kelete_companion) {}
+        : ways(w), gaiar(w.gaiar), melka(true, w.melka), kadish(w.kadish, w.kelete_companion),
+          kelete(w.finale_yes) {}
     Ways ways;
     test_support::NewGame start;
     // From a saved game of the tests' campaign instead (a by-hand run of the road's later part).
@@ -89,7 +90,9 @@ struct Campaign {
     test_support::MelkaHand melka;
     test_support::AzidHand azid;
     test_support::ThrowingHand throwing;
+    test_support::BasketHand baskets;
     test_support::KadishHand kadish;
+    test_support::KeleteHand kelete;
     std::string end; // the level asked for where the run ended
     int frames = 0;
     // The chapters as they came: name, first frame, wall time at its start.
@@ -110,9 +113,9 @@ struct Campaign {
     std::vector<std::string> levels;
 };
 
-// The levels no road's hand plays (the titles, and those of the chapters no hand plays yet when the run
-// is let into them) are the generic hand's: the lines clicked on, the shown question answered as the run
-// is for, and the living enemies of a fight destroyed once the machine is in the hand.
+// The ways out of the fights no road's hand plays are the generic hand's: the lines clicked on, the
+// shown question answered as the run is for, and the living enemies of a fight destroyed once the
+// machine is in the hand.
 void generic_step(Campaign& c, SceneHarness& h, int frame) {
     if (frame % 5 == 0) test_support::answer_shown(c.ways.kelete_companion);
     if (frame % 12 == 0 && (c.ways.kelete_companion || !g_speech_bubble.get())) h.click();
@@ -172,8 +175,17 @@ SceneHarness::Frame play(Campaign& c) {
             c.azid.step(frame);
         } else if (level == "KADISH_comp1.seria") {
             c.throwing.step(frame);
+        } else if (level == "KADISH_comp2.seria") {
+            // The basket court: its rules clicked on, then the baskets met while the game runs.
+            const Script_ID* r = test_support::running_record();
+            if (r && r->m_state == 1 && r->m_step == 2 && test_support::players_free())
+                c.baskets.step();
+            else if (frame % 12 == 0)
+                h.click();
         } else if (test_support::KadishHand::plays(level)) {
             c.kadish.step(frame);
+        } else if (level.rfind("KELETE", 0) == 0 || level.rfind("TITRI", 0) == 0) {
+            c.kelete.step(frame);
         } else {
             generic_step(c, h, frame);
         }
@@ -181,10 +193,8 @@ SceneHarness::Frame play(Campaign& c) {
         if (asked.empty()) return;
         const bool shipped = std::filesystem::exists(h.dir().file("Data/Levels/" + asked));
         const bool unwon = !c.try_unwon && std::find(UNWON.begin(), UNWON.end(), asked) != UNWON.end();
-        const bool unplayed =
-            std::find(UNPLAYED.begin(), UNPLAYED.end(), chapter_of(asked)) != UNPLAYED.end();
         const bool home = asked == "MENUE.seria" && chapter_of(level) == "titles";
-        if (!shipped || unwon || unplayed || home) {
+        if (!shipped || unwon || home) {
             c.end = asked;
             h.stop();
         }
@@ -226,6 +236,13 @@ class WholeCampaign : public ::testing::TestWithParam<Ways> {};
 // two duels, the final bout, the hall, the dawn terrace and the departure's yes, at KELETE's entrance
 // (19549 frames, 2.6 s); the second through the series' three matches, the white hall, the hall, the dawn
 // terrace and the departure's no, at KELETE's yard (17476 frames, 1.7 s).
+// KELETE and the titles are played by their roads' hand
+// (kelete_hand.h): from the tunnel's saved game (KELETE_ENTRANCE_PROFILE.seria) the first way holds the
+// tunnel's stand in its fifth life (four losses), climbs, plays the factory, the mill and the end, and the
+// finale's fight gives the won titles and the menu (43904 frames, 11 s); from the yard's
+// (KELETE_YARD_PROFILE.seria) the second way plays the yard, the two rifts, the mill and the end with no
+// loss and says no at the finale, to its fight and the won titles (27469 frames, 6 s), and the third says
+// yes, to the peaceful titles without a fight (27632 frames, 6 s).
 TEST_P(WholeCampaign, DISABLED_ANewGameIsPlayedToTheTitlesAndTheMenu) {
     Campaign c(GetParam());
     // $ZARVOLETH_CAMPAIGN_FROM may name a profile of tests/fixtures to start from in place of a new game.
@@ -271,7 +288,9 @@ INSTANTIATE_TEST_SUITE_P(BothRoads, WholeCampaign,
                          ::testing::Values(Ways{"siege_companion", "GAIAR_saiady.seria",
                                                 "MELKA_assault1.seria", true, "KADISH_small.seria"},
                                            Ways{"azid_yard", "GAIAR_post.seria", "AZID_gates.seria", false,
-                                                "KADISH_hammerball.seria"}),
+                                                "KADISH_hammerball.seria"},
+                                           Ways{"azid_yard_peace", "GAIAR_post.seria", "AZID_gates.seria",
+                                                false, "KADISH_hammerball.seria", true}),
                          [](const ::testing::TestParamInfo<Ways>& info) {
                              return std::string(info.param.name);
                          });
