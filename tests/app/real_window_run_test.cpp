@@ -5,9 +5,9 @@
 // status 0; the new profile's file holds the typed name and was saved again on the way out. Each step
 // is seen in a picture of the window (kept with the game's logs in the build folder, "real_window_run/"),
 // with the player's panel lit in every picture of the fight, and the logs show the levels loaded and no
-// error line. A second run goes the same road, plays the first fight to its end, looks at the score
-// screen and comes back to the menu, where Escape ends the game. Without Xvfb, xdotool or xwd the tests are
-// skipped and say which one is missing.
+// error line. A second run, with a slow machine's settings chosen, goes the same road, plays the first
+// fight to its end, looks at the score screen and comes back to the menu, where Escape ends the game. Without
+// Xvfb, xdotool or xwd the tests are skipped and say which one is missing.
 #include "../support/no_errors.h"
 #include "../support/temp_game_dir.h"
 #include "engine/media_decode.h"
@@ -147,14 +147,18 @@ struct Picture {
         return all ? double(n) / all : 0;
     }
     // The pixels of the panel dial's cream face in the bottom-left: shown only while the fighters are free.
+    // The face is cream by its hue and bright, with the bloom's glow over it or without.
     int dial_face() const {
         int n = 0;
         for (int y = 480; y < std::min(height, 590); ++y)
             for (int x = 20; x < std::min(width, 170); ++x) {
                 const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
-                n += p[0] > 235 && p[1] > 214 && p[2] > 158 && p[2] < 216;
+                n += p[0] > 200 && cream(p);
             }
         return n;
+    }
+    static bool cream(const uint8_t* p) {
+        return p[0] > 12 && p[1] * 100 >= p[0] * 85 && p[2] * 100 >= p[0] * 65 && p[2] * 100 <= p[0] * 90;
     }
     // The pixels of the dial's face by their hue, cream at any brightness: the screen's edges darken while
     // the machine is stunned, and the face and its ground with them.
@@ -163,8 +167,7 @@ struct Picture {
         for (int y = 480; y < std::min(height, 590); ++y)
             for (int x = 20; x < std::min(width, 170); ++x) {
                 const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
-                n += p[0] > 12 && p[1] * 100 >= p[0] * 85 && p[2] * 100 >= p[0] * 65 &&
-                     p[2] * 100 <= p[0] * 90;
+                n += cream(p);
             }
         return n;
     }
@@ -357,6 +360,21 @@ class RealWindowRun : public ::testing::Test {
                                   {"XDG_RUNTIME_DIR", m_dir.dir().string()},
                                   {"ASAN_OPTIONS", "detect_leaks=0"},
                                   {"SDL_VIDEODRIVER", "x11"}});
+    }
+
+    // The settings a player with a slow machine chooses in the settings menu before playing: the
+    // full-screen effects off and the effects' amount turned down. The game writes them into its
+    // configuration file on the way out and reads them at the next start; the test writes that file so.
+    void choose_a_slow_machines_settings() {
+        std::string config = m_dir.read("Config.ini");
+        for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+                 {"GFX_FULLSCREEN_FX", "false"}, {"CORE_FX", "0.2"}}) {
+            const size_t at = config.find("\n" + key + "=");
+            ASSERT_NE(at, std::string::npos) << key << " is not in the shipped configuration";
+            const size_t end = config.find('\n', at + 1);
+            config.replace(at + 1, end - at - 1, key + "=" + value);
+        }
+        m_dir.write("Config.ini", config);
     }
 
     void launch_game() {
@@ -766,9 +784,14 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
         << "not saved on leaving";
 }
 
-// The same road, then the first fight played to its end, the score screen and the menu again. Disabled:
-// on two loaded cores the sanitized game's time runs so slow that the fight is not over in eight minutes.
+// The same road, then the first fight played to its end, the score screen and the menu again. The game's
+// clock follows its frames (a frame's step is capped), and a sanitized game in a software-drawn window
+// shows few of them: the player has chosen a slow machine's settings, which keep the fight within minutes.
+// Disabled: the waiting hand does not always win; in a Release run the champion kept off and the fight
+// stood still for minutes.
 TEST_F(RealWindowRun, DISABLED_ANewcomerWinsTheFirstFight) {
+    choose_a_slow_machines_settings();
+    if (HasFatalFailure()) return;
     std::vector<Picture> fight;
     to_the_first_fight(fight);
     if (HasFatalFailure()) return;
@@ -821,7 +844,9 @@ TEST_F(RealWindowRun, DISABLED_ANewcomerWinsTheFirstFight) {
     // fame are counted, and at the continue prompt a click goes on to the menu.
     std::this_thread::sleep_for(12s);
     shot("score_entry");
-    auto entry_box = [](const Picture& pic) { return pic.brightness(340, 220, 120, 60) > 120; };
+    // The box's parchment, with the bloom's glow over it or without, is far brighter than the band's
+    // black under a few lines of figures.
+    auto entry_box = [](const Picture& pic) { return pic.brightness(340, 220, 120, 60) > 90; };
     for (int i = 0; i < 8 && entry_box(grab()); ++i) {
         click();
         std::this_thread::sleep_for(4s);
