@@ -84,6 +84,8 @@ struct Campaign {
     // $ZARVOLETH_CAMPAIGN_TRY_UNWON set: the run plays on into the fights no hand wins yet, the death
     // screen's retries included, as far as the hand gets.
     bool try_unwon = false;
+    // The chapter at whose first request the run ends; empty: the run goes on to the titles.
+    std::string stop_chapter;
     test_support::MenuStart menu{0, 0};
     test_support::GaiarHand gaiar;
     test_support::EscortHand escort;
@@ -194,7 +196,8 @@ SceneHarness::Frame play(Campaign& c) {
         const bool shipped = std::filesystem::exists(h.dir().file("Data/Levels/" + asked));
         const bool unwon = !c.try_unwon && std::find(UNWON.begin(), UNWON.end(), asked) != UNWON.end();
         const bool home = asked == "MENUE.seria" && chapter_of(level) == "titles";
-        if (!shipped || unwon || home) {
+        const bool stop = !c.stop_chapter.empty() && chapter_of(asked) == c.stop_chapter;
+        if (!shipped || unwon || home || stop) {
             c.end = asked;
             h.stop();
         }
@@ -211,6 +214,44 @@ std::string runs(const std::vector<std::string>& items) {
         i = j;
     }
     return out;
+}
+
+// Plays the campaign `c` from a new game, or from the saved game `from` of tests/fixtures (a profile, or a
+// directory of Saves files), with the seed, and prints how it went: the frames and wall time, each
+// chapter's, the levels and the parts. The game's log, for the error lines.
+std::string play_campaign(Campaign& c, const char* from, uint32_t seed) {
+    c.from_saved = from && *from;
+    SceneHarness game(
+        {.level = c.from_saved ? "PRESCREEN.seria" : "LANGSELECT.seria", .seed = seed, .frames = 400000});
+    if (c.from_saved) {
+        // A directory: a saved game's files, each put in the game's Saves.
+        const std::filesystem::path saved = std::filesystem::path(ZARVOLETH_FIXTURES) / from;
+        if (std::filesystem::is_directory(saved)) {
+            for (const auto& f : std::filesystem::directory_iterator(saved))
+                game.dir().write("Saves/" + f.path().filename().string(),
+                                 test_support::TempGameDir::file_text(f.path()));
+        } else {
+            game.dir().write("Saves/profile_01.seria", test_support::TempGameDir::file_text(saved));
+        }
+    }
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(game.run(play(c)), 0);
+    const auto ended = std::chrono::steady_clock::now();
+    std::cout << "[ whole campaign, " << c.ways.name << " ] " << c.frames << " frames in "
+              << std::chrono::duration<double>(ended - began).count() << " s, ended at " << c.end
+              << ", the machine lost " << c.deaths << " times\n";
+    for (size_t i = 0; i < c.chapters.size(); ++i) {
+        const bool last = i + 1 == c.chapters.size();
+        const int frames = (last ? c.frames : c.chapters[i + 1].frame) - c.chapters[i].frame;
+        const double seconds =
+            std::chrono::duration<double>((last ? ended : c.chapters[i + 1].at) - c.chapters[i].at).count();
+        std::cout << "  " << c.chapters[i].name << ": " << frames << " frames, " << seconds << " s\n";
+    }
+    std::vector<std::string> parts;
+    for (const auto& [scene, part] : c.parts)
+        parts.push_back(std::to_string(scene) + ":" + std::to_string(part));
+    std::cout << "  levels:" << runs(c.levels) << "\n  parts:" << runs(parts) << "\n";
+    return game.error_log();
 }
 
 class WholeCampaign : public ::testing::TestWithParam<Ways> {};
@@ -245,43 +286,42 @@ class WholeCampaign : public ::testing::TestWithParam<Ways> {};
 // yes, to the peaceful titles without a fight (27632 frames, 6 s).
 TEST_P(WholeCampaign, DISABLED_ANewGameIsPlayedToTheTitlesAndTheMenu) {
     Campaign c(GetParam());
-    // $ZARVOLETH_CAMPAIGN_FROM may name a profile of tests/fixtures to start from in place of a new game.
-    const char* from = std::getenv("ZARVOLETH_CAMPAIGN_FROM");
-    c.from_saved = from && *from;
     c.try_unwon = std::getenv("ZARVOLETH_CAMPAIGN_TRY_UNWON") != nullptr;
-    SceneHarness game(
-        {.level = c.from_saved ? "PRESCREEN.seria" : "LANGSELECT.seria", .seed = 11, .frames = 400000});
-    if (c.from_saved) {
-        // A directory: a saved game's files, each put in the game's Saves.
-        const std::filesystem::path saved = std::filesystem::path(ZARVOLETH_FIXTURES) / from;
-        if (std::filesystem::is_directory(saved)) {
-            for (const auto& f : std::filesystem::directory_iterator(saved))
-                game.dir().write("Saves/" + f.path().filename().string(),
-                                 test_support::TempGameDir::file_text(f.path()));
-        } else {
-            game.dir().write("Saves/profile_01.seria", test_support::TempGameDir::file_text(saved));
-        }
-    }
-    const auto began = std::chrono::steady_clock::now();
-    ASSERT_EQ(game.run(play(c)), 0);
-    const auto ended = std::chrono::steady_clock::now();
-    std::cout << "[ whole campaign, " << c.ways.name << " ] " << c.frames << " frames in "
-              << std::chrono::duration<double>(ended - began).count() << " s, ended at " << c.end
-              << ", the machine lost " << c.deaths << " times\n";
-    for (size_t i = 0; i < c.chapters.size(); ++i) {
-        const bool last = i + 1 == c.chapters.size();
-        const int frames = (last ? c.frames : c.chapters[i + 1].frame) - c.chapters[i].frame;
-        const double seconds =
-            std::chrono::duration<double>((last ? ended : c.chapters[i + 1].at) - c.chapters[i].at).count();
-        std::cout << "  " << c.chapters[i].name << ": " << frames << " frames, " << seconds << " s\n";
-    }
-    std::vector<std::string> parts;
-    for (const auto& [scene, part] : c.parts)
-        parts.push_back(std::to_string(scene) + ":" + std::to_string(part));
-    std::cout << "  levels:" << runs(c.levels) << "\n  parts:" << runs(parts) << "\n";
+    // $ZARVOLETH_CAMPAIGN_FROM may name a profile of tests/fixtures to start from in place of a new game;
+    // $ZARVOLETH_CAMPAIGN_SEED may give the run's seed in place of 11.
+    const char* seed = std::getenv("ZARVOLETH_CAMPAIGN_SEED");
+    const std::string log = play_campaign(c, std::getenv("ZARVOLETH_CAMPAIGN_FROM"),
+                                          seed && *seed ? uint32_t(std::atoi(seed)) : 11);
     EXPECT_EQ(c.end, "MENUE.seria") << "the run stopped where the game asked for " << c.end;
     EXPECT_TRUE(c.replayed.empty()) << ::testing::PrintToString(c.replayed);
-    EXPECT_TRUE(test_support::no_error_line(game.error_log())) << game.error_log();
+    EXPECT_TRUE(test_support::no_error_line(log)) << log;
+}
+
+// KADISH whole, from the saved game standing at its first competition: the throwing contest, the basket
+// court (lost three times at this seed, each loss played again from the death screen), the stadium and
+// its crossroad (the tournament and the rotor arena, or the hammer-ball series and the white hall), the
+// hall, the dawn terrace and the departure's question, which asks for KELETE's entrance (yes) or its
+// yard (no).
+TEST(KadishWhole, FromTheCompetitionsBothWaysOfTheStadiumLeadToKelete) {
+    const struct {
+        Ways ways;
+        const char* kelete;
+    } cases[] = {
+        {{"tournament_yes", "GAIAR_saiady.seria", "MELKA_assault1.seria", true, "KADISH_small.seria"},
+         "KELETE_entrance.seria"},
+        {{"series_no", "GAIAR_post.seria", "AZID_gates.seria", false, "KADISH_hammerball.seria"},
+         "KELETE_yard.seria"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.ways.name);
+        Campaign c(row.ways);
+        c.stop_chapter = "KELETE";
+        const std::string log = play_campaign(c, "KADISH_PROFILE.seria", 15);
+        EXPECT_EQ(c.end, row.kelete);
+        EXPECT_EQ(chapter_of(c.levels.empty() ? "" : c.levels.back()), "KADISH");
+        EXPECT_TRUE(c.replayed.empty()) << ::testing::PrintToString(c.replayed);
+        EXPECT_TRUE(test_support::no_error_line(log)) << log;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRoads, WholeCampaign,
