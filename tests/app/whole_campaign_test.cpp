@@ -57,9 +57,8 @@ std::string chapter_of(const std::string& level) {
     return "";
 }
 
-// The levels whose fight no hand wins yet: the burned post's crowd meter is not filled before the
-// player's machine is lost. A run stops at the first request of one of them.
-const std::vector<std::string> UNWON = {"GAIAR_invasion.seria"};
+// The levels whose fight no hand wins yet. A run stops at the first request of one of them.
+const std::vector<std::string> UNWON = {};
 
 // The retries of one part after which the run gives up: the hand does not win it.
 constexpr int MOST_RETRIES = 10;
@@ -84,7 +83,8 @@ struct Campaign {
     // $ZARVOLETH_CAMPAIGN_TRY_UNWON set: the run plays on into the fights no hand wins yet, the death
     // screen's retries included, as far as the hand gets.
     bool try_unwon = false;
-    // The chapter at whose first request the run ends; empty: the run goes on to the titles.
+    // The chapter at whose first request the run ends; empty: the run goes on to the titles
+    // ($ZARVOLETH_CAMPAIGN_STOP may name it).
     std::string stop_chapter;
     test_support::MenuStart menu{0, 0};
     test_support::GaiarHand gaiar;
@@ -287,12 +287,27 @@ class WholeCampaign : public ::testing::TestWithParam<Ways> {};
 TEST_P(WholeCampaign, DISABLED_ANewGameIsPlayedToTheTitlesAndTheMenu) {
     Campaign c(GetParam());
     c.try_unwon = std::getenv("ZARVOLETH_CAMPAIGN_TRY_UNWON") != nullptr;
+    if (const char* stop = std::getenv("ZARVOLETH_CAMPAIGN_STOP")) c.stop_chapter = stop;
     // $ZARVOLETH_CAMPAIGN_FROM may name a profile of tests/fixtures to start from in place of a new game;
     // $ZARVOLETH_CAMPAIGN_SEED may give the run's seed in place of 11.
     const char* seed = std::getenv("ZARVOLETH_CAMPAIGN_SEED");
     const std::string log = play_campaign(c, std::getenv("ZARVOLETH_CAMPAIGN_FROM"),
                                           seed && *seed ? uint32_t(std::atoi(seed)) : 11);
     EXPECT_EQ(c.end, "MENUE.seria") << "the run stopped where the game asked for " << c.end;
+    EXPECT_TRUE(c.replayed.empty()) << ::testing::PrintToString(c.replayed);
+    EXPECT_TRUE(test_support::no_error_line(log)) << log;
+}
+
+// GAIAR whole by the shaft's way, from a new game: the intro, the meadow, the shaft's two worm waves, the
+// escort's two runs, the sophit's night, the burned post (its meter filled in the third life at this
+// seed, each loss played again from the death screen) and the burned town, until the bazaar is asked for.
+TEST(GaiarWhole, ANewGameByTheShaftsWayReachesTheBazaar) {
+    Campaign c({"shaft", "GAIAR_post.seria", "AZID_gates.seria", false, "KADISH_hammerball.seria"});
+    c.stop_chapter = "MELKA";
+    const std::string log = play_campaign(c, nullptr, 14);
+    EXPECT_EQ(c.end, "MELKA_bazaar.seria");
+    ASSERT_FALSE(c.levels.empty());
+    EXPECT_EQ(c.levels.back(), "GAIAR_burned.seria");
     EXPECT_TRUE(c.replayed.empty()) << ::testing::PrintToString(c.replayed);
     EXPECT_TRUE(test_support::no_error_line(log)) << log;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "player_hand.h"
+#include "post_hand.h"
 #include "pushed_input.h"
 #include "run_reads.h"
 #include "scene_harness.h"
@@ -92,7 +93,16 @@ class GaiarHand {
     explicit GaiarHand(std::string way) : m_way(std::move(way)) {}
     void step(int frame) {
         if (frame % 25 == 0) SceneHarness::click();
-        if (meter_shown()) {
+        const Script_ID* post = running_record();
+        post = post && post->ID == 205 && post->m_state == 1 ? post : nullptr;
+        if (post && meter_shown()) {
+            if (players_free()) m_post.step(frame);
+        } else if (post && post->m_step == 3) {
+            // The meter is full: the attackers withdraw, and the worm boss, which heads for the post, and
+            // any attacker still near are destroyed once clear of the machine, all that is left once home.
+            if (const bool home = m_post.home(); frame % 30 == 0)
+                home ? void(win_fight()) : m_post.finish_clear();
+        } else if (meter_shown()) {
             if (players_free()) m_fight.step(frame);
         } else if (frame % 30 == 0 && players_free()) {
             win_fight();
@@ -111,6 +121,7 @@ class GaiarHand {
     std::string m_way;
     bool m_chose = false;
     FightingHand m_fight;
+    PostHand m_post;
 };
 
 // The hand in one of MELKA's pits (the record of `scene`): it says yes to what is asked, clicks the lines
