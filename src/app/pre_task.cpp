@@ -152,8 +152,9 @@ bool is_target_candidate(Body* b) {
 }
 
 void fill_lists() {
-    std::vector<Body*>().swap(g_bright_bodies);
-    std::vector<Body*>().swap(g_target_candidates);
+    // Emptied, not freed: the lists are about as long every frame.
+    g_bright_bodies.clear();
+    g_target_candidates.clear();
     const int count = g_physics_body_count;
     for (int i = 0; i < count; ++i) {
         if (i + kAheadObject < count)
