@@ -49,13 +49,16 @@ inline void ask(const void* p) {
 }
 
 // Each body's recorder moves it to its next recorded pose (or does nothing: most bodies record nothing).
+// While no recorder plays, no body's recorder is looked at.
 void replay_bodies() {
+    if (!g_physics_world.any_playback()) return;
     const int count = g_physics_body_count;
     for (int i = 0; i < count; ++i) {
         if (i + kFarObject < count)
             if (Body* b = g_physics_bodies[i + kFarObject]) ask(&b->m_replayer);
         if (i + kFarPointed < count)
-            if (Body* b = g_physics_bodies[i + kFarPointed]; b && b->m_replayer) ask(&b->m_replayer->m_frame);
+            if (Body* b = g_physics_bodies[i + kFarPointed]; b && b->m_replayer)
+                ask(b->m_replayer->state_line());
         if (Body* b = g_physics_bodies[i]) b->replay_step();
     }
 }
@@ -149,8 +152,9 @@ bool is_target_candidate(Body* b) {
 }
 
 void fill_lists() {
-    std::vector<Body*>().swap(g_bright_bodies);
-    std::vector<Body*>().swap(g_target_candidates);
+    // Emptied, not freed: the lists are about as long every frame.
+    g_bright_bodies.clear();
+    g_target_candidates.clear();
     const int count = g_physics_body_count;
     for (int i = 0; i < count; ++i) {
         if (i + kAheadObject < count)

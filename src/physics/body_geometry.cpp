@@ -228,20 +228,20 @@ bool Body::is_recording() const {
     return m_replayer && m_replayer->m_record;
 }
 bool Body::is_replaying() const {
-    return m_replayer && m_replayer->m_frame >= 0;
+    return m_replayer && m_replayer->frame() >= 0;
 }
 
 void Body::replay_rewind() {
     Replayer* r = m_replayer;
     if (!r) return;
-    r->m_frame = 0;
+    r->set_frame(0);
     r->m_clock = 0;
     r->m_start = float(g_game_clock);
     if (r->m_count > 1) {
         position() = old_position() = r->m_positions[0];
         angle() = old_angle() = r->m_angles[0];
     } else {
-        r->m_frame = -1;
+        r->set_frame(-1);
         r->m_clock = 0;
         r->m_start = 0;
     }

@@ -124,7 +124,7 @@ void Body::integrate(float dt, float dt_prev) {
             Vec2 p = position();
             p.wrap(WORLD_RADIUS);
             r->record(dt, p.x, p.y, angle());
-        } else if (r->m_frame >= 0) {
+        } else if (r->frame() >= 0) {
             update_rotation();
             update_velocity(dt);
             m_force = Vec2();

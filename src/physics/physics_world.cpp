@@ -253,7 +253,7 @@ void PhysicsWorld::phase_integrate(const StepContext& step) {
         // The recorder, which every body's integration looks at first, once the line holding its address
         // has come.
         if (i + kAheadState < m_body_count)
-            if (Body* b = m_bodies[i + kAheadState]; b && b->m_replayer) ask(&b->m_replayer->m_frame);
+            if (Body* b = m_bodies[i + kAheadState]; b && b->m_replayer) ask(b->m_replayer->state_line());
         Body* b = m_bodies[i];
         if (b && b->is_active()) b->integrate(dt, dt_prev);
     }

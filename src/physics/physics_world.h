@@ -211,6 +211,12 @@ class PhysicsWorld {
     // Whether the frame's purge is due; the call takes the mark back.
     bool take_purge_due() { return m_purge_due.exchange(false, std::memory_order_relaxed); }
 
+    // The recorders playing back now, anywhere (each recorder counts itself in and out as it starts
+    // and stops). While none plays, the frame need not look at every body's recorder. It follows the
+    // recorders' own lives, so emptying the world leaves it alone.
+    void note_playback(int change) { m_playing_recorders.fetch_add(change, std::memory_order_relaxed); }
+    bool any_playback() const { return m_playing_recorders.load(std::memory_order_relaxed) != 0; }
+
   private:
     void phase_forces(const StepContext& step);
     void phase_integrate(const StepContext& step);
@@ -239,6 +245,7 @@ class PhysicsWorld {
     int m_place_count = 0;
     // Up after every death; a new world, and one emptied, has everything to purge.
     std::atomic<bool> m_purge_due{true};
+    std::atomic<int> m_playing_recorders{0};
 };
 
 // The game's one world.

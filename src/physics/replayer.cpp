@@ -5,6 +5,7 @@
 #include "core/kernel.h"
 #include "physics/body.h"
 #include "physics/hooks.h"
+#include "physics/physics_world.h"
 #include "physics/scene_access.h"
 
 #include <algorithm>
@@ -15,6 +16,16 @@
 
 Replayer::Replayer() {
     declare_class(this);
+}
+
+Replayer::~Replayer() {
+    set_frame(-1);
+}
+
+void Replayer::set_frame(int frame) {
+    const bool was = m_frame >= 0, now = frame >= 0;
+    m_frame = frame;
+    if (was != now) g_physics_world.note_playback(now ? 1 : -1);
 }
 
 void Replayer::declare_properties() {
@@ -98,18 +109,18 @@ bool Replayer::Deser(std::istream& in) {
 
 void Body::replay_step() {
     Replayer* r = m_replayer;
-    if (!r || r->m_frame < 0) return;
+    if (!r || r->frame() < 0) return;
     auto stop = [r] {
-        r->m_frame = -1;
+        r->set_frame(-1);
         r->m_clock = 0;
         r->m_start = 0;
     };
     // The frame count never reaches past the frames held.
-    if (r->m_frame + 1 >= r->m_count || r->m_frame + 1 >= int(r->m_times.size())) {
+    if (r->frame() + 1 >= r->m_count || r->frame() + 1 >= int(r->m_times.size())) {
         stop();
         return;
     }
-    int i = r->m_frame;
+    int i = r->frame();
     if (!r->m_done[i]) {
         if ((r->m_events[i] & Replayer::EVENT_FLIP) && is_a(this, WEAPON_CODE) && g_actor_hooks.weapon_flip)
             g_actor_hooks.weapon_flip(this);
@@ -132,7 +143,7 @@ void Body::replay_step() {
     const int count = std::min(r->m_count, int(r->m_times.size()));
     for (int k = i + 1; k < count; ++k) {
         if (r->m_times[k] > r->m_clock) {
-            r->m_frame = k - 1;
+            r->set_frame(k - 1);
             return;
         }
     }

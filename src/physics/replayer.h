@@ -17,7 +17,10 @@ class Replayer : public ISerializable {
     static constexpr int EVENT_FIRE = 8;
 
     Replayer();
-    ~Replayer() override = default;
+    // A recorder belongs to one body and plays for it alone: it is never copied.
+    Replayer(const Replayer&) = delete;
+    Replayer& operator=(const Replayer&) = delete;
+    ~Replayer() override;
 
     void declare_properties() override;
     bool Ser(std::ostream& out) override;
@@ -28,8 +31,13 @@ class Replayer : public ISerializable {
     // Appends one frame at the current clock, then advances the clock by dt.
     void record(float dt, float x, float y, float angle);
 
+    // The frame being played back; below 0 while the recorder does not play.
+    int frame() const { return m_frame; }
+    void set_frame(int frame);
+    // Where the playing state lies, to be asked for ahead of a walk over many bodies.
+    const void* state_line() const { return &m_frame; }
+
     bool m_record = false;
-    int m_frame = -1;
     float m_clock = 0;
     float m_start = 0;
     int m_count = 0;
@@ -38,4 +46,8 @@ class Replayer : public ISerializable {
     std::vector<float> m_angles;
     std::vector<int> m_events;
     std::vector<bool> m_done;
+
+  private:
+    // Changed only through set_frame, which keeps the world's count of playing recorders.
+    int m_frame = -1;
 };

@@ -236,7 +236,7 @@ TEST_F(ItemTest, AWeaponHangingByAChainLinkDoesNotFlipAndARecordingNotesTheFlip)
     // Played back, the recording flips the weapon at the same moment.
     w->m_replayer->record(0.02f, 0, 0, 0);
     w->m_replayer->m_record = false;
-    w->m_replayer->m_frame = 0;
+    w->m_replayer->set_frame(0);
     w->replay_step();
     EXPECT_EQ(w->m_sharpness_u, 3);
 }
