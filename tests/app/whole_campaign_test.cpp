@@ -61,7 +61,7 @@ std::string chapter_of(const std::string& level) {
 const std::vector<std::string> UNWON = {};
 
 // The retries of one part after which the run gives up: the hand does not win it.
-constexpr int MOST_RETRIES = 10;
+constexpr int MOST_RETRIES = 60;
 
 struct Ways {
     const char* name;
@@ -144,7 +144,9 @@ SceneHarness::Frame play(Campaign& c) {
                 c.part_noted = true;
                 const std::pair<int, int> part{r->ID, r->m_state};
                 const bool again = std::find(c.parts.begin(), c.parts.end(), part) != c.parts.end();
-                if (again && !c.lost)
+                // The supply stop is one stop that the road passes more than once (between the rotor
+                // arena's duels), not a part played again.
+                if (again && !c.lost && level != "supply.seria")
                     c.replayed.push_back(level + " " + std::to_string(part.first) + ":" +
                                          std::to_string(part.second) + " at frame " + std::to_string(frame));
                 c.retries = again && c.lost ? c.retries + 1 : 0;
@@ -298,18 +300,31 @@ TEST_P(WholeCampaign, DISABLED_ANewGameIsPlayedToTheTitlesAndTheMenu) {
     EXPECT_TRUE(test_support::no_error_line(log)) << log;
 }
 
-// GAIAR whole by the shaft's way, from a new game: the intro, the meadow, the shaft's two worm waves, the
-// escort's two runs, the sophit's night, the burned post (its meter filled in the third life at this
-// seed, each loss played again from the death screen) and the burned town, until the bazaar is asked for.
-TEST(GaiarWhole, ANewGameByTheShaftsWayReachesTheBazaar) {
-    Campaign c({"shaft", "GAIAR_post.seria", "AZID_gates.seria", false, "KADISH_hammerball.seria"});
-    c.stop_chapter = "MELKA";
-    const std::string log = play_campaign(c, nullptr, 14);
-    EXPECT_EQ(c.end, "MELKA_bazaar.seria");
-    ASSERT_FALSE(c.levels.empty());
-    EXPECT_EQ(c.levels.back(), "GAIAR_burned.seria");
-    EXPECT_TRUE(c.replayed.empty()) << ::testing::PrintToString(c.replayed);
-    EXPECT_TRUE(test_support::no_error_line(log)) << log;
+// GAIAR whole from a new game by each way of the meadow's crossroad, until the bazaar is asked for: the
+// intro and the meadow; the shaft's two worm waves, the escort's two runs and the sophit's night, or the
+// duel ground, the bay and the caravan and the sophit's night; then the burned post and the burned town.
+// The post's machine (5 health against five attackers of 60) is lost again and again, each loss played
+// again from the death screen, until a life fills the crowd's meter: at these seeds in the third life by
+// the shaft's way and in the 56th by the duel ground's.
+TEST(GaiarWhole, ANewGameByEitherWayReachesTheBazaar) {
+    const struct {
+        Ways ways;
+        uint32_t seed;
+    } cases[] = {
+        {{"shaft", "GAIAR_post.seria", "AZID_gates.seria", false, "KADISH_hammerball.seria"}, 14},
+        {{"duel_ground", "GAIAR_saiady.seria", "MELKA_assault1.seria", true, "KADISH_small.seria"}, 11},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.ways.name);
+        Campaign c(row.ways);
+        c.stop_chapter = "MELKA";
+        const std::string log = play_campaign(c, nullptr, row.seed);
+        EXPECT_EQ(c.end, "MELKA_bazaar.seria");
+        ASSERT_FALSE(c.levels.empty());
+        EXPECT_EQ(c.levels.back(), "GAIAR_burned.seria");
+        EXPECT_TRUE(c.replayed.empty()) << ::testing::PrintToString(c.replayed);
+        EXPECT_TRUE(test_support::no_error_line(log)) << log;
+    }
 }
 
 // KADISH whole, from the saved game standing at its first competition: the throwing contest, the basket
