@@ -187,6 +187,24 @@ TEST_F(ClockworkTest, TheClockIsReinsertedAndTestedByItsMassOnly) {
     EXPECT_EQ(wheel->m_layer, 11);
 }
 
+// A key knocked out of its keyhole and out of the world in the fight can never come to rest: the ending
+// goes on without it, to the vortex once the stone's power fires.
+TEST_F(ClockworkTest, AKeyGoneFromTheWorldDoesNotHoldTheEndingForEver) {
+    road(Road::alone);
+    ASSERT_TRUE(at(0, 2));
+    beat_the_machines();
+    ASSERT_TRUE(at(0, 5));
+    ASSERT_TRUE(key());
+    g_sg->kill(key());
+    world()->purge_dead();
+    ASSERT_FALSE(key());
+    for (int i = 0; i < 16; ++i) frame();
+    EXPECT_EQ(m_record.m_step, 5) << "the vortex waits for the stone's power";
+    INT5 = 1; // as the key-stone's power sets it when it fires
+    ASSERT_TRUE(at(0, 6));
+    EXPECT_EQ(click_score_screen(), NEXT);
+}
+
 // The key drive pushes the key round the world's origin: along its place turned by -0.3 rad, 8e7 strong;
 // a key at the origin has no direction and gets no force (nothing NaN).
 TEST_F(ClockworkTest, TheKeyDriveGivesAKeyAtTheOriginNoForce) {

@@ -228,8 +228,10 @@ bool ending() {
             g_camera_watch[0] = entry(keys, 0);
         }
     }
+    // A key knocked out of the world never comes to rest: the ending goes on without it rather than
+    // waiting for it for ever.
     Body* key = body(entry(keys, 0));
-    if (!key || !key->is_static()) return false;
+    if (key && !key->is_static()) return false;
     if (!play_dialog_on(TALK, player().get(), 4, 5, true, 0, 0, 0) ||
         !play_dialog_at(TALK, Vec2(0, -200), 5, 6, 0, portrait, 3, 0))
         return false;
