@@ -260,32 +260,18 @@ class WholeCampaign : public ::testing::TestWithParam<Ways> {};
 
 // Disabled for its length (the whole campaign is hours of game time): run it by hand in the Release
 // build, --gtest_also_run_disabled_tests --gtest_filter='*WholeCampaign*'.
-// How far it gets (Release, seed 11). The first way (the duel ground) plays the intro and GAIAR in
-// 14497 frames (3 to 5 s on a busy machine), and stops at the burned post's request, a fight no hand wins yet
-// (played on with $ZARVOLETH_CAMPAIGN_TRY_UNWON, the meter hand lost it some 500 times in 400000 frames). The
-// second way (the shaft) plays the intro, the shaft, the escort's two runs (the second lost twice, under
-// the camera's follow share of 0.5 the intro leaves) and the sophit's night, and stops at the burned
-// post's request too (54541 frames, 18 s). From the bazaar's saved game
-// ($ZARVOLETH_CAMPAIGN_FROM=BAZAAR_PROFILE.seria) the first way plays MELKA's first half (the four bouts,
-// the terrace, the three pits), the farewell, the five assaults and the departure, wins KADISH's
-// throwing contest and stops at the basket court's request, a fight no hand wins yet (39751 frames, 59 s,
-// one loss); the second way plays the same first half, the farewell, the AZID road (the gates, the
-// cave hall, the gallery and the dead end, by the road's hand, azid_hand.h) and the departure, wins
-// KADISH's throwing contest and stops at the basket court's request too (49321 frames, 61 to 85 s, no loss).
-// From the stadium the basket court leads to
-// ($ZARVOLETH_CAMPAIGN_FROM=KADISH_STADIUM_PROFILE.seria) both ways play the altitude game (lost once, the
-// target missed by some 650, and won at the second go) and KADISH's later part by its hand
-// (kadish_hand.h), and stop where KELETE starts: the first way through the tournament, the rotor arena's
-// two duels, the final bout, the hall, the dawn terrace and the departure's yes, at KELETE's entrance
-// (19549 frames, 2.6 s); the second through the series' three matches, the white hall, the hall, the dawn
-// terrace and the departure's no, at KELETE's yard (17476 frames, 1.7 s).
-// KELETE and the titles are played by their roads' hand
-// (kelete_hand.h): from the tunnel's saved game (KELETE_ENTRANCE_PROFILE.seria) the first way holds the
-// tunnel's stand in its fifth life (four losses), climbs, plays the factory, the mill and the end, and the
-// finale's fight gives the won titles and the menu (43904 frames, 11 s); from the yard's
-// (KELETE_YARD_PROFILE.seria) the second way plays the yard, the two rifts, the mill and the end with no
-// loss and says no at the finale, to its fight and the won titles (27469 frames, 6 s), and the third says
-// yes, to the peaceful titles without a fight (27632 frames, 6 s).
+// How far it gets (Release). The first way, at seed 11, plays the whole campaign from a new game to the
+// titles and the menu: the intro, the meadow, the duel ground, the bay, the caravan, the sophit's night,
+// the burned post (won in its 56th life), the burned town, MELKA's first half, the farewell, the five
+// assaults, KADISH's competitions, the tournament and the rotor arena, the hall, the dawn terrace, the
+// departure's yes and KELETE's companion road to the finale's fight (158379 frames, 102 s, 67 losses). The
+// second way, at seed 14, plays GAIAR by the shaft (the post won in its third life), MELKA and the AZID
+// road, KADISH by the series, and KELETE's yard road as far as the clockwork, where the key is knocked out
+// of the world in the fight and the ending waits at the frame limit for the stone's power (400000
+// frames, 150 s); at seed 11 the same way loses the burned post 61 times. From the saved games of
+// tests/fixtures the later parts run alone: KADISH_STADIUM_PROFILE.seria to the menu by all three ways
+// (45000 to 50000 frames, 5 to 7 s), KELETE_ENTRANCE_PROFILE.seria and KELETE_YARD_PROFILE.seria to the
+// menu (43904 and 27469 frames).
 TEST_P(WholeCampaign, DISABLED_ANewGameIsPlayedToTheTitlesAndTheMenu) {
     Campaign c(GetParam());
     c.try_unwon = std::getenv("ZARVOLETH_CAMPAIGN_TRY_UNWON") != nullptr;
