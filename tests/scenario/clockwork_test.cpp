@@ -187,8 +187,8 @@ TEST_F(ClockworkTest, TheClockIsReinsertedAndTestedByItsMassOnly) {
     EXPECT_EQ(wheel->m_layer, 11);
 }
 
-// A key knocked out of its keyhole and out of the world in the fight can never come to rest: the ending
-// goes on without it, to the vortex once the stone's power fires.
+// A key knocked out of its keyhole and out of the world in the fight can never come to rest, and the
+// stone it holds never fires: the ending goes on without them, through its closing lines.
 TEST_F(ClockworkTest, AKeyGoneFromTheWorldDoesNotHoldTheEndingForEver) {
     road(Road::alone);
     ASSERT_TRUE(at(0, 2));
@@ -198,10 +198,8 @@ TEST_F(ClockworkTest, AKeyGoneFromTheWorldDoesNotHoldTheEndingForEver) {
     g_sg->kill(key());
     world()->purge_dead();
     ASSERT_FALSE(key());
-    for (int i = 0; i < 16; ++i) frame();
-    EXPECT_EQ(m_record.m_step, 5) << "the vortex waits for the stone's power";
-    INT5 = 1; // as the key-stone's power sets it when it fires
     ASSERT_TRUE(at(0, 6));
+    EXPECT_EQ(INT5, 0) << "no stone fired";
     EXPECT_EQ(click_score_screen(), NEXT);
 }
 

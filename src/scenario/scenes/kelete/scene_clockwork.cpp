@@ -228,8 +228,8 @@ bool ending() {
             g_camera_watch[0] = entry(keys, 0);
         }
     }
-    // A key knocked out of the world never comes to rest: the ending goes on without it rather than
-    // waiting for it for ever.
+    // A key knocked out of the world never comes to rest, and the stone it holds never fires: the ending
+    // goes on without them rather than waiting for them for ever.
     Body* key = body(entry(keys, 0));
     if (key && !key->is_static()) return false;
     if (!play_dialog_on(TALK, player().get(), 4, 5, true, 0, 0, 0) ||
@@ -237,7 +237,7 @@ bool ending() {
         return false;
     g_camera_watch[0] = entry(keys, 0);
     g_excitement = 100;
-    return vortex_fired == 1;
+    return vortex_fired == 1 || !key;
 }
 
 } // namespace
