@@ -70,6 +70,7 @@ struct Ways {
     bool kelete_companion;   // the departure's question
     const char* kadish;      // the stadium's crossroad
     bool finale_yes = false; // the finale's question on the road without the companion
+    uint32_t seed = 11;      // the run's seed
 };
 
 struct Campaign {
@@ -260,27 +261,28 @@ class WholeCampaign : public ::testing::TestWithParam<Ways> {};
 
 // Disabled for its length (the whole campaign is hours of game time): run it by hand in the Release
 // build, --gtest_also_run_disabled_tests --gtest_filter='*WholeCampaign*'.
-// How far it gets (Release). The first way, at seed 11, plays the whole campaign from a new game to the
-// titles and the menu: the intro, the meadow, the duel ground, the bay, the caravan, the sophit's night,
-// the burned post (won in its 56th life), the burned town, MELKA's first half, the farewell, the five
-// assaults, KADISH's competitions, the tournament and the rotor arena, the hall, the dawn terrace, the
-// departure's yes and KELETE's companion road to the finale's fight (158379 frames, 102 s, 67 losses). The
-// second way, at seed 14, plays GAIAR by the shaft (the post won in its third life), MELKA and the AZID
-// road, KADISH by the series, and KELETE's yard road as far as the clockwork, where the key is knocked out
-// of the world in the fight and the ending waits at the frame limit for the stone's power (400000
-// frames, 150 s); at seed 11 the same way loses the burned post 61 times. From the saved games of
-// tests/fixtures the later parts run alone: KADISH_STADIUM_PROFILE.seria to the menu by all three ways
-// (45000 to 50000 frames, 5 to 7 s), KELETE_ENTRANCE_PROFILE.seria and KELETE_YARD_PROFILE.seria to the
-// menu (43904 and 27469 frames).
+// How far it gets (Release): every way from a new game to the titles and the menu, each loss played
+// again from the death screen, no "ERROR" line. The first way (seed 11): the intro, the meadow, the duel
+// ground, the bay, the caravan, the sophit's night, the burned post (won in its 56th life), the burned
+// town, MELKA's first half, the farewell, the five assaults, KADISH's competitions, the tournament and the
+// rotor arena, the hall, the dawn terrace, the departure's yes, KELETE's companion road, the mill, the
+// clockwork, the gears, the last stand, the finale's fight and the won titles (158379 frames, 102 s, 67
+// losses). The second (seed 14): GAIAR by the shaft (the post won in its third life), MELKA's first half,
+// the farewell and the AZID road, KADISH by the series and the white hall, the departure's no, KELETE's
+// yard road, the end (the clockwork's key knocked out of the world, its ending without the stone's burst),
+// the finale's fight and the won titles (169519 frames, 172 s, 12 losses); the third, the same with the
+// finale's yes and the peaceful titles (169682 frames, 186 s). From the saved games of tests/fixtures the
+// later parts run alone: KADISH_STADIUM_PROFILE.seria to the menu by all three ways (45000 to 50000
+// frames, 5 to 7 s), KELETE_ENTRANCE_PROFILE.seria and KELETE_YARD_PROFILE.seria (43904 and 27469 frames).
 TEST_P(WholeCampaign, DISABLED_ANewGameIsPlayedToTheTitlesAndTheMenu) {
     Campaign c(GetParam());
     c.try_unwon = std::getenv("ZARVOLETH_CAMPAIGN_TRY_UNWON") != nullptr;
     if (const char* stop = std::getenv("ZARVOLETH_CAMPAIGN_STOP")) c.stop_chapter = stop;
     // $ZARVOLETH_CAMPAIGN_FROM may name a profile of tests/fixtures to start from in place of a new game;
-    // $ZARVOLETH_CAMPAIGN_SEED may give the run's seed in place of 11.
+    // $ZARVOLETH_CAMPAIGN_SEED may give the run's seed in place of the way's own.
     const char* seed = std::getenv("ZARVOLETH_CAMPAIGN_SEED");
     const std::string log = play_campaign(c, std::getenv("ZARVOLETH_CAMPAIGN_FROM"),
-                                          seed && *seed ? uint32_t(std::atoi(seed)) : 11);
+                                          seed && *seed ? uint32_t(std::atoi(seed)) : c.ways.seed);
     EXPECT_EQ(c.end, "MENUE.seria") << "the run stopped where the game asked for " << c.end;
     EXPECT_TRUE(c.replayed.empty()) << ::testing::PrintToString(c.replayed);
     EXPECT_TRUE(test_support::no_error_line(log)) << log;
@@ -344,9 +346,9 @@ INSTANTIATE_TEST_SUITE_P(BothRoads, WholeCampaign,
                          ::testing::Values(Ways{"siege_companion", "GAIAR_saiady.seria",
                                                 "MELKA_assault1.seria", true, "KADISH_small.seria"},
                                            Ways{"azid_yard", "GAIAR_post.seria", "AZID_gates.seria", false,
-                                                "KADISH_hammerball.seria"},
+                                                "KADISH_hammerball.seria", false, 14},
                                            Ways{"azid_yard_peace", "GAIAR_post.seria", "AZID_gates.seria",
-                                                false, "KADISH_hammerball.seria", true}),
+                                                false, "KADISH_hammerball.seria", true, 14}),
                          [](const ::testing::TestParamInfo<Ways>& info) {
                              return std::string(info.param.name);
                          });
