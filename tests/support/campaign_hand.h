@@ -87,7 +87,8 @@ inline Script_ID* running_record() {
 // The hand on GAIAR's road, from the intro to the burned town: it clicks the speech boxes and the score
 // screens on, beats the companion in the meadow's sparring and duel, destroys the living enemies of each
 // fight, flies the machine at the attackers and strikes while the crowd's meter is up (the crowd pays for
-// the player's own blows), and takes the crossroad's way to `way`. `step` once a frame.
+// the player's own blows; at the burned post by the post's own hand, post_hand.h), and takes the
+// crossroad's way to `way`. `step` once a frame.
 class GaiarHand {
   public:
     explicit GaiarHand(std::string way) : m_way(std::move(way)) {}
