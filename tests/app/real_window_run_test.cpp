@@ -787,9 +787,7 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
 // The same road, then the first fight played to its end, the score screen and the menu again. The game's
 // clock follows its frames (a frame's step is capped), and a sanitized game in a software-drawn window
 // shows few of them: the player has chosen a slow machine's settings, which keep the fight within minutes.
-// Disabled: the waiting hand does not always win; in a Release run the champion kept off and the fight
-// stood still for minutes.
-TEST_F(RealWindowRun, DISABLED_ANewcomerWinsTheFirstFight) {
+TEST_F(RealWindowRun, ANewcomerWinsTheFirstFight) {
     choose_a_slow_machines_settings();
     if (HasFatalFailure()) return;
     std::vector<Picture> fight;
@@ -819,7 +817,15 @@ TEST_F(RealWindowRun, DISABLED_ANewcomerWinsTheFirstFight) {
         for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
         return n;
     };
-    int tries = 1;
+    // The fight may stand still: an enemy keeps off, out of the waiting machine's way, and nothing on the
+    // ground moves. Seen so for a while (the ground's part of the window, right of the panel, hardly
+    // changes from one look to the next), or with the try long drawn out, the hand goes at it: strokes
+    // of the mouse carry the machine across the ground, toward the side where the enemies came from,
+    // and now and then back. Then it waits again where it got to.
+    int tries = 1, quiet = 0, sorties = 0;
+    Picture last;
+    auto sortie_at = Clock::now();
+    std::vector<int> changes;
     for (int look = 0; Clock::now() < fight_end && m_game > 0 && !over(); ++look) {
         if (loads() > tries) {
             // The ground again: its speeches go on by clicks until the fighters are let go.
@@ -830,12 +836,48 @@ TEST_F(RealWindowRun, DISABLED_ANewcomerWinsTheFirstFight) {
                 click();
                 std::this_thread::sleep_for(1s);
             }
+            last = Picture();
+            quiet = 0;
+            sortie_at = Clock::now();
             continue;
         }
         click();
         if (look % 10 == 0) fight.push_back(shot("fight"));
         std::this_thread::sleep_for(1s);
+        const Picture now = grab();
+        const int change = last.rgba.empty() ? 1 << 30 : now.changed(last, 190, 40, 610, 420);
+        last = now;
+        quiet = change < 1500 ? quiet + 1 : 0;
+        changes.push_back(std::min(change, 999999));
+        if (changes.size() == 10) {
+            std::printf("%6.1f s  the ground's change over ten looks:",
+                        std::chrono::duration<double>(Clock::now() - m_start).count());
+            for (int c : changes) std::printf(" %d", c);
+            std::printf("\n");
+            std::fflush(stdout);
+            changes.clear();
+        }
+        const auto since = Clock::now() - sortie_at;
+        if (since > 30s && (quiet >= 15 || since > 90s)) {
+            // Two sorties toward the enemies' side, then one back.
+            const int dx = sorties % 3 == 2 ? -40 : 40;
+            std::printf("%6.1f s  the fight stands still (%d quiet looks): the hand goes at it, %s\n",
+                        std::chrono::duration<double>(Clock::now() - m_start).count(), quiet,
+                        dx > 0 ? "right" : "left");
+            std::fflush(stdout);
+            fight.push_back(shot("fight_still"));
+            for (int i = 0; i < 12; ++i) {
+                move_by(dx, 0);
+                std::this_thread::sleep_for(150ms);
+            }
+            fight.push_back(shot("fight_sortie"));
+            ++sorties;
+            sortie_at = Clock::now();
+            last = Picture();
+            quiet = 0;
+        }
     }
+    std::printf("the hand went at the fight %d times\n", sorties);
     std::printf("the first fight took %d tries\n", tries);
     ASSERT_TRUE(over()) << "the first fight was not won in " << tries << " tries\n" << client_log();
 
