@@ -5,7 +5,7 @@
 #include <string>
 
 class Button;
-class InputDevice;
+struct InputDevice;
 
 // A mouse button was released over the widget.
 void menu_click(Button* widget, InputDevice* device);
