@@ -232,6 +232,14 @@ void ContactSettling::record_near(Body* a, Body* b, const Vec2* points_a, const 
     m_contacts.push_back(e);
 }
 
+namespace {
+
+inline void ask(const void* p) {
+    __builtin_prefetch(p, 1, 3);
+}
+
+} // namespace
+
 void ContactSettling::gather() {
     if (++m_mark == 0) ++m_mark;
     m_flat.clear();
@@ -804,7 +812,21 @@ void ContactSettling::settle(int passes, const StepContext& step) {
             const int wave = pass % 2 == 0 ? waves - 1 - step : step;
             const int* at = m_waves.data() + m_wave_start[size_t(wave)];
             const int* end = m_waves.data() + m_wave_start[size_t(wave) + 1];
-            for (; end - at >= 4; at += 4) settle_four(at, dt);
+            for (; end - at >= 4; at += 4) {
+                // The rows of the group after next, and the bodies of the next: a wave's entries lie
+                // scattered over the rows.
+                for (int l = 8; l < 12 && l < end - at; ++l) {
+                    const Row* r = &m_rows[size_t(at[l])];
+                    ask(r);
+                    ask(reinterpret_cast<const char*>(r) + sizeof(Row) - 1);
+                }
+                for (int l = 4; l < 8 && l < end - at; ++l) {
+                    const Row& r = m_rows[size_t(at[l])];
+                    ask(&m_flat[size_t(r.a)]);
+                    ask(&m_flat[size_t(r.b)]);
+                }
+                settle_four(at, dt);
+            }
             for (; at != end; ++at) settle_one(size_t(*at), dt);
         }
     }
