@@ -271,8 +271,9 @@ class Body : public Graphics, public BodyMotion, public BodyStatus, public BodyD
 
     // ---- collision (body_collision.cpp) ----
     bool collision_filter(Body* other, float dt);
-    // Fills `out` and returns true when the two meet within dt.
-    bool find_contact(Body* other, float dt, Contact& out);
+    // Fills `out` and returns true when the two meet within dt. On a miss, `apart` (when given) tells
+    // whether the two lie surely too far apart for find_near_contact to find them near.
+    bool find_contact(Body* other, float dt, Contact& out, bool* apart = nullptr);
     // Records for the settling passes a body lying close to this one without touching it.
     void find_near_contact(Body* other);
     Vec2 contact_impulse(Body* other, const Contact& c, const StepContext& step);

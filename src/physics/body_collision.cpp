@@ -55,15 +55,22 @@ bool Body::collision_filter(Body* b, float dt) {
     return true;
 }
 
-bool Body::find_contact(Body* b, float dt, Contact& out) {
+bool Body::find_contact(Body* b, float dt, Contact& out, bool* apart) {
+    if (apart) *apart = false;
     if (!m_mesh || !b->m_mesh) return false;
     const Vec2* va = m_mesh->m_vertices.data();
     const Vec2* vb = b->m_mesh->m_vertices.data();
     int na = m_mesh->m_size, nb = b->m_mesh->m_size;
     Vec2 normal;
     float t = dt;
-    if (!collide_polygons(va, na, position(), velocity(), m_rotation, vb, nb, b->position(), b->velocity(),
-                          b->m_rotation, normal, t))
+    // Beyond the near margin by more than the two tests' rounding can tell apart (a few units in the
+    // last place of the coordinates, taken a hundred times over).
+    const Vec2 &at_a = position(), &at_b = b->position();
+    const float scale = std::fabs(at_a.x) + std::fabs(at_a.y) + std::fabs(at_b.x) + std::fabs(at_b.y) +
+                        m_mesh->m_radius + b->m_mesh->m_radius;
+    const float reach = NEAR_CONTACT_MARGIN + 0.01f + scale * 1e-5f;
+    if (!collide_polygons(va, na, at_a, velocity(), m_rotation, vb, nb, at_b, b->velocity(), b->m_rotation,
+                          normal, t, reach, apart))
         return false;
     Vec2 pa[2], pb[2];
     int count = 0;
@@ -141,8 +148,9 @@ bool Body::collide(Body* b, const StepContext& step) {
     Body* a = this;
     // The contact lives on the stack: one per colliding pair and step, resolved at once.
     Contact contact;
-    if (!a->find_contact(b, step.step(), contact)) {
-        if (g_contact_settling.is_open()) a->find_near_contact(b);
+    bool apart;
+    if (!a->find_contact(b, step.step(), contact, &apart)) {
+        if (g_contact_settling.is_open() && !apart) a->find_near_contact(b);
         return false;
     }
     if (a->try_pickup(b) || b->try_pickup(a)) return false;

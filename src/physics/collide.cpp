@@ -160,6 +160,16 @@ void unit_depths4(const Vec2* axes, const float* times, Vec2* unit, float* len, 
 #endif
 }
 
+// Whether one of the lanes [from, to) of a measured group has the polygons, as they stand, more than
+// `reach` apart along its axis (the larger gap over the axis length, compared squared).
+bool apart_along(const Vec2* axes, const float* d0, const float* d1, int from, int to, float reach) {
+    for (int l = from; l < to; ++l) {
+        float gap = d0[l] > d1[l] ? d0[l] : d1[l];
+        if (gap > 0 && gap * gap > reach * reach * dot(axes[l], axes[l])) return true;
+    }
+    return false;
+}
+
 // min_translation over arrays that may be read in whole groups of four past `count` when `padded`.
 bool pick_translation(const Vec2* axes, const float* times, int count, bool padded, Vec2& normal,
                       float& time) {
@@ -275,7 +285,8 @@ bool min_translation(const Vec2* axes, const float* times, int count, Vec2& norm
 
 bool collide_polygons(const Vec2* verts_a, int n_a, const Vec2& pos_a, const Vec2& vel_a, const Mat22& rot_a,
                       const Vec2* verts_b, int n_b, const Vec2& pos_b, const Vec2& vel_b, const Mat22& rot_b,
-                      Vec2& normal, float& time) {
+                      Vec2& normal, float& time, float reach, bool* apart) {
+    if (apart) *apart = false;
     if (!verts_a || !verts_b || n_a < 1 || n_b < 1 || (n_a < 2 && n_b < 2)) return false;
 
     Mat22 rel_rot;
@@ -294,6 +305,9 @@ bool collide_polygons(const Vec2* verts_a, int n_a, const Vec2& pos_a, const Vec
         if (!is_zero(axis)) axes[count++] = axis;
     };
     if (dot(rel_vel, rel_vel) >= VELOCITY_AXIS_MIN2) add(Vec2(-rel_vel.y, rel_vel.x));
+    // The axes from here on are edge normals (the segment axes below come only with a polygon of two
+    // vertices, which no gap is measured for).
+    const int first_edge = count;
     if (n_a > 1) {
         for (int j = n_a - 1, i = 0; i < n_a; j = i++) {
             Vec2 axis;
@@ -317,11 +331,21 @@ bool collide_polygons(const Vec2* verts_a, int n_a, const Vec2& pos_a, const Vec
 
     // Four axes are measured at once; the first that separates the polygons ends the test, as it
     // would one axis at a time (measuring the others too changes nothing).
-    for (int k = 0; k < count; k += AXIS_GROUP) {
-        float d0[AXIS_GROUP], d1[AXIS_GROUP], v[AXIS_GROUP];
+    float d0[AXIS_GROUP], d1[AXIS_GROUP], v[AXIS_GROUP];
+    int parted = -1; // the group whose axis parts the two
+    for (int k = 0; k < count && parted < 0; k += AXIS_GROUP) {
         axis_gaps4(verts_a, n_a, verts_b, n_b, axes + k, rel_pos, rel_vel, rel_rot, d0, d1, v);
         for (int l = 0; l < AXIS_GROUP && k + l < count; ++l)
-            if (!axis_time(d0[l], d1[l], v[l], table.m_times[k + l], t_max)) return false;
+            if (!axis_time(d0[l], d1[l], v[l], table.m_times[k + l], t_max)) {
+                parted = k;
+                break;
+            }
+    }
+    if (parted >= 0) {
+        if (apart)
+            *apart = apart_along(axes + parted, d0, d1, parted < first_edge ? first_edge - parted : 0,
+                                 count - parted < AXIS_GROUP ? count - parted : AXIS_GROUP, reach);
+        return false;
     }
     table.m_count = count;
 

@@ -18,9 +18,12 @@ void mat22_relative(const Mat22& rot_a, Mat22& out, const Mat22& rot_b);
 // Swept test of polygon A against polygon B over one step. `time` holds the step length on entry; on
 // a hit it holds either the time of impact in (0, step] or, for polygons that overlap already, minus
 // the penetration depth. `normal` is the unit world normal pointing from B towards A.
+// On a miss, `apart` (when given) tells whether one of the edge normals measured on the way shows
+// the two, as they stand, further apart than `reach`: polygon_gap with a margin a little below reach
+// finds them apart too (reach must cover its rounding).
 bool collide_polygons(const Vec2* verts_a, int n_a, const Vec2& pos_a, const Vec2& vel_a, const Mat22& rot_a,
                       const Vec2* verts_b, int n_b, const Vec2& pos_b, const Vec2& vel_b, const Mat22& rot_b,
-                      Vec2& normal, float& time);
+                      Vec2& normal, float& time, float reach = 0, bool* apart = nullptr);
 
 // One candidate axis in B's frame; A is placed by rel_pos, rel_vel and rel_rot in that frame. Writes
 // the time of closing on this axis (or the overlap, <= 0, scaled by the axis length); false when the

@@ -11,6 +11,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 Contact::Contact(const Vec2* points_a, const Vec2* points_b, int count, const Vec2& normal, float time,
                  Body* a, Body* b, float step)
     : m_a(a), m_b(b), m_normal(normal), m_time(time), m_count(0), m_step(step) {
@@ -228,6 +232,14 @@ void ContactSettling::record_near(Body* a, Body* b, const Vec2* points_a, const 
     m_contacts.push_back(e);
 }
 
+namespace {
+
+inline void ask(const void* p) {
+    __builtin_prefetch(p, 1, 3);
+}
+
+} // namespace
+
 void ContactSettling::gather() {
     if (++m_mark == 0) ++m_mark;
     m_flat.clear();
@@ -416,6 +428,208 @@ void ContactSettling::separate_one(size_t k, float) {
     }
 }
 
+void ContactSettling::make_waves() {
+    const int entries = int(m_rows.size());
+    std::vector<int>& last = m_wave_start; // per flat body while the waves are made: its last wave
+    last.assign(m_flat.size(), -1);
+    m_wave_of.resize(size_t(entries));
+    int waves = 0;
+    for (int k = 0; k < entries; ++k) {
+        const Row& x = m_rows[size_t(k)];
+        m_wave_of[size_t(k)] = -1; // a pass leaves an entry that cannot move alone
+        if (!x.movable) continue;
+        // Only a body that moves is changed by a pass; one that does not is read alike by all.
+        const bool moves_a = m_flat[size_t(x.a)].inv_mass > 0;
+        const bool moves_b = m_flat[size_t(x.b)].inv_mass > 0;
+        int wave = 0;
+        if (moves_a) wave = std::max(wave, last[size_t(x.a)] + 1);
+        if (moves_b) wave = std::max(wave, last[size_t(x.b)] + 1);
+        if (moves_a) last[size_t(x.a)] = wave;
+        if (moves_b) last[size_t(x.b)] = wave;
+        m_wave_of[size_t(k)] = wave;
+        waves = std::max(waves, wave + 1);
+    }
+    // The entries by wave (counting sort, stable).
+    m_wave_start.assign(size_t(waves) + 1, 0);
+    for (int k = 0; k < entries; ++k)
+        if (m_wave_of[size_t(k)] >= 0) ++m_wave_start[size_t(m_wave_of[size_t(k)]) + 1];
+    for (int w = 0; w < waves; ++w) m_wave_start[size_t(w) + 1] += m_wave_start[size_t(w)];
+    m_waves.resize(size_t(m_wave_start[size_t(waves)]));
+    m_order.assign(m_wave_start.begin(), m_wave_start.end() - 1); // fill cursors
+    for (int k = 0; k < entries; ++k)
+        if (m_wave_of[size_t(k)] >= 0) m_waves[size_t(m_order[size_t(m_wave_of[size_t(k)])]++)] = k;
+}
+
+#if defined(__SSE2__)
+namespace {
+
+// Four floats gathered from four places, and scattered back.
+template <class Get> inline __m128 lanes(Get get) {
+    return _mm_setr_ps(get(0), get(1), get(2), get(3));
+}
+inline void unlanes(__m128 v, float* out) {
+    _mm_storeu_ps(out, v);
+}
+inline __m128 pick(__m128 mask, __m128 yes, __m128 no) {
+    return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+}
+
+} // namespace
+#endif
+
+// settle_one for four entries of one wave at once, each lane doing the operations of one entry in the
+// same order: the four share no moving body, so each ends as it would alone. A zero push is given too,
+// which changes a body as little as skipping it does (see zero_keeps) or is what settle_one does.
+void ContactSettling::settle_four(const int* entries, float h) {
+#if defined(__SSE2__)
+    Row* x[4];
+    Flat* fa[4];
+    Flat* fb[4];
+    for (int l = 0; l < 4; ++l) {
+        x[l] = &m_rows[size_t(entries[l])];
+        fa[l] = &m_flat[size_t(x[l]->a)];
+        fb[l] = &m_flat[size_t(x[l]->b)];
+    }
+    __m128 a_vx = lanes([&](int l) { return fa[l]->vel.x; });
+    __m128 a_vy = lanes([&](int l) { return fa[l]->vel.y; });
+    __m128 a_w = lanes([&](int l) { return fa[l]->spin; });
+    __m128 a_px = lanes([&](int l) { return fa[l]->old_pos.x; });
+    __m128 a_py = lanes([&](int l) { return fa[l]->old_pos.y; });
+    __m128 a_pw = lanes([&](int l) { return fa[l]->old_angle; });
+    const __m128 a_fx = lanes([&](int l) { return fa[l]->fall.x; });
+    const __m128 a_fy = lanes([&](int l) { return fa[l]->fall.y; });
+    const __m128 a_m = lanes([&](int l) { return fa[l]->inv_mass; });
+    const __m128 a_i = lanes([&](int l) { return fa[l]->inv_inertia; });
+    __m128 b_vx = lanes([&](int l) { return fb[l]->vel.x; });
+    __m128 b_vy = lanes([&](int l) { return fb[l]->vel.y; });
+    __m128 b_w = lanes([&](int l) { return fb[l]->spin; });
+    __m128 b_px = lanes([&](int l) { return fb[l]->old_pos.x; });
+    __m128 b_py = lanes([&](int l) { return fb[l]->old_pos.y; });
+    __m128 b_pw = lanes([&](int l) { return fb[l]->old_angle; });
+    const __m128 b_fx = lanes([&](int l) { return fb[l]->fall.x; });
+    const __m128 b_fy = lanes([&](int l) { return fb[l]->fall.y; });
+    const __m128 b_m = lanes([&](int l) { return fb[l]->inv_mass; });
+    const __m128 b_i = lanes([&](int l) { return fb[l]->inv_inertia; });
+    const __m128 nx = lanes([&](int l) { return x[l]->normal.x; });
+    const __m128 ny = lanes([&](int l) { return x[l]->normal.y; });
+    const __m128 mu = lanes([&](int l) { return x[l]->mu; });
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128 hh = _mm_set1_ps(h);
+    // t = (-n.y, n.x); the negation flips the sign bit only, as the scalar one does.
+    const __m128 tx = _mm_xor_ps(ny, sign);
+    const __m128 ty = nx;
+    const __m128 moves_a = _mm_cmpgt_ps(a_m, zero);
+    const __m128 moves_b = _mm_cmpgt_ps(b_m, zero);
+    const __m128 neg_b_m = _mm_xor_ps(b_m, sign);
+    const __m128 neg_b_i = _mm_xor_ps(b_i, sign);
+    for (int i = 0; i < 2; ++i) {
+        const __m128 kn = lanes([&](int l) { return x[l]->kn[i]; });
+        // The point is taken when the entry has it and its kn is not <= 0.
+        __m128 on =
+            _mm_andnot_ps(_mm_cmple_ps(kn, zero),
+                          _mm_castsi128_ps(_mm_setr_epi32(-int(x[0]->count > i), -int(x[1]->count > i),
+                                                          -int(x[2]->count > i), -int(x[3]->count > i))));
+        if (_mm_movemask_ps(on) == 0) continue;
+        const __m128 rax = lanes([&](int l) { return x[l]->arm_a[i].x; });
+        const __m128 ray = lanes([&](int l) { return x[l]->arm_a[i].y; });
+        const __m128 rbx = lanes([&](int l) { return x[l]->arm_b[i].x; });
+        const __m128 rby = lanes([&](int l) { return x[l]->arm_b[i].y; });
+        const __m128 push = lanes([&](int l) { return x[l]->push[i]; });
+        const __m128 rub = lanes([&](int l) { return x[l]->rub[i]; });
+        const __m128 kt = lanes([&](int l) { return x[l]->kt[i]; });
+        const __m128 bias = lanes([&](int l) { return x[l]->bias[i]; });
+        // relative_velocity
+        const __m128 vax = _mm_add_ps(a_vx, a_fx), vay = _mm_add_ps(a_vy, a_fy);
+        const __m128 vbx = _mm_add_ps(b_vx, b_fx), vby = _mm_add_ps(b_vy, b_fy);
+        const __m128 relx =
+            _mm_sub_ps(_mm_sub_ps(_mm_add_ps(vax, _mm_mul_ps(a_w, ray)), vbx), _mm_mul_ps(b_w, rby));
+        const __m128 rely =
+            _mm_add_ps(_mm_sub_ps(_mm_sub_ps(vay, _mm_mul_ps(a_w, rax)), vby), _mm_mul_ps(b_w, rbx));
+        const __m128 vn = _mm_add_ps(_mm_mul_ps(relx, nx), _mm_mul_ps(rely, ny));
+        // std::max(push - (vn + bias) / kn, 0): 0 > v ? 0 : v.
+        const __m128 total = _mm_max_ps(zero, _mm_sub_ps(push, _mm_div_ps(_mm_add_ps(vn, bias), kn)));
+        const __m128 jn = _mm_sub_ps(total, push);
+        const __m128 vt = _mm_add_ps(_mm_mul_ps(relx, tx), _mm_mul_ps(rely, ty));
+        const __m128 limit = _mm_mul_ps(mu, total);
+        // kt > 0 ? -vt / kt : 0
+        const __m128 slide = _mm_and_ps(_mm_cmpgt_ps(kt, zero), _mm_div_ps(_mm_xor_ps(vt, sign), kt));
+        // clamp(v, -limit, limit): v < lo ? lo : (hi < v ? hi : v)
+        const __m128 v = _mm_add_ps(rub, slide);
+        const __m128 lo = _mm_xor_ps(limit, sign);
+        const __m128 rub2 = pick(_mm_cmplt_ps(v, lo), lo, _mm_min_ps(limit, v));
+        const __m128 jt = _mm_sub_ps(rub2, rub);
+        const __m128 px = _mm_add_ps(_mm_mul_ps(nx, jn), _mm_mul_ps(tx, jt));
+        const __m128 py = _mm_add_ps(_mm_mul_ps(ny, jn), _mm_mul_ps(ty, jt));
+        alignas(16) float push_out[4], rub_out[4];
+        unlanes(total, push_out);
+        unlanes(rub2, rub_out);
+        const int taken = _mm_movemask_ps(on);
+        for (int l = 0; l < 4; ++l)
+            if (taken & (1 << l)) {
+                x[l]->push[i] = push_out[l];
+                x[l]->rub[i] = rub_out[l];
+            }
+        // give(): A takes +p, B -p, each only when it moves.
+        {
+            const __m128 dvx = _mm_mul_ps(px, a_m), dvy = _mm_mul_ps(py, a_m);
+            const __m128 dw = _mm_mul_ps(a_i, _mm_sub_ps(_mm_mul_ps(ray, px), _mm_mul_ps(rax, py)));
+            const __m128 on_a = _mm_and_ps(on, moves_a);
+            a_vx = pick(on_a, _mm_add_ps(a_vx, dvx), a_vx);
+            a_vy = pick(on_a, _mm_add_ps(a_vy, dvy), a_vy);
+            a_w = pick(on_a, _mm_add_ps(a_w, dw), a_w);
+            a_px = pick(on_a, _mm_sub_ps(a_px, _mm_mul_ps(dvx, hh)), a_px);
+            a_py = pick(on_a, _mm_sub_ps(a_py, _mm_mul_ps(dvy, hh)), a_py);
+            a_pw = pick(on_a, _mm_sub_ps(a_pw, _mm_mul_ps(dw, hh)), a_pw);
+        }
+        {
+            const __m128 dvx = _mm_mul_ps(px, neg_b_m), dvy = _mm_mul_ps(py, neg_b_m);
+            const __m128 dw = _mm_mul_ps(neg_b_i, _mm_sub_ps(_mm_mul_ps(rby, px), _mm_mul_ps(rbx, py)));
+            const __m128 on_b = _mm_and_ps(on, moves_b);
+            b_vx = pick(on_b, _mm_add_ps(b_vx, dvx), b_vx);
+            b_vy = pick(on_b, _mm_add_ps(b_vy, dvy), b_vy);
+            b_w = pick(on_b, _mm_add_ps(b_w, dw), b_w);
+            b_px = pick(on_b, _mm_sub_ps(b_px, _mm_mul_ps(dvx, hh)), b_px);
+            b_py = pick(on_b, _mm_sub_ps(b_py, _mm_mul_ps(dvy, hh)), b_py);
+            b_pw = pick(on_b, _mm_sub_ps(b_pw, _mm_mul_ps(dw, hh)), b_pw);
+        }
+    }
+    // Back into the bodies that move (one that does not is shared by several lanes and unchanged).
+    alignas(16) float v[6][4];
+    const int ma = _mm_movemask_ps(moves_a), mb = _mm_movemask_ps(moves_b);
+    unlanes(a_vx, v[0]);
+    unlanes(a_vy, v[1]);
+    unlanes(a_w, v[2]);
+    unlanes(a_px, v[3]);
+    unlanes(a_py, v[4]);
+    unlanes(a_pw, v[5]);
+    for (int l = 0; l < 4; ++l)
+        if (ma & (1 << l)) {
+            Flat& f = *fa[l];
+            f.vel = Vec2(v[0][l], v[1][l]);
+            f.spin = v[2][l];
+            f.old_pos = Vec2(v[3][l], v[4][l]);
+            f.old_angle = v[5][l];
+        }
+    unlanes(b_vx, v[0]);
+    unlanes(b_vy, v[1]);
+    unlanes(b_w, v[2]);
+    unlanes(b_px, v[3]);
+    unlanes(b_py, v[4]);
+    unlanes(b_pw, v[5]);
+    for (int l = 0; l < 4; ++l)
+        if (mb & (1 << l)) {
+            Flat& f = *fb[l];
+            f.vel = Vec2(v[0][l], v[1][l]);
+            f.spin = v[2][l];
+            f.old_pos = Vec2(v[3][l], v[4][l]);
+            f.old_angle = v[5][l];
+        }
+#else
+    for (int l = 0; l < 4; ++l) settle_one(size_t(entries[l]), h);
+#endif
+}
+
 bool ContactSettling::rank_from_ground() {
     const int bodies = int(m_flat.size());
     const int entries = int(m_contacts.size());
@@ -588,7 +802,34 @@ void ContactSettling::settle(int passes, const StepContext& step) {
             }
         }
     };
-    sweep(passes, [this, dt](size_t k) { settle_one(k, dt); });
+    // The velocity passes wave by wave: a pass changes only the moving bodies of each entry, and meets
+    // them in the same order as entry by entry (the waves backwards on a backward pass), so the sums
+    // come out the same to the bit, four entries of a wave at once.
+    make_waves();
+    const int waves = int(m_wave_start.size()) - 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int step = 0; step < waves; ++step) {
+            const int wave = pass % 2 == 0 ? waves - 1 - step : step;
+            const int* at = m_waves.data() + m_wave_start[size_t(wave)];
+            const int* end = m_waves.data() + m_wave_start[size_t(wave) + 1];
+            for (; end - at >= 4; at += 4) {
+                // The rows of the group after next, and the bodies of the next: a wave's entries lie
+                // scattered over the rows.
+                for (int l = 8; l < 12 && l < end - at; ++l) {
+                    const Row* r = &m_rows[size_t(at[l])];
+                    ask(r);
+                    ask(reinterpret_cast<const char*>(r) + sizeof(Row) - 1);
+                }
+                for (int l = 4; l < 8 && l < end - at; ++l) {
+                    const Row& r = m_rows[size_t(at[l])];
+                    ask(&m_flat[size_t(r.a)]);
+                    ask(&m_flat[size_t(r.b)]);
+                }
+                settle_four(at, dt);
+            }
+            for (; at != end; ++at) settle_one(size_t(*at), dt);
+        }
+    }
     bool grounded = rank_from_ground();
     if (grounded) stop_from_ground(dt);
     sweep(kContactSeparatePasses, [this, dt](size_t k) { separate_one(k, dt); });

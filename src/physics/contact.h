@@ -113,6 +113,14 @@ class ContactSettling {
     std::vector<int> m_adjacent_at; // per flat body: where its neighbours start in m_adjacent
     std::vector<int> m_adjacent;    // neighbouring flat bodies, grouped by body
     std::vector<int> m_order;       // entries by the level of their lower body
+    // The movable entries in waves: every body meets its entries in the recorded order, wave after
+    // wave, and no two entries of a wave share a body that moves, so that a wave's entries can be
+    // settled side by side.
+    void make_waves();
+    void settle_four(const int* entries, float h);
+    std::vector<int> m_waves;      // entries, wave after wave
+    std::vector<int> m_wave_start; // where each wave starts in m_waves, and the end
+    std::vector<int> m_wave_of;    // per entry: its wave (-1: none)
     std::vector<Flat> m_flat;
     std::vector<Body*> m_flat_bodies;
     std::vector<Row> m_rows; // one per entry

@@ -1042,7 +1042,31 @@ void PhysicsWorld::collide_broad_phase(const StepContext& step) {
     BroadPhase& bp = m_broad_phase;
     bp.update(m_bodies, m_body_count);
     int built_at = 0;
+    // The lines the filter and the narrow phase read of a body: the flags, the mass and the pose's
+    // address, the layer and the mesh's, then the pose and the mesh once those addresses have come.
+    auto lines = [](Body* b) {
+        ask(b);
+        ask(&b->m_active);
+        ask(&b->m_mass);
+        ask(&b->m_layer);
+        ask(&b->m_fury);
+    };
+    auto far_lines = [](Body* b) {
+        if (phState* s = b->m_state) ask(&s->m_pos);
+        if (const Mesh* m = b->m_mesh) ask(m);
+    };
+    // A row's own body and the candidates it will be handed; rows of loose bodies are left to come.
+    auto ask_row = [this, &bp](int r, auto what) {
+        if (r >= m_body_count) return;
+        if (Body* b = m_bodies[r]) what(b);
+        if (r >= bp.built_count() || bp.is_loose(r)) return;
+        for (const int* c = bp.row_begin(r); c != bp.row_end(r); ++c)
+            if (*c < m_body_count)
+                if (Body* b = m_bodies[*c]) what(b);
+    };
     for (int i = 0; i < m_body_count; ++i) {
+        ask_row(i + kAheadObject, lines);
+        ask_row(i + kAheadState, far_lines);
         // Bodies pushed far by earlier contacts are tested against every later body; when many are,
         // the pairs are made again from where the bodies are now (rows already done stay done), at
         // most once per eighth of the rows.
