@@ -704,6 +704,55 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
             L.chained[q * (W / 4) + size_t(v / 4)] = same;
             L.plain[q * (W / 4) + size_t(v / 4)] = plain;
         }
+    // Once every island of the group is steady, the passes after the first only move the bodies, each
+    // joint as the rods' form below. A joint's next pass then waits only for the later joints of this
+    // pass that move one of its bodies: when those are always fewer than `lag` rows on, row q of a pass
+    // can be taken beside row q + lag of the pass before, and the passes run overlapped, `lag` rows
+    // apart. Every body still sees the same moves in the same order, so the result is the same to the
+    // bit, but the processor has many independent joints at hand instead of one per vector.
+    int lag = 0; // 0: the passes run one after the other
+    L.every.assign(rows * (W / 4), 0);
+    if (count > 0 && passes > 2) {
+        bool overlap = true;
+        L.first_row.assign(size_t(bodies), -1);
+        int reach = 0;
+        for (size_t q = 0; q < rows; ++q)
+            for (int t = 0; t < count; ++t) {
+                if (q >= sets[t].joints.size()) continue;
+                size_t c = q * W + size_t(t);
+                int necess = L.necess[c];
+                // A joint that takes some of the later passes but not all has no place in the overlap.
+                if (necess >= 0 && necess < passes - 1) overlap = false;
+                if (necess >= passes - 1) L.every[q * (W / 4) + size_t(t / 4)] |= uint8_t(1u << (t % 4));
+                for (int body : {L.a[c], L.b[c]}) {
+                    int& first = L.first_row[size_t(body)];
+                    if (first < 0) first = int(q);
+                    reach = std::max(reach, int(q) - first);
+                }
+            }
+        // The overlapped passes keep each vector's four islands side by side, a body of each at the
+        // same place: the lanes of every vector's row must join the bodies at the same places of their
+        // islands (as the links of equal chains do).
+        L.at_a.assign(rows * (W / 4), 0);
+        L.at_b.assign(rows * (W / 4), 0);
+        for (size_t q = 0; q < rows && overlap; ++q)
+            for (int v = 0; v < W; v += 4) {
+                size_t cv = q * (W / 4) + size_t(v / 4);
+                bool seen = false;
+                for (int l = 0; l < 4; ++l) {
+                    if (!(L.every[cv] & (1u << l))) continue;
+                    size_t c = q * W + size_t(v + l);
+                    int first = L.first[size_t(v + l)];
+                    int at_a = L.a[c] - first, at_b = L.b[c] - first;
+                    if (seen && (at_a != L.at_a[cv] || at_b != L.at_b[cv])) overlap = false;
+                    L.at_a[cv] = at_a;
+                    L.at_b[cv] = at_b;
+                    seen = true;
+                }
+            }
+        lag = reach + 1;
+        if (!overlap || size_t(lag) >= rows) lag = 0;
+    }
     bool turned = true;
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), hundredth = _mm_set1_ps(0.01f);
     // The B bodies of the last row held in registers for the next row of a chain, per vector.
@@ -857,10 +906,103 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
             if (pass == 0 && plain && may_steady[t]) steady |= 1u << t;
         }
         counted = ~steady;
+        if (pass == 0 && lag > 0 && steady == (1u << count) - 1u) {
+            overlapped_passes(L, sets, count, int(rows), passes - 1, lag);
+            break;
+        }
     }
     for (int t = 0; t < count; ++t)
         for (size_t i = 0; i < sets[t].bodies.size(); ++i)
             sets[t].bodies[i].pos = L.pos[size_t(L.first[size_t(t)]) + i];
+}
+
+// The passes after the first of a steady group (see run_flat_lanes): pass k's row q is taken at turn
+// q + lag * k, beside the rows of the other passes that fall on that turn, which share no body with it.
+// The bodies are laid out by vector, the four islands' bodies at each place side by side, so that a row
+// reads and writes its four A and four B bodies as whole vectors.
+void PhysicsWorld::overlapped_passes(JointIslands::Lanes& L, const JointIslands::Scratch* sets, int count,
+                                     int rows, int passes, int lag) {
+    constexpr int W = kJointGroup;
+    constexpr int V = W / 4;
+    // Per vector: where its places begin in the side-by-side arrays.
+    size_t base[V + 1];
+    base[0] = 0;
+    for (int vi = 0; vi < V; ++vi) {
+        size_t places = 0;
+        for (int l = 0; l < 4; ++l)
+            if (int t = vi * 4 + l; t < count) places = std::max(places, sets[t].bodies.size());
+        base[vi + 1] = base[vi] + 4 * places;
+    }
+    L.side_x.assign(base[V], 0.0f);
+    L.side_y.assign(base[V], 0.0f);
+    for (int t = 0; t < count; ++t) {
+        const Vec2* from = L.pos.data() + L.first[size_t(t)];
+        size_t at = base[t / 4] + size_t(t % 4);
+        for (size_t i = 0; i < sets[t].bodies.size(); ++i, at += 4) {
+            L.side_x[at] = from[i].x;
+            L.side_y[at] = from[i].y;
+        }
+    }
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), hundredth = _mm_set1_ps(0.01f);
+    float* const xs = L.side_x.data();
+    float* const ys = L.side_y.data();
+    const uint8_t* const every = L.every.data();
+    const int* const at_a = L.at_a.data();
+    const int* const at_b = L.at_b.data();
+    const float *const off_ax = L.off_ax.data(), *const off_ay = L.off_ay.data();
+    const float *const off_bx = L.off_bx.data(), *const off_by = L.off_by.data();
+    const float *const radius = L.radius.data(), *const pull_a = L.pull_a.data(),
+                       *const pull_b = L.pull_b.data();
+    const int turns = rows + lag * (passes - 1);
+    for (int turn = 0; turn < turns; ++turn) {
+        const int k_first = turn < rows ? 0 : (turn - rows + lag) / lag;
+        const int k_last = std::min(passes - 1, turn / lag);
+        for (int k = k_first; k <= k_last; ++k) {
+            const size_t q = size_t(turn - lag * k);
+            for (int vi = 0; vi < V; ++vi) {
+                const size_t cv = q * V + size_t(vi);
+                const int lanes = every[cv];
+                if (lanes == 0) continue;
+                const size_t c = q * W + size_t(vi) * 4;
+                const size_t ia = base[vi] + 4 * size_t(at_a[cv]);
+                const size_t ib = base[vi] + 4 * size_t(at_b[cv]);
+                const __m128 ax = _mm_loadu_ps(xs + ia), ay = _mm_loadu_ps(ys + ia);
+                const __m128 bx = _mm_loadu_ps(xs + ib), by = _mm_loadu_ps(ys + ib);
+                __m128 dx = _mm_sub_ps(_mm_add_ps(bx, _mm_loadu_ps(off_bx + c)),
+                                       _mm_add_ps(ax, _mm_loadu_ps(off_ax + c)));
+                __m128 dy = _mm_sub_ps(_mm_add_ps(by, _mm_loadu_ps(off_by + c)),
+                                       _mm_add_ps(ay, _mm_loadu_ps(off_ay + c)));
+                __m128 len = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
+                len = pick(_mm_cmpeq_ps(len, zero), hundredth, len);
+                __m128 f = _mm_sub_ps(one, _mm_div_ps(_mm_loadu_ps(radius + c), len));
+                __m128 cx = _mm_mul_ps(dx, f), cy = _mm_mul_ps(dy, f);
+                __m128 wa = _mm_loadu_ps(pull_a + c);
+                __m128 wb = _mm_loadu_ps(pull_b + c);
+                __m128 nax = _mm_add_ps(ax, _mm_mul_ps(cx, wa));
+                __m128 nay = _mm_add_ps(ay, _mm_mul_ps(cy, wa));
+                __m128 nbx = _mm_sub_ps(bx, _mm_mul_ps(cx, wb));
+                __m128 nby = _mm_sub_ps(by, _mm_mul_ps(cy, wb));
+                if (lanes != 0xf) {
+                    // The lanes without a joint here write back what they read.
+                    const __m128 took = _mm_castsi128_ps(_mm_set_epi32(
+                        -((lanes >> 3) & 1), -((lanes >> 2) & 1), -((lanes >> 1) & 1), -(lanes & 1)));
+                    nax = pick(took, nax, ax);
+                    nay = pick(took, nay, ay);
+                    nbx = pick(took, nbx, bx);
+                    nby = pick(took, nby, by);
+                }
+                _mm_storeu_ps(xs + ia, nax);
+                _mm_storeu_ps(ys + ia, nay);
+                _mm_storeu_ps(xs + ib, nbx);
+                _mm_storeu_ps(ys + ib, nby);
+            }
+        }
+    }
+    for (int t = 0; t < count; ++t) {
+        Vec2* to = L.pos.data() + L.first[size_t(t)];
+        size_t at = base[t / 4] + size_t(t % 4);
+        for (size_t i = 0; i < sets[t].bodies.size(); ++i, at += 4) to[i] = Vec2(L.side_x[at], L.side_y[at]);
+    }
 }
 
 void PhysicsWorld::finish_flat_island(JointIslands::Scratch& sc, int worker) {

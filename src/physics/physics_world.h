@@ -142,6 +142,11 @@ struct JointIslands {
         std::vector<uint8_t> plain;
         std::vector<float> off_ax, off_ay, off_bx, off_by; // anchors turned with the bodies
         std::vector<float> radius, pull_a, pull_b;
+        // Per row and vector: the lanes that take every pass from the second on (steady groups).
+        std::vector<uint8_t> every;
+        std::vector<int> first_row;  // per body: the first row that moves it
+        std::vector<int> at_a, at_b; // per row and vector: the places of its lanes' bodies in their islands
+        std::vector<float> side_x, side_y; // per vector, per place: its four islands' bodies side by side
     };
     std::vector<Scratch> scratch;           // kJointGroup per worker
     std::vector<Lanes> lanes;               // per worker
@@ -232,6 +237,8 @@ class PhysicsWorld {
     bool prepare_flat_island(int island, JointIslands::Scratch& sc);
     void run_flat_islands(JointIslands::Scratch* sets, int count, int worker);
     void run_flat_lanes(JointIslands::Scratch* sets, int count, int worker);
+    static void overlapped_passes(JointIslands::Lanes& lanes, const JointIslands::Scratch* sets, int count,
+                                  int rows, int passes, int lag);
     void finish_flat_island(JointIslands::Scratch& sc, int worker);
     void collide_all_pairs(const StepContext& step);
     void collide_broad_phase(const StepContext& step);
