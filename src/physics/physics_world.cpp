@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 PhysicsWorld g_physics_world;
 
@@ -916,93 +917,199 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
             sets[t].bodies[i].pos = L.pos[size_t(L.first[size_t(t)]) + i];
 }
 
+namespace {
+
+// The overlapped passes' view of a group: its rows in vectors of four lanes, and the places of each
+// vector's islands side by side (see overlapped_passes).
+struct SideRows {
+    static constexpr int W = 16; // lanes per row
+    static constexpr int V = W / 4;
+    size_t base[V + 1]; // per vector: where its places begin
+    float* xs;
+    float* ys;
+    const uint8_t* every;
+    const int *at_a, *at_b;
+    const float *off_ax, *off_ay, *off_bx, *off_by, *radius, *pull_a, *pull_b;
+    int rows, passes, lag;
+
+    // The rows taken at this turn, from the earliest pass.
+    int first_pass(int turn) const { return turn < rows ? 0 : (turn - rows + lag) / lag; }
+    int last_pass(int turn) const { return std::min(passes - 1, turn / lag); }
+};
+
+// One vector of row q: the rods' form of run_flat_lanes, on the lanes set in `lanes`; the others write
+// back what they read.
+inline __attribute__((always_inline)) void side_row4(const SideRows& s, size_t q, int vi, int lanes) {
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), hundredth = _mm_set1_ps(0.01f);
+    const size_t cv = q * SideRows::V + size_t(vi);
+    const size_t c = q * SideRows::W + size_t(vi) * 4;
+    const size_t ia = s.base[vi] + 4 * size_t(s.at_a[cv]);
+    const size_t ib = s.base[vi] + 4 * size_t(s.at_b[cv]);
+    const __m128 ax = _mm_loadu_ps(s.xs + ia), ay = _mm_loadu_ps(s.ys + ia);
+    const __m128 bx = _mm_loadu_ps(s.xs + ib), by = _mm_loadu_ps(s.ys + ib);
+    __m128 dx =
+        _mm_sub_ps(_mm_add_ps(bx, _mm_loadu_ps(s.off_bx + c)), _mm_add_ps(ax, _mm_loadu_ps(s.off_ax + c)));
+    __m128 dy =
+        _mm_sub_ps(_mm_add_ps(by, _mm_loadu_ps(s.off_by + c)), _mm_add_ps(ay, _mm_loadu_ps(s.off_ay + c)));
+    __m128 len = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
+    len = pick(_mm_cmpeq_ps(len, zero), hundredth, len);
+    __m128 f = _mm_sub_ps(one, _mm_div_ps(_mm_loadu_ps(s.radius + c), len));
+    __m128 cx = _mm_mul_ps(dx, f), cy = _mm_mul_ps(dy, f);
+    __m128 wa = _mm_loadu_ps(s.pull_a + c);
+    __m128 wb = _mm_loadu_ps(s.pull_b + c);
+    __m128 nax = _mm_add_ps(ax, _mm_mul_ps(cx, wa));
+    __m128 nay = _mm_add_ps(ay, _mm_mul_ps(cy, wa));
+    __m128 nbx = _mm_sub_ps(bx, _mm_mul_ps(cx, wb));
+    __m128 nby = _mm_sub_ps(by, _mm_mul_ps(cy, wb));
+    if (lanes != 0xf) {
+        const __m128 took = _mm_castsi128_ps(
+            _mm_set_epi32(-((lanes >> 3) & 1), -((lanes >> 2) & 1), -((lanes >> 1) & 1), -(lanes & 1)));
+        nax = pick(took, nax, ax);
+        nay = pick(took, nay, ay);
+        nbx = pick(took, nbx, bx);
+        nby = pick(took, nby, by);
+    }
+    _mm_storeu_ps(s.xs + ia, nax);
+    _mm_storeu_ps(s.ys + ia, nay);
+    _mm_storeu_ps(s.xs + ib, nbx);
+    _mm_storeu_ps(s.ys + ib, nby);
+}
+
+void side_turns(const SideRows& s) {
+    const int turns = s.rows + s.lag * (s.passes - 1);
+    for (int turn = 0; turn < turns; ++turn)
+        for (int k = s.first_pass(turn), last = s.last_pass(turn); k <= last; ++k) {
+            const size_t q = size_t(turn - s.lag * k);
+            for (int vi = 0; vi < SideRows::V; ++vi)
+                if (int lanes = s.every[q * SideRows::V + size_t(vi)]) side_row4(s, q, vi, lanes);
+        }
+}
+
+#define ZV_AVX __attribute__((target("avx"), always_inline)) inline
+ZV_AVX __m256 pick8(__m256 mask, __m256 yes, __m256 no) {
+    return _mm256_or_ps(_mm256_and_ps(mask, yes), _mm256_andnot_ps(mask, no));
+}
+ZV_AVX __m256 load2(const float* lo, const float* hi) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(lo)), _mm_loadu_ps(hi), 1);
+}
+ZV_AVX void store2(float* lo, float* hi, __m256 v) {
+    _mm_storeu_ps(lo, _mm256_castps256_ps128(v));
+    _mm_storeu_ps(hi, _mm256_extractf128_ps(v, 1));
+}
+#undef ZV_AVX
+
+// The same with two vectors in one eight-wide vector where the processor has them. The eight-wide
+// square root and division round each lane as the four-wide ones do, and no step is fused, so the
+// result is the same to the bit.
+__attribute__((target("avx"))) void side_turns_avx(const SideRows& s) {
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), hundredth = _mm256_set1_ps(0.01f);
+    const int turns = s.rows + s.lag * (s.passes - 1);
+    for (int turn = 0; turn < turns; ++turn)
+        for (int k = s.first_pass(turn), last = s.last_pass(turn); k <= last; ++k) {
+            const size_t q = size_t(turn - s.lag * k);
+            for (int vi = 0; vi < SideRows::V; vi += 2) {
+                const size_t cv = q * SideRows::V + size_t(vi);
+                const int lanes_lo = s.every[cv], lanes_hi = s.every[cv + 1];
+                if (lanes_lo == 0 || lanes_hi == 0) {
+                    if (lanes_lo) side_row4(s, q, vi, lanes_lo);
+                    if (lanes_hi) side_row4(s, q, vi + 1, lanes_hi);
+                    continue;
+                }
+                const size_t c = q * SideRows::W + size_t(vi) * 4;
+                const size_t ia_lo = s.base[vi] + 4 * size_t(s.at_a[cv]);
+                const size_t ib_lo = s.base[vi] + 4 * size_t(s.at_b[cv]);
+                const size_t ia_hi = s.base[vi + 1] + 4 * size_t(s.at_a[cv + 1]);
+                const size_t ib_hi = s.base[vi + 1] + 4 * size_t(s.at_b[cv + 1]);
+                const __m256 ax = load2(s.xs + ia_lo, s.xs + ia_hi), ay = load2(s.ys + ia_lo, s.ys + ia_hi);
+                const __m256 bx = load2(s.xs + ib_lo, s.xs + ib_hi), by = load2(s.ys + ib_lo, s.ys + ib_hi);
+                __m256 dx = _mm256_sub_ps(_mm256_add_ps(bx, _mm256_loadu_ps(s.off_bx + c)),
+                                          _mm256_add_ps(ax, _mm256_loadu_ps(s.off_ax + c)));
+                __m256 dy = _mm256_sub_ps(_mm256_add_ps(by, _mm256_loadu_ps(s.off_by + c)),
+                                          _mm256_add_ps(ay, _mm256_loadu_ps(s.off_ay + c)));
+                __m256 len = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)));
+                len = pick8(_mm256_cmp_ps(len, zero, _CMP_EQ_OQ), hundredth, len);
+                __m256 f = _mm256_sub_ps(one, _mm256_div_ps(_mm256_loadu_ps(s.radius + c), len));
+                __m256 cx = _mm256_mul_ps(dx, f), cy = _mm256_mul_ps(dy, f);
+                __m256 wa = _mm256_loadu_ps(s.pull_a + c);
+                __m256 wb = _mm256_loadu_ps(s.pull_b + c);
+                __m256 nax = _mm256_add_ps(ax, _mm256_mul_ps(cx, wa));
+                __m256 nay = _mm256_add_ps(ay, _mm256_mul_ps(cy, wa));
+                __m256 nbx = _mm256_sub_ps(bx, _mm256_mul_ps(cx, wb));
+                __m256 nby = _mm256_sub_ps(by, _mm256_mul_ps(cy, wb));
+                if ((lanes_lo & lanes_hi) != 0xf) {
+                    const int lanes = lanes_lo | (lanes_hi << 4);
+                    const __m256 took = _mm256_castsi256_ps(_mm256_set_epi32(
+                        -((lanes >> 7) & 1), -((lanes >> 6) & 1), -((lanes >> 5) & 1), -((lanes >> 4) & 1),
+                        -((lanes >> 3) & 1), -((lanes >> 2) & 1), -((lanes >> 1) & 1), -(lanes & 1)));
+                    nax = pick8(took, nax, ax);
+                    nay = pick8(took, nay, ay);
+                    nbx = pick8(took, nbx, bx);
+                    nby = pick8(took, nby, by);
+                }
+                store2(s.xs + ia_lo, s.xs + ia_hi, nax);
+                store2(s.ys + ia_lo, s.ys + ia_hi, nay);
+                store2(s.xs + ib_lo, s.xs + ib_hi, nbx);
+                store2(s.ys + ib_lo, s.ys + ib_hi, nby);
+            }
+        }
+}
+
+} // namespace
+
 // The passes after the first of a steady group (see run_flat_lanes): pass k's row q is taken at turn
 // q + lag * k, beside the rows of the other passes that fall on that turn, which share no body with it.
 // The bodies are laid out by vector, the four islands' bodies at each place side by side, so that a row
 // reads and writes its four A and four B bodies as whole vectors.
 void PhysicsWorld::overlapped_passes(JointIslands::Lanes& L, const JointIslands::Scratch* sets, int count,
-                                     int rows, int passes, int lag) {
-    constexpr int W = kJointGroup;
-    constexpr int V = W / 4;
-    // Per vector: where its places begin in the side-by-side arrays.
-    size_t base[V + 1];
-    base[0] = 0;
+                                     int rows, int passes, int lag) const {
+    static_assert(SideRows::W == kJointGroup, "the overlapped passes take the groups' rows");
+    constexpr int V = SideRows::V;
+    SideRows s;
+    s.base[0] = 0;
     for (int vi = 0; vi < V; ++vi) {
         size_t places = 0;
         for (int l = 0; l < 4; ++l)
             if (int t = vi * 4 + l; t < count) places = std::max(places, sets[t].bodies.size());
-        base[vi + 1] = base[vi] + 4 * places;
+        s.base[vi + 1] = s.base[vi] + 4 * places;
     }
-    L.side_x.assign(base[V], 0.0f);
-    L.side_y.assign(base[V], 0.0f);
+    L.side_x.assign(s.base[V], 0.0f);
+    L.side_y.assign(s.base[V], 0.0f);
     for (int t = 0; t < count; ++t) {
         const Vec2* from = L.pos.data() + L.first[size_t(t)];
-        size_t at = base[t / 4] + size_t(t % 4);
+        size_t at = s.base[t / 4] + size_t(t % 4);
         for (size_t i = 0; i < sets[t].bodies.size(); ++i, at += 4) {
             L.side_x[at] = from[i].x;
             L.side_y[at] = from[i].y;
         }
     }
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), hundredth = _mm_set1_ps(0.01f);
-    float* const xs = L.side_x.data();
-    float* const ys = L.side_y.data();
-    const uint8_t* const every = L.every.data();
-    const int* const at_a = L.at_a.data();
-    const int* const at_b = L.at_b.data();
-    const float *const off_ax = L.off_ax.data(), *const off_ay = L.off_ay.data();
-    const float *const off_bx = L.off_bx.data(), *const off_by = L.off_by.data();
-    const float *const radius = L.radius.data(), *const pull_a = L.pull_a.data(),
-                       *const pull_b = L.pull_b.data();
-    const int turns = rows + lag * (passes - 1);
-    for (int turn = 0; turn < turns; ++turn) {
-        const int k_first = turn < rows ? 0 : (turn - rows + lag) / lag;
-        const int k_last = std::min(passes - 1, turn / lag);
-        for (int k = k_first; k <= k_last; ++k) {
-            const size_t q = size_t(turn - lag * k);
-            for (int vi = 0; vi < V; ++vi) {
-                const size_t cv = q * V + size_t(vi);
-                const int lanes = every[cv];
-                if (lanes == 0) continue;
-                const size_t c = q * W + size_t(vi) * 4;
-                const size_t ia = base[vi] + 4 * size_t(at_a[cv]);
-                const size_t ib = base[vi] + 4 * size_t(at_b[cv]);
-                const __m128 ax = _mm_loadu_ps(xs + ia), ay = _mm_loadu_ps(ys + ia);
-                const __m128 bx = _mm_loadu_ps(xs + ib), by = _mm_loadu_ps(ys + ib);
-                __m128 dx = _mm_sub_ps(_mm_add_ps(bx, _mm_loadu_ps(off_bx + c)),
-                                       _mm_add_ps(ax, _mm_loadu_ps(off_ax + c)));
-                __m128 dy = _mm_sub_ps(_mm_add_ps(by, _mm_loadu_ps(off_by + c)),
-                                       _mm_add_ps(ay, _mm_loadu_ps(off_ay + c)));
-                __m128 len = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
-                len = pick(_mm_cmpeq_ps(len, zero), hundredth, len);
-                __m128 f = _mm_sub_ps(one, _mm_div_ps(_mm_loadu_ps(radius + c), len));
-                __m128 cx = _mm_mul_ps(dx, f), cy = _mm_mul_ps(dy, f);
-                __m128 wa = _mm_loadu_ps(pull_a + c);
-                __m128 wb = _mm_loadu_ps(pull_b + c);
-                __m128 nax = _mm_add_ps(ax, _mm_mul_ps(cx, wa));
-                __m128 nay = _mm_add_ps(ay, _mm_mul_ps(cy, wa));
-                __m128 nbx = _mm_sub_ps(bx, _mm_mul_ps(cx, wb));
-                __m128 nby = _mm_sub_ps(by, _mm_mul_ps(cy, wb));
-                if (lanes != 0xf) {
-                    // The lanes without a joint here write back what they read.
-                    const __m128 took = _mm_castsi128_ps(_mm_set_epi32(
-                        -((lanes >> 3) & 1), -((lanes >> 2) & 1), -((lanes >> 1) & 1), -(lanes & 1)));
-                    nax = pick(took, nax, ax);
-                    nay = pick(took, nay, ay);
-                    nbx = pick(took, nbx, bx);
-                    nby = pick(took, nby, by);
-                }
-                _mm_storeu_ps(xs + ia, nax);
-                _mm_storeu_ps(ys + ia, nay);
-                _mm_storeu_ps(xs + ib, nbx);
-                _mm_storeu_ps(ys + ib, nby);
-            }
-        }
-    }
+    s.xs = L.side_x.data();
+    s.ys = L.side_y.data();
+    s.every = L.every.data();
+    s.at_a = L.at_a.data();
+    s.at_b = L.at_b.data();
+    s.off_ax = L.off_ax.data();
+    s.off_ay = L.off_ay.data();
+    s.off_bx = L.off_bx.data();
+    s.off_by = L.off_by.data();
+    s.radius = L.radius.data();
+    s.pull_a = L.pull_a.data();
+    s.pull_b = L.pull_b.data();
+    s.rows = rows;
+    s.passes = passes;
+    s.lag = lag;
+    if (m_wide_lanes)
+        side_turns_avx(s);
+    else
+        side_turns(s);
     for (int t = 0; t < count; ++t) {
         Vec2* to = L.pos.data() + L.first[size_t(t)];
-        size_t at = base[t / 4] + size_t(t % 4);
+        size_t at = s.base[t / 4] + size_t(t % 4);
         for (size_t i = 0; i < sets[t].bodies.size(); ++i, at += 4) to[i] = Vec2(L.side_x[at], L.side_y[at]);
     }
+}
+
+bool PhysicsWorld::wide_lanes_available() {
+    return __builtin_cpu_supports("avx");
 }
 
 void PhysicsWorld::finish_flat_island(JointIslands::Scratch& sc, int worker) {

@@ -172,6 +172,11 @@ class PhysicsWorld {
     bool m_settle = true;
     // Off: every joint takes its own update, none the flat passes (for comparisons; the same result).
     bool m_flat_joints = true;
+    // Off: the overlapped joint passes take four lanes at a time even where the processor could take
+    // eight (for comparisons; the same result).
+    bool m_wide_lanes = wide_lanes_available();
+    // Whether the processor takes eight floats in one vector.
+    static bool wide_lanes_available();
     // The threads that run the joint islands (1: all on the caller). Any count gives the same result.
     WorkerPool m_workers{WorkerPool::default_threads()};
     JointIslands m_islands;
@@ -237,8 +242,8 @@ class PhysicsWorld {
     bool prepare_flat_island(int island, JointIslands::Scratch& sc);
     void run_flat_islands(JointIslands::Scratch* sets, int count, int worker);
     void run_flat_lanes(JointIslands::Scratch* sets, int count, int worker);
-    static void overlapped_passes(JointIslands::Lanes& lanes, const JointIslands::Scratch* sets, int count,
-                                  int rows, int passes, int lag);
+    void overlapped_passes(JointIslands::Lanes& lanes, const JointIslands::Scratch* sets, int count, int rows,
+                           int passes, int lag) const;
     void finish_flat_island(JointIslands::Scratch& sc, int worker);
     void collide_all_pairs(const StepContext& step);
     void collide_broad_phase(const StepContext& step);
