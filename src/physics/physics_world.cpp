@@ -661,8 +661,16 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
             }
         }
     }
+    // The islands that the end of the first pass will find steady, and the bodies it will mark posed by
+    // the shortcut there.
+    uint32_t steady_from_start = count > 0 ? (1u << count) - 1u : 0u;
+    std::vector<uint8_t>& took_shortcut = L.shortcut;
+    took_shortcut.assign(size_t(bodies), 0);
     for (int t = 0; t < count; ++t) {
-        if (!may_steady[t]) continue;
+        if (!may_steady[t]) {
+            steady_from_start &= ~(1u << t);
+            continue;
+        }
         int* degree = L.hits.data() + L.first[size_t(t)];
         for (const FlatJoint& j : sets[t].joints) {
             if (j.idle) continue;
@@ -671,8 +679,19 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
         }
         for (size_t i = 0; i < sets[t].bodies.size(); ++i) {
             if (degree[i] > 2 || !sets[t].bodies[i].posed) may_steady[t] = false;
+            // What the first pass's end will find (see there), known before it: the number of
+            // proposals is the body's degree, and its angle, sum and count are the ones it has now.
+            const JointIslands::FlatBody& f = sets[t].bodies[i];
+            if (f.count != 0 || (degree[i] != 0 && (std::bit_cast<uint32_t>(f.sum) != 0 ||
+                                                    std::bit_cast<uint32_t>(f.angle) == 0x80000000u ||
+                                                    !(std::fabs(f.angle) < 1e38f))))
+                steady_from_start &= ~(1u << t);
+            else if (degree[i] != 0)
+                took_shortcut[size_t(L.first[size_t(t)]) + i] = 1;
             degree[i] = 0;
         }
+        if (may_steady[t]) continue;
+        steady_from_start &= ~(1u << t);
     }
     uint32_t steady = 0;    // islands known steady from the second pass on (bit per island)
     uint32_t counted = ~0u; // islands whose proposals are counted in this pass
@@ -705,7 +724,7 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
             L.chained[q * (W / 4) + size_t(v / 4)] = same;
             L.plain[q * (W / 4) + size_t(v / 4)] = plain;
         }
-    // Once every island of the group is steady, the passes after the first only move the bodies, each
+    // When every island of the group is steady from the start, the passes only move the bodies, each
     // joint as the rods' form below. A joint's next pass then waits only for the later joints of this
     // pass that move one of its bodies: when those are always fewer than `lag` rows on, row q of a pass
     // can be taken beside row q + lag of the pass before, and the passes run overlapped, `lag` rows
@@ -713,7 +732,7 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
     // bit, but the processor has many independent joints at hand instead of one per vector.
     int lag = 0; // 0: the passes run one after the other
     L.every.assign(rows * (W / 4), 0);
-    if (count > 0 && passes > 2) {
+    if (count > 0 && passes > 1) {
         bool overlap = true;
         L.first_row.assign(size_t(bodies), -1);
         int reach = 0;
@@ -755,6 +774,7 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
         if (!overlap || size_t(lag) >= rows) lag = 0;
     }
     bool turned = true;
+    int passes_done = 0;
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), hundredth = _mm_set1_ps(0.01f);
     // The B bodies of the last row held in registers for the next row of a chain, per vector.
     __m128 held_x[W / 4], held_y[W / 4];
@@ -805,7 +825,17 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
                 clanks.push_back({pass, slot, m_joints[slot]->body_b()});
         }
     };
-    for (int pass = 0; pass < passes; ++pass) {
+    if (lag > 0 && count > 0 && steady_from_start == (1u << count) - 1u) {
+        // Every island steady from the start: every pass overlapped, and the first pass's end only marks
+        // the bodies that took the shortcut there.
+        turn_anchors();
+        for (int t = 0; t < count; ++t)
+            for (size_t i = 0; i < sets[t].bodies.size(); ++i)
+                if (took_shortcut[size_t(L.first[size_t(t)]) + i]) sets[t].bodies[i].applied = true;
+        overlapped_passes(L, sets, count, int(rows), passes, lag);
+        passes_done = passes;
+    }
+    for (int pass = passes_done; pass < passes; ++pass) {
         if (turned) turn_anchors();
         turned = false;
         const __m128i before = _mm_set1_epi32(pass - 1);
@@ -907,10 +937,6 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
             if (pass == 0 && plain && may_steady[t]) steady |= 1u << t;
         }
         counted = ~steady;
-        if (pass == 0 && lag > 0 && steady == (1u << count) - 1u) {
-            overlapped_passes(L, sets, count, int(rows), passes - 1, lag);
-            break;
-        }
     }
     for (int t = 0; t < count; ++t)
         for (size_t i = 0; i < sets[t].bodies.size(); ++i)
@@ -1056,7 +1082,7 @@ __attribute__((target("avx"))) void side_turns_avx(const SideRows& s) {
 
 } // namespace
 
-// The passes after the first of a steady group (see run_flat_lanes): pass k's row q is taken at turn
+// The passes of a group steady from the start (see run_flat_lanes): pass k's row q is taken at turn
 // q + lag * k, beside the rows of the other passes that fall on that turn, which share no body with it.
 // The bodies are laid out by vector, the four islands' bodies at each place side by side, so that a row
 // reads and writes its four A and four B bodies as whole vectors.

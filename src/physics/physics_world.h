@@ -147,6 +147,7 @@ struct JointIslands {
         std::vector<int> first_row;  // per body: the first row that moves it
         std::vector<int> at_a, at_b; // per row and vector: the places of its lanes' bodies in their islands
         std::vector<float> side_x, side_y; // per vector, per place: its four islands' bodies side by side
+        std::vector<uint8_t> shortcut;     // per body: the first pass will keep its angle by the shortcut
     };
     std::vector<Scratch> scratch;           // kJointGroup per worker
     std::vector<Lanes> lanes;               // per worker
