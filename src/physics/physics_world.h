@@ -142,7 +142,7 @@ struct JointIslands {
         std::vector<uint8_t> plain;
         std::vector<float> off_ax, off_ay, off_bx, off_by; // anchors turned with the bodies
         std::vector<float> radius, pull_a, pull_b;
-        // Per row and vector: the lanes that take every pass from the second on (steady groups).
+        // Per row and vector: the lanes that take every pass (the overlapped passes of steady groups).
         std::vector<uint8_t> every;
         std::vector<int> first_row;  // per body: the first row that moves it
         std::vector<int> at_a, at_b; // per row and vector: the places of its lanes' bodies in their islands
