@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 PhysicsWorld g_physics_world;
 
@@ -660,8 +661,16 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
             }
         }
     }
+    // The islands that the end of the first pass will find steady, and the bodies it will mark posed by
+    // the shortcut there.
+    uint32_t steady_from_start = count > 0 ? (1u << count) - 1u : 0u;
+    std::vector<uint8_t>& took_shortcut = L.shortcut;
+    took_shortcut.assign(size_t(bodies), 0);
     for (int t = 0; t < count; ++t) {
-        if (!may_steady[t]) continue;
+        if (!may_steady[t]) {
+            steady_from_start &= ~(1u << t);
+            continue;
+        }
         int* degree = L.hits.data() + L.first[size_t(t)];
         for (const FlatJoint& j : sets[t].joints) {
             if (j.idle) continue;
@@ -670,8 +679,19 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
         }
         for (size_t i = 0; i < sets[t].bodies.size(); ++i) {
             if (degree[i] > 2 || !sets[t].bodies[i].posed) may_steady[t] = false;
+            // What the first pass's end will find (see there), known before it: the number of
+            // proposals is the body's degree, and its angle, sum and count are the ones it has now.
+            const JointIslands::FlatBody& f = sets[t].bodies[i];
+            if (f.count != 0 || (degree[i] != 0 && (std::bit_cast<uint32_t>(f.sum) != 0 ||
+                                                    std::bit_cast<uint32_t>(f.angle) == 0x80000000u ||
+                                                    !(std::fabs(f.angle) < 1e38f))))
+                steady_from_start &= ~(1u << t);
+            else if (degree[i] != 0)
+                took_shortcut[size_t(L.first[size_t(t)]) + i] = 1;
             degree[i] = 0;
         }
+        if (may_steady[t]) continue;
+        steady_from_start &= ~(1u << t);
     }
     uint32_t steady = 0;    // islands known steady from the second pass on (bit per island)
     uint32_t counted = ~0u; // islands whose proposals are counted in this pass
@@ -704,7 +724,57 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
             L.chained[q * (W / 4) + size_t(v / 4)] = same;
             L.plain[q * (W / 4) + size_t(v / 4)] = plain;
         }
+    // When every island of the group is steady from the start, the passes only move the bodies, each
+    // joint as the rods' form below. A joint's next pass then waits only for the later joints of this
+    // pass that move one of its bodies: when those are always fewer than `lag` rows on, row q of a pass
+    // can be taken beside row q + lag of the pass before, and the passes run overlapped, `lag` rows
+    // apart. Every body still sees the same moves in the same order, so the result is the same to the
+    // bit, but the processor has many independent joints at hand instead of one per vector.
+    int lag = 0; // 0: the passes run one after the other
+    L.every.assign(rows * (W / 4), 0);
+    if (count > 0 && passes > 1) {
+        bool overlap = true;
+        L.first_row.assign(size_t(bodies), -1);
+        int reach = 0;
+        for (size_t q = 0; q < rows; ++q)
+            for (int t = 0; t < count; ++t) {
+                if (q >= sets[t].joints.size()) continue;
+                size_t c = q * W + size_t(t);
+                int necess = L.necess[c];
+                // A joint that takes some of the later passes but not all has no place in the overlap.
+                if (necess >= 0 && necess < passes - 1) overlap = false;
+                if (necess >= passes - 1) L.every[q * (W / 4) + size_t(t / 4)] |= uint8_t(1u << (t % 4));
+                for (int body : {L.a[c], L.b[c]}) {
+                    int& first = L.first_row[size_t(body)];
+                    if (first < 0) first = int(q);
+                    reach = std::max(reach, int(q) - first);
+                }
+            }
+        // The overlapped passes keep each vector's four islands side by side, a body of each at the
+        // same place: the lanes of every vector's row must join the bodies at the same places of their
+        // islands (as the links of equal chains do).
+        L.at_a.assign(rows * (W / 4), 0);
+        L.at_b.assign(rows * (W / 4), 0);
+        for (size_t q = 0; q < rows && overlap; ++q)
+            for (int v = 0; v < W; v += 4) {
+                size_t cv = q * (W / 4) + size_t(v / 4);
+                bool seen = false;
+                for (int l = 0; l < 4; ++l) {
+                    if (!(L.every[cv] & (1u << l))) continue;
+                    size_t c = q * W + size_t(v + l);
+                    int first = L.first[size_t(v + l)];
+                    int at_a = L.a[c] - first, at_b = L.b[c] - first;
+                    if (seen && (at_a != L.at_a[cv] || at_b != L.at_b[cv])) overlap = false;
+                    L.at_a[cv] = at_a;
+                    L.at_b[cv] = at_b;
+                    seen = true;
+                }
+            }
+        lag = reach + 1;
+        if (!overlap || size_t(lag) >= rows) lag = 0;
+    }
     bool turned = true;
+    int passes_done = 0;
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), hundredth = _mm_set1_ps(0.01f);
     // The B bodies of the last row held in registers for the next row of a chain, per vector.
     __m128 held_x[W / 4], held_y[W / 4];
@@ -755,7 +825,17 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
                 clanks.push_back({pass, slot, m_joints[slot]->body_b()});
         }
     };
-    for (int pass = 0; pass < passes; ++pass) {
+    if (lag > 0 && count > 0 && steady_from_start == (1u << count) - 1u) {
+        // Every island steady from the start: every pass overlapped, and the first pass's end only marks
+        // the bodies that took the shortcut there.
+        turn_anchors();
+        for (int t = 0; t < count; ++t)
+            for (size_t i = 0; i < sets[t].bodies.size(); ++i)
+                if (took_shortcut[size_t(L.first[size_t(t)]) + i]) sets[t].bodies[i].applied = true;
+        overlapped_passes(L, sets, count, int(rows), passes, lag);
+        passes_done = passes;
+    }
+    for (int pass = passes_done; pass < passes; ++pass) {
         if (turned) turn_anchors();
         turned = false;
         const __m128i before = _mm_set1_epi32(pass - 1);
@@ -861,6 +941,201 @@ void PhysicsWorld::run_flat_lanes(JointIslands::Scratch* sets, int count, int wo
     for (int t = 0; t < count; ++t)
         for (size_t i = 0; i < sets[t].bodies.size(); ++i)
             sets[t].bodies[i].pos = L.pos[size_t(L.first[size_t(t)]) + i];
+}
+
+namespace {
+
+// The overlapped passes' view of a group: its rows in vectors of four lanes, and the places of each
+// vector's islands side by side (see overlapped_passes).
+struct SideRows {
+    static constexpr int W = 16; // lanes per row
+    static constexpr int V = W / 4;
+    size_t base[V + 1]; // per vector: where its places begin
+    float* xs;
+    float* ys;
+    const uint8_t* every;
+    const int *at_a, *at_b;
+    const float *off_ax, *off_ay, *off_bx, *off_by, *radius, *pull_a, *pull_b;
+    int rows, passes, lag;
+
+    // The rows taken at this turn, from the earliest pass.
+    int first_pass(int turn) const { return turn < rows ? 0 : (turn - rows + lag) / lag; }
+    int last_pass(int turn) const { return std::min(passes - 1, turn / lag); }
+};
+
+// One vector of row q: the rods' form of run_flat_lanes, on the lanes set in `lanes`; the others write
+// back what they read.
+inline __attribute__((always_inline)) void side_row4(const SideRows& s, size_t q, int vi, int lanes) {
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), hundredth = _mm_set1_ps(0.01f);
+    const size_t cv = q * SideRows::V + size_t(vi);
+    const size_t c = q * SideRows::W + size_t(vi) * 4;
+    const size_t ia = s.base[vi] + 4 * size_t(s.at_a[cv]);
+    const size_t ib = s.base[vi] + 4 * size_t(s.at_b[cv]);
+    const __m128 ax = _mm_loadu_ps(s.xs + ia), ay = _mm_loadu_ps(s.ys + ia);
+    const __m128 bx = _mm_loadu_ps(s.xs + ib), by = _mm_loadu_ps(s.ys + ib);
+    __m128 dx =
+        _mm_sub_ps(_mm_add_ps(bx, _mm_loadu_ps(s.off_bx + c)), _mm_add_ps(ax, _mm_loadu_ps(s.off_ax + c)));
+    __m128 dy =
+        _mm_sub_ps(_mm_add_ps(by, _mm_loadu_ps(s.off_by + c)), _mm_add_ps(ay, _mm_loadu_ps(s.off_ay + c)));
+    __m128 len = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
+    len = pick(_mm_cmpeq_ps(len, zero), hundredth, len);
+    __m128 f = _mm_sub_ps(one, _mm_div_ps(_mm_loadu_ps(s.radius + c), len));
+    __m128 cx = _mm_mul_ps(dx, f), cy = _mm_mul_ps(dy, f);
+    __m128 wa = _mm_loadu_ps(s.pull_a + c);
+    __m128 wb = _mm_loadu_ps(s.pull_b + c);
+    __m128 nax = _mm_add_ps(ax, _mm_mul_ps(cx, wa));
+    __m128 nay = _mm_add_ps(ay, _mm_mul_ps(cy, wa));
+    __m128 nbx = _mm_sub_ps(bx, _mm_mul_ps(cx, wb));
+    __m128 nby = _mm_sub_ps(by, _mm_mul_ps(cy, wb));
+    if (lanes != 0xf) {
+        const __m128 took = _mm_castsi128_ps(
+            _mm_set_epi32(-((lanes >> 3) & 1), -((lanes >> 2) & 1), -((lanes >> 1) & 1), -(lanes & 1)));
+        nax = pick(took, nax, ax);
+        nay = pick(took, nay, ay);
+        nbx = pick(took, nbx, bx);
+        nby = pick(took, nby, by);
+    }
+    _mm_storeu_ps(s.xs + ia, nax);
+    _mm_storeu_ps(s.ys + ia, nay);
+    _mm_storeu_ps(s.xs + ib, nbx);
+    _mm_storeu_ps(s.ys + ib, nby);
+}
+
+void side_turns(const SideRows& s) {
+    const int turns = s.rows + s.lag * (s.passes - 1);
+    for (int turn = 0; turn < turns; ++turn)
+        for (int k = s.first_pass(turn), last = s.last_pass(turn); k <= last; ++k) {
+            const size_t q = size_t(turn - s.lag * k);
+            for (int vi = 0; vi < SideRows::V; ++vi)
+                if (int lanes = s.every[q * SideRows::V + size_t(vi)]) side_row4(s, q, vi, lanes);
+        }
+}
+
+#define ZV_AVX __attribute__((target("avx"), always_inline)) inline
+ZV_AVX __m256 pick8(__m256 mask, __m256 yes, __m256 no) {
+    return _mm256_or_ps(_mm256_and_ps(mask, yes), _mm256_andnot_ps(mask, no));
+}
+ZV_AVX __m256 load2(const float* lo, const float* hi) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(lo)), _mm_loadu_ps(hi), 1);
+}
+ZV_AVX void store2(float* lo, float* hi, __m256 v) {
+    _mm_storeu_ps(lo, _mm256_castps256_ps128(v));
+    _mm_storeu_ps(hi, _mm256_extractf128_ps(v, 1));
+}
+#undef ZV_AVX
+
+// The same with two vectors in one eight-wide vector where the processor has them. The eight-wide
+// square root and division round each lane as the four-wide ones do, and no step is fused, so the
+// result is the same to the bit.
+__attribute__((target("avx"))) void side_turns_avx(const SideRows& s) {
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), hundredth = _mm256_set1_ps(0.01f);
+    const int turns = s.rows + s.lag * (s.passes - 1);
+    for (int turn = 0; turn < turns; ++turn)
+        for (int k = s.first_pass(turn), last = s.last_pass(turn); k <= last; ++k) {
+            const size_t q = size_t(turn - s.lag * k);
+            for (int vi = 0; vi < SideRows::V; vi += 2) {
+                const size_t cv = q * SideRows::V + size_t(vi);
+                const int lanes_lo = s.every[cv], lanes_hi = s.every[cv + 1];
+                if (lanes_lo == 0 || lanes_hi == 0) {
+                    if (lanes_lo) side_row4(s, q, vi, lanes_lo);
+                    if (lanes_hi) side_row4(s, q, vi + 1, lanes_hi);
+                    continue;
+                }
+                const size_t c = q * SideRows::W + size_t(vi) * 4;
+                const size_t ia_lo = s.base[vi] + 4 * size_t(s.at_a[cv]);
+                const size_t ib_lo = s.base[vi] + 4 * size_t(s.at_b[cv]);
+                const size_t ia_hi = s.base[vi + 1] + 4 * size_t(s.at_a[cv + 1]);
+                const size_t ib_hi = s.base[vi + 1] + 4 * size_t(s.at_b[cv + 1]);
+                const __m256 ax = load2(s.xs + ia_lo, s.xs + ia_hi), ay = load2(s.ys + ia_lo, s.ys + ia_hi);
+                const __m256 bx = load2(s.xs + ib_lo, s.xs + ib_hi), by = load2(s.ys + ib_lo, s.ys + ib_hi);
+                __m256 dx = _mm256_sub_ps(_mm256_add_ps(bx, _mm256_loadu_ps(s.off_bx + c)),
+                                          _mm256_add_ps(ax, _mm256_loadu_ps(s.off_ax + c)));
+                __m256 dy = _mm256_sub_ps(_mm256_add_ps(by, _mm256_loadu_ps(s.off_by + c)),
+                                          _mm256_add_ps(ay, _mm256_loadu_ps(s.off_ay + c)));
+                __m256 len = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)));
+                len = pick8(_mm256_cmp_ps(len, zero, _CMP_EQ_OQ), hundredth, len);
+                __m256 f = _mm256_sub_ps(one, _mm256_div_ps(_mm256_loadu_ps(s.radius + c), len));
+                __m256 cx = _mm256_mul_ps(dx, f), cy = _mm256_mul_ps(dy, f);
+                __m256 wa = _mm256_loadu_ps(s.pull_a + c);
+                __m256 wb = _mm256_loadu_ps(s.pull_b + c);
+                __m256 nax = _mm256_add_ps(ax, _mm256_mul_ps(cx, wa));
+                __m256 nay = _mm256_add_ps(ay, _mm256_mul_ps(cy, wa));
+                __m256 nbx = _mm256_sub_ps(bx, _mm256_mul_ps(cx, wb));
+                __m256 nby = _mm256_sub_ps(by, _mm256_mul_ps(cy, wb));
+                if ((lanes_lo & lanes_hi) != 0xf) {
+                    const int lanes = lanes_lo | (lanes_hi << 4);
+                    const __m256 took = _mm256_castsi256_ps(_mm256_set_epi32(
+                        -((lanes >> 7) & 1), -((lanes >> 6) & 1), -((lanes >> 5) & 1), -((lanes >> 4) & 1),
+                        -((lanes >> 3) & 1), -((lanes >> 2) & 1), -((lanes >> 1) & 1), -(lanes & 1)));
+                    nax = pick8(took, nax, ax);
+                    nay = pick8(took, nay, ay);
+                    nbx = pick8(took, nbx, bx);
+                    nby = pick8(took, nby, by);
+                }
+                store2(s.xs + ia_lo, s.xs + ia_hi, nax);
+                store2(s.ys + ia_lo, s.ys + ia_hi, nay);
+                store2(s.xs + ib_lo, s.xs + ib_hi, nbx);
+                store2(s.ys + ib_lo, s.ys + ib_hi, nby);
+            }
+        }
+}
+
+} // namespace
+
+// The passes of a group steady from the start (see run_flat_lanes): pass k's row q is taken at turn
+// q + lag * k, beside the rows of the other passes that fall on that turn, which share no body with it.
+// The bodies are laid out by vector, the four islands' bodies at each place side by side, so that a row
+// reads and writes its four A and four B bodies as whole vectors.
+void PhysicsWorld::overlapped_passes(JointIslands::Lanes& L, const JointIslands::Scratch* sets, int count,
+                                     int rows, int passes, int lag) const {
+    static_assert(SideRows::W == kJointGroup, "the overlapped passes take the groups' rows");
+    constexpr int V = SideRows::V;
+    SideRows s;
+    s.base[0] = 0;
+    for (int vi = 0; vi < V; ++vi) {
+        size_t places = 0;
+        for (int l = 0; l < 4; ++l)
+            if (int t = vi * 4 + l; t < count) places = std::max(places, sets[t].bodies.size());
+        s.base[vi + 1] = s.base[vi] + 4 * places;
+    }
+    L.side_x.assign(s.base[V], 0.0f);
+    L.side_y.assign(s.base[V], 0.0f);
+    for (int t = 0; t < count; ++t) {
+        const Vec2* from = L.pos.data() + L.first[size_t(t)];
+        size_t at = s.base[t / 4] + size_t(t % 4);
+        for (size_t i = 0; i < sets[t].bodies.size(); ++i, at += 4) {
+            L.side_x[at] = from[i].x;
+            L.side_y[at] = from[i].y;
+        }
+    }
+    s.xs = L.side_x.data();
+    s.ys = L.side_y.data();
+    s.every = L.every.data();
+    s.at_a = L.at_a.data();
+    s.at_b = L.at_b.data();
+    s.off_ax = L.off_ax.data();
+    s.off_ay = L.off_ay.data();
+    s.off_bx = L.off_bx.data();
+    s.off_by = L.off_by.data();
+    s.radius = L.radius.data();
+    s.pull_a = L.pull_a.data();
+    s.pull_b = L.pull_b.data();
+    s.rows = rows;
+    s.passes = passes;
+    s.lag = lag;
+    if (m_wide_lanes)
+        side_turns_avx(s);
+    else
+        side_turns(s);
+    for (int t = 0; t < count; ++t) {
+        Vec2* to = L.pos.data() + L.first[size_t(t)];
+        size_t at = s.base[t / 4] + size_t(t % 4);
+        for (size_t i = 0; i < sets[t].bodies.size(); ++i, at += 4) to[i] = Vec2(L.side_x[at], L.side_y[at]);
+    }
+}
+
+bool PhysicsWorld::wide_lanes_available() {
+    return __builtin_cpu_supports("avx");
 }
 
 void PhysicsWorld::finish_flat_island(JointIslands::Scratch& sc, int worker) {

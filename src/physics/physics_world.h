@@ -142,6 +142,12 @@ struct JointIslands {
         std::vector<uint8_t> plain;
         std::vector<float> off_ax, off_ay, off_bx, off_by; // anchors turned with the bodies
         std::vector<float> radius, pull_a, pull_b;
+        // Per row and vector: the lanes that take every pass (the overlapped passes of steady groups).
+        std::vector<uint8_t> every;
+        std::vector<int> first_row;  // per body: the first row that moves it
+        std::vector<int> at_a, at_b; // per row and vector: the places of its lanes' bodies in their islands
+        std::vector<float> side_x, side_y; // per vector, per place: its four islands' bodies side by side
+        std::vector<uint8_t> shortcut;     // per body: the first pass will keep its angle by the shortcut
     };
     std::vector<Scratch> scratch;           // kJointGroup per worker
     std::vector<Lanes> lanes;               // per worker
@@ -167,6 +173,11 @@ class PhysicsWorld {
     bool m_settle = true;
     // Off: every joint takes its own update, none the flat passes (for comparisons; the same result).
     bool m_flat_joints = true;
+    // Off: the overlapped joint passes take four lanes at a time even where the processor could take
+    // eight (for comparisons; the same result).
+    bool m_wide_lanes = wide_lanes_available();
+    // Whether the processor takes eight floats in one vector.
+    static bool wide_lanes_available();
     // The threads that run the joint islands (1: all on the caller). Any count gives the same result.
     WorkerPool m_workers{WorkerPool::default_threads()};
     JointIslands m_islands;
@@ -232,6 +243,8 @@ class PhysicsWorld {
     bool prepare_flat_island(int island, JointIslands::Scratch& sc);
     void run_flat_islands(JointIslands::Scratch* sets, int count, int worker);
     void run_flat_lanes(JointIslands::Scratch* sets, int count, int worker);
+    void overlapped_passes(JointIslands::Lanes& lanes, const JointIslands::Scratch* sets, int count, int rows,
+                           int passes, int lag) const;
     void finish_flat_island(JointIslands::Scratch& sc, int worker);
     void collide_all_pairs(const StepContext& step);
     void collide_broad_phase(const StepContext& step);

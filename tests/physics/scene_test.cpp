@@ -297,6 +297,49 @@ TEST(SceneTest, ChainsStepTheSameOnOneThreadAsOnSeveralAndFlatAsJointByJoint) {
     for (int threads : {2, 4}) EXPECT_EQ(run(threads, true), one) << threads << " threads";
 }
 
+// Groups of steady chains of rods take their passes after the first overlapped, a few rows apart, four
+// or eight islands side by side, and step exactly as every joint's own update: chains of unequal
+// lengths (no joint in some lanes of the last rows) and of unequal links, a chain hung from a rod
+// between two walls (a joint that changes nothing), a last group of three, and, in groups that keep to
+// one pass after another, a chain whose rods are kept by the far link and one whose rods take only the
+// first passes.
+TEST(SceneTest, SteadyChainsStepTheSameOverlappedAsJointByJoint) {
+    auto run = [](bool flat, bool wide) {
+        World world;
+        g_physics_world.m_flat_joints = flat;
+        g_physics_world.m_wide_lanes = wide;
+        for (int c = 0; c < 51; ++c) {
+            float x = -750 + 30.0f * float(c);
+            Body* top = c == 5 ? world.wall(x, -20, 8, 8) : nullptr;
+            std::vector<Body*> chain{world.wall(x, 0, 8, 8)};
+            if (top) world.join(top, chain[0], 0, 20, {}, {});
+            int links = 20 - (c * 7) % 15;
+            for (int l = 0; l < links; ++l) {
+                chain.push_back(world.add(x + 10.0f * float(l + 1), 0, 6, 6, 1 + float((c + l) % 3)));
+                chain.back()->m_layer = 0;
+            }
+            for (size_t l = 1; l < chain.size(); ++l) {
+                Joint* j = c == 25 ? world.join(chain[l], chain[l - 1], 0, 10, {}, {})
+                                   : world.join(chain[l - 1], chain[l], 0, 10, {}, {});
+                if (c == 37) j->m_necess = 10;
+            }
+        }
+        std::vector<uint32_t> bits;
+        for (int k = 0; k < 4; ++k) {
+            world.step(15);
+            auto now = physics_test::state_bits();
+            bits.insert(bits.end(), now.begin(), now.end());
+            bits.push_back(uint32_t(g_physics_stats.joint_updates));
+        }
+        g_physics_world.m_flat_joints = true;
+        g_physics_world.m_wide_lanes = PhysicsWorld::wide_lanes_available();
+        return bits;
+    };
+    std::vector<uint32_t> one = run(false, false);
+    EXPECT_EQ(run(true, true), one) << "eight wide where the processor has it";
+    EXPECT_EQ(run(true, false), one) << "four wide";
+}
+
 // The joint islands are kept from step to step while the joints, their bodies and the buffers stay the
 // same; whatever changes between two steps (a joint dropped or added, a joint's body changed, a body
 // disabled, given a host or taken off it) makes them again, so the world steps exactly as one whose
