@@ -48,14 +48,19 @@ bool is_title_level(const std::string& name) {
 }
 
 // What a fight sounds like beyond the blows on the level's own bodies, by the names' stems: the machines
-// and pilots a scene lines up or spawns (their engines, steam, voices, the rings they arrive in), what is
-// destroyed (explosions, chains, armour and boxes breaking, splinters of any material), what burns, what is
-// shot, what flies through the air, and the cheers of a crowd watching a fight won.
-const char* const FIGHT_SOUNDS[] = {"war_",     "haha_",           "manhit_",         "explo_", "chain_",
-                                    "floater_", "prop_",           "steam",           "swiff_", "telering",
-                                    "metall_",  "wood_",           "stone_",          "gold_",  "organic_",
-                                    "fire_0",   "bladaway",        "ricochet",        "shoot_", "box_break",
-                                    "burn_out", "met_armor_break", "wod_armor_break", "crowd_"};
+// and pilots a scene lines up or spawns (their engines, steam, voices, the rings they arrive in, the cries
+// of the creatures it sends in, the hum of a saw, a glitch or a heavy engine), what is destroyed
+// (explosions, chains, armour and boxes breaking, splinters of any material), what burns, what is shot,
+// what flies through the air or hisses through water, sparks and magic stones going off, the clock of a
+// timed fight, the cheers of a crowd watching a fight won and the tunes of a score or a victory.
+const char* const FIGHT_SOUNDS[] = {
+    "war_",       "haha_",        "manhit_",  "explo_",          "chain_",          "floater_",
+    "prop_",      "steam",        "swiff_",   "telering",        "metall_",         "wood_",
+    "stone_",     "gold_",        "organic_", "fire_0",          "bladaway",        "ricochet",
+    "shoot_",     "box_break",    "burn_out", "met_armor_break", "wod_armor_break", "crowd_",
+    "worm_",      "saw",          "robot_",   "vorgal_",         "sophit_",         "bee_",
+    "zzz_",       "heavy_engine", "sss",      "spark_",          "magicstone_",     "tic_tac",
+    "win_screen", "victory_harp"};
 
 // The sounds the level names, decoded while it loads instead of on their first play in a frame: its
 // ambience, its crowd's loop, drum and music, what a blow on each of its bodies may sound like, what its

@@ -9,6 +9,7 @@
 #include "physics/scene_access.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <istream>
 #include <ostream>
@@ -67,6 +68,19 @@ bool Replayer::Ser(std::ostream& out) {
     return write_line(out, "}");
 }
 
+namespace {
+// A recording holds some thousand numbers: a plain decimal number is read without strtod's general
+// machinery (both round it correctly, so the value is the same); anything else (blanks, a sign of +,
+// hexadecimal, a value past the range) goes through atof as before.
+double recorded_number(const std::string& text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const std::from_chars_result r = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (r.ec == std::errc() && r.ptr == end && !text.empty()) return value;
+    return std::atof(text.c_str());
+}
+} // namespace
+
 bool Replayer::Deser(std::istream& in) {
     const char* name = m_classname.c_str();
     Log::write(2, 2, "Deser starts for object %s", name);
@@ -94,9 +108,9 @@ bool Replayer::Deser(std::istream& in) {
         for (auto& s : f)
             if (read_line(in, s) != LineRead::Ok || s == "}")
                 return fail("ERROR: Deser of %s failed, script ends incorrect.");
-        m_times.push_back(float(std::atof(f[0].c_str())));
-        m_positions.push_back(Vec2(float(std::atof(f[1].c_str())), float(std::atof(f[2].c_str()))));
-        m_angles.push_back(float(std::atof(f[3].c_str())));
+        m_times.push_back(float(recorded_number(f[0])));
+        m_positions.push_back(Vec2(float(recorded_number(f[1])), float(recorded_number(f[2]))));
+        m_angles.push_back(float(recorded_number(f[3])));
         m_events.push_back(std::atoi(f[4].c_str()));
         m_done.push_back(false);
         ++m_count;

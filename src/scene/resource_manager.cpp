@@ -538,6 +538,7 @@ ResourceManager::~ResourceManager() {
             e = next;
         }
         m_lists[kind] = nullptr;
+        m_index[kind].clear();
     }
     if (m_engine) m_engine->release();
 }
@@ -549,18 +550,19 @@ void ResourceManager::forget_scripts() {
         e = next;
     }
     m_lists[RES_SCRIPT] = nullptr;
+    m_index[RES_SCRIPT].clear();
 }
 
 ResourceEntry* ResourceManager::find(int kind, const char* name) const {
     if (kind < 0 || kind >= RES_KINDS || !name) return nullptr;
-    for (ResourceEntry* e = m_lists[kind]; e; e = e->next)
-        if (e->name == name) return e;
-    return nullptr;
+    const auto it = m_index[kind].find(std::string_view(name));
+    return it == m_index[kind].end() ? nullptr : it->second;
 }
 
 void ResourceManager::add(int kind, ResourceEntry* entry) {
     entry->next = m_lists[kind];
     m_lists[kind] = entry;
+    m_index[kind][entry->name] = entry;
 }
 
 bool ResourceManager::precache(int group) {

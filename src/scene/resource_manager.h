@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 class ResourceManager;
 class ScriptTokenizer;
@@ -99,8 +101,17 @@ class ResourceManager {
     // Skips tokens up to the next kind keyword or the end, which is put back.
     void skip_definition(ScriptTokenizer& tz);
 
+    // Names looked up without a string made for each look-up.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
     Engine* m_engine = nullptr;
     ResourceEntry* m_lists[RES_KINDS] = {};
+    // Each kind's entries by name, the last one added for a name (the one its list holds first): objects
+    // spawned in play look up their sprites and animations among some thousand, many times a frame.
+    std::unordered_map<std::string, ResourceEntry*, NameHash, std::equal_to<>> m_index[RES_KINDS];
 };
 
 // The game's resource manager on "media.script" (kept by APP).

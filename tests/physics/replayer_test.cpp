@@ -1,6 +1,6 @@
 // The recorder: a recording written and read back, the four ways a block can be broken and a cut file
 // (each leaves an empty recorder), playback that fires each recorded shot once, and a motion recorded
-// in one world that plays back in another at the same positions.
+// in one world that plays back in another at the same positions, and numbers read as atof reads them.
 #include "physics_world.h"
 #include "../support/temp_game_dir.h"
 
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,6 +47,32 @@ TEST(Replayer, BrokenBlocksFailWithTheirLineAndLeaveNothing) {
         EXPECT_NE(dir.errors().find(c.line), std::string::npos);
         EXPECT_EQ(r.m_count, 0);
         EXPECT_TRUE(r.m_times.empty() && r.m_positions.empty() && r.m_done.empty());
+    }
+}
+
+// Every number of a recording is read as atof reads it, whatever its form: the plain decimals that fill
+// the shipped recordings and the forms only atof takes (blanks, a plus sign, hexadecimal, a value past
+// the range, trailing junk, no number at all).
+TEST(Replayer, NumbersReadAsAtofReadsThem) {
+    const char* const texts[] = {"0",     "-0",     "0.02", "-123.456789", "1e-3",  "3.4028236e38", "1e-320",
+                                 "1e999", "-1e999", " 7.5", "+2.25",       "0x1p3", "1.",           ".5",
+                                 "5abc",  "",       "abc",  "inf"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const std::string block = std::string("{\r\nm_classname=Replayer\r\nm_size=1\r\n") + text + "\r\n" +
+                                  text + "\r\n" + text + "\r\n" + text + "\r\n0\r\n}\r\n";
+        Replayer r;
+        std::istringstream in(block);
+        ASSERT_TRUE(r.Deser(in));
+        ASSERT_EQ(r.m_times.size(), 1u);
+        const float expected = float(std::atof(text));
+        for (float got : {r.m_times[0], r.m_positions[0].x, r.m_positions[0].y, r.m_angles[0]}) {
+            EXPECT_EQ(std::signbit(got), std::signbit(expected));
+            if (std::isnan(expected))
+                EXPECT_TRUE(std::isnan(got));
+            else
+                EXPECT_EQ(got, expected);
+        }
     }
 }
 
