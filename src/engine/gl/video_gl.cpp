@@ -160,6 +160,7 @@ class GlVideo final : public VideoDriver {
     void quad(const Engine::Quad& q) override;
     void texture_added(HTEXTURE h, TextureRec& t) override;
     void texture_removed(TextureRec& t) override;
+    void texture_rows(TextureRec& t, int y, int count, const uint8_t* rgba) override;
     bool target_added(HTARGET h, TargetRec& t, TextureRec& tex) override;
     void target_removed(TargetRec& t) override;
     bool read_pixels(HTARGET target, std::vector<uint32_t>& argb, int& w, int& h) override;
@@ -196,6 +197,8 @@ class GlVideo final : public VideoDriver {
     // that sets them directly; the next batch sets them all again.
     void forget_draw_state() { m_gl_program = m_gl_tex = m_gl_blend_func = m_gl_depth_mask = ~0u; }
     void open_controller(int index);
+    // A page not yet decoded as far down as these vertices reach is decoded that far first.
+    void rows_shown(HTEXTURE tex, const Engine::Vertex* v, int count);
 
     EngineImpl& m_engine;
     SDL_Window* m_window = nullptr;
@@ -618,7 +621,21 @@ void GlVideo::line(float x1, float y1, float x2, float y2, uint32_t color, float
     m_indices.insert(m_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
+void GlVideo::rows_shown(HTEXTURE tex, const Engine::Vertex* v, int count) {
+    TextureRec* t = m_engine.texture(tex);
+    if (!t || !t->rows) return;
+    float lowest = 0, highest = 0;
+    for (int i = 0; i < count; ++i) {
+        lowest = i ? std::min(lowest, v[i].ty) : v[i].ty;
+        highest = i ? std::max(highest, v[i].ty) : v[i].ty;
+    }
+    // A coordinate past the page repeats it; filtering reads a row past the last one shown.
+    const bool whole = !(lowest >= 0 && highest <= 1);
+    m_engine.texture_rows_needed(tex, whole ? t->height : int(std::ceil(highest * float(t->height))) + 1);
+}
+
 void GlVideo::triple(const Engine::Triple& t) {
+    if (m_engine.m_partial_textures && t.tex) rows_shown(t.tex, t.v, 3);
     const uint8_t plain = set_state(t.tex, t.blend, 3, 3);
     const uint32_t base = uint32_t(m_vertices.size());
     for (int i = 0; i < 3; ++i) m_vertices.push_back(to_gl(t.v[i], plain));
@@ -626,6 +643,7 @@ void GlVideo::triple(const Engine::Triple& t) {
 }
 
 void GlVideo::quad(const Engine::Quad& q) {
+    if (m_engine.m_partial_textures && q.tex) rows_shown(q.tex, q.v, 4);
     const uint8_t plain = set_state(q.tex, q.blend, 4, 6);
     const uint32_t base = uint32_t(m_vertices.size());
     for (int i = 0; i < 4; ++i) m_vertices.push_back(to_gl(q.v[i], plain));
@@ -650,6 +668,14 @@ void GlVideo::texture_added(HTEXTURE h, TextureRec& t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     // The GPU holds the picture now.
     PixelBytes().swap(t.pixels);
+}
+
+void GlVideo::texture_rows(TextureRec& t, int y, int count, const uint8_t* rgba) {
+    if (!t.gl) return;
+    forget_draw_state();
+    glBindTexture(GL_TEXTURE_2D, t.gl);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, t.width, count, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
 void GlVideo::texture_removed(TextureRec& t) {
