@@ -39,6 +39,9 @@ struct TextureRec {
     // GPU, the rest still in the file; `rows_wanted` were asked for before the window existed.
     std::shared_ptr<PngRows> rows;
     int rows_ready = 0, rows_wanted = 0;
+    // The rows the GPU keeps room for (sdl-gl): such a page is given room only for the rows asked for
+    // before the window existed, and for all of them once more are asked for.
+    int gl_rows = 0;
     std::string file;
 };
 
