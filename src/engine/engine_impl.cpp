@@ -44,13 +44,15 @@ bool read_file(const std::string& name, std::vector<uint8_t>& out, size_t most =
     FILE* f = std::fopen(name.c_str(), "rb");
     if (!f) return false;
     out.clear();
-    if (most != SIZE_MAX) {
-        struct stat st;
-        if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) > most) {
+    struct stat st;
+    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (uint64_t(st.st_size) > most) {
             if (too_big) *too_big = true;
             std::fclose(f);
             return false;
         }
+        // Room for the whole file at once (a page of sprites is megabytes, read in 64 KB pieces).
+        out.reserve(size_t(std::min<uint64_t>(uint64_t(st.st_size), uint64_t(64) << 20)));
     }
     uint8_t buf[65536];
     size_t n;
