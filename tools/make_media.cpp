@@ -1688,9 +1688,7 @@ std::vector<Item> insignia_items() {
 
 // Shelf packing from row `top` down, tallest first, with a 2-pixel gap so filtering never reaches
 // a neighbour; `bottom` is the first row left free.
-bool pack(std::vector<Item>& items, int width, int top, int& bottom) {
-    std::vector<Item*> order;
-    for (Item& it : items) order.push_back(&it);
+bool pack(std::vector<Item*> order, int width, int top, int& bottom) {
     std::stable_sort(order.begin(), order.end(), [](const Item* a, const Item* b) { return a->h > b->h; });
     int x = 0, y = top, shelf = 0;
     for (Item* it : order) {
@@ -1808,13 +1806,29 @@ std::vector<Item> creature_items() {
     return v;
 }
 
+// The level pieces that the title and the main menu show (their scenes' bodies and sparks). They are
+// packed with the shared sprites at the top of the page: the game decodes a page only as far down as
+// its sprites reach, and these screens then need only its upper rows.
+const char* const START_SCREEN_PIECES[] = {
+    "bl__", "brown",    "decor_strip_02", "decor_strip_04",  "ico_solo", "oilcan_01",     "rem_metall_03",
+    "spa",  "spa_fade", "spa_flower",     "spa_flower_fade", "spa_leaf", "spa_leaf_fade", "wood_gross_01"};
+
+bool start_screen_piece(const Item& it) {
+    return std::any_of(std::begin(START_SCREEN_PIECES), std::end(START_SCREEN_PIECES),
+                       [&](const char* name) { return it.name == name; });
+}
+
 // One page holds the shared sprites and, on shelves below them, the level's, so that a level frame
 // draws its sprites without changing texture.
 bool write_atlas(const std::string& data, const std::string& file, std::vector<Item>& shared,
                  std::vector<Item>& level) {
     const int width = 1024;
     int shared_end = 0, level_end = 0;
-    if (!pack(shared, width, 0, shared_end) || !pack(level, width, shared_end, level_end)) return false;
+    std::vector<Item*> top, below;
+    for (Item& it : shared) top.push_back(&it);
+    // Those made ready at start-up (group 3) go to the top too.
+    for (Item& it : level) (it.group == 3 || start_screen_piece(it) ? top : below).push_back(&it);
+    if (!pack(top, width, 0, shared_end) || !pack(below, width, shared_end, level_end)) return false;
     int height = 1;
     while (height < level_end) height <<= 1;
     std::vector<unsigned char> rgba(size_t(width) * size_t(height) * 4, 0);

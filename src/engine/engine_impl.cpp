@@ -4,6 +4,7 @@
 
 #include "engine/input_keys.h"
 #include "engine/media_decode.h"
+#include "engine/texture_rows.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -26,6 +27,10 @@ std::string file_name(const char* name) {
     return s;
 }
 
+// Pictures of at least this many bytes are decoded only as far down as something shows them: a
+// page of sprites of which a screen shows its upper part (fonts and small pictures are read whole).
+constexpr size_t PARTIAL_PAGE_BYTES = size_t(1) << 20;
+
 // The largest sound file read: ten minutes of stereo music at a high Ogg rate stay well below it; a
 // larger file is broken (junk after the stream) and would cost seconds at every load.
 constexpr size_t MOST_SOUND_BYTES = size_t(32) << 20;
@@ -39,13 +44,15 @@ bool read_file(const std::string& name, std::vector<uint8_t>& out, size_t most =
     FILE* f = std::fopen(name.c_str(), "rb");
     if (!f) return false;
     out.clear();
-    if (most != SIZE_MAX) {
-        struct stat st;
-        if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) > most) {
+    struct stat st;
+    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (uint64_t(st.st_size) > most) {
             if (too_big) *too_big = true;
             std::fclose(f);
             return false;
         }
+        // Room for the whole file at once (a page of sprites is megabytes, read in 64 KB pieces).
+        out.reserve(size_t(std::min<uint64_t>(uint64_t(st.st_size), uint64_t(64) << 20)));
     }
     uint8_t buf[65536];
     size_t n;
@@ -151,6 +158,8 @@ bool EngineImpl::system_initiate() {
         if (!t.target) m_video->texture_added(h, t);
     for (auto& [h, t] : m_targets) m_video->target_added(h, t, m_textures[t.tex]);
     m_initiated = true;
+    for (auto& [h, t] : m_textures)
+        if (t.rows && t.rows_wanted > t.rows_ready) texture_rows_needed(h, t.rows_wanted);
     // Without a display (or in a test's fixed-step run) the game's clocks follow the frames' fixed steps:
     // a seeded run then does the same whatever the machine's load (the wind, the reaction gates and the
     // effects' budget read them).
@@ -700,7 +709,12 @@ HTEXTURE EngineImpl::texture_load(const char* filename, uint32_t size) {
     std::string err;
     // The headless backend needs only the size; the pixels are read for the GPU.
     bool header_only = engine_selected_backend() == EngineBackend::Headless;
-    if (!decode_image(data.data(), data.size(), header_only, t, err)) {
+    // A large page is decoded only as far down as something shows it (see texture_rows_needed).
+    if (!header_only && data.size() >= PARTIAL_PAGE_BYTES) t.rows = PngRows::open(data, t.width, t.height);
+    if (t.rows) {
+        t.file = name;
+        ++m_partial_textures;
+    } else if (!decode_image(data.data(), data.size(), header_only, t, err)) {
         system_log("ERROR: texture_load: \"%s\": %s.", name.c_str(), err.c_str());
         return 0;
     }
@@ -713,6 +727,7 @@ HTEXTURE EngineImpl::texture_load(const char* filename, uint32_t size) {
 void EngineImpl::texture_free(HTEXTURE tex) {
     auto it = m_textures.find(tex);
     if (it == m_textures.end() || it->second.target) return; // a target's texture goes with its target
+    if (it->second.rows) --m_partial_textures;
     if (m_video) m_video->texture_removed(it->second);
     m_textures.erase(it);
 }
@@ -725,4 +740,39 @@ int EngineImpl::texture_get_width(HTEXTURE tex, bool original) {
 int EngineImpl::texture_get_height(HTEXTURE tex, bool original) {
     TextureRec* t = texture(tex);
     return t ? t->height : 0;
+}
+
+void EngineImpl::texture_rows_needed(HTEXTURE tex, int rows) {
+    TextureRec* t = texture(tex);
+    if (!t || !t->rows || rows <= t->rows_ready) return;
+    rows = std::min(rows, t->height);
+    if (!m_video || !m_initiated) {
+        t->rows_wanted = std::max(t->rows_wanted, rows);
+        return;
+    }
+    // Strips of rows go up one at a time, so the whole picture is never held outside the GPU.
+    constexpr int STRIP_BYTES = 256 << 10;
+    const size_t stride = size_t(t->width) * 4;
+    const int strip = std::max(1, int(STRIP_BYTES / stride));
+    PixelBytes buffer(size_t(std::min(strip, rows - t->rows_ready)) * stride);
+    std::string err;
+    while (t->rows_ready < rows) {
+        const int count = std::min(strip, rows - t->rows_ready);
+        if (!t->rows->read(count, buffer.data(), err)) {
+            // The rows below stay clear.
+            system_log("ERROR: texture_load: \"%s\": %s.", t->file.c_str(), err.c_str());
+            t->rows_ready = t->height;
+            break;
+        }
+        m_video->texture_rows(*t, t->rows_ready, count, buffer.data());
+        t->rows_ready += count;
+    }
+    if (t->rows_ready >= t->height) {
+        t->rows.reset();
+        --m_partial_textures;
+    }
+}
+
+void engine_texture_rows_needed(HTEXTURE tex, int rows) {
+    if (EngineImpl* e = engine_impl()) e->texture_rows_needed(tex, rows);
 }

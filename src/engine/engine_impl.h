@@ -28,11 +28,21 @@ template <class T> struct UnfilledAllocator : std::allocator<T> {
 };
 using PixelBytes = std::vector<uint8_t, UnfilledAllocator<uint8_t>>;
 
+class PngRows;
+
 struct TextureRec {
     int width = 0, height = 0;
     PixelBytes pixels;  // RGBA rows from the top, until the video driver takes them
     HTARGET target = 0; // set for a render target's texture
     uint32_t gl = 0;    // sdl-gl texture name
+    // A page decoded as far down as something shows it (sdl-gl): the rows above `rows_ready` are on the
+    // GPU, the rest still in the file; `rows_wanted` were asked for before the window existed.
+    std::shared_ptr<PngRows> rows;
+    int rows_ready = 0, rows_wanted = 0;
+    // The rows the GPU keeps room for (sdl-gl): such a page is given room only for the rows asked for
+    // before the window existed, and for all of them once more are asked for.
+    int gl_rows = 0;
+    std::string file;
 };
 
 struct TargetRec {
@@ -82,6 +92,8 @@ class VideoDriver {
     virtual void quad(const Engine::Quad& q) = 0;
     virtual void texture_added(HTEXTURE h, TextureRec& t) {}
     virtual void texture_removed(TextureRec& t) {}
+    // Rows y .. y + count - 1 of a texture the driver already has, RGBA from the top.
+    virtual void texture_rows(TextureRec& t, int y, int count, const uint8_t* rgba) {}
     virtual bool target_added(HTARGET h, TargetRec& t, TextureRec& tex) { return true; }
     virtual void target_removed(TargetRec& t) {}
     virtual bool read_pixels(HTARGET target, std::vector<uint32_t>& argb, int& w, int& h) { return false; }
@@ -165,6 +177,11 @@ class EngineImpl final : public Engine {
     void texture_free(HTEXTURE tex) override;
     int texture_get_width(HTEXTURE tex, bool original) override;
     int texture_get_height(HTEXTURE tex, bool original) override;
+    // Decodes and hands to the video driver the rows of a page down to `rows` (all of them past its
+    // height); before the window exists they are only noted.
+    void texture_rows_needed(HTEXTURE tex, int rows);
+    // Pages not yet decoded to their last row.
+    int m_partial_textures = 0;
 
     // Shared with the drivers.
     double now() const; // engine time in seconds: simulated (headless) or the platform clock

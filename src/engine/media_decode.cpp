@@ -76,6 +76,53 @@ bool decode_png(const uint8_t* data, size_t size, bool header_only, TextureRec& 
     return true;
 }
 
+} // namespace
+
+// libpng leaves on an error with longjmp, so the frames that set its jump hold no C++ object.
+struct PngRows::State {
+    std::vector<uint8_t> file;
+    size_t at = 0;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    int width = 0;
+    bool failed = false;
+    char message[256] = "";
+};
+
+namespace {
+
+void png_rows_error(png_structp png, png_const_charp message) {
+    auto* s = static_cast<PngRows::State*>(png_get_error_ptr(png));
+    std::snprintf(s->message, sizeof s->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void png_rows_warning(png_structp, png_const_charp) {}
+
+void png_rows_feed(png_structp png, png_bytep out, size_t count) {
+    auto* s = static_cast<PngRows::State*>(png_get_io_ptr(png));
+    if (s->file.size() - s->at < count) png_error(png, "PNG file cut short");
+    std::memcpy(out, s->file.data() + s->at, count);
+    s->at += count;
+}
+
+bool png_rows_header(PngRows::State* s) {
+    if (setjmp(png_jmpbuf(s->png))) return false;
+    png_set_read_fn(s->png, s, png_rows_feed);
+    png_read_info(s->png, s->info);
+    return true;
+}
+
+__attribute__((noinline)) void png_rows_loop(png_structp png, int count, uint8_t* out, size_t stride) {
+    for (int i = 0; i < count; ++i) png_read_row(png, out + size_t(i) * stride, nullptr);
+}
+
+bool png_rows_step(PngRows::State* s, int count, uint8_t* out) {
+    if (setjmp(png_jmpbuf(s->png))) return false;
+    png_rows_loop(s->png, count, out, size_t(s->width) * 4);
+    return true;
+}
+
 struct JpegError {
     jpeg_error_mgr mgr;
     jmp_buf jump;
@@ -212,6 +259,49 @@ bool decode_other(const uint8_t* data, size_t size, bool header_only, TextureRec
 }
 
 } // namespace
+
+std::shared_ptr<PngRows> PngRows::open(std::vector<uint8_t>& file, int& width, int& height) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (file.size() < 8 || std::memcmp(file.data(), signature, 8) != 0 ||
+        !png_is_whole(file.data(), file.size()))
+        return nullptr;
+    std::shared_ptr<PngRows> rows(new PngRows());
+    State* s = rows->m_state = new State();
+    s->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, s, png_rows_error, png_rows_warning);
+    if (!s->png) return nullptr;
+    s->info = png_create_info_struct(s->png);
+    if (!s->info) return nullptr;
+    s->file.swap(file);
+    const bool read = png_rows_header(s);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, colour = 0, interlace = 0;
+    if (read) png_get_IHDR(s->png, s->info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
+    const bool plain =
+        read && depth == 8 && colour == PNG_COLOR_TYPE_RGB_ALPHA && interlace == PNG_INTERLACE_NONE &&
+        !png_get_valid(s->png, s->info, PNG_INFO_gAMA | PNG_INFO_cHRM | PNG_INFO_iCCP | PNG_INFO_sRGB) &&
+        w > 0 && h > 0 && !too_large(w, h);
+    if (!plain) {
+        // The caller reads the file whole.
+        file.swap(s->file);
+        return nullptr;
+    }
+    width = s->width = int(w);
+    height = int(h);
+    return rows;
+}
+
+PngRows::~PngRows() {
+    if (!m_state) return;
+    if (m_state->png)
+        png_destroy_read_struct(&m_state->png, m_state->info ? &m_state->info : nullptr, nullptr);
+    delete m_state;
+}
+
+bool PngRows::read(int count, uint8_t* out, std::string& err) {
+    if (!m_state->failed && !png_rows_step(m_state, count, out)) m_state->failed = true;
+    if (m_state->failed) err = m_state->message[0] ? m_state->message : "broken PNG data";
+    return !m_state->failed;
+}
 
 bool decode_image(const uint8_t* data, size_t size, bool header_only, TextureRec& out, std::string& err) {
     if (!data || size == 0 || size > size_t(INT_MAX)) {

@@ -1,6 +1,7 @@
 #include "scene/resource_manager.h"
 
 #include "core/log.h"
+#include "engine/texture_rows.h"
 #include "scene/distortion_mesh.h"
 #include "scene/font.h"
 #include "scene/particle_system.h"
@@ -8,6 +9,8 @@
 #include "scene/script_tokenizer.h"
 #include "scene/sprite.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -129,6 +132,17 @@ struct SpriteFields {
     int mode = ANIM_LOOP;
 };
 
+// The rows of its page a sprite shows are made ready with it: a level's sprites are made at its load.
+// An animation's frames run along the page and on down in rows of the frame's height.
+void show_rows(Engine* engine, HTEXTURE tex, float x, float y, float w, float h, int frames = 1) {
+    if (!tex) return;
+    float rows = h;
+    const float page_w = float(engine->texture_get_width(tex, false));
+    if (frames > 1 && w > 0 && x + w * float(frames) > page_w)
+        rows = h * (1 + std::ceil(w * float(frames) / std::max(page_w, 1.0f)));
+    engine_texture_rows_needed(tex, int(std::ceil(y + rows)) + 1);
+}
+
 void apply_sprite_fields(Sprite* s, const SpriteFields& f) {
     s->set_color(f.color, -1);
     s->set_z(f.z, -1);
@@ -141,7 +155,9 @@ class SpriteResource : public ObjectEntry<Sprite, SpriteFields> {
   public:
     uint64_t get(ResourceManager& rm) override {
         if (!handle) {
-            Sprite* s = new Sprite(rm.get_texture(f.texture.c_str()), f.x, f.y, f.w, f.h);
+            const HTEXTURE tex = rm.get_texture(f.texture.c_str());
+            show_rows(m_engine, tex, f.x, f.y, f.w, f.h);
+            Sprite* s = new Sprite(tex, f.x, f.y, f.w, f.h);
             apply_sprite_fields(s, f);
             handle = uint64_t(uintptr_t(s));
         }
@@ -153,8 +169,9 @@ class AnimationResource : public ObjectEntry<Animation, SpriteFields> {
   public:
     uint64_t get(ResourceManager& rm) override {
         if (!handle) {
-            Animation* a =
-                new Animation(rm.get_texture(f.texture.c_str()), f.frames, f.fps, f.x, f.y, f.w, f.h);
+            const HTEXTURE tex = rm.get_texture(f.texture.c_str());
+            show_rows(m_engine, tex, f.x, f.y, f.w, f.h, f.frames);
+            Animation* a = new Animation(tex, f.frames, f.fps, f.x, f.y, f.w, f.h);
             apply_sprite_fields(a, f);
             a->set_mode(f.mode);
             handle = uint64_t(uintptr_t(a));
@@ -222,7 +239,9 @@ class DistortionResource : public ObjectEntry<DistortionMesh, DistortionFields> 
     uint64_t get(ResourceManager& rm) override {
         if (!handle) {
             DistortionMesh* m = new DistortionMesh(f.columns, f.rows);
-            m->set_texture(rm.get_texture(f.texture.c_str()));
+            const HTEXTURE tex = rm.get_texture(f.texture.c_str());
+            show_rows(m_engine, tex, f.x, f.y, f.w, f.h);
+            m->set_texture(tex);
             m->set_texture_rect(f.x, f.y, f.w, f.h);
             m->set_blend_mode(f.blend);
             m->clear(f.color, f.z);

@@ -2,13 +2,20 @@
 // renderer): every blend mode gives the colour it must, targets keep their pictures, and the
 // screen picture can be read back and written as a PNG.
 #include "engine/engine_backend.h"
+#include "engine/texture_rows.h"
 #include "offscreen_gl.h"
 #include "../support/read_png.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
 
 namespace gl_render_test {
 
@@ -226,6 +233,117 @@ TEST_F(GlRender, FrameLimitAndScreenshot) {
     };
     EXPECT_EQ(rgb(4, 4), (std::vector<int>{255, 128, 0})) << "the quad at the top left";
     EXPECT_EQ(rgb(40, 40), (std::vector<int>{16, 32, 48})) << "the clear colour";
+}
+
+namespace {
+// A page large enough to be decoded only as far down as it is shown: noise around a red square at its
+// top and a blue one at its bottom.
+constexpr int PAGE_W = 512, PAGE_H = 1024, SQUARE = 32;
+
+class GlLargePage : public OffscreenGlTest<W, H> {
+  protected:
+    void before_window() override {
+        e->system_set_state(ENGINE_LOGFILE, dir.file("engine.log").c_str());
+        const std::vector<uint8_t> px =
+            noise_picture(PAGE_W, PAGE_H, {{8, 8}, {8, PAGE_H - 64}}, {0xFFFF0000, 0xFF0000FF}, SQUARE);
+        ASSERT_TRUE(stbi_write_png(dir.file("page.png").c_str(), PAGE_W, PAGE_H, 4, px.data(), PAGE_W * 4));
+        ASSERT_GT(std::filesystem::file_size(dir.file("page.png")), size_t(1) << 20);
+        // The same page with its data broken from its middle on (over more than one block of the
+        // compressed stream, so that the break shows where it is): its upper rows still decode.
+        std::ifstream in(dir.file("page.png"), std::ios::binary);
+        std::string broken((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::fill(broken.begin() + long(broken.size() / 2), broken.begin() + long(broken.size() / 2 + 150000),
+                  char(0xFF));
+        std::ofstream(dir.file("broken.png"), std::ios::binary) << broken;
+        page = e->texture_load(dir.file("page.png").c_str(), 0);
+        // Asked for at its top only before the window exists, as the sprites made at start-up do.
+        engine_texture_rows_needed(page, 2 * SQUARE);
+    }
+
+    // Draws the middle of the square at texel (x, y) of `tex` onto a 16 x 16 square of the screen at sx.
+    void draw_square(HTEXTURE tex, int x, int y, float sx) {
+        const float u0 = float(x + 8) / PAGE_W, u1 = float(x + 24) / PAGE_W;
+        const float v0 = float(y + 8) / PAGE_H, v1 = float(y + 24) / PAGE_H;
+        Engine::Quad q;
+        q.v[0] = {sx, 0, 0.5f, 0xFFFFFFFF, u0, v0};
+        q.v[1] = {sx + 16, 0, 0.5f, 0xFFFFFFFF, u1, v0};
+        q.v[2] = {sx + 16, 16, 0.5f, 0xFFFFFFFF, u1, v1};
+        q.v[3] = {sx, 16, 0.5f, 0xFFFFFFFF, u0, v1};
+        q.blend = BLEND_ALPHABLEND;
+        q.tex = tex;
+        e->gfx_render_quad(&q);
+    }
+
+    std::vector<uint32_t> picture() {
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(engine_read_pixels(0, px, w, h));
+        return px;
+    }
+
+    std::string log() {
+        std::ifstream in(dir.file("engine.log"));
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), errors;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("ERROR", 0) == 0) errors += line + "\n";
+        return errors;
+    }
+
+    static uint32_t pixel(const std::vector<uint32_t>& px, int x, int y) {
+        return px[size_t(y) * W + size_t(x)];
+    }
+
+    HTEXTURE page = 0;
+};
+} // namespace
+
+// The rows of a large page are right wherever they are first shown: its top, asked for before the window
+// existed, and its bottom, first drawn later, which also leaves the top as it was.
+TEST_F(GlLargePage, EveryRowIsRightWhenFirstShown) {
+    EXPECT_EQ(e->texture_get_width(page, false), PAGE_W);
+    EXPECT_EQ(e->texture_get_height(page, false), PAGE_H);
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(e->gfx_begin_scene(0));
+        e->gfx_clear(0xFF000000);
+        draw_square(page, 8, 8, 0);
+        if (pass == 1) draw_square(page, 8, PAGE_H - 64, 32);
+        e->gfx_end_scene();
+        const std::vector<uint32_t> px = picture();
+        EXPECT_EQ(pixel(px, 8, 8) & 0xFFFFFF, 0xFF0000u) << "the top, pass " << pass;
+        if (pass == 1) {
+            EXPECT_EQ(pixel(px, 40, 8) & 0xFFFFFF, 0x0000FFu) << "the bottom";
+        }
+    }
+    // A page loaded once the window is up, drawn at its bottom first.
+    const HTEXTURE later = e->texture_load(dir.file("page.png").c_str(), 0);
+    ASSERT_NE(later, 0u);
+    ASSERT_TRUE(e->gfx_begin_scene(0));
+    draw_square(later, 8, PAGE_H - 64, 0);
+    draw_square(later, 8, 8, 32);
+    e->gfx_end_scene();
+    const std::vector<uint32_t> px = picture();
+    EXPECT_EQ(pixel(px, 8, 8) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(pixel(px, 40, 8) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(log(), "");
+}
+
+// A page whose data breaks below its top keeps the rows above the break; the break is one error line, told
+// when the rows are first shown, and nothing is read of that page after it.
+TEST_F(GlLargePage, ABreakBelowTheTopIsOneErrorLine) {
+    const HTEXTURE broken = e->texture_load(dir.file("broken.png").c_str(), 0);
+    ASSERT_NE(broken, 0u) << "the header and the chunks are whole";
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(e->gfx_begin_scene(0));
+        e->gfx_clear(0xFF000000);
+        draw_square(broken, 8, 8, 0);
+        draw_square(broken, 8, PAGE_H - 64, 32);
+        e->gfx_end_scene();
+        EXPECT_EQ(pixel(picture(), 8, 8) & 0xFFFFFF, 0xFF0000u) << pass;
+    }
+    const std::string errors = log();
+    EXPECT_EQ(errors.rfind("ERROR: texture_load: \"" + dir.file("broken.png") + "\": ", 0), 0u) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }
 
 } // namespace gl_render_test

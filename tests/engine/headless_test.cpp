@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -487,6 +489,42 @@ TEST(EngineMedia, ACutPngIsRefusedWithOneErrorLine) {
     std::ifstream log_in(dir.file("engine.log"));
     const std::string log((std::istreambuf_iterator<char>(log_in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(log, "ERROR: texture_load: \"" + dir.file("cut.png") + "\": PNG file cut short.\n");
+}
+
+// A page read a strip of rows at a time gives the bytes of the whole decode; a picture whose rows are
+// not stored as RGBA bytes is left to the whole decode, and its file is handed back as it was.
+TEST(EngineMedia, APageReadInStripsGivesTheBytesOfTheWholeDecode) {
+    TempGameDir dir{TempGameDir::without_game_log};
+    const int w = 96, h = 70;
+    const std::vector<uint8_t> px = noise_picture(w, h, {{3, 5}}, {0xFF102030}, 8);
+    ASSERT_TRUE(stbi_write_png(dir.file("page.png").c_str(), w, h, 4, px.data(), w * 4));
+    std::ifstream in(dir.file("page.png"), std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    TextureRec whole;
+    std::string err;
+    ASSERT_TRUE(decode_image(reinterpret_cast<const uint8_t*>(png.data()), png.size(), false, whole, err));
+    std::vector<uint8_t> file(png.begin(), png.end());
+    int width = 0, height = 0;
+    std::shared_ptr<PngRows> rows = PngRows::open(file, width, height);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(width, w);
+    EXPECT_EQ(height, h);
+    std::vector<uint8_t> strips;
+    for (int y = 0; y < h; y += 16) {
+        const int count = std::min(16, h - y);
+        std::vector<uint8_t> strip(size_t(count) * size_t(w) * 4);
+        ASSERT_TRUE(rows->read(count, strip.data(), err)) << err;
+        strips.insert(strips.end(), strip.begin(), strip.end());
+    }
+    EXPECT_TRUE(std::equal(strips.begin(), strips.end(), whole.pixels.begin(), whole.pixels.end()));
+
+    // Grey rows are widened by the whole decode.
+    ASSERT_TRUE(stbi_write_png(dir.file("grey.png").c_str(), w, h, 1, px.data(), w));
+    std::ifstream grey_in(dir.file("grey.png"), std::ios::binary);
+    const std::string grey((std::istreambuf_iterator<char>(grey_in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> grey_file(grey.begin(), grey.end());
+    EXPECT_EQ(PngRows::open(grey_file, width, height), nullptr);
+    EXPECT_EQ(grey_file, std::vector<uint8_t>(grey.begin(), grey.end()));
 }
 
 TEST(EngineMedia, EmptyImageDataChunksChangeNothing) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../support/temp_game_dir.h"
@@ -64,6 +65,26 @@ inline bool write_png(const std::string& file, int w, int h, uint32_t argb) {
         px[i + 3] = uint8_t(argb >> 24);
     }
     return stbi_write_png(file.c_str(), w, h, 4, px.data(), w * 4) != 0;
+}
+
+// A large RGBA picture of noise (so that it stays large when compressed) with solid squares of `block`
+// pixels: colour `colours[i]` (0xAARRGGBB) at the top left corner `corners[i]`.
+inline std::vector<uint8_t> noise_picture(int w, int h, const std::vector<std::pair<int, int>>& corners,
+                                          const std::vector<uint32_t>& colours, int block) {
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+    uint32_t state = 12345;
+    for (uint8_t& b : px) {
+        state = state * 1664525u + 1013904223u;
+        b = uint8_t(state >> 24);
+    }
+    for (size_t i = 0; i < corners.size(); ++i)
+        for (int y = corners[i].second; y < corners[i].second + block; ++y)
+            for (int x = corners[i].first; x < corners[i].first + block; ++x) {
+                uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+                const uint32_t c = colours[i];
+                p[0] = uint8_t(c >> 16), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c), p[3] = uint8_t(c >> 24);
+            }
+    return px;
 }
 
 // RGBA rows as a JPEG of the given quality (libjpeg's own writer: stb's shifts signed numbers).

@@ -160,6 +160,7 @@ class GlVideo final : public VideoDriver {
     void quad(const Engine::Quad& q) override;
     void texture_added(HTEXTURE h, TextureRec& t) override;
     void texture_removed(TextureRec& t) override;
+    void texture_rows(TextureRec& t, int y, int count, const uint8_t* rgba) override;
     bool target_added(HTARGET h, TargetRec& t, TextureRec& tex) override;
     void target_removed(TargetRec& t) override;
     bool read_pixels(HTARGET target, std::vector<uint32_t>& argb, int& w, int& h) override;
@@ -189,13 +190,19 @@ class GlVideo final : public VideoDriver {
     // shown, and the software renderer's fast path fills only such a buffer), else one of the
     // logical screen size that a present scales to the window.
     GLuint screen_fbo() const { return m_offscreen ? 0 : m_screen_fbo; }
-    GLuint texture_name(HTEXTURE tex);
+    // The page's GL texture and, in `v_scale`, what its rows' coordinates are multiplied by: a page given
+    // room for only its upper rows holds them as a whole texture would, but stretched over its height.
+    GLuint texture_name(HTEXTURE tex, float& v_scale);
+    // Gives a page room for all its rows, keeping those it has.
+    void grow(TextureRec& t);
     void bind_target(HTARGET target);
     void present();
     // Forgets which program, texture, blend and depth mask the GL context holds, after code
     // that sets them directly; the next batch sets them all again.
     void forget_draw_state() { m_gl_program = m_gl_tex = m_gl_blend_func = m_gl_depth_mask = ~0u; }
     void open_controller(int index);
+    // A page not yet decoded as far down as these vertices reach is decoded that far first.
+    void rows_shown(HTEXTURE tex, const Engine::Vertex* v, int count);
 
     EngineImpl& m_engine;
     SDL_Window* m_window = nullptr;
@@ -214,6 +221,8 @@ class GlVideo final : public VideoDriver {
     std::vector<const void*> m_piece_offsets;
     uint32_t m_batch_first_piece = 0, m_piece_first = 0;
     bool m_batch_plain = false; // the open batch has plain primitives
+    float m_v_scale = 1;        // of the last textured primitive's page (see texture_name)
+    bool m_copy_image = false;  // textures can be copied on the GPU (a page then gets room as it grows)
     GLuint m_page = 0;          // the texture of the open batch; 0 while it has only plain primitives
     int m_blend = -1;
     HTARGET m_target = 0;
@@ -266,6 +275,7 @@ bool GlVideo::init() {
     SDL_GL_MakeCurrent(m_window, m_context);
     pin_gl_driver();
     SDL_GL_SetSwapInterval(offscreen ? 0 : 1);
+    m_copy_image = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
     m_engine.system_log("sdl-gl: video driver %s, OpenGL %s on %s.", driver ? driver : "?",
                         reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                         reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -435,8 +445,9 @@ void GlVideo::set_mouse_pos(float x, float y) {
 
 // --- drawing -------------------------------------------------------------------------------
 
-GLuint GlVideo::texture_name(HTEXTURE tex) {
+GLuint GlVideo::texture_name(HTEXTURE tex, float& v_scale) {
     TextureRec* t = m_engine.texture(tex);
+    v_scale = t && t->gl_rows > 0 && t->gl_rows < t->height ? float(t->height) / float(t->gl_rows) : 1.0f;
     return t && t->gl ? t->gl : m_white;
 }
 
@@ -518,7 +529,7 @@ uint8_t GlVideo::set_state(HTEXTURE tex, int blend, size_t vertices, size_t indi
         m_batch_plain = true;
         return 255;
     }
-    const GLuint page = texture_name(tex);
+    const GLuint page = texture_name(tex, m_v_scale);
     if (page != m_page) {
         // Plain primitives drawn so far in this batch sample nothing, so they go with any page.
         if (m_page) close_batch();
@@ -618,17 +629,36 @@ void GlVideo::line(float x1, float y1, float x2, float y2, uint32_t color, float
     m_indices.insert(m_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
+void GlVideo::rows_shown(HTEXTURE tex, const Engine::Vertex* v, int count) {
+    TextureRec* t = m_engine.texture(tex);
+    if (!t || !t->rows) return;
+    float lowest = 0, highest = 0;
+    for (int i = 0; i < count; ++i) {
+        lowest = i ? std::min(lowest, v[i].ty) : v[i].ty;
+        highest = i ? std::max(highest, v[i].ty) : v[i].ty;
+    }
+    // A coordinate past the page repeats it; filtering reads a row past the last one shown.
+    const bool whole = !(lowest >= 0 && highest <= 1);
+    m_engine.texture_rows_needed(tex, whole ? t->height : int(std::ceil(highest * float(t->height))) + 1);
+}
+
 void GlVideo::triple(const Engine::Triple& t) {
+    if (m_engine.m_partial_textures && t.tex) rows_shown(t.tex, t.v, 3);
     const uint8_t plain = set_state(t.tex, t.blend, 3, 3);
     const uint32_t base = uint32_t(m_vertices.size());
     for (int i = 0; i < 3; ++i) m_vertices.push_back(to_gl(t.v[i], plain));
+    if (!plain && m_v_scale != 1.0f)
+        for (int i = 0; i < 3; ++i) m_vertices[base + uint32_t(i)].v *= m_v_scale;
     m_indices.insert(m_indices.end(), {base, base + 1, base + 2});
 }
 
 void GlVideo::quad(const Engine::Quad& q) {
+    if (m_engine.m_partial_textures && q.tex) rows_shown(q.tex, q.v, 4);
     const uint8_t plain = set_state(q.tex, q.blend, 4, 6);
     const uint32_t base = uint32_t(m_vertices.size());
     for (int i = 0; i < 4; ++i) m_vertices.push_back(to_gl(q.v[i], plain));
+    if (!plain && m_v_scale != 1.0f)
+        for (int i = 0; i < 4; ++i) m_vertices[base + uint32_t(i)].v *= m_v_scale;
     m_indices.insert(m_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
@@ -642,7 +672,14 @@ void GlVideo::texture_added(HTEXTURE h, TextureRec& t) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // The decoded rows go up as they are, RGBA: no pass over the picture before the driver's copy.
     bool have = t.pixels.size() == size_t(t.width) * size_t(t.height) * 4;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+    // A page decoded as far down as it is shown gets room for the rows asked for so far (the driver
+    // clears all the room it gives), and for the rest once more are asked for. The room is the page's
+    // height halved while it holds them: coordinates doubled are exact, so every texel drawn is the one
+    // the whole page gives.
+    t.gl_rows = t.height;
+    if (t.rows && m_copy_image)
+        while (t.gl_rows % 2 == 0 && t.gl_rows / 2 >= std::max(t.rows_wanted, 1)) t.gl_rows /= 2;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.gl_rows, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  have ? t.pixels.data() : nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -650,6 +687,33 @@ void GlVideo::texture_added(HTEXTURE h, TextureRec& t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     // The GPU holds the picture now.
     PixelBytes().swap(t.pixels);
+}
+
+void GlVideo::grow(TextureRec& t) {
+    // What is drawn so far reads the page as it stands.
+    flush();
+    forget_draw_state();
+    const GLuint old = t.gl;
+    glGenTextures(1, &t.gl);
+    glBindTexture(GL_TEXTURE_2D, t.gl);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glCopyImageSubData(old, GL_TEXTURE_2D, 0, 0, 0, 0, t.gl, GL_TEXTURE_2D, 0, 0, 0, 0, t.width, t.gl_rows,
+                       1);
+    glDeleteTextures(1, &old);
+    t.gl_rows = t.height;
+}
+
+void GlVideo::texture_rows(TextureRec& t, int y, int count, const uint8_t* rgba) {
+    if (!t.gl) return;
+    if (y + count > t.gl_rows) grow(t);
+    forget_draw_state();
+    glBindTexture(GL_TEXTURE_2D, t.gl);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, t.width, count, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
 void GlVideo::texture_removed(TextureRec& t) {
