@@ -356,10 +356,14 @@ class RealWindowRun : public ::testing::Test {
     std::vector<std::string> env() const {
         // The game's own runtime folder (the instance lock) is its folder; leaks are not this test's
         // question, and the sound device is whatever OpenAL finds (none: the game runs silent).
-        return child_environment({{"DISPLAY", m_x->display()},
-                                  {"XDG_RUNTIME_DIR", m_dir.dir().string()},
-                                  {"ASAN_OPTIONS", "detect_leaks=0"},
-                                  {"SDL_VIDEODRIVER", "x11"}});
+        std::vector<std::string> env = child_environment({{"DISPLAY", m_x->display()},
+                                                          {"XDG_RUNTIME_DIR", m_dir.dir().string()},
+                                                          {"ASAN_OPTIONS", "detect_leaks=0"},
+                                                          {"SDL_VIDEODRIVER", "x11"}});
+        // The software driver draws the window at the player's pace with its threads: a count of
+        // them that the test run set for its own pictures is not for this one.
+        std::erase_if(env, [](const std::string& entry) { return entry.rfind("LP_NUM_THREADS=", 0) == 0; });
+        return env;
     }
 
     // The settings a player with a slow machine chooses in the settings menu before playing: the
