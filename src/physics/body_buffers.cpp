@@ -9,16 +9,56 @@
 
 #include <algorithm>
 
-int fill_bodies_buffer(Node* layer, Body** out, int capacity, bool only_in_view) {
+namespace {
+
+// How far ahead of the walk the trail's places and children are asked for.
+constexpr int kTrailAheadPlace = 16;
+constexpr int kTrailAheadChild = 8;
+
+inline void ask_trail(const void* p) {
+    __builtin_prefetch(p, 1, 3);
+}
+
+} // namespace
+
+int fill_bodies_buffer(Node* layer, Body** out, int capacity, bool only_in_view, ChildTrail* trail) {
     int limit = std::min(static_cast<int>(layer->m_children.size()), capacity);
     int n = 0;
-    for (auto it = layer->m_children.begin(); it != layer->m_children.end() && n < limit; ++it) {
+    // The last walk's trail is read ahead of this walk and written over behind it.
+    const size_t known = trail ? trail->places.size() : 0;
+    size_t walked = 0;
+    for (auto it = layer->m_children.begin(); it != layer->m_children.end() && n < limit; ++it, ++walked) {
         Node* c = *it;
+        if (trail) {
+            // A place holds its two links before the child's address: both ends of it are asked for,
+            // and the first two lines of the child (its class and its active mark).
+            if (walked + kTrailAheadPlace < known) {
+                const char* place = static_cast<const char*>(trail->places[walked + kTrailAheadPlace]);
+                ask_trail(place);
+                ask_trail(place - 2 * sizeof(void*));
+            }
+            if (walked + kTrailAheadChild < known) {
+                const char* child = static_cast<const char*>(trail->children[walked + kTrailAheadChild]);
+                ask_trail(child);
+                ask_trail(child + 64);
+            }
+            if (walked < known) {
+                trail->places[walked] = &*it;
+                trail->children[walked] = c;
+            } else {
+                trail->places.push_back(&*it);
+                trail->children.push_back(c);
+            }
+        }
         if (!is_a(c, BODY_CODE)) continue;
         Body* body = static_cast<Body*>(c);
         if (only_in_view && !body->in_sim_rect(g_sim_centre, SIM_WIDTH, SIM_HEIGHT, true)) continue;
         body->set_active(1);
         out[n++] = body;
+    }
+    if (trail) {
+        trail->places.resize(walked);
+        trail->children.resize(walked);
     }
     return n;
 }
