@@ -4,6 +4,7 @@
 #include "core/kernel.h"
 #include "physics/body.h"
 #include "physics/physics_world.h"
+#include "scene/ph_state.h"
 #include "scene/sg.h"
 
 #include <algorithm>
@@ -244,7 +245,9 @@ void ContactSettling::gather() {
     if (++m_mark == 0) ++m_mark;
     m_flat.clear();
     m_flat_bodies.clear();
+    m_flat_states.clear();
     m_rows.clear();
+    m_keys.clear();
     auto slot = [this](Body* b) {
         if (b->m_settle_mark != m_mark) {
             b->m_settle_mark = m_mark;
@@ -259,6 +262,7 @@ void ContactSettling::gather() {
             f.inv_inertia = b->m_inv_inertia;
             m_flat.push_back(f);
             m_flat_bodies.push_back(b);
+            m_flat_states.push_back(b->m_state);
         }
         return b->m_settle_slot;
     };
@@ -274,6 +278,7 @@ void ContactSettling::gather() {
         x.b = slot(e.b);
         Body* a = e.a;
         Body* b = e.b;
+        m_keys.push_back({a->m_iId, b->m_iId});
         x.movable = a->is_active() && b->is_active() && (a->m_inv_mass > 0 || b->m_inv_mass > 0);
         const float ma = a->m_inv_mass > 0 ? a->m_inv_mass : 0;
         const float mb = b->m_inv_mass > 0 ? b->m_inv_mass : 0;
@@ -304,14 +309,22 @@ void ContactSettling::gather() {
 }
 
 void ContactSettling::scatter() {
-    for (size_t k = 0; k < m_flat.size(); ++k) {
-        Body* b = m_flat_bodies[k];
+    // The states lie far apart: each is asked for a few bodies ahead of its write.
+    constexpr size_t ahead = 8;
+    const size_t count = m_flat.size();
+    for (size_t k = 0; k < count; ++k) {
+        if (k + ahead < count) {
+            const phState* next = m_flat_states[k + ahead];
+            ask(&next->m_pos);
+            ask(&next->m_ang_vel);
+        }
+        phState* s = m_flat_states[k];
         const Flat& f = m_flat[k];
-        b->position() = f.pos;
-        b->old_position() = f.old_pos;
-        b->velocity() = f.vel;
-        b->old_angle() = f.old_angle;
-        b->angular_velocity() = f.spin;
+        s->m_pos = f.pos;
+        s->m_prev_pos = f.old_pos;
+        s->m_vel = f.vel;
+        s->m_prev_angle = f.old_angle;
+        s->m_ang_vel = f.spin;
     }
 }
 
@@ -762,8 +775,8 @@ void ContactSettling::settle(int passes, const StepContext& step) {
     bool indexed = false;
     for (size_t k = 0; k < m_contacts.size(); ++k) {
         const Entry& e = m_contacts[k];
-        if (e.a->m_iId == 0 || e.b->m_iId == 0) continue; // bodies outside the scene have no name
-        Key key{e.a->m_iId, e.b->m_iId};
+        const Key key = m_keys[k];
+        if (key.a == 0 || key.b == 0) continue; // bodies outside the scene have no name
         const Held* it = nullptr;
         for (size_t s = cursor; s < m_held.size() && s < cursor + 4; ++s)
             if (m_held[s].key == key) {
@@ -838,7 +851,7 @@ void ContactSettling::settle(int passes, const StepContext& step) {
     for (size_t k = 0; k < m_contacts.size(); ++k) {
         const Entry& e = m_contacts[k];
         const Row& x = m_rows[k];
-        Held h{{e.a->m_iId, e.b->m_iId}, e.normal, e.count, {x.push[0], x.push[1]}, {x.rub[0], x.rub[1]}};
+        Held h{m_keys[k], e.normal, e.count, {x.push[0], x.push[1]}, {x.rub[0], x.rub[1]}};
         m_held.push_back(h);
     }
 }

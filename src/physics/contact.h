@@ -9,6 +9,7 @@
 #include <vector>
 
 class Body;
+class phState;
 struct StepContext;
 
 class Contact {
@@ -123,6 +124,10 @@ class ContactSettling {
     std::vector<int> m_wave_of;    // per entry: its wave (-1: none)
     std::vector<Flat> m_flat;
     std::vector<Body*> m_flat_bodies;
+    // Per flat body: its physics state, written back without reading the body again.
+    std::vector<phState*> m_flat_states;
+    // Per entry: its pair's names, taken while gathering reads the bodies (0: a body outside the scene).
+    std::vector<Key> m_keys;
     std::vector<Row> m_rows; // one per entry
     uint32_t m_mark = 0;
     float m_dt = 0.02f; // of the step being settled
