@@ -63,17 +63,60 @@ int fill_bodies_buffer(Node* layer, Body** out, int capacity, bool only_in_view,
     return n;
 }
 
-int fill_joints_buffer(Node* layer, Joint** out, int capacity, Body* const* bodies, int body_count) {
+void ChildTrail::clear() {
+    places.clear();
+    children.clear();
+    joint_places.clear();
+    joints.clear();
+    joint_ends.clear();
+}
+
+int fill_joints_buffer(Node* layer, Joint** out, int capacity, Body* const* bodies, int body_count,
+                       ChildTrail* trail) {
     int n = 0;
+    const size_t known = trail ? trail->joints.size() : 0;
+    size_t walked = 0;
     for (int i = 0; i < body_count; ++i) {
         if (n >= capacity) {
             Log::write(1, 3, "ERROR: fill_joints_buffer overflow");
-            return n;
+            break;
         }
+        // The buffered bodies are all there: the line holding a body's joint list is asked for ahead.
+        if (trail && i + kTrailAheadChild < body_count)
+            if (const Body* ahead = bodies[i + kTrailAheadChild]) ask_trail(&ahead->m_joints);
         Body* body = bodies[i];
         if (!body) continue;
-        for (auto it = body->m_joints.begin(); it != body->m_joints.end() && n < capacity; ++it) {
+        for (auto it = body->m_joints.begin(); it != body->m_joints.end() && n < capacity; ++it, ++walked) {
             Joint* j = *it;
+            if (trail) {
+                if (walked + kTrailAheadPlace < known) {
+                    const char* place =
+                        static_cast<const char*>(trail->joint_places[walked + kTrailAheadPlace]);
+                    ask_trail(place);
+                    ask_trail(place - 2 * sizeof(void*));
+                }
+                if (walked + kTrailAheadChild < known) {
+                    const char* joint = static_cast<const char*>(trail->joints[walked + kTrailAheadChild]);
+                    ask_trail(joint);
+                    ask_trail(joint + 64);
+                    const char* end = static_cast<const char*>(trail->joint_ends[walked + kTrailAheadChild]);
+                    if (end) {
+                        ask_trail(end);
+                        ask_trail(end + 64);
+                    }
+                }
+                const void* place = &*it.base();
+                const void* end = j ? j->m_b.get() : nullptr;
+                if (walked < known) {
+                    trail->joint_places[walked] = place;
+                    trail->joints[walked] = j;
+                    trail->joint_ends[walked] = end;
+                } else {
+                    trail->joint_places.push_back(place);
+                    trail->joints.push_back(j);
+                    trail->joint_ends.push_back(end);
+                }
+            }
             if (!j) continue;
             Node* a = j->m_a.get();
             Node* b = j->m_b.get();
@@ -88,6 +131,11 @@ int fill_joints_buffer(Node* layer, Joint** out, int capacity, Body* const* bodi
                 layer->drop_joint(j);
             }
         }
+    }
+    if (trail) {
+        trail->joint_places.resize(walked);
+        trail->joints.resize(walked);
+        trail->joint_ends.resize(walked);
     }
     return n;
 }

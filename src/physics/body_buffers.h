@@ -14,6 +14,10 @@ class Node;
 struct ChildTrail {
     std::vector<const void*> places;
     std::vector<const void*> children;
+    // The same for the walk over the buffered bodies' joints: per joint, its place in its body's joint
+    // list, the joint and its second body.
+    std::vector<const void*> joint_places, joints, joint_ends;
+    void clear();
 };
 
 // Writes up to capacity bodies among the layer's children into out, marking each active. With only in
@@ -21,5 +25,7 @@ struct ChildTrail {
 // given, is followed ahead of the walk and then made again from it (the result is the same without).
 int fill_bodies_buffer(Node* layer, Body** out, int capacity, bool only_in_view, ChildTrail* trail = nullptr);
 // Writes the joints of the buffered bodies into out, up to capacity; a joint to an idle body is left out
-// and makes both bodies idle; a joint with a missing body is dropped by the layer.
-int fill_joints_buffer(Node* layer, Joint** out, int capacity, Body* const* bodies, int body_count);
+// and makes both bodies idle; a joint with a missing body is dropped by the layer. A trail is followed
+// and made again as by fill_bodies_buffer.
+int fill_joints_buffer(Node* layer, Joint** out, int capacity, Body* const* bodies, int body_count,
+                       ChildTrail* trail = nullptr);
