@@ -118,7 +118,16 @@ class ContactSettling {
     // wave, and no two entries of a wave share a body that moves, so that a wave's entries can be
     // settled side by side.
     void make_waves();
-    void settle_four(const int* entries, float h);
+    // Four entries of a wave laid side by side, one vector per value, with the pushes the passes change:
+    // made once before the passes, so that a pass reads whole vectors instead of gathering each value
+    // from four rows.
+    struct Quad;
+    void make_quads();
+    void settle_four(Quad& q, float h);
+    // The pushes of the quads back into their rows.
+    void unmake_quads();
+    std::vector<Quad> m_quads;
+    std::vector<int> m_wave_quads; // where each wave's quads start in m_quads, and the end
     std::vector<int> m_waves;      // entries, wave after wave
     std::vector<int> m_wave_start; // where each wave starts in m_waves, and the end
     std::vector<int> m_wave_of;    // per entry: its wave (-1: none)
