@@ -138,9 +138,10 @@ void fill_buffers() {
         g_physics_world.places_changed();
         return;
     }
-    g_physics_body_count = fill_bodies_buffer(world, g_physics_bodies, PHYSICS_BUFFER_SIZE, USE_RECT);
+    g_physics_body_count = fill_bodies_buffer(world, g_physics_bodies, PHYSICS_BUFFER_SIZE, USE_RECT,
+                                              &g_physics_world.m_fill_trail);
     g_physics_joint_count = fill_joints_buffer(world, g_physics_joints, PHYSICS_BUFFER_SIZE, g_physics_bodies,
-                                               g_physics_body_count);
+                                               g_physics_body_count, &g_physics_world.m_fill_trail);
     g_physics_world.places_changed();
 }
 

@@ -4,6 +4,7 @@
 #include "core/kernel.h"
 #include "physics/body.h"
 #include "physics/physics_world.h"
+#include "scene/ph_state.h"
 #include "scene/sg.h"
 
 #include <algorithm>
@@ -244,7 +245,9 @@ void ContactSettling::gather() {
     if (++m_mark == 0) ++m_mark;
     m_flat.clear();
     m_flat_bodies.clear();
+    m_flat_states.clear();
     m_rows.clear();
+    m_keys.clear();
     auto slot = [this](Body* b) {
         if (b->m_settle_mark != m_mark) {
             b->m_settle_mark = m_mark;
@@ -259,6 +262,7 @@ void ContactSettling::gather() {
             f.inv_inertia = b->m_inv_inertia;
             m_flat.push_back(f);
             m_flat_bodies.push_back(b);
+            m_flat_states.push_back(b->m_state);
         }
         return b->m_settle_slot;
     };
@@ -268,12 +272,35 @@ void ContactSettling::gather() {
     const Vec2 fall(0, PH_G * m_dt);
     auto falls = [](const Body* b) { return b->m_inv_mass > 0 && !(b->m_meta & META_LIFT) && !b->m_stuck; };
     const float h = m_dt;
-    for (const Entry& e : m_contacts) {
+    // The entries' bodies lie far apart and the collision walk has long left them: the lines read of
+    // them are asked for some entries ahead, their states nearer, once the bodies' lines have come.
+    auto lines = [](const Body* b) {
+        ask(b);
+        ask(&b->m_active);
+        ask(&b->m_inv_mass);
+        ask(&b->m_meta);
+        ask(&b->m_settle_mark);
+    };
+    constexpr size_t ahead_body = 8, ahead_state = 4;
+    const size_t entries = m_contacts.size();
+    for (size_t k = 0; k < entries; ++k) {
+        if (k + ahead_body < entries) {
+            lines(m_contacts[k + ahead_body].a);
+            lines(m_contacts[k + ahead_body].b);
+        }
+        if (k + ahead_state < entries)
+            for (const Body* b : {m_contacts[k + ahead_state].a, m_contacts[k + ahead_state].b})
+                if (const phState* s = b->m_state) {
+                    ask(&s->m_pos);
+                    ask(&s->m_ang_vel);
+                }
+        const Entry& e = m_contacts[k];
         Row x;
         x.a = slot(e.a);
         x.b = slot(e.b);
         Body* a = e.a;
         Body* b = e.b;
+        m_keys.push_back({a->m_iId, b->m_iId});
         x.movable = a->is_active() && b->is_active() && (a->m_inv_mass > 0 || b->m_inv_mass > 0);
         const float ma = a->m_inv_mass > 0 ? a->m_inv_mass : 0;
         const float mb = b->m_inv_mass > 0 ? b->m_inv_mass : 0;
@@ -304,14 +331,22 @@ void ContactSettling::gather() {
 }
 
 void ContactSettling::scatter() {
-    for (size_t k = 0; k < m_flat.size(); ++k) {
-        Body* b = m_flat_bodies[k];
+    // The states lie far apart: each is asked for a few bodies ahead of its write.
+    constexpr size_t ahead = 8;
+    const size_t count = m_flat.size();
+    for (size_t k = 0; k < count; ++k) {
+        if (k + ahead < count) {
+            const phState* next = m_flat_states[k + ahead];
+            ask(&next->m_pos);
+            ask(&next->m_ang_vel);
+        }
+        phState* s = m_flat_states[k];
         const Flat& f = m_flat[k];
-        b->position() = f.pos;
-        b->old_position() = f.old_pos;
-        b->velocity() = f.vel;
-        b->old_angle() = f.old_angle;
-        b->angular_velocity() = f.spin;
+        s->m_pos = f.pos;
+        s->m_prev_pos = f.old_pos;
+        s->m_vel = f.vel;
+        s->m_prev_angle = f.old_angle;
+        s->m_ang_vel = f.spin;
     }
 }
 
@@ -477,18 +512,87 @@ inline __m128 pick(__m128 mask, __m128 yes, __m128 no) {
 } // namespace
 #endif
 
-// settle_one for four entries of one wave at once, each lane doing the operations of one entry in the
-// same order: the four share no moving body, so each ends as it would alone. A zero push is given too,
-// which changes a body as little as skipping it does (see zero_keeps) or is what settle_one does.
-void ContactSettling::settle_four(const int* entries, float h) {
+// Four entries of one wave: their rows' values that the passes only read, and the pushes they change.
+struct alignas(16) ContactSettling::Quad {
+    float nx[4], ny[4], mu[4];
+    struct Point {
+        uint32_t on[4]; // all ones where the entry has the point and its kn is not <= 0
+        float kn[4], kt[4], bias[4];
+        float rax[4], ray[4], rbx[4], rby[4];
+        float push[4], rub[4];
+    } point[2];
+    int entry[4];
+    int a[4], b[4]; // the entries' places in m_flat
+    bool any[2];    // some lane takes the point
+};
+
+void ContactSettling::make_quads() {
+    const int waves = int(m_wave_start.size()) - 1;
+    m_wave_quads.assign(size_t(waves) + 1, 0);
+    size_t quads = 0;
+    for (int w = 0; w < waves; ++w) {
+        m_wave_quads[size_t(w)] = int(quads);
+        quads += size_t(m_wave_start[size_t(w) + 1] - m_wave_start[size_t(w)]) / 4;
+    }
+    m_wave_quads[size_t(waves)] = int(quads);
+    m_quads.resize(quads);
+    size_t at = 0;
+    for (int w = 0; w < waves; ++w) {
+        const int* e = m_waves.data() + m_wave_start[size_t(w)];
+        const int* end = m_waves.data() + m_wave_start[size_t(w) + 1];
+        for (; end - e >= 4; e += 4) {
+            Quad& q = m_quads[at++];
+            for (int l = 0; l < 4; ++l) {
+                const Row& x = m_rows[size_t(e[l])];
+                q.entry[l] = e[l];
+                q.a[l] = x.a;
+                q.b[l] = x.b;
+                q.nx[l] = x.normal.x;
+                q.ny[l] = x.normal.y;
+                q.mu[l] = x.mu;
+                for (int i = 0; i < 2; ++i) {
+                    Quad::Point& p = q.point[i];
+                    p.on[l] = x.count > i && !(x.kn[i] <= 0) ? ~0u : 0u;
+                    p.kn[l] = x.kn[i];
+                    p.kt[l] = x.kt[i];
+                    p.bias[l] = x.bias[i];
+                    p.rax[l] = x.arm_a[i].x;
+                    p.ray[l] = x.arm_a[i].y;
+                    p.rbx[l] = x.arm_b[i].x;
+                    p.rby[l] = x.arm_b[i].y;
+                    p.push[l] = x.push[i];
+                    p.rub[l] = x.rub[i];
+                }
+            }
+            for (int i = 0; i < 2; ++i) {
+                const uint32_t* on = q.point[i].on;
+                q.any[i] = (on[0] | on[1] | on[2] | on[3]) != 0;
+            }
+        }
+    }
+}
+
+void ContactSettling::unmake_quads() {
+    for (const Quad& q : m_quads)
+        for (int l = 0; l < 4; ++l) {
+            Row& x = m_rows[size_t(q.entry[l])];
+            for (int i = 0; i < 2; ++i) {
+                x.push[i] = q.point[i].push[l];
+                x.rub[i] = q.point[i].rub[l];
+            }
+        }
+}
+
+// settle_one for the four entries of a quad at once, each lane doing the operations of one entry in
+// the same order: the four share no moving body, so each ends as it would alone. A zero push is given
+// too, which changes a body as little as skipping it does (see zero_keeps) or is what settle_one does.
+void ContactSettling::settle_four(Quad& q, float h) {
 #if defined(__SSE2__)
-    Row* x[4];
     Flat* fa[4];
     Flat* fb[4];
     for (int l = 0; l < 4; ++l) {
-        x[l] = &m_rows[size_t(entries[l])];
-        fa[l] = &m_flat[size_t(x[l]->a)];
-        fb[l] = &m_flat[size_t(x[l]->b)];
+        fa[l] = &m_flat[size_t(q.a[l])];
+        fb[l] = &m_flat[size_t(q.b[l])];
     }
     __m128 a_vx = lanes([&](int l) { return fa[l]->vel.x; });
     __m128 a_vy = lanes([&](int l) { return fa[l]->vel.y; });
@@ -510,9 +614,9 @@ void ContactSettling::settle_four(const int* entries, float h) {
     const __m128 b_fy = lanes([&](int l) { return fb[l]->fall.y; });
     const __m128 b_m = lanes([&](int l) { return fb[l]->inv_mass; });
     const __m128 b_i = lanes([&](int l) { return fb[l]->inv_inertia; });
-    const __m128 nx = lanes([&](int l) { return x[l]->normal.x; });
-    const __m128 ny = lanes([&](int l) { return x[l]->normal.y; });
-    const __m128 mu = lanes([&](int l) { return x[l]->mu; });
+    const __m128 nx = _mm_load_ps(q.nx);
+    const __m128 ny = _mm_load_ps(q.ny);
+    const __m128 mu = _mm_load_ps(q.mu);
     const __m128 zero = _mm_setzero_ps();
     const __m128 sign = _mm_set1_ps(-0.0f);
     const __m128 hh = _mm_set1_ps(h);
@@ -524,21 +628,18 @@ void ContactSettling::settle_four(const int* entries, float h) {
     const __m128 neg_b_m = _mm_xor_ps(b_m, sign);
     const __m128 neg_b_i = _mm_xor_ps(b_i, sign);
     for (int i = 0; i < 2; ++i) {
-        const __m128 kn = lanes([&](int l) { return x[l]->kn[i]; });
-        // The point is taken when the entry has it and its kn is not <= 0.
-        __m128 on =
-            _mm_andnot_ps(_mm_cmple_ps(kn, zero),
-                          _mm_castsi128_ps(_mm_setr_epi32(-int(x[0]->count > i), -int(x[1]->count > i),
-                                                          -int(x[2]->count > i), -int(x[3]->count > i))));
-        if (_mm_movemask_ps(on) == 0) continue;
-        const __m128 rax = lanes([&](int l) { return x[l]->arm_a[i].x; });
-        const __m128 ray = lanes([&](int l) { return x[l]->arm_a[i].y; });
-        const __m128 rbx = lanes([&](int l) { return x[l]->arm_b[i].x; });
-        const __m128 rby = lanes([&](int l) { return x[l]->arm_b[i].y; });
-        const __m128 push = lanes([&](int l) { return x[l]->push[i]; });
-        const __m128 rub = lanes([&](int l) { return x[l]->rub[i]; });
-        const __m128 kt = lanes([&](int l) { return x[l]->kt[i]; });
-        const __m128 bias = lanes([&](int l) { return x[l]->bias[i]; });
+        if (!q.any[i]) continue;
+        Quad::Point& pt = q.point[i];
+        const __m128 on = _mm_load_ps(reinterpret_cast<const float*>(pt.on));
+        const __m128 kn = _mm_load_ps(pt.kn);
+        const __m128 rax = _mm_load_ps(pt.rax);
+        const __m128 ray = _mm_load_ps(pt.ray);
+        const __m128 rbx = _mm_load_ps(pt.rbx);
+        const __m128 rby = _mm_load_ps(pt.rby);
+        const __m128 push = _mm_load_ps(pt.push);
+        const __m128 rub = _mm_load_ps(pt.rub);
+        const __m128 kt = _mm_load_ps(pt.kt);
+        const __m128 bias = _mm_load_ps(pt.bias);
         // relative_velocity
         const __m128 vax = _mm_add_ps(a_vx, a_fx), vay = _mm_add_ps(a_vy, a_fy);
         const __m128 vbx = _mm_add_ps(b_vx, b_fx), vby = _mm_add_ps(b_vy, b_fy);
@@ -561,15 +662,9 @@ void ContactSettling::settle_four(const int* entries, float h) {
         const __m128 jt = _mm_sub_ps(rub2, rub);
         const __m128 px = _mm_add_ps(_mm_mul_ps(nx, jn), _mm_mul_ps(tx, jt));
         const __m128 py = _mm_add_ps(_mm_mul_ps(ny, jn), _mm_mul_ps(ty, jt));
-        alignas(16) float push_out[4], rub_out[4];
-        unlanes(total, push_out);
-        unlanes(rub2, rub_out);
-        const int taken = _mm_movemask_ps(on);
-        for (int l = 0; l < 4; ++l)
-            if (taken & (1 << l)) {
-                x[l]->push[i] = push_out[l];
-                x[l]->rub[i] = rub_out[l];
-            }
+        // The lanes that take the point keep their new pushes.
+        _mm_store_ps(pt.push, pick(on, total, push));
+        _mm_store_ps(pt.rub, pick(on, rub2, rub));
         // give(): A takes +p, B -p, each only when it moves.
         {
             const __m128 dvx = _mm_mul_ps(px, a_m), dvy = _mm_mul_ps(py, a_m);
@@ -626,7 +721,18 @@ void ContactSettling::settle_four(const int* entries, float h) {
             f.old_angle = v[5][l];
         }
 #else
-    for (int l = 0; l < 4; ++l) settle_one(size_t(entries[l]), h);
+    for (int l = 0; l < 4; ++l) {
+        Row& x = m_rows[size_t(q.entry[l])];
+        for (int i = 0; i < 2; ++i) {
+            x.push[i] = q.point[i].push[l];
+            x.rub[i] = q.point[i].rub[l];
+        }
+        settle_one(size_t(q.entry[l]), h);
+        for (int i = 0; i < 2; ++i) {
+            q.point[i].push[l] = x.push[i];
+            q.point[i].rub[l] = x.rub[i];
+        }
+    }
 #endif
 }
 
@@ -762,8 +868,8 @@ void ContactSettling::settle(int passes, const StepContext& step) {
     bool indexed = false;
     for (size_t k = 0; k < m_contacts.size(); ++k) {
         const Entry& e = m_contacts[k];
-        if (e.a->m_iId == 0 || e.b->m_iId == 0) continue; // bodies outside the scene have no name
-        Key key{e.a->m_iId, e.b->m_iId};
+        const Key key = m_keys[k];
+        if (key.a == 0 || key.b == 0) continue; // bodies outside the scene have no name
         const Held* it = nullptr;
         for (size_t s = cursor; s < m_held.size() && s < cursor + 4; ++s)
             if (m_held[s].key == key) {
@@ -806,30 +912,29 @@ void ContactSettling::settle(int passes, const StepContext& step) {
     // them in the same order as entry by entry (the waves backwards on a backward pass), so the sums
     // come out the same to the bit, four entries of a wave at once.
     make_waves();
+    make_quads();
     const int waves = int(m_wave_start.size()) - 1;
     for (int pass = 0; pass < passes; ++pass) {
         for (int step = 0; step < waves; ++step) {
             const int wave = pass % 2 == 0 ? waves - 1 - step : step;
-            const int* at = m_waves.data() + m_wave_start[size_t(wave)];
-            const int* end = m_waves.data() + m_wave_start[size_t(wave) + 1];
-            for (; end - at >= 4; at += 4) {
-                // The rows of the group after next, and the bodies of the next: a wave's entries lie
-                // scattered over the rows.
-                for (int l = 8; l < 12 && l < end - at; ++l) {
-                    const Row* r = &m_rows[size_t(at[l])];
-                    ask(r);
-                    ask(reinterpret_cast<const char*>(r) + sizeof(Row) - 1);
-                }
-                for (int l = 4; l < 8 && l < end - at; ++l) {
-                    const Row& r = m_rows[size_t(at[l])];
-                    ask(&m_flat[size_t(r.a)]);
-                    ask(&m_flat[size_t(r.b)]);
-                }
-                settle_four(at, dt);
+            Quad* q = m_quads.data() + m_wave_quads[size_t(wave)];
+            Quad* q_end = m_quads.data() + m_wave_quads[size_t(wave) + 1];
+            for (; q != q_end; ++q) {
+                // The bodies of the next quad: a wave's entries lie scattered over the bodies.
+                if (q + 1 != q_end)
+                    for (int l = 0; l < 4; ++l) {
+                        ask(&m_flat[size_t(q[1].a[l])]);
+                        ask(&m_flat[size_t(q[1].b[l])]);
+                    }
+                settle_four(*q, dt);
             }
+            const int* at = m_waves.data() + m_wave_start[size_t(wave)] +
+                            4 * (m_wave_quads[size_t(wave) + 1] - m_wave_quads[size_t(wave)]);
+            const int* end = m_waves.data() + m_wave_start[size_t(wave) + 1];
             for (; at != end; ++at) settle_one(size_t(*at), dt);
         }
     }
+    unmake_quads();
     bool grounded = rank_from_ground();
     if (grounded) stop_from_ground(dt);
     sweep(kContactSeparatePasses, [this, dt](size_t k) { separate_one(k, dt); });
@@ -838,7 +943,7 @@ void ContactSettling::settle(int passes, const StepContext& step) {
     for (size_t k = 0; k < m_contacts.size(); ++k) {
         const Entry& e = m_contacts[k];
         const Row& x = m_rows[k];
-        Held h{{e.a->m_iId, e.b->m_iId}, e.normal, e.count, {x.push[0], x.push[1]}, {x.rub[0], x.rub[1]}};
+        Held h{m_keys[k], e.normal, e.count, {x.push[0], x.push[1]}, {x.rub[0], x.rub[1]}};
         m_held.push_back(h);
     }
 }

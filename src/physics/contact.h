@@ -9,6 +9,7 @@
 #include <vector>
 
 class Body;
+class phState;
 struct StepContext;
 
 class Contact {
@@ -117,12 +118,25 @@ class ContactSettling {
     // wave, and no two entries of a wave share a body that moves, so that a wave's entries can be
     // settled side by side.
     void make_waves();
-    void settle_four(const int* entries, float h);
+    // Four entries of a wave laid side by side, one vector per value, with the pushes the passes change:
+    // made once before the passes, so that a pass reads whole vectors instead of gathering each value
+    // from four rows.
+    struct Quad;
+    void make_quads();
+    void settle_four(Quad& q, float h);
+    // The pushes of the quads back into their rows.
+    void unmake_quads();
+    std::vector<Quad> m_quads;
+    std::vector<int> m_wave_quads; // where each wave's quads start in m_quads, and the end
     std::vector<int> m_waves;      // entries, wave after wave
     std::vector<int> m_wave_start; // where each wave starts in m_waves, and the end
     std::vector<int> m_wave_of;    // per entry: its wave (-1: none)
     std::vector<Flat> m_flat;
     std::vector<Body*> m_flat_bodies;
+    // Per flat body: its physics state, written back without reading the body again.
+    std::vector<phState*> m_flat_states;
+    // Per entry: its pair's names, taken while gathering reads the bodies (0: a body outside the scene).
+    std::vector<Key> m_keys;
     std::vector<Row> m_rows; // one per entry
     uint32_t m_mark = 0;
     float m_dt = 0.02f; // of the step being settled

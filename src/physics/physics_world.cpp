@@ -124,6 +124,7 @@ void PhysicsWorld::clear() {
     std::fill(std::begin(m_joints), std::end(m_joints), nullptr);
     m_body_count = 0;
     m_joint_count = 0;
+    m_fill_trail.clear();
     m_broad_phase.clear();
     m_ray_index.clear();
     m_place_index.clear();

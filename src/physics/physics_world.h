@@ -6,6 +6,7 @@
 
 #include "core/maths.h"
 #include "core/node.h"
+#include "physics/body_buffers.h"
 #include "physics/broad_phase.h"
 #include "physics/contact.h"
 #include "physics/joint.h"
@@ -165,6 +166,8 @@ class PhysicsWorld {
     int m_body_count = 0;
     Joint* m_joints[PHYSICS_BUFFER_SIZE] = {};
     int m_joint_count = 0;
+    // Where the last filling of the body buffer went through the world layer's children.
+    ChildTrail m_fill_trail;
 
     BroadPhase m_broad_phase;
     RayIndex m_ray_index;

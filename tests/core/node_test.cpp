@@ -311,6 +311,38 @@ TEST_F(NodeTest, JointBufferCapacityIdleBodiesAndMissingBodies) {
     EXPECT_EQ(x->m_joints.front()->m_state, 1);
 }
 
+// The fills follow the last fill's trail only as a guess: after bodies died (the trail naming freed
+// places and bodies) and others came, a fill with the trail gives what one without gives.
+TEST_F(NodeTest, BufferFillsWithAStaleTrailGiveTheSameBuffers) {
+    std::vector<Body*> bodies;
+    for (int i = 0; i < 60; ++i) {
+        make(m_world); // not a body: skipped
+        bodies.push_back(make<Body>(m_world));
+        if (i > 0)
+            bodies[size_t(i) - 1]->create_joint(bodies[size_t(i) - 1], bodies.back(), 5, 10, 0, 1, 0, 0, 0, 0,
+                                                0, 0, 0, 999, true, 1e6f, false, "", false);
+    }
+    ChildTrail trail;
+    std::vector<Body*> with(PHYSICS_BUFFER_SIZE), without(PHYSICS_BUFFER_SIZE);
+    std::vector<Joint*> joints_with(PHYSICS_BUFFER_SIZE), joints_without(PHYSICS_BUFFER_SIZE);
+    int n = fill_bodies_buffer(m_world, with.data(), PHYSICS_BUFFER_SIZE, false, &trail);
+    EXPECT_EQ(fill_joints_buffer(m_world, joints_with.data(), PHYSICS_BUFFER_SIZE, with.data(), n, &trail),
+              59);
+    for (size_t i = 0; i < bodies.size(); i += 3) m_sg->kill(bodies[i]);
+    m_world->purge_dead();
+    for (int i = 0; i < 5; ++i) make<Body>(m_world);
+    n = fill_bodies_buffer(m_world, with.data(), PHYSICS_BUFFER_SIZE, false, &trail);
+    int plain = fill_bodies_buffer(m_world, without.data(), PHYSICS_BUFFER_SIZE, false);
+    ASSERT_EQ(n, plain);
+    EXPECT_EQ(n, 45);
+    EXPECT_TRUE(std::equal(with.begin(), with.begin() + n, without.begin()));
+    int joints = fill_joints_buffer(m_world, joints_with.data(), PHYSICS_BUFFER_SIZE, with.data(), n, &trail);
+    ASSERT_EQ(joints,
+              fill_joints_buffer(m_world, joints_without.data(), PHYSICS_BUFFER_SIZE, without.data(), n));
+    EXPECT_GT(joints, 0);
+    EXPECT_TRUE(std::equal(joints_with.begin(), joints_with.begin() + joints, joints_without.begin()));
+}
+
 TEST_F(NodeTest, RelinkReportsUnknownIds) {
     Node* p = make(m_world);
     Node* c = make(p);
