@@ -368,8 +368,22 @@ void draw_text(Button* w, const Vec2& origin, float s, bool advance) {
     size_t kept = 0;
     for (const GlyphRun& run : cache.runs) kept += run.items.size();
     if (kept + str.size() > MOST_KEPT_ITEMS) cache.runs.clear();
-    if (cache.runs.size() >= MOST_KEPT_RUNS) cache.runs.erase(cache.runs.begin());
-    GlyphRun& run = cache.runs.emplace_back();
+    if (cache.runs.size() >= MOST_KEPT_RUNS) {
+        // The oldest run goes, and its room is the new run's: a text built at a new place on every
+        // frame then builds into room it has, without a fresh block of memory per frame.
+        std::rotate(cache.runs.begin(), cache.runs.begin() + 1, cache.runs.end());
+        GlyphRun& oldest = cache.runs.back();
+        std::vector<GlyphRun::Item> items = std::move(oldest.items);
+        std::vector<GlyphRun::FontState> fonts = std::move(oldest.fonts_after);
+        items.clear();
+        fonts.clear();
+        oldest = GlyphRun{};
+        oldest.items = std::move(items);
+        oldest.fonts_after = std::move(fonts);
+    } else {
+        cache.runs.emplace_back();
+    }
+    GlyphRun& run = cache.runs.back();
     run.origin = origin;
     run.scale = s;
     run.opacity = w->m_opacity;
@@ -390,5 +404,4 @@ void draw_text(Button* w, const Vec2& origin, float s, bool advance) {
         f.blend = f.font->blend_mode();
         f.color = f.font->color();
     }
-    run.items.shrink_to_fit();
 }
