@@ -350,8 +350,10 @@ void draw_text(Button* w, const Vec2& origin, float s, bool advance) {
     L.run = nullptr;
     L.font = get_font(index, w->m_fontscale, w->m_fontblend, (alpha << 24) + TEXT_RGB);
     if (!L.font) return;
-    // A text tinted by its sprite takes its colours from the sprite each frame: it is not kept.
-    if (tinted(w) || !g_engine) {
+    // A text tinted by its sprite takes its colours from the sprite each frame: it is not kept. Nor is
+    // a text in a frame nobody sees: the walk alone runs its inline animations on and leaves the fonts
+    // as a drawing would, and keeping its glyphs would be work for nothing.
+    if (tinted(w) || !g_engine || !DrawScope::draws()) {
         walk_text(w, origin, s, advance);
         return;
     }
