@@ -181,9 +181,6 @@ struct ContactSettling::Row {
     float bias[2] = {0, 0};
 };
 
-ContactSettling::ContactSettling() = default;
-ContactSettling::~ContactSettling() = default;
-
 void ContactSettling::clear() {
     m_contacts.clear();
     m_held.clear();
@@ -525,6 +522,10 @@ struct alignas(16) ContactSettling::Quad {
     int a[4], b[4]; // the entries' places in m_flat
     bool any[2];    // some lane takes the point
 };
+
+// Made and dropped where the four-wide entries' type is complete.
+ContactSettling::ContactSettling() = default;
+ContactSettling::~ContactSettling() = default;
 
 void ContactSettling::make_quads() {
     const int waves = int(m_wave_start.size()) - 1;
