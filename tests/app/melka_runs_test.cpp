@@ -167,13 +167,11 @@ SceneHarness::Frame bazaar_hand(BazaarSeen& seen, bool stop_in_panel = false) {
 // The first arrival, the offer beside the merchant bought by Enter and OK, and the exit: the training
 // ground is asked for, with the bazaar's part and the profile's level moved on.
 TEST(MelkaRuns, TheBazaarsFirstArrivalShowsTheOfferAndLeavesForTheTraining) {
-    offer_date_hold(fixed_day());
-    SceneHarness game({.level = "PRESCREEN.seria", .seed = 5, .frames = 6000});
+    SceneHarness game({.level = "PRESCREEN.seria", .seed = 5, .frames = 6000, .day = fixed_day()});
     set_up_bazaar_player(game);
     BazaarSeen seen;
     const auto began = std::chrono::steady_clock::now();
     ASSERT_EQ(game.run(bazaar_hand(seen)), 0);
-    offer_date_release();
     std::cout << "[ bazaar ] "
               << std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count()
               << " s; purse " << seen.purse_before << " -> " << seen.purse_after << "\n";
@@ -197,13 +195,12 @@ TEST(MelkaRuns, TheBazaarsFirstArrivalShowsTheOfferAndLeavesForTheTraining) {
 // The bazaar beside the merchant through the offscreen driver: the offer panel in view, the scene moved
 // aside for it, the purse shown.
 TEST(MelkaRuns, TheBazaarsPictureShowsTheOfferPanel) {
-    offer_date_hold(fixed_day());
     const char* picture = "bazaar.png";
-    SceneHarness game({.level = "PRESCREEN.seria", .seed = 5, .frames = 6000, .screenshot = picture});
+    SceneHarness game(
+        {.level = "PRESCREEN.seria", .seed = 5, .frames = 6000, .screenshot = picture, .day = fixed_day()});
     set_up_bazaar_player(game);
     BazaarSeen seen;
     ASSERT_EQ(game.run(bazaar_hand(seen, true)), 0);
-    offer_date_release();
     EXPECT_TRUE(seen.panel_in);
     ASSERT_TRUE(game.screenshot_written());
     EXPECT_GT(game.lit_share(picture, "ZARVOLETH_KEEP_BAZAAR_PICTURE"), 0.3);

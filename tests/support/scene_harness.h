@@ -22,6 +22,7 @@
 #include "engine/engine.h"
 #include "engine/engine_backend.h"
 #include "engine/engine_draws.h"
+#include "scenario/weapon_of_the_day.h"
 #include "scene/camera.h"
 #include "scene/sg.h"
 #include "ui/menus.h"
@@ -61,6 +62,9 @@ class SceneHarness {
         // Headless: keep each frame's drawing calls, so that the frames build all they would draw. A run
         // otherwise draws nothing, as the program's own headless run.
         bool keep_calls = false;
+        // The calendar day the run is played on: the offers of the day are drawn from it, and what they
+        // build is in the world, so a seeded run plays the same on any day.
+        OfferDate day{.day = 15, .month = 12};
     };
     // A level that a frame loaded or requested.
     struct LevelAt {
@@ -110,6 +114,7 @@ class SceneHarness {
         const int saved_menu_page = g_menu_return_page;
         // The fraction of a mouse count an earlier run left unsent is not this run's.
         mouse_count_rest() = {};
+        offer_date_hold(m_setup.day);
         options.frames = m_setup.frames;
         options.seed_fixed = true;
         options.seed = m_setup.seed;
@@ -167,6 +172,7 @@ class SceneHarness {
         // values as they stood: the next test starts from a fresh level state.
         g_menu_mode = saved_menu_mode;
         g_level.reset(LevelReset::fresh);
+        offer_date_release();
         return status;
     }
 
