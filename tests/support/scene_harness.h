@@ -63,7 +63,8 @@ class SceneHarness {
         // otherwise draws nothing, as the program's own headless run.
         bool keep_calls = false;
         // The calendar day the run is played on: the offers of the day are drawn from it, and what they
-        // build is in the world, so a seeded run plays the same on any day.
+        // build is in the world, so a seeded run plays the same on any day. The whole runs' expected
+        // courses were taken on this day.
         OfferDate day{.day = 15, .month = 12};
     };
     // A level that a frame loaded or requested.
