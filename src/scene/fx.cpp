@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -120,18 +121,18 @@ int random_id() {
 
 // ---- FXEmitter --------------------------------------------------------------------------------
 
-FXEmitter::FXEmitter(const std::string& path, Sprite* sprite, Graphics* object, const Vec2& position,
-                     int count, float lifetime, float* level, Graphics* anchor, float anchor_scale,
-                     uint32_t color, float life_max, float life_min, float direction, float emission_fade,
-                     float size_fade, float alpha_fade, float pulse, float spare, bool move_particles)
-    : m_path(path) {
+FXEmitter::FXEmitter(std::string path, Sprite* sprite, Graphics* object, const Vec2& position, int count,
+                     float lifetime, float* level, Graphics* anchor, float anchor_scale, uint32_t color,
+                     float life_max, float life_min, float direction, float emission_fade, float size_fade,
+                     float alpha_fade, float pulse, float spare, bool move_particles)
+    : m_path(std::move(path)) {
     m_id = random_id();
     const float f = std::clamp(g_perf_factor + 0.2f, 0.5f, 1.0f);
     // The file is read once for all the emitters on it.
-    const ParticleSystemInfo* file = FX::instance() ? FX::instance()->particle_file(path) : nullptr;
-    m_system = file             ? new ParticleSystem(*file, sprite, 0)
-               : FX::instance() ? new ParticleSystem(nullptr, sprite, 0)
-                                : new ParticleSystem(path.c_str(), sprite, 0);
+    const ParticleSystemInfo* file = FX::instance() ? FX::instance()->particle_file(m_path) : nullptr;
+    m_system = file             ? &m_own_system.emplace(*file, sprite, 0)
+               : FX::instance() ? &m_own_system.emplace(nullptr, sprite, 0)
+                                : &m_own_system.emplace(m_path.c_str(), sprite, 0);
     ParticleSystemInfo& info = m_system->info;
     info.emission = int(float(count) * f);
     info.lifetime = lifetime > 0 ? lifetime : 0.1f;
@@ -173,7 +174,6 @@ FXEmitter::FXEmitter(const std::string& path, Sprite* sprite, Graphics* object, 
 
 FXEmitter::~FXEmitter() {
     if (m_level && !m_object.is_null()) *m_level = -1.0f;
-    delete m_system;
 }
 
 bool FXEmitter::update(const Vec2&) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <optional>
 #include <string>
 
 class Graphics;
@@ -24,7 +25,7 @@ class FXEmitter {
     // count and lifetime set the emission and how long it lasts; life_max, life_min and direction
     // replace the file's values when given (non-zero); the fades run emission, size and alpha down
     // over the lifetime; pulse makes the emission beat with the clock.
-    FXEmitter(const std::string& path, Sprite* sprite, Graphics* object, const Vec2& position, int count,
+    FXEmitter(std::string path, Sprite* sprite, Graphics* object, const Vec2& position, int count,
               float lifetime, float* level, Graphics* anchor, float anchor_scale, uint32_t color,
               float life_max, float life_min, float direction, float emission_fade, float size_fade,
               float alpha_fade, float pulse, float spare, bool move_particles);
@@ -38,6 +39,9 @@ class FXEmitter {
     bool update(const Vec2& offset = Vec2());
 
     int m_id = 0;
+    // The emitter's own system, made in the emitter's own memory: a burst of emitters (a large body
+    // catching fire) makes thousands in one frame, each with one allocation rather than two.
+    std::optional<ParticleSystem> m_own_system;
     ParticleSystem* m_system = nullptr;
     std::string m_path;
     Link m_object;
