@@ -184,7 +184,7 @@ void scroll_view_by_cursors() {
     if (!camera) return;
     const Vec2 h = input_screen_center();
     // How far a pointer stands outside the visible rectangle, per axis.
-    auto outside = [&h](float r, float half) {
+    auto outside = [](float r, float half) {
         if (std::fabs(r) <= half) return 0.0f;
         return r > 0 ? r - half : r + half;
     };

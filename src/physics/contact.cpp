@@ -378,7 +378,8 @@ inline void give(Flat& a, Flat& b, const Vec2& arm_a, const Vec2& arm_b, const V
 inline bool finite(float v) {
     return (std::bit_cast<uint32_t>(v) & 0x7f800000u) != 0x7f800000u;
 }
-inline bool negative_zero(float v) {
+// 1 for a negative zero, else 0: a number, so that several can be or-ed without branches.
+inline unsigned negative_zero(float v) {
     return std::bit_cast<uint32_t>(v) == 0x80000000u;
 }
 template <class Flat> inline bool zero_keeps(const Flat& f, const Vec2& arm) {

@@ -9,7 +9,7 @@
 
 class Body;
 class Node;
-struct Script_ID;
+class Script_ID;
 
 // The ball kinds, by their worth.
 enum class BallKind { stone = 1, hotpot = 2, glitch = 3, gold = 10 };

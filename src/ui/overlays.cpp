@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 Link (&g_big_letters)[30] = g_ui_level.overlays.big_letters;
@@ -159,6 +160,7 @@ enum TitlePiece { SCROLL = 0, ROLL_LEFT = 1, ROLL_RIGHT = 2, CROWN = 3, WREATH =
 // Blades 5..8 start at 0.15, 9..12 at 0.20, 13..16 and the two sliding blades 17, 18 at 0.25, the four
 // swinging pairs 19..26 at 0.30, 0.35, 0.40 and 0.45.
 constexpr int SLIDING = 17, SWINGING = 19, TITLE_PIECES_USED = 27;
+static_assert(TITLE_PIECES_USED <= int(std::size(g_title_pieces)), "the level state holds every title piece");
 
 // Makes the piece when it is missing, just before the crown (at the end of the world without one).
 Body* title_piece(int slot, const char* sprite, float w, float h, const Vec2& at) {

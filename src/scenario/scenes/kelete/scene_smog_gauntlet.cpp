@@ -40,7 +40,7 @@ float& open_low_y = FLOAT5;
 float& interval = FLOAT6;
 
 constexpr int COMPANION = 21;
-constexpr int CAPTION_TAIL = 46, GAUNTLET_TALK = 168;
+constexpr int GAUNTLET_TALK = 168;
 constexpr const char* NEXT_FILE = "KELETE_firewall.seria";
 constexpr int STAGE = 18;
 constexpr int COUNTER_COLOUR = int(0xFF74CD24u);
