@@ -1337,7 +1337,7 @@ void PhysicsWorld::collide_broad_phase(const StepContext& step) {
         if (Body* b = m_bodies[r]) what(b);
         if (r >= bp.built_count() || bp.is_loose(r)) return;
         for (const int* c = bp.row_begin(r); c != bp.row_end(r); ++c)
-            if (*c < m_body_count)
+            if (*c < m_body_count && !bp.likely_far(r, *c))
                 if (Body* b = m_bodies[*c]) what(b);
     };
     for (int i = 0; i < m_body_count; ++i) {
@@ -1375,6 +1375,10 @@ void PhysicsWorld::collide_broad_phase(const StepContext& step) {
             // A loose body's row is tested against every later body, but not against those whose box
             // lies surely apart from it.
             if (full && bp.surely_apart(a, j)) continue;
+            // A candidate now surely out of the filter's reach is passed over without reading it (body
+            // a as the pairs before left it); the far ones are not fetched ahead either.
+            if (!full && !(a->m_meta & META_ITEM) && bp.surely_far(j, a->position(), a->mesh_radius()))
+                continue;
             bool touched;
             row_open = collide_pair(a, j, step, touched);
             if (touched) {
