@@ -253,9 +253,12 @@ void PhysicsWorld::phase_integrate(const StepContext& step) {
     for (int i = 0; i < m_body_count; ++i) {
         ask_ahead(m_bodies, i, m_body_count, lines);
         // The recorder, which every body's integration looks at first, once the line holding its address
-        // has come.
+        // has come: whether it records, then (a line of its own, far from that one) whether it plays.
         if (i + kAheadState < m_body_count)
-            if (Body* b = m_bodies[i + kAheadState]; b && b->m_replayer) ask(b->m_replayer->state_line());
+            if (Body* b = m_bodies[i + kAheadState]; b && b->m_replayer) {
+                ask(&b->m_replayer->m_record);
+                ask(b->m_replayer->state_line());
+            }
         Body* b = m_bodies[i];
         if (b && b->is_active()) b->integrate(dt, dt_prev);
     }
