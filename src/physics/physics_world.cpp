@@ -189,6 +189,8 @@ bool is_body(Body* b) {
 // asked for nearer, once the object's line holding its address has come.
 constexpr int kAheadObject = 8;
 constexpr int kAheadState = 4;
+// A walk that does next to nothing at most bodies asks further ahead.
+constexpr int kAheadLight = 24;
 
 inline void ask(const void* p) {
     __builtin_prefetch(p, 1, 3);
@@ -199,7 +201,11 @@ template <class Lines> inline void ask_ahead(Body* const* bodies, int i, int cou
         if (Body* b = bodies[i + kAheadObject]) lines(b);
     if (i + kAheadState < count)
         if (Body* b = bodies[i + kAheadState])
-            if (phState* s = b->m_state) ask(&s->m_pos);
+            if (phState* s = b->m_state) {
+                // The pose, from the place to the turning speed, may cross into a second line.
+                ask(&s->m_pos);
+                ask(&s->m_ang_vel);
+            }
 }
 
 } // namespace
@@ -420,8 +426,8 @@ bool PhysicsWorld::joint_islands_hold() const {
     }
     const size_t nodes = is.node_body.size();
     for (size_t n = 0; n < nodes; ++n) {
-        if (n + kAheadObject < nodes)
-            if (Body* b = is.node_body[n + kAheadObject]) {
+        if (n + kAheadLight < nodes)
+            if (Body* b = is.node_body[n + kAheadLight]) {
                 ask(b);
                 ask(&b->m_active);
                 ask(&b->m_master);
