@@ -1332,9 +1332,15 @@ void PhysicsWorld::collide_broad_phase(const StepContext& step) {
     auto lines = [](Body* b) {
         ask(b);
         ask(&b->m_active);
+        ask(&b->m_joints);
+        ask(&b->m_sprite);
+        ask(&b->m_rotation);
         ask(&b->m_mass);
+        ask(&b->m_cur_fCoR);
+        ask(&b->m_meta);
         ask(&b->m_layer);
         ask(&b->m_fury);
+        ask(&b->m_contact_normal);
     };
     auto far_lines = [](Body* b) {
         if (phState* s = b->m_state) ask(&s->m_pos);
