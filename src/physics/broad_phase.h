@@ -9,6 +9,7 @@
 
 #include "core/maths.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -51,6 +52,29 @@ class BroadPhase {
     // too far from body `a` as it stands now for the filter to let the pair through (told from j's box,
     // without reading body j).
     bool surely_apart(const Body* a, int j) const;
+    // For a candidate of a row: body j, still within the margin of where its pairs were made and no
+    // item, lies so far from a body standing at `at` with radius `radius` (no item either) that the
+    // filter's distance test surely turns the pair down (the filter would do nothing else with it), told
+    // from where j's pairs were made, without reading body j. The diagonal of one margin is taken for
+    // j's drift, and a cushion against rounding.
+    bool surely_far(int j, const Vec2& at, float radius) const {
+        if (j >= m_count || !m_placed[j] || m_loose[j] || m_item[j]) return false;
+        const Vec2& q = m_built_pos[j];
+        const Vec2 d = at - q;
+        const float cushion =
+            0.5f + (std::fabs(at.x) + std::fabs(at.y) + std::fabs(q.x) + std::fabs(q.y)) * 1e-5f;
+        const float reach = radius + m_built_radius[j] + slack(false) - 1.415f * MARGIN + cushion;
+        return d.x * d.x + d.y * d.y > reach * reach;
+    }
+
+    // A guess, for fetching ahead only: whether the pair (i, j) of row i will be passed over by
+    // surely_far, told from where both bodies' pairs were made.
+    bool likely_far(int i, int j) const {
+        if (j >= m_count || !m_placed[j] || m_item[j] || !m_placed[i]) return false;
+        const Vec2 d = m_built_pos[i] - m_built_pos[j];
+        const float reach = m_built_radius[i] + m_built_radius[j] + slack(false) + 0.5f;
+        return d.x * d.x + d.y * d.y > reach * reach;
+    }
 
     // The candidates of row i, sorted, and the loose bodies (sorted indices).
     const int* row_begin(int i) const { return m_pairs.data() + m_row_start[i]; }

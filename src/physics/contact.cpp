@@ -275,7 +275,9 @@ void ContactSettling::gather() {
         ask(b);
         ask(&b->m_active);
         ask(&b->m_inv_mass);
+        ask(&b->m_cur_fCoF);
         ask(&b->m_meta);
+        ask(&b->m_stuck);
         ask(&b->m_settle_mark);
     };
     constexpr size_t ahead_body = 8, ahead_state = 4;

@@ -189,6 +189,8 @@ bool is_body(Body* b) {
 // asked for nearer, once the object's line holding its address has come.
 constexpr int kAheadObject = 8;
 constexpr int kAheadState = 4;
+// A walk that does next to nothing at most bodies asks further ahead.
+constexpr int kAheadLight = 24;
 
 inline void ask(const void* p) {
     __builtin_prefetch(p, 1, 3);
@@ -199,7 +201,11 @@ template <class Lines> inline void ask_ahead(Body* const* bodies, int i, int cou
         if (Body* b = bodies[i + kAheadObject]) lines(b);
     if (i + kAheadState < count)
         if (Body* b = bodies[i + kAheadState])
-            if (phState* s = b->m_state) ask(&s->m_pos);
+            if (phState* s = b->m_state) {
+                // The pose, from the place to the turning speed, may cross into a second line.
+                ask(&s->m_pos);
+                ask(&s->m_ang_vel);
+            }
 }
 
 } // namespace
@@ -253,9 +259,12 @@ void PhysicsWorld::phase_integrate(const StepContext& step) {
     for (int i = 0; i < m_body_count; ++i) {
         ask_ahead(m_bodies, i, m_body_count, lines);
         // The recorder, which every body's integration looks at first, once the line holding its address
-        // has come.
+        // has come: whether it records, then (a line of its own, far from that one) whether it plays.
         if (i + kAheadState < m_body_count)
-            if (Body* b = m_bodies[i + kAheadState]; b && b->m_replayer) ask(b->m_replayer->state_line());
+            if (Body* b = m_bodies[i + kAheadState]; b && b->m_replayer) {
+                ask(&b->m_replayer->m_record);
+                ask(b->m_replayer->state_line());
+            }
         Body* b = m_bodies[i];
         if (b && b->is_active()) b->integrate(dt, dt_prev);
     }
@@ -417,8 +426,8 @@ bool PhysicsWorld::joint_islands_hold() const {
     }
     const size_t nodes = is.node_body.size();
     for (size_t n = 0; n < nodes; ++n) {
-        if (n + kAheadObject < nodes)
-            if (Body* b = is.node_body[n + kAheadObject]) {
+        if (n + kAheadLight < nodes)
+            if (Body* b = is.node_body[n + kAheadLight]) {
                 ask(b);
                 ask(&b->m_active);
                 ask(&b->m_master);
@@ -1323,9 +1332,15 @@ void PhysicsWorld::collide_broad_phase(const StepContext& step) {
     auto lines = [](Body* b) {
         ask(b);
         ask(&b->m_active);
+        ask(&b->m_joints);
+        ask(&b->m_sprite);
+        ask(&b->m_rotation);
         ask(&b->m_mass);
+        ask(&b->m_cur_fCoR);
+        ask(&b->m_meta);
         ask(&b->m_layer);
         ask(&b->m_fury);
+        ask(&b->m_contact_normal);
     };
     auto far_lines = [](Body* b) {
         if (phState* s = b->m_state) ask(&s->m_pos);
@@ -1337,7 +1352,7 @@ void PhysicsWorld::collide_broad_phase(const StepContext& step) {
         if (Body* b = m_bodies[r]) what(b);
         if (r >= bp.built_count() || bp.is_loose(r)) return;
         for (const int* c = bp.row_begin(r); c != bp.row_end(r); ++c)
-            if (*c < m_body_count)
+            if (*c < m_body_count && !bp.likely_far(r, *c))
                 if (Body* b = m_bodies[*c]) what(b);
     };
     for (int i = 0; i < m_body_count; ++i) {
@@ -1375,6 +1390,10 @@ void PhysicsWorld::collide_broad_phase(const StepContext& step) {
             // A loose body's row is tested against every later body, but not against those whose box
             // lies surely apart from it.
             if (full && bp.surely_apart(a, j)) continue;
+            // A candidate now surely out of the filter's reach is passed over without reading it (body
+            // a as the pairs before left it); the far ones are not fetched ahead either.
+            if (!full && !(a->m_meta & META_ITEM) && bp.surely_far(j, a->position(), a->mesh_radius()))
+                continue;
             bool touched;
             row_open = collide_pair(a, j, step, touched);
             if (touched) {
