@@ -22,6 +22,7 @@
 #include "physics/body_sounds.h"
 #include "physics/physics_world.h"
 #include "platform/clock.h"
+#include "platform/heap.h"
 #include "scenario/scene_table.h"
 #include "scenario/stage.h"
 #include "scene/fx.h"
@@ -153,6 +154,9 @@ bool APP::reload_sg(const std::string& name) {
     decode_level_sounds(name);
     // An effect first started in play finds its particle file read.
     if (FX* fx = FX::instance()) fx->read_particle_files();
+    // The level's first bursts (a fire, an explosion's pieces, a wave of letters) find their memory
+    // mapped: pages first touched in play fault in one by one, inside the frame.
+    heap_warm(HEAP_WARM_BYTES);
     // What the new level starts from its own values (its clouds). The profiles come after the stage was
     // cleared: their load fills the stage's mode unlocks and stage record again.
     g_level.begin();

@@ -5,6 +5,6 @@
 ContentLevel g_content_level;
 
 void add_content_level_part() {
-    g_level.add(
-        LevelPart{LevelFolder::content, [](LevelReset) { g_content_level = ContentLevel{}; }, nullptr});
+    g_level.add(LevelPart{LevelFolder::content, [](LevelReset) { g_content_level = ContentLevel{}; },
+                          [] { read_one_piece_weapon_files(g_content_level.weapon_files); }});
 }

@@ -1,6 +1,7 @@
 // The one-piece weapons: hammers, axes and pole arms, blades and guns, each a single body that a machine
 // holds by itself. Thirteen of them take their shape from a weapon file and are adjusted after it.
 #include "actors/weapon.h"
+#include "content/content_level.h"
 #include "content/item_build.h"
 #include "content/items.h"
 #include "core/factory.h"
@@ -777,10 +778,17 @@ Bonus* build_from_numbers(ItemBuild& b, const OnePiece& row) {
     return b.finish(w);
 }
 
+// The weapon's file, from its text read at the level load when there is one.
+bool load_weapon_file(Weapon* w, const char* path) {
+    const auto& read = g_content_level.weapon_files;
+    const auto it = read.find(path);
+    return it != read.end() ? load_object_from_text(w, it->second, path) : load_object(w, path);
+}
+
 Bonus* build_from_file(ItemBuild& b, const OnePiece& row) {
     Weapon* w = b.make<Weapon>();
     // A weapon without its file would have no shape to strike with.
-    if (!load_object(w, row.file) || !w->m_mesh || w->m_mesh->m_vertices.empty()) {
+    if (!load_weapon_file(w, row.file) || !w->m_mesh || w->m_mesh->m_vertices.empty()) {
         Log::write(0, 3, "ERROR: create_item failed, id = %i: can't load %s.", b.id, row.file);
         return b.fail();
     }
@@ -807,6 +815,14 @@ Bonus* build_from_file(ItemBuild& b, const OnePiece& row) {
 }
 
 } // namespace
+
+void read_one_piece_weapon_files(std::map<std::string, std::string>& into) {
+    for (const OnePiece& row : one_piece_weapons()) {
+        if (!row.file || into.count(row.file)) continue;
+        std::string text;
+        if (read_file_text(row.file, text)) into.emplace(row.file, std::move(text));
+    }
+}
 
 Bonus* build_one_piece_weapon(ItemBuild& build) {
     const OnePiece* row = find_row(build.id);

@@ -47,15 +47,40 @@ ISerializable* copy_object(const ISerializable* object) {
     return copy;
 }
 
+namespace {
+bool load_from(ISerializable* object, std::istream& in, const std::string& path, int* passed_over,
+               bool quiet) {
+    SeriaSource source(path, quiet);
+    const bool ok = object->Deser(in);
+    if (passed_over) *passed_over = source.passed_over();
+    return ok;
+}
+} // namespace
+
 bool load_object(ISerializable* object, const std::string& path, int* passed_over, bool quiet) {
     if (passed_over) *passed_over = 0;
     if (!object) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) return false;
-    SeriaSource source(path, quiet);
-    const bool ok = object->Deser(in);
-    if (passed_over) *passed_over = source.passed_over();
-    return ok;
+    return load_from(object, in, path, passed_over, quiet);
+}
+
+bool load_object_from_text(ISerializable* object, const std::string& text, const std::string& path,
+                           int* passed_over, bool quiet) {
+    if (passed_over) *passed_over = 0;
+    if (!object) return false;
+    std::istringstream in(text, std::ios::binary);
+    return load_from(object, in, path, passed_over, quiet);
+}
+
+bool read_file_text(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) return false;
+    std::ostringstream all(std::ios::binary);
+    all << in.rdbuf();
+    if (in.bad()) return false;
+    text = std::move(all).str();
+    return true;
 }
 
 bool save_object(ISerializable* object, const std::string& path) {

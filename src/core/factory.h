@@ -41,6 +41,11 @@ template <class T> void register_class(int code) {
 // the file held that could not be read (each logged, unless `quiet`, its field kept).
 bool load_object(ISerializable* object, const std::string& path, int* passed_over = nullptr,
                  bool quiet = false);
+// As load_object, from the file's whole text read before (`path` names it in the log lines).
+bool load_object_from_text(ISerializable* object, const std::string& text, const std::string& path,
+                           int* passed_over = nullptr, bool quiet = false);
+// The file's whole content; false when it cannot be opened or read.
+bool read_file_text(const std::string& path, std::string& text);
 // Writes the object to a temporary file beside the path and renames it over the old file, so a failed
 // write never destroys the old one. False with an "ERROR: " line on any failure (the writer's own
 // failure included: nothing is written then).

@@ -2,7 +2,9 @@
 // file's values and what it keeps of them, a file that is missing or broken, and a new gun's empty clip.
 #include "content_world.h"
 
+#include "content/content_level.h"
 #include "core/factory.h"
+#include "core/level_state.h"
 
 #include <cmath>
 #include <filesystem>
@@ -134,6 +136,46 @@ TEST_F(WithoutWeaponFiles, AWeaponWhoseFileCannotBeLoadedIsNotMade) {
     expect_nothing_made(242, false);
     // The weapons built from numbers do not need the files.
     EXPECT_NE(create_item(Vec2(), 229, sibling, 1), nullptr);
+}
+
+// The content's part of the level state, as a level load runs it.
+const LevelPart& content_part() {
+    for (int i = 0; i < g_level.size(); ++i)
+        if (g_level.part(i).folder == LevelFolder::content) return g_level.part(i);
+    static const LevelPart none;
+    return none;
+}
+
+// A level load reads the weapon files once its file stands, and a weapon made in play is made from that
+// text: a file rewritten later changes no weapon of the level, the next load reads it again, and a file
+// that was missing at the load is read when a weapon is made from it.
+TEST_F(ContentTest, AWeaponMadeInPlayIsMadeFromItsFileAsTheLevelLoadReadIt) {
+    const LevelPart& part = content_part();
+    ASSERT_TRUE(part.reset && part.begin);
+    const char* kathib = "Objects/Weapons/blade_kathib.seria";
+    set_file_sharpness(kathib, 1.0f);
+    std::filesystem::rename("Objects/Weapons/blade_katar.seria", "katar.seria");
+    part.reset(LevelReset::load);
+    part.begin();
+    EXPECT_EQ(g_content_level.weapon_files.size(), std::size(FILES) - 1);
+
+    set_file_sharpness(kathib, 4.0f);
+    std::filesystem::rename("katar.seria", "Objects/Weapons/blade_katar.seria");
+    Weapon* read_at_load = as_weapon(create_item(Vec2(), 227, nullptr, 1));
+    ASSERT_TRUE(read_at_load);
+    EXPECT_NEAR(read_at_load->m_sharpness, 1.3f, 1e-5f);
+    EXPECT_TRUE(as_weapon(create_item(Vec2(), 228, nullptr, 1)));
+    // The same weapon as one made from the file itself.
+    Weapon from_file;
+    ASSERT_TRUE(load_object(&from_file, kathib));
+    EXPECT_EQ(read_at_load->m_mesh->m_vertices.size(), from_file.m_mesh->m_vertices.size());
+
+    part.reset(LevelReset::load);
+    part.begin();
+    Weapon* read_again = as_weapon(create_item(Vec2(), 227, nullptr, 1));
+    ASSERT_TRUE(read_again);
+    EXPECT_NEAR(read_again->m_sharpness, 4.3f, 1e-5f);
+    part.reset(LevelReset::load);
 }
 
 TEST_F(ContentTest, ANewGunCannotFireInItsFirstFiveSeconds) {

@@ -7,6 +7,7 @@
 // sees, it is drawn into the window's own buffer and read back from there.
 #include "engine/engine_impl.h"
 #include "engine/input_keys.h"
+#include "platform/heap.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -17,7 +18,6 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
-#include <malloc.h>
 #include <utility>
 
 // The GL driver libraries keep some allocations of their own until the process ends. Once a
@@ -241,9 +241,7 @@ bool GlVideo::init() {
     // A software GL driver takes large blocks for every frame's vertices and bins and gives them
     // back at once; returned to the system each time, their pages fault in again on the next
     // frame, which costs more than the drawing of small sprites. The allocator keeps them.
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    mallopt(M_TOP_PAD, 64 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    heap_keep_freed_memory();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         m_engine.system_log("sdl-gl: SDL video could not start: %s", SDL_GetError());
         return false;
