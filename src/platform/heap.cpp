@@ -18,7 +18,7 @@ void heap_keep_freed_memory() {
 }
 
 void heap_warm(std::size_t bytes) {
-#ifndef __SANITIZE_ADDRESS__
+    if constexpr (!HEAP_WARMS) return;
     heap_keep_freed_memory();
     std::vector<char*> blocks;
     blocks.reserve(bytes / WARM_BLOCK + 1);
@@ -30,7 +30,4 @@ void heap_warm(std::size_t bytes) {
         blocks.push_back(block);
     }
     for (char* block : blocks) std::free(block);
-#else
-    (void)bytes;
-#endif
 }

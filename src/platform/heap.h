@@ -12,6 +12,20 @@ void heap_keep_freed_memory();
 // of emitters in one frame, an explosion hundreds of pieces) then finds its pages mapped.
 constexpr std::size_t HEAP_WARM_BYTES = std::size_t(16) << 20;
 
+// Whether the warm-up works on the allocator the game runs on: an address sanitizer brings its own (GCC
+// says so with a macro, clang through __has_feature).
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool HEAP_WARMS = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool HEAP_WARMS = false;
+#else
+inline constexpr bool HEAP_WARMS = true;
+#endif
+#else
+inline constexpr bool HEAP_WARMS = true;
+#endif
+
 // Keeps freed memory, then takes `bytes` of heap in blocks, writes to every page of them and frees
 // them again, so that as much free heap is mapped. Nothing is done under a sanitizer's allocator.
 void heap_warm(std::size_t bytes);

@@ -18,9 +18,7 @@ long minor_faults() {
 // its pages mapped: without the warm-up each fresh page faults in (two thousand for these 8 MB), with it
 // next to none do. Twice over: the second warm-up finds the memory the first one kept.
 TEST(HeapWarm, ABurstAfterItFaultsInNoFreshPages) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "the sanitizer's allocator is not the one warmed";
-#else
+    if (!HEAP_WARMS) GTEST_SKIP() << "the sanitizer's allocator is not the one warmed";
     constexpr std::size_t BURST = std::size_t(8) << 20, OBJECT = 432;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -38,7 +36,6 @@ TEST(HeapWarm, ABurstAfterItFaultsInNoFreshPages) {
         for (void* p : burst) std::free(p);
         EXPECT_LT(faults, 64) << "pages faulted in by the burst";
     }
-#endif
 }
 
 } // namespace heap_test
