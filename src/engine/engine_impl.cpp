@@ -73,12 +73,20 @@ bool read_file(const std::string& name, std::vector<uint8_t>& out, size_t most =
     std::fclose(f);
     return ok;
 }
+// A large page's rows are decoded and handed to the driver this many bytes at a time.
+constexpr size_t STRIP_BYTES = 256 << 10;
+
 // A picture loaded before the window existed, decoded while the window and its GL context are made: the
 // driver's start-up is mostly the loading of its libraries, on one core.
 struct EarlyDecode {
     HTEXTURE handle = 0;
     std::vector<uint8_t> file; // taken from the texture, so a worker reads nothing the engine holds
     int width = 0, height = 0;
+    // A large page's rows instead: `row_count` from its reader's next row, read in the strips the
+    // engine reads them in later; `rows_read` of them are whole (a break stops the reader, which then
+    // tells its error at the engine's next read).
+    std::shared_ptr<PngRows> rows;
+    int row_count = 0, rows_read = 0;
     PixelBytes pixels;
     std::string err;
     bool ok = false;
@@ -108,6 +116,10 @@ class EarlyDecoder {
     void work() {
         for (size_t i; (i = m_next.fetch_add(1)) < m_jobs.size();) {
             EarlyDecode& job = m_jobs[i];
+            if (job.rows) {
+                read_rows(job);
+                continue;
+            }
             TextureRec out;
             job.ok = decode_image(job.file.data(), job.file.size(), false, out, job.err);
             if (job.ok && (out.width != job.width || out.height != job.height)) {
@@ -117,6 +129,17 @@ class EarlyDecoder {
             if (job.ok) job.pixels = std::move(out.pixels);
             std::vector<uint8_t>().swap(job.file);
         }
+    }
+    static void read_rows(EarlyDecode& job) {
+        const size_t stride = size_t(job.width) * 4;
+        const int strip = std::max(1, int(STRIP_BYTES / stride));
+        job.pixels.resize(size_t(job.row_count) * stride);
+        while (job.rows_read < job.row_count) {
+            const int count = std::min(strip, job.row_count - job.rows_read);
+            if (!job.rows->read(count, job.pixels.data() + size_t(job.rows_read) * stride, job.err)) break;
+            job.rows_read += count;
+        }
+        job.pixels.resize(size_t(job.rows_read) * stride);
     }
     std::vector<EarlyDecode>& m_jobs;
     std::atomic<size_t> m_next{0};
@@ -203,12 +226,16 @@ bool EngineImpl::system_initiate() {
     // reads them (the decoder is gone when the driver's start-up returns).
     std::vector<EarlyDecode> early;
     for (auto& [h, t] : m_textures)
-        if (!t.encoded.empty()) {
+        if (!t.encoded.empty() || (t.rows && t.rows_wanted > t.rows_ready && t.top_rows.empty())) {
             EarlyDecode& job = early.emplace_back();
             job.handle = h;
             job.width = t.width;
             job.height = t.height;
             job.file.swap(t.encoded);
+            if (t.rows) {
+                job.rows = t.rows;
+                job.row_count = std::min(t.rows_wanted, t.height) - t.rows_ready;
+            }
         }
     std::sort(early.begin(), early.end(),
               [](const EarlyDecode& a, const EarlyDecode& b) { return a.handle < b.handle; });
@@ -219,7 +246,9 @@ bool EngineImpl::system_initiate() {
     }
     for (EarlyDecode& job : early) {
         TextureRec& t = m_textures[job.handle];
-        if (job.ok)
+        if (job.rows)
+            t.top_rows = std::move(job.pixels);
+        else if (job.ok)
             t.pixels = std::move(job.pixels);
         else // the texture stays clear
             system_log("ERROR: texture_load: \"%s\": %s.", t.file.c_str(), job.err.c_str());
@@ -838,11 +867,16 @@ void EngineImpl::texture_rows_needed(HTEXTURE tex, int rows) {
         t->rows_wanted = std::max(t->rows_wanted, rows);
         return;
     }
-    // Strips of rows go up one at a time, so the whole picture is never held outside the GPU.
-    constexpr int STRIP_BYTES = 256 << 10;
     const size_t stride = size_t(t->width) * 4;
+    if (!t->top_rows.empty()) {
+        const int count = int(t->top_rows.size() / stride);
+        m_video->texture_rows(*t, t->rows_ready, count, t->top_rows.data());
+        t->rows_ready += count;
+        PixelBytes().swap(t->top_rows);
+    }
+    // Strips of rows go up one at a time, so the whole picture is never held outside the GPU.
     const int strip = std::max(1, int(STRIP_BYTES / stride));
-    PixelBytes buffer(size_t(std::min(strip, rows - t->rows_ready)) * stride);
+    PixelBytes buffer(size_t(std::clamp(rows - t->rows_ready, 0, strip)) * stride);
     std::string err;
     while (t->rows_ready < rows) {
         const int count = std::min(strip, rows - t->rows_ready);
