@@ -16,12 +16,20 @@ constexpr std::size_t PAGE = 4096;
 // one fault in place of five hundred (each fault costs tens of microseconds on a virtual machine).
 constexpr std::uintptr_t HUGE_PAGE = std::uintptr_t(2) << 20;
 
-// Asks for huge pages over the whole huge pages inside [from, to).
+#ifndef MADV_COLLAPSE
+#define MADV_COLLAPSE 25
+#endif
+
+// Makes the whole huge pages inside [from, to) huge pages at once: the allocator has already written its
+// marks into them, so they hold small pages that the system would otherwise leave as they are.
 void advise_huge(std::uintptr_t from, std::uintptr_t to) {
     from = (from + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
     to &= ~(HUGE_PAGE - 1);
-    // The system may say no (huge pages off): the pages then come one by one as before.
-    if (to > from) (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    if (to <= from) return;
+    // The system may say no (huge pages off, an older kernel): the pages then come one by one as before.
+    void* start = reinterpret_cast<void*>(from);
+    (void)madvise(start, to - from, MADV_HUGEPAGE);
+    (void)madvise(start, to - from, MADV_COLLAPSE);
 }
 } // namespace
 
@@ -44,8 +52,8 @@ void heap_warm(std::size_t bytes) {
         low = std::min(low, reinterpret_cast<std::uintptr_t>(block));
         high = std::max(high, reinterpret_cast<std::uintptr_t>(block) + WARM_BLOCK);
     }
-    // The blocks lie side by side at the heap's top: asked for as huge pages before they are touched,
-    // they come in a few faults.
+    // The blocks lie side by side at the heap's top: made huge pages before they are touched, they need
+    // no fault at all.
     if (!blocks.empty()) advise_huge(low, high);
     // A volatile write: the compiler may not leave out a store nobody reads back.
     for (char* block : blocks)
