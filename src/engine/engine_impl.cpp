@@ -6,6 +6,7 @@
 #include "engine/media_decode.h"
 #include "engine/texture_rows.h"
 #include "platform/clock.h"
+#include "platform/heap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,10 @@
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
+#include <atomic>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 
 Engine* g_engine = nullptr;
 
@@ -69,6 +73,79 @@ bool read_file(const std::string& name, std::vector<uint8_t>& out, size_t most =
     std::fclose(f);
     return ok;
 }
+// A large page's rows are decoded and handed to the driver this many bytes at a time.
+constexpr size_t STRIP_BYTES = 256 << 10;
+
+// A picture loaded before the window existed, decoded while the window and its GL context are made: the
+// driver's start-up is mostly the loading of its libraries, on one core.
+struct EarlyDecode {
+    HTEXTURE handle = 0;
+    std::vector<uint8_t> file; // taken from the texture, so a worker reads nothing the engine holds
+    int width = 0, height = 0;
+    // A large page's rows instead: `row_count` from its reader's next row, read in the strips the
+    // engine reads them in later; `rows_read` of them are whole (a break stops the reader, which then
+    // tells its error at the engine's next read).
+    std::shared_ptr<PngRows> rows;
+    int row_count = 0, rows_read = 0;
+    PixelBytes pixels;
+    std::string err;
+    bool ok = false;
+};
+
+// Decodes the pictures on up to two threads of its own while the caller goes on; each decode writes only
+// its own record. The destructor joins the threads and decodes on the caller's thread whatever no thread
+// took (threads that could not start), so every record is complete once the object is gone. The bytes of
+// a picture do not depend on the thread that decodes it.
+class EarlyDecoder {
+  public:
+    explicit EarlyDecoder(std::vector<EarlyDecode>& jobs) : m_jobs(jobs) {
+        const size_t threads = std::min<size_t>(jobs.size(), 2);
+        try {
+            for (size_t i = 0; i < threads; ++i) m_threads.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+        }
+    }
+    ~EarlyDecoder() {
+        for (std::thread& t : m_threads) t.join();
+        work();
+    }
+    EarlyDecoder(const EarlyDecoder&) = delete;
+    EarlyDecoder& operator=(const EarlyDecoder&) = delete;
+
+  private:
+    void work() {
+        for (size_t i; (i = m_next.fetch_add(1)) < m_jobs.size();) {
+            EarlyDecode& job = m_jobs[i];
+            if (job.rows) {
+                read_rows(job);
+                continue;
+            }
+            TextureRec out;
+            job.ok = decode_image(job.file.data(), job.file.size(), false, out, job.err);
+            if (job.ok && (out.width != job.width || out.height != job.height)) {
+                job.ok = false;
+                job.err = "the picture's size differs from its header's";
+            }
+            if (job.ok) job.pixels = std::move(out.pixels);
+            std::vector<uint8_t>().swap(job.file);
+        }
+    }
+    static void read_rows(EarlyDecode& job) {
+        const size_t stride = size_t(job.width) * 4;
+        const int strip = std::max(1, int(STRIP_BYTES / stride));
+        job.pixels.resize(size_t(job.row_count) * stride);
+        while (job.rows_read < job.row_count) {
+            const int count = std::min(strip, job.row_count - job.rows_read);
+            if (!job.rows->read(count, job.pixels.data() + size_t(job.rows_read) * stride, job.err)) break;
+            job.rows_read += count;
+        }
+        job.pixels.resize(size_t(job.rows_read) * stride);
+    }
+    std::vector<EarlyDecode>& m_jobs;
+    std::atomic<size_t> m_next{0};
+    std::vector<std::thread> m_threads;
+};
+
 } // namespace
 
 void engine_watch_file_reads(std::vector<std::string>* sink) {
@@ -141,7 +218,42 @@ bool EngineImpl::system_initiate() {
     m_input.set_mouse_pos(float(m_width) * 0.5f, float(m_height) * 0.5f);
     m_video = head ? make_headless_video(*this) : make_gl_video(*this);
     m_draws = head ? engine_keeps_headless_calls() : !engine_skips_drawing();
-    if (!m_video->init()) {
+    // A software GL driver takes large blocks for every frame's vertices and bins and gives them back at
+    // once; returned to the system each time, their pages fault in again on the next frame, which costs
+    // more than the drawing of small sprites. The allocator keeps them (set before any thread starts).
+    if (!head) heap_keep_freed_memory();
+    // The pictures loaded so far are decoded while the window is made, and are whole before anything
+    // reads them (the decoder is gone when the driver's start-up returns).
+    std::vector<EarlyDecode> early;
+    for (auto& [h, t] : m_textures)
+        if (!t.encoded.empty() || (t.rows && t.rows_wanted > t.rows_ready && t.top_rows.empty())) {
+            EarlyDecode& job = early.emplace_back();
+            job.handle = h;
+            job.width = t.width;
+            job.height = t.height;
+            job.file.swap(t.encoded);
+            if (t.rows) {
+                job.rows = t.rows;
+                job.row_count = std::min(t.rows_wanted, t.height) - t.rows_ready;
+            }
+        }
+    std::sort(early.begin(), early.end(),
+              [](const EarlyDecode& a, const EarlyDecode& b) { return a.handle < b.handle; });
+    bool video_ready;
+    {
+        EarlyDecoder decoder(early);
+        video_ready = m_video->init();
+    }
+    for (EarlyDecode& job : early) {
+        TextureRec& t = m_textures[job.handle];
+        if (job.rows)
+            t.top_rows = std::move(job.pixels);
+        else if (job.ok)
+            t.pixels = std::move(job.pixels);
+        else // the texture stays clear
+            system_log("ERROR: texture_load: \"%s\": %s.", t.file.c_str(), job.err.c_str());
+    }
+    if (!video_ready) {
         m_video.reset();
         system_log("ERROR: no display and no offscreen video driver: the engine cannot start.");
         std::fprintf(stderr,
@@ -707,16 +819,21 @@ HTEXTURE EngineImpl::texture_load(const char* filename, uint32_t size) {
     }
     TextureRec t;
     std::string err;
-    // The headless backend needs only the size; the pixels are read for the GPU.
+    // The headless backend needs only the size; the pixels are read for the GPU, and before the window
+    // exists they are read while it is made (see system_initiate).
     bool header_only = engine_selected_backend() == EngineBackend::Headless;
+    const bool early = !header_only && !m_initiated;
     // A large page is decoded only as far down as something shows it (see texture_rows_needed).
     if (!header_only && data.size() >= PARTIAL_PAGE_BYTES) t.rows = PngRows::open(data, t.width, t.height);
     if (t.rows) {
         t.file = name;
         ++m_partial_textures;
-    } else if (!decode_image(data.data(), data.size(), header_only, t, err)) {
+    } else if (!decode_image(data.data(), data.size(), header_only || early, t, err)) {
         system_log("ERROR: texture_load: \"%s\": %s.", name.c_str(), err.c_str());
         return 0;
+    } else if (early) {
+        t.file = name;
+        t.encoded = std::move(data);
     }
     HTEXTURE h = m_next_handle++;
     TextureRec& rec = m_textures[h] = std::move(t);
@@ -750,11 +867,16 @@ void EngineImpl::texture_rows_needed(HTEXTURE tex, int rows) {
         t->rows_wanted = std::max(t->rows_wanted, rows);
         return;
     }
-    // Strips of rows go up one at a time, so the whole picture is never held outside the GPU.
-    constexpr int STRIP_BYTES = 256 << 10;
     const size_t stride = size_t(t->width) * 4;
+    if (!t->top_rows.empty()) {
+        const int count = int(t->top_rows.size() / stride);
+        m_video->texture_rows(*t, t->rows_ready, count, t->top_rows.data());
+        t->rows_ready += count;
+        PixelBytes().swap(t->top_rows);
+    }
+    // Strips of rows go up one at a time, so the whole picture is never held outside the GPU.
     const int strip = std::max(1, int(STRIP_BYTES / stride));
-    PixelBytes buffer(size_t(std::min(strip, rows - t->rows_ready)) * stride);
+    PixelBytes buffer(size_t(std::clamp(rows - t->rows_ready, 0, strip)) * stride);
     std::string err;
     while (t->rows_ready < rows) {
         const int count = std::min(strip, rows - t->rows_ready);

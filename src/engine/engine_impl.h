@@ -43,6 +43,12 @@ struct TextureRec {
     // before the window existed, and for all of them once more are asked for.
     int gl_rows = 0;
     std::string file;
+    // The file of a picture loaded before the window existed (sdl-gl), kept until it is decoded while the
+    // window is made.
+    std::vector<uint8_t> encoded;
+    // The rows from `rows_ready` down of a page decoded as far as it was shown before the window existed,
+    // decoded while the window was made, until the GPU takes them.
+    PixelBytes top_rows;
 };
 
 struct TargetRec {

@@ -260,15 +260,16 @@ class GlLargePage : public OffscreenGlTest<W, H> {
         engine_texture_rows_needed(page, 2 * SQUARE);
     }
 
-    // Draws the middle of the square at texel (x, y) of `tex` onto a 16 x 16 square of the screen at sx.
-    void draw_square(HTEXTURE tex, int x, int y, float sx) {
+    // Draws the middle of the square at texel (x, y) of `tex` onto a 16 x 16 square of the screen at
+    // (sx, sy).
+    void draw_square(HTEXTURE tex, int x, int y, float sx, float sy = 0) {
         const float u0 = float(x + 8) / PAGE_W, u1 = float(x + 24) / PAGE_W;
         const float v0 = float(y + 8) / PAGE_H, v1 = float(y + 24) / PAGE_H;
         Engine::Quad q;
-        q.v[0] = {sx, 0, 0.5f, 0xFFFFFFFF, u0, v0};
-        q.v[1] = {sx + 16, 0, 0.5f, 0xFFFFFFFF, u1, v0};
-        q.v[2] = {sx + 16, 16, 0.5f, 0xFFFFFFFF, u1, v1};
-        q.v[3] = {sx, 16, 0.5f, 0xFFFFFFFF, u0, v1};
+        q.v[0] = {sx, sy, 0.5f, 0xFFFFFFFF, u0, v0};
+        q.v[1] = {sx + 16, sy, 0.5f, 0xFFFFFFFF, u1, v0};
+        q.v[2] = {sx + 16, sy + 16, 0.5f, 0xFFFFFFFF, u1, v1};
+        q.v[3] = {sx, sy + 16, 0.5f, 0xFFFFFFFF, u0, v1};
         q.blend = BLEND_ALPHABLEND;
         q.tex = tex;
         e->gfx_render_quad(&q);
@@ -344,6 +345,70 @@ TEST_F(GlLargePage, ABreakBelowTheTopIsOneErrorLine) {
     const std::string errors = log();
     EXPECT_EQ(errors.rfind("ERROR: texture_load: \"" + dir.file("broken.png") + "\": ", 0), 0u) << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+}
+
+namespace {
+// Pictures loaded before the window exists are decoded while it is made: whole pictures, more of them
+// than there are threads to decode them, one of them with its compressed data torn (its chunks whole,
+// so the load reads its header and the tear shows only when its rows are decoded), and a large page
+// asked for down past a break in its data.
+class GlEarlyDecode : public GlLargePage {
+  protected:
+    void before_window() override {
+        GlLargePage::before_window();
+        if (HasFatalFailure()) return;
+        for (size_t i = 0; i < std::size(COLOURS); ++i) {
+            const std::string name = dir.file("colour" + std::to_string(i) + ".png");
+            ASSERT_TRUE(write_png(name, 4, 4, COLOURS[i]));
+            colours[i] = e->texture_load(name.c_str(), 0);
+        }
+        const std::vector<uint8_t> px = noise_picture(128, 128, {}, {}, 0);
+        ASSERT_TRUE(stbi_write_png(dir.file("torn.png").c_str(), 128, 128, 4, px.data(), 128 * 4));
+        std::string torn;
+        {
+            std::ifstream in(dir.file("torn.png"), std::ios::binary);
+            torn.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        ASSERT_GT(torn.size(), size_t(20000));
+        std::fill(torn.begin() + 10000, torn.begin() + 12000, char(0xFF));
+        std::ofstream(dir.file("torn.png"), std::ios::binary) << torn;
+        torn_tex = e->texture_load(dir.file("torn.png").c_str(), 0);
+        broken_page = e->texture_load(dir.file("broken.png").c_str(), 0);
+        engine_texture_rows_needed(broken_page, PAGE_H);
+    }
+
+    static constexpr uint32_t COLOURS[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
+    HTEXTURE colours[4] = {}, torn_tex = 0, broken_page = 0;
+};
+} // namespace
+
+// Every picture is whole by the first frame; the torn one stays clear and the broken page keeps its rows
+// above the break, and each tells its fault in one error line at start-up, nothing more when drawn again.
+TEST_F(GlEarlyDecode, PicturesAreWholeByTheFirstFrameAndEachBreakIsOneErrorLine) {
+    ASSERT_NE(torn_tex, 0u) << "its header and its chunks are whole";
+    ASSERT_NE(broken_page, 0u);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(e->gfx_begin_scene(0));
+        e->gfx_clear(0xFF202020);
+        for (int i = 0; i < 4; ++i) draw_square(colours[i], 0, 0, float(16 * i));
+        draw_square(torn_tex, 0, 0, 0, 16);
+        draw_square(broken_page, 8, 8, 16, 16);
+        draw_square(broken_page, 8, PAGE_H - 64, 32, 16);
+        e->gfx_end_scene();
+        const std::vector<uint32_t> px = picture();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(pixel(px, 16 * i + 8, 8) & 0xFFFFFF, COLOURS[i] & 0xFFFFFF) << "picture " << i;
+        EXPECT_EQ(pixel(px, 8, 24) & 0xFFFFFF, 0x202020u) << "the torn picture is clear";
+        EXPECT_EQ(pixel(px, 24, 24) & 0xFFFFFF, 0xFF0000u) << "the broken page's top";
+        EXPECT_EQ(pixel(px, 40, 24) & 0xFFFFFF, 0x202020u) << "the broken page's bottom is clear";
+    }
+    const std::string errors = log();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << errors;
+    EXPECT_NE(errors.find("ERROR: texture_load: \"" + dir.file("torn.png") + "\": "), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("ERROR: texture_load: \"" + dir.file("broken.png") + "\": "), std::string::npos)
+        << errors;
 }
 
 } // namespace gl_render_test

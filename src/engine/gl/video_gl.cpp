@@ -7,7 +7,6 @@
 // sees, it is drawn into the window's own buffer and read back from there.
 #include "engine/engine_impl.h"
 #include "engine/input_keys.h"
-#include "platform/heap.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -181,6 +180,11 @@ class GlVideo final : public VideoDriver {
     // Draws everything batched so far; needed before anything else touches the frame buffer.
     void flush();
     void close_batch();
+    // Gives the bound buffer of `kind` storage for `bytes` when its `room` is smaller: the next power of
+    // two, at most `most`. The software renderer clears all the storage it gives, so a buffer sized for
+    // the largest batch ever drawn would cost its pages at start-up; grown as batches need, it stays at
+    // what the game draws, and a frame rarely grows it.
+    void room_for(GLenum kind, size_t& room, size_t bytes, size_t most);
     // Makes room for `vertices` more and `indices` more and starts a new batch when the page or
     // the blend mode changes; a plain primitive (no texture) never changes the page. Gives the
     // plain mark.
@@ -212,7 +216,8 @@ class GlVideo final : public VideoDriver {
     GLuint m_program[kPrograms] = {};
     GLint m_u_xform[kPrograms] = {-1, -1, -1};
     GLuint m_vao = 0, m_vbo = 0, m_ibo = 0;
-    GLuint m_white = 0; // the page of a batch that draws nothing textured
+    size_t m_vbo_bytes = 0, m_ibo_bytes = 0; // the storage the buffers have
+    GLuint m_white = 0;                      // the page of a batch that draws nothing textured
     GLuint m_screen_fbo = 0, m_screen_tex = 0;
     std::vector<GlVertex> m_vertices;
     std::vector<uint32_t> m_indices;
@@ -238,10 +243,6 @@ class GlVideo final : public VideoDriver {
 };
 
 bool GlVideo::init() {
-    // A software GL driver takes large blocks for every frame's vertices and bins and gives them
-    // back at once; returned to the system each time, their pages fault in again on the next
-    // frame, which costs more than the drawing of small sprites. The allocator keeps them.
-    heap_keep_freed_memory();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         m_engine.system_log("sdl-gl: SDL video could not start: %s", SDL_GetError());
         return false;
@@ -328,9 +329,8 @@ bool GlVideo::init() {
                           reinterpret_cast<void*>(offsetof(GlVertex, plain)));
     m_vertices.reserve(kMaxVertices);
     m_indices.reserve(kMaxIndices);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kMaxVertices * sizeof(GlVertex)), nullptr, GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(kMaxIndices * sizeof(uint32_t)), nullptr,
-                 GL_STREAM_DRAW);
+    // The buffers get their storage at the first flush, as large as it needs (see room_for).
+    m_vbo_bytes = m_ibo_bytes = 0;
 
     // Bound for batches of plain primitives only, and for textures the driver never got.
     const uint32_t white = 0xFFFFFFFFu;
@@ -468,6 +468,12 @@ void GlVideo::close_batch() {
     m_batch_plain = false;
 }
 
+void GlVideo::room_for(GLenum kind, size_t& room, size_t bytes, size_t most) {
+    if (bytes <= room) return;
+    room = std::min(most, std::max(std::bit_ceil(bytes), size_t(64) << 10));
+    glBufferData(kind, GLsizeiptr(room), nullptr, GL_STREAM_DRAW);
+}
+
 void GlVideo::flush() {
     close_batch();
     if (!m_batches.empty()) {
@@ -476,10 +482,12 @@ void GlVideo::flush() {
         glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
         // The buffers keep their storage: the software renderer has taken the vertices in by the
         // time a draw call returns, and fresh storage every flush costs page faults on every frame.
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(m_vertices.size() * sizeof(GlVertex)),
-                        m_vertices.data());
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(m_indices.size() * sizeof(uint32_t)),
-                        m_indices.data());
+        const size_t vertex_bytes = m_vertices.size() * sizeof(GlVertex);
+        const size_t index_bytes = m_indices.size() * sizeof(uint32_t);
+        room_for(GL_ARRAY_BUFFER, m_vbo_bytes, vertex_bytes, kMaxVertices * sizeof(GlVertex));
+        room_for(GL_ELEMENT_ARRAY_BUFFER, m_ibo_bytes, index_bytes, kMaxIndices * sizeof(uint32_t));
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertex_bytes), m_vertices.data());
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(index_bytes), m_indices.data());
         glActiveTexture(GL_TEXTURE0);
         for (const Batch& b : m_batches) {
             // Every state change makes the GL driver check its state again (and llvmpipe look up
