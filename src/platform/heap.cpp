@@ -53,8 +53,9 @@ void heap_warm(std::size_t bytes) {
         high = std::max(high, reinterpret_cast<std::uintptr_t>(block) + WARM_BLOCK);
     }
     // The blocks lie side by side at the heap's top: made huge pages before they are touched, they need
-    // no fault at all.
-    if (!blocks.empty()) advise_huge(low, high);
+    // no fault at all. Blocks scattered over the address space are left alone, since the span between
+    // them may hold anything mapped (a library's code).
+    if (!blocks.empty() && high - low <= 2 * bytes) advise_huge(low, high);
     // A volatile write: the compiler may not leave out a store nobody reads back.
     for (char* block : blocks)
         for (std::size_t at = 0; at < WARM_BLOCK; at += PAGE) static_cast<volatile char*>(block)[at] = 0;
