@@ -389,19 +389,27 @@ void Body::apply_lights(const Vec2& p, const Mat22& R) {
         m_mesh && !m_mesh->m_vertices.empty() && m_layer != 0 && !is_a(m_master.get(), 0x80001f);
     Outline outline;
     Body* nearest = nullptr;
-    float nearest_d = 0;
+    float nearest_d = 0, nearest_d2 = 0;
     Vec2 nearest_off;
     const float least = reach_min(lights.size());
     for (const FrameLight& light : lights) {
         Body* L = static_cast<Body*>(light.light);
         const Vec2 q = light.screen;
         const Vec2 off = sp - q;
-        const float dist = length_of(off);
-        if (!nearest || dist < nearest_d) {
-            nearest = L;
-            nearest_d = dist;
-            nearest_off = off;
+        // Most lights are neither the nearest nor, without glares, in need of the distance itself:
+        // the squared distance settles those without a square root.
+        const float d2 = off.x * off.x + off.y * off.y;
+        float dist = -1;
+        if (!nearest || d2 <= nearest_d2) {
+            dist = std::sqrt(d2);
+            if (!nearest || dist < nearest_d) {
+                nearest = L;
+                nearest_d = dist;
+                nearest_d2 = d2;
+                nearest_off = off;
+            }
         }
+        if (glare_on && dist < 0) dist = std::sqrt(d2);
         // A light gives no glare to a body at its own point (no direction to take it from).
         if (glare_on && dist > 0) {
             const Vec2 axis = m_glare_axis == 1 ? Vec2(R.m1, R.m3) : Vec2(R.m0, R.m2);
@@ -418,7 +426,13 @@ void Body::apply_lights(const Vec2& p, const Mat22& R) {
                 glare1 += std::fabs(g);
             }
         }
-        if (beyond_reach(L->m_brightness, dist, margin, least)) continue;
+        // Far within its reach (brightness / distance² clearly above the least), a light needs no
+        // closer look; otherwise the exact test, on the true distance, decides.
+        const float b = L->m_brightness;
+        if (!(b > least * d2 * 1.001f)) {
+            if (dist < 0) dist = std::sqrt(d2);
+            if (beyond_reach(b, dist, margin, least)) continue;
+        }
         float mean = 0;
         if (n == 4) {
             // The four corners side by side, each lane doing the one-corner loop's operations in its

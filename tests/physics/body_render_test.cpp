@@ -266,6 +266,59 @@ TEST_F(BodyDraw, ALightLightsAndShadowsOnlyWithinItsReach) {
     EXPECT_EQ(only(draw_calls(engine.get(), [&] { b.render(); }), EngineCall::Triple).size(), 2u);
 }
 
+// A light off the screen shadows the bodies on it only as far as its light reaches: one whose reach
+// stops short of the view builds no shadow at all, one just off the edge still shadows the bodies near
+// that edge (and only those, a shadow needing a mean of 0.2), and a strong one far away shadows every one.
+TEST_F(BodyDraw, AnOffScreenLightShadowsOnlyWhatItsReachTouches) {
+    DBG_RENDER_BODY_LIGHT = true;
+    Body lamp, left, middle, right;
+    make(lamp, -900, 0);
+    lamp.m_lightcolor = Color4{1, 1, 1, 1};
+    // Screen points (50, 300), (400, 300) and (750, 300).
+    make(left, -350, 0);
+    make(middle, 0, 0);
+    make(right, 350, 0);
+    Body* bodies[] = {&left, &middle, &right};
+    for (Body* b : bodies) b->m_shadensity = 1, b->m_layer = 1, b->m_ambient = 0;
+    g_ambient_color = Color4{0, 0, 0, 1};
+    struct Case {
+        const char* what;
+        float lamp_x, brightness;
+        int shadowed[3]; // triangles of the left, middle and right bodies
+        bool left_lit;
+    };
+    const Case cases[] = {
+        // 100 / d² reaches 1/512 at 226 units; the view's edge is 500 away.
+        {"dim, far off the left edge", -900, 100, {0, 0, 0}, false},
+        // Lit from 450 units (2000 / 450² > 1/512) but a shadow needs 2000 / d² >= 0.2: 100 units.
+        {"lighting but not shadowing", -800, 2000, {0, 0, 0}, true},
+        // 30 units off the edge: 20000 / d² >= 0.2 within about 316 units, the left body's 80 away.
+        {"just off the left edge", -430, 20000, {2, 0, 0}, true},
+        {"strong, far off the left edge", -2000, 1e9f, {2, 2, 2}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lamp.m_state->m_pos = Vec2(c.lamp_x, 0);
+        lamp.m_brightness = c.brightness;
+        g_bright_bodies = {&lamp};
+        int shadowed[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            const auto triples =
+                only(draw_calls(engine.get(), [&] { bodies[i]->render(); }), EngineCall::Triple);
+            shadowed[i] = int(triples.size());
+            // What is built is the body's shadow: every triangle starts at its outline.
+            for (const EngineCall& t : triples)
+                EXPECT_LT((Vec2(t.v[0].x, t.v[0].y) - Vec2(400 + bodies[i]->m_state->m_pos.x, 300)).length(),
+                          15.0f);
+        }
+        EXPECT_EQ(shadowed[0], c.shadowed[0]);
+        EXPECT_EQ(shadowed[1], c.shadowed[1]);
+        EXPECT_EQ(shadowed[2], c.shadowed[2]);
+        EXPECT_EQ(left.m_received_light > 0, c.left_lit);
+    }
+    g_bright_bodies.clear();
+}
+
 TEST_F(BodyDraw, JointsDrawLinesAndRopes) {
     Body a, b;
     make(a, -100, 0);
