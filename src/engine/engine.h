@@ -109,6 +109,9 @@ class Engine {
     virtual void random_seed(int seed) = 0;
     virtual int random_int(int min, int max) = 0; // both ends included
     virtual float random_float(float min, float max) = 0;
+    // Draws count values, one after another, as count calls of random_float would: the i-th in
+    // ranges[i][0] .. ranges[i][1]. One call for a particle's dozen and a half values.
+    virtual void random_floats(const float (*ranges)[2], float* out, int count) = 0;
 
     virtual float timer_get_delta() = 0; // seconds since the last frame
 

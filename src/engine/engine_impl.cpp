@@ -490,12 +490,23 @@ int EngineImpl::random_int(int min, int max) {
     return int(int64_t(min) + int64_t(r));
 }
 
-float EngineImpl::random_float(float min, float max) {
-    double u = double(m_rng()) / 4294967296.0;
+namespace {
+// A float in min .. max from one 32-bit draw.
+inline float float_from(uint32_t draw, float min, float max) {
+    double u = double(draw) / 4294967296.0;
     float v = float(double(min) + (double(max) - double(min)) * u);
     // Rounding to float may land on max; keep the draw below it as for the other values.
     if (max > min && v >= max) v = std::nextafter(max, min);
     return v;
+}
+} // namespace
+
+float EngineImpl::random_float(float min, float max) {
+    return float_from(m_rng(), min, max);
+}
+
+void EngineImpl::random_floats(const float (*ranges)[2], float* out, int count) {
+    for (int i = 0; i < count; ++i) out[i] = float_from(m_rng(), ranges[i][0], ranges[i][1]);
 }
 
 float EngineImpl::timer_get_delta() {

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/engine_backend.h"
 #include "engine/input_translate.h"
+#include "engine/mersenne_twister.h"
 
 #include <cstdio>
 #include <deque>
@@ -149,6 +150,7 @@ class EngineImpl final : public Engine {
     void random_seed(int seed) override;
     int random_int(int min, int max) override;
     float random_float(float min, float max) override;
+    void random_floats(const float (*ranges)[2], float* out, int count) override;
     float timer_get_delta() override;
 
     HEFFECT effect_load(const char* filename, uint32_t size) override;
@@ -239,7 +241,7 @@ class EngineImpl final : public Engine {
     int m_width = 800, m_height = 600, m_bpp = 32, m_icon = 0;
     bool m_windowed = true;
     int m_state12 = 0, m_state23 = 0;
-    std::mt19937 m_rng;
+    MersenneTwister m_rng;
     double m_last_frame = 0;
     float m_delta = 0;
     uint64_t m_next_handle = 1;

@@ -83,14 +83,17 @@ bool Body::add_fx(const BodyFx& fx) {
 
 bool Body::render_effects() {
     if (!DBG_RENDER_BODY_FX) return true;
-    for (auto it = m_fx.begin(); it != m_fx.end();) {
-        if ((*it)->update()) {
-            ++it;
-        } else {
-            delete *it;
-            it = m_fx.erase(it);
-        }
+    // The live ones close up in their order as the walk goes: a burning body's thousands of emitters
+    // ending together are not shifted down once for each.
+    size_t kept = 0;
+    for (size_t i = 0; i < m_fx.size(); ++i) {
+        FXEmitter* e = m_fx[i];
+        if (e->update())
+            m_fx[kept++] = e;
+        else
+            delete e;
     }
+    m_fx.resize(kept);
     return true;
 }
 

@@ -121,18 +121,21 @@ int random_id() {
 
 // ---- FXEmitter --------------------------------------------------------------------------------
 
-FXEmitter::FXEmitter(std::string path, Sprite* sprite, Graphics* object, const Vec2& position, int count,
+FXEmitter::FXEmitter(std::string_view path, Sprite* sprite, Graphics* object, const Vec2& position, int count,
                      float lifetime, float* level, Graphics* anchor, float anchor_scale, uint32_t color,
                      float life_max, float life_min, float direction, float emission_fade, float size_fade,
-                     float alpha_fade, float pulse, float spare, bool move_particles)
-    : m_path(std::move(path)) {
+                     float alpha_fade, float pulse, float spare, bool move_particles) {
     m_id = random_id();
     const float f = std::clamp(g_perf_factor + 0.2f, 0.5f, 1.0f);
     // The file is read once for all the emitters on it.
-    const ParticleSystemInfo* file = FX::instance() ? FX::instance()->particle_file(m_path) : nullptr;
+    const ParticleSystemInfo* file = FX::instance() ? FX::instance()->particle_file(path, &m_path) : nullptr;
+    if (!file) {
+        m_own_path.assign(path);
+        m_path = m_own_path;
+    }
     m_system = file             ? &m_own_system.emplace(*file, sprite, 0)
                : FX::instance() ? &m_own_system.emplace(nullptr, sprite, 0)
-                                : &m_own_system.emplace(m_path.c_str(), sprite, 0);
+                                : &m_own_system.emplace(m_own_path.c_str(), sprite, 0);
     ParticleSystemInfo& info = m_system->info;
     info.emission = int(float(count) * f);
     info.lifetime = lifetime > 0 ? lifetime : 0.1f;
@@ -330,11 +333,16 @@ bool FX::add_channel(const FXChannel& channel) {
     return false;
 }
 
-const ParticleSystemInfo* FX::particle_file(const std::string& path) {
-    if (auto it = m_particle_files.find(path); it != m_particle_files.end()) return &it->second;
-    ParticleSystem read(path.c_str(), nullptr, 0);
-    if (!read.loaded()) return nullptr;
-    return &m_particle_files.emplace(path, read.info).first->second;
+const ParticleSystemInfo* FX::particle_file(std::string_view path, std::string_view* stored_path) {
+    auto it = m_particle_files.find(path);
+    if (it == m_particle_files.end()) {
+        const std::string name(path);
+        ParticleSystem read(name.c_str(), nullptr, 0);
+        if (!read.loaded()) return nullptr;
+        it = m_particle_files.emplace(name, read.info).first;
+    }
+    if (stored_path) *stored_path = it->first;
+    return &it->second;
 }
 
 void FX::read_particle_files() {

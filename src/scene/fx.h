@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class Graphics;
 class Node;
@@ -25,7 +26,7 @@ class FXEmitter {
     // count and lifetime set the emission and how long it lasts; life_max, life_min and direction
     // replace the file's values when given (non-zero); the fades run emission, size and alpha down
     // over the lifetime; pulse makes the emission beat with the clock.
-    FXEmitter(std::string path, Sprite* sprite, Graphics* object, const Vec2& position, int count,
+    FXEmitter(std::string_view path, Sprite* sprite, Graphics* object, const Vec2& position, int count,
               float lifetime, float* level, Graphics* anchor, float anchor_scale, uint32_t color,
               float life_max, float life_min, float direction, float emission_fade, float size_fade,
               float alpha_fade, float pulse, float spare, bool move_particles);
@@ -43,7 +44,10 @@ class FXEmitter {
     // catching fire) makes thousands in one frame, each with one allocation rather than two.
     std::optional<ParticleSystem> m_own_system;
     ParticleSystem* m_system = nullptr;
-    std::string m_path;
+    // The particle file's path: the manager's own copy of it when the manager has read the file (a
+    // burst of emitters on one file copies no name), else the emitter's.
+    std::string_view m_path;
+    std::string m_own_path;
     Link m_object;
     float m_depth = 1.0f;
     bool m_gui = false;
@@ -109,13 +113,14 @@ class FX : public Singleton<FX> {
     const std::list<FXChannel>& channels() const { return m_channels; }
 
     // The decoded ".psi" file at that path, read on its first use and shared by every emitter after;
-    // null when it cannot be read (it is tried again next time).
-    const ParticleSystemInfo* particle_file(const std::string& path);
+    // null when it cannot be read (it is tried again next time). `stored_path`, when given, is set to
+    // the manager's copy of the path, which lasts as long as the manager.
+    const ParticleSystemInfo* particle_file(std::string_view path, std::string_view* stored_path = nullptr);
     // Reads every particle file of the game's particle folder not read yet, so that an effect first
     // started in play finds its file decoded (a level load calls it: the files are small).
     void read_particle_files();
 
   private:
     std::list<FXChannel> m_channels;
-    std::map<std::string, ParticleSystemInfo> m_particle_files;
+    std::map<std::string, ParticleSystemInfo, std::less<>> m_particle_files;
 };

@@ -229,49 +229,78 @@ void ParticleSystem::step(float dt) {
         float needed = float(info.emission) * dt + m_emission_residue;
         int count = int(std::lround(needed));
         m_emission_residue = needed - float(count);
-        Engine* e = m_engine;
-        for (int n = 0; n < count && m_alive < MAX_PARTICLES; ++n) {
-            if (size_t(m_alive) == m_particles.size()) m_particles.emplace_back();
-            Particle& p = m_particles[size_t(m_alive)];
-            p.age = 0;
-            p.terminal_age = e->random_float(info.particle_life_min, info.particle_life_max);
-            // A life of 0 dies at the next step; its changes are not needed.
-            float per_life = p.terminal_age > 0 ? 1.0f / p.terminal_age : 0.0f;
-
-            p.x = m_prev_x + (m_x - m_prev_x) * e->random_float(0, 1);
-            p.y = m_prev_y + (m_y - m_prev_y) * e->random_float(0, 1);
-            p.x += e->random_float(-2, 2);
-            p.y += e->random_float(-2, 2);
-
-            float angle = info.direction - k_pi / 2 + e->random_float(0, info.spread) - info.spread / 2;
-            if (info.relative) angle += std::atan2(m_prev_y - m_y, m_prev_x - m_x) + k_pi / 2;
-            float speed = e->random_float(info.speed_min, info.speed_max);
-            p.vx = std::cos(angle) * speed;
-            p.vy = std::sin(angle) * speed;
-
-            p.gravity = e->random_float(info.gravity_min, info.gravity_max);
-            p.radial_accel = e->random_float(info.radial_accel_min, info.radial_accel_max);
-            p.tangential_accel = e->random_float(info.tangential_accel_min, info.tangential_accel_max);
-
-            p.size = e->random_float(info.size_start,
-                                     info.size_start + (info.size_end - info.size_start) * info.size_var);
-            p.size_delta = (info.size_end - p.size) * per_life;
-            p.spin = e->random_float(info.spin_start,
-                                     info.spin_start + (info.spin_end - info.spin_start) * info.spin_var);
-            p.spin_delta = (info.spin_end - p.spin) * per_life;
-
-            for (int c = 0; c < 4; ++c) {
-                float var = c < 3 ? info.color_var : info.alpha_var;
-                float start = info.color_start[c], end = info.color_end[c];
-                p.color[c] = e->random_float(start, start + (end - start) * var);
-                p.color_delta[c] = (end - p.color[c]) * per_life;
-            }
-            if (m_tracking) take_in(p.x, p.y);
-            ++m_alive;
-        }
+        if (count > 0 && m_alive < MAX_PARTICLES) emit(count);
     }
     m_prev_x = m_x;
     m_prev_y = m_y;
+}
+
+void ParticleSystem::emit(int count) {
+    // Every range a particle draws from is the same for the whole step: a particle's values come in
+    // one call, in the order the fields are listed.
+    float ranges[16][2] = {
+        {info.particle_life_min, info.particle_life_max},
+        {0, 1},
+        {0, 1},
+        {-2, 2},
+        {-2, 2},
+        {0, info.spread},
+        {info.speed_min, info.speed_max},
+        {info.gravity_min, info.gravity_max},
+        {info.radial_accel_min, info.radial_accel_max},
+        {info.tangential_accel_min, info.tangential_accel_max},
+        {info.size_start, info.size_start + (info.size_end - info.size_start) * info.size_var},
+        {info.spin_start, info.spin_start + (info.spin_end - info.spin_start) * info.spin_var},
+    };
+    for (int c = 0; c < 4; ++c) {
+        const float var = c < 3 ? info.color_var : info.alpha_var;
+        const float start = info.color_start[c], end = info.color_end[c];
+        ranges[12 + c][0] = start;
+        ranges[12 + c][1] = start + (end - start) * var;
+    }
+    // Room for the whole burst at once, at least doubling: a new emitter's first handful of particles
+    // takes one allocation, not one for each doubling.
+    const size_t need = size_t(std::min(MAX_PARTICLES, m_alive + count));
+    if (m_particles.size() < need) {
+        if (m_particles.capacity() < need) m_particles.reserve(std::max(need, 2 * m_particles.capacity()));
+        m_particles.resize(need);
+    }
+    for (int n = 0; n < count && m_alive < MAX_PARTICLES; ++n) {
+        Particle& p = m_particles[size_t(m_alive)];
+        float d[16];
+        m_engine->random_floats(ranges, d, 16);
+        p.age = 0;
+        p.terminal_age = d[0];
+        // A life of 0 dies at the next step; its changes are not needed.
+        float per_life = p.terminal_age > 0 ? 1.0f / p.terminal_age : 0.0f;
+
+        p.x = m_prev_x + (m_x - m_prev_x) * d[1];
+        p.y = m_prev_y + (m_y - m_prev_y) * d[2];
+        p.x += d[3];
+        p.y += d[4];
+
+        float angle = info.direction - k_pi / 2 + d[5] - info.spread / 2;
+        if (info.relative) angle += std::atan2(m_prev_y - m_y, m_prev_x - m_x) + k_pi / 2;
+        float speed = d[6];
+        p.vx = std::cos(angle) * speed;
+        p.vy = std::sin(angle) * speed;
+
+        p.gravity = d[7];
+        p.radial_accel = d[8];
+        p.tangential_accel = d[9];
+
+        p.size = d[10];
+        p.size_delta = (info.size_end - p.size) * per_life;
+        p.spin = d[11];
+        p.spin_delta = (info.spin_end - p.spin) * per_life;
+
+        for (int c = 0; c < 4; ++c) {
+            p.color[c] = d[12 + c];
+            p.color_delta[c] = (info.color_end[c] - p.color[c]) * per_life;
+        }
+        if (m_tracking) take_in(p.x, p.y);
+        ++m_alive;
+    }
 }
 
 void ParticleSystem::render() {

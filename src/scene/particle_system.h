@@ -98,6 +98,8 @@ class ParticleSystem {
 
   private:
     void step(float dt);
+    // Emits up to count particles from the line between the last place and this one.
+    void emit(int count);
     void take_in(float x, float y);
 
     Engine* m_engine = nullptr;

@@ -206,7 +206,7 @@ TEST(Menagerie, ACopterSawSparklesAlwaysAndSmokesOnlyWhenAskedTo) {
         Body* twin = saw->get_twin(nullptr, false);
         ASSERT_TRUE(twin);
         std::vector<std::string> paths;
-        for (const FXEmitter* e : twin->m_fx) paths.push_back(e->m_path);
+        for (const FXEmitter* e : twin->m_fx) paths.emplace_back(e->m_path);
         const std::vector<std::string> sparkle = {"Media/Particles/sparcles.psi"};
         const std::vector<std::string> both = {"Media/Particles/smoke.psi", "Media/Particles/sparcles.psi"};
         EXPECT_EQ(paths, smoke > 0 ? both : sparkle);

@@ -1,5 +1,6 @@
 #include "engine/engine_backend.h"
 #include "engine/media_decode.h"
+#include "engine/mersenne_twister.h"
 #include "test_media.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -63,6 +65,40 @@ TEST(EngineRandom, IntIncludesBothEndsAndRepeatsWithTheSeed) {
     e->random_seed(1234);
     for (int i = 0; i < 50; ++i) second.push_back(e->random_int(0, 1000000));
     EXPECT_EQ(first, second);
+}
+
+// The engine's generator gives std::mt19937's numbers for any seed, across several twists of its state:
+// a seeded run replays as it did when the engine drew from the standard one.
+TEST(EngineRandom, TheGeneratorGivesTheStandardTwistersNumbers) {
+    for (uint32_t seed : {0u, 1u, 0x5EEDu, 1234u, 0x80000000u, 0xFFFFFFFFu}) {
+        MersenneTwister ours(seed);
+        std::mt19937 standard(seed);
+        for (int i = 0; i < 3 * MersenneTwister::STATE + 7; ++i)
+            ASSERT_EQ(ours(), uint32_t(standard())) << "seed " << seed << ", draw " << i;
+        // Seeding again starts over.
+        ours.seed(seed + 1);
+        standard.seed(seed + 1);
+        for (int i = 0; i < 5; ++i) ASSERT_EQ(ours(), uint32_t(standard()));
+    }
+}
+
+// Drawing many floats in one call gives the values, and leaves the generator, as one call each would.
+TEST(EngineRandom, ManyFloatsAtOnceAreTheOneByOneDraws) {
+    const float ranges[][2] = {{0, 1},        {-2, 2},      {5, -5},      {3, 3},          {0, 0},
+                               {-1e6f, 1e6f}, {1, 1.0001f}, {0.1f, 0.2f}, {-0.5f, -0.25f}, {0, 1e-30f}};
+    const int n = int(std::size(ranges));
+    for (uint32_t seed : {3u, 77u}) {
+        HeadlessEngineScope e;
+        std::vector<float> one_by_one, at_once(size_t(3 * n));
+        e->random_seed(int(seed));
+        for (int round = 0; round < 3; ++round)
+            for (const auto& r : ranges) one_by_one.push_back(e->random_float(r[0], r[1]));
+        const int after_one_by_one = e->random_int(0, 1 << 30);
+        e->random_seed(int(seed));
+        for (int round = 0; round < 3; ++round) e->random_floats(ranges, at_once.data() + round * n, n);
+        EXPECT_EQ(at_once, one_by_one);
+        EXPECT_EQ(e->random_int(0, 1 << 30), after_one_by_one);
+    }
 }
 
 TEST(EngineRandom, FixedSeedOptionOverridesTheGamesSeeding) {

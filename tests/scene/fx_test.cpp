@@ -209,6 +209,13 @@ TEST(Effects, AParticleFileIsReadOnceForEveryEmitter) {
     DBG_RENDER_BODY_FX = body_fx;
     EXPECT_FLOAT_EQ(body->m_fx.front()->m_system->info.particle_life_max, 5);
     EXPECT_EQ(body->m_fx.front()->m_system->info.sprite, w.fx->channel(100)->m_sprite);
+    // Both name the file by the manager's one copy of its path.
+    std::string_view stored;
+    w.fx->particle_file(std::string("test.psi"), &stored);
+    EXPECT_EQ(stored, "test.psi");
+    EXPECT_EQ(first->m_path, "test.psi");
+    EXPECT_EQ(first->m_path.data(), stored.data());
+    EXPECT_EQ(body->m_fx.front()->m_path.data(), stored.data());
 
     EXPECT_EQ(w.fx->particle_file("later.psi"), nullptr);
     scene_test::TempGameDir::write_file("later.psi", long_lived_psi());

@@ -242,6 +242,56 @@ TEST(ParticleRun, ASeededRunRepeatsExactly) {
     EXPECT_NE(a, c);
 }
 
+// A particle takes sixteen draws from the engine, in the order of its fields, and nothing else: a
+// seeded run replays only while every emitter draws the same numbers in the same order.
+TEST_F(ParticleFixture, EachParticleDrawsItsValuesInFieldOrder) {
+    dir.write("a.psi", psi(100, -1));
+    ParticleSystem ps("a.psi", nullptr, 0);
+    ASSERT_TRUE(ps.loaded());
+    ParticleSystemInfo& i = ps.info;
+    i.particle_life_min = 1, i.particle_life_max = 2;
+    i.direction = 0.5f, i.spread = 0.25f;
+    i.speed_min = 3, i.speed_max = 4;
+    i.gravity_min = 5, i.gravity_max = 6;
+    i.radial_accel_min = 7, i.radial_accel_max = 8;
+    i.tangential_accel_min = 9, i.tangential_accel_max = 10;
+    i.size_start = 1, i.size_end = 3, i.size_var = 0.5f;
+    i.spin_start = -1, i.spin_end = 1, i.spin_var = 0.25f;
+    i.color_var = 0.5f, i.alpha_var = 0.75f;
+    for (int c = 0; c < 4; ++c) i.color_start[c] = 0.1f * float(c), i.color_end[c] = 1 - 0.2f * float(c);
+    ps.fire_at(10, 20);
+    engine->random_seed(41);
+    ps.update(0.05f); // 100 x 0.05: five particles
+    ASSERT_EQ(ps.particles_alive(), 5);
+    const int next = engine->random_int(0, 1 << 30);
+
+    engine->random_seed(41);
+    for (int n = 0; n < 5; ++n) {
+        const Particle& p = ps.particle(n);
+        EXPECT_EQ(p.terminal_age, engine->random_float(1, 2));
+        // Where along the emitter's move, across and down: it has not moved, so only the jitter shows.
+        engine->random_float(0, 1);
+        engine->random_float(0, 1);
+        const float jitter_x = engine->random_float(-2, 2), jitter_y = engine->random_float(-2, 2);
+        EXPECT_EQ(p.x, 10 + jitter_x);
+        EXPECT_EQ(p.y, 20 + jitter_y);
+        const float angle = 0.5f - 3.14159265358979f / 2 + engine->random_float(0, 0.25f) - 0.125f;
+        const float speed = engine->random_float(3, 4);
+        EXPECT_FLOAT_EQ(p.vx, std::cos(angle) * speed);
+        EXPECT_EQ(p.gravity, engine->random_float(5, 6));
+        EXPECT_EQ(p.radial_accel, engine->random_float(7, 8));
+        EXPECT_EQ(p.tangential_accel, engine->random_float(9, 10));
+        EXPECT_EQ(p.size, engine->random_float(1, 2));
+        EXPECT_EQ(p.spin, engine->random_float(-1, -0.5f));
+        for (int c = 0; c < 4; ++c) {
+            const float start = 0.1f * float(c), end = 1 - 0.2f * float(c);
+            EXPECT_EQ(p.color[c],
+                      engine->random_float(start, start + (end - start) * (c < 3 ? 0.5f : 0.75f)));
+        }
+    }
+    EXPECT_EQ(engine->random_int(0, 1 << 30), next) << "sixteen draws a particle";
+}
+
 // A ".psi" file with numbers no emitter can use (an emission of 2^31 - 1 or below 0, NaN, huge speeds)
 // loads with its values brought into range and one error line, and then runs and draws like any other.
 TEST(ParticleFile, UnusableNumbersAreBroughtIntoRangeWithOneLine) {
