@@ -406,15 +406,19 @@ class RealWindowRun : public ::testing::Test {
     }
 
     std::string client_log() const { return m_dir.read("client.log"); }
+    // How many times the client log holds the line.
+    int log_count(const std::string& line) const {
+        const std::string log = client_log();
+        int n = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
+        return n;
+    }
 
     // Waits until the client log holds the line (a part of it), the game still running.
     bool wait_for_log(const std::string& line, std::chrono::seconds limit, size_t count = 1) {
         const auto end = Clock::now() + limit;
         while (Clock::now() < end) {
-            const std::string log = client_log();
-            size_t found = 0;
-            for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++found;
-            if (found >= count) return true;
+            if (log_count(line) >= int(count)) return true;
             if (waitpid(m_game, nullptr, WNOHANG) == m_game) {
                 m_game = -1;
                 return false;
@@ -501,8 +505,9 @@ class RealWindowRun : public ::testing::Test {
     // mouse joined and calibrated, a new game in an empty slot with a typed name, the card's continue,
     // the speeches clicked away. The pictures of the fight so far go into `fight`.
     void to_the_first_fight(std::vector<Picture>& fight);
-    // Strokes the machine right, then left, with a picture before, between and after.
-    void steer(std::vector<Picture>& fight, int right, int left);
+    // Strokes the machine right, then left, with a picture before, between and after. True when the
+    // machine was lost under the strokes and the ground loads again.
+    bool steer(std::vector<Picture>& fight, int right, int left);
     // The game left by its own exit, through the road's levels, with no error line.
     void expect_a_clean_road();
 
@@ -643,7 +648,7 @@ void RealWindowRun::to_the_first_fight(std::vector<Picture>& fight) {
     }
 }
 
-void RealWindowRun::steer(std::vector<Picture>& fight, int right, int left) {
+bool RealWindowRun::steer(std::vector<Picture>& fight, int right, int left) {
     fight.push_back(shot("fight_before_strokes"));
     for (int i = 0; i < right; ++i) {
         move_by(40, 0);
@@ -652,8 +657,7 @@ void RealWindowRun::steer(std::vector<Picture>& fight, int right, int left) {
     fight.push_back(shot("fight_right"));
     // The left of the ground, where the player's machine starts, changes while the mouse strokes. This
     // sees that the fight goes on under the hand, not where the machine went: the pictures show that.
-    EXPECT_GT(fight.back().changed(fight[fight.size() - 2], 150, 380, 250, 100), 500)
-        << "the fight stood still";
+    const int moved = fight.back().changed(fight[fight.size() - 2], 150, 380, 250, 100);
     for (int i = 0; i < left; ++i) {
         move_by(-40, 0);
         std::this_thread::sleep_for(150ms);
@@ -664,7 +668,23 @@ void RealWindowRun::steer(std::vector<Picture>& fight, int right, int left) {
     // within a few seconds, a machine lost or the grunts down, so one picture of the three suffices.
     int face = 0;
     for (size_t i = fight.size() - 3; i < fight.size(); ++i) face = std::max(face, fight[i].dial_face_hue());
+    if (moved > 500 && face > 3000) return false;
+    // The grunts may crush a newcomer's machine within seconds of the let-go, even while the last words
+    // are clicked away: the window then fades to black, or shows the ground loading again, and stands
+    // still with the panel hidden. A machine so lost is no fault of the game; a click on its death
+    // screen loads the ground again, which the log shows.
+    for (int i = 0; i < 8 && log_count("APP::reload_sg initiated with CHAMPION.seria.") < 2; ++i) {
+        click();
+        std::this_thread::sleep_for(1s);
+    }
+    if (log_count("APP::reload_sg initiated with CHAMPION.seria.") >= 2) {
+        std::printf("the machine was lost under the strokes\n");
+        std::fflush(stdout);
+        return true;
+    }
+    EXPECT_GT(moved, 500) << "the fight stood still";
     EXPECT_GT(face, 3000) << "the panel is dark in every picture of the strokes";
+    return false;
 }
 
 void RealWindowRun::expect_a_clean_road() {
@@ -681,7 +701,17 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     std::vector<Picture> fight;
     to_the_first_fight(fight);
     if (HasFatalFailure()) return;
-    steer(fight, 20, 40);
+    if (steer(fight, 20, 40)) {
+        // The ground again: its speeches go on by clicks until the fighters are let go, and the quit
+        // menu is raised over the second try.
+        ASSERT_TRUE(wait_for_log("APP::reload_sg finished successfull with CHAMPION.seria.", 120s, 2))
+            << client_log();
+        for (int i = 0; i < 60 && grab().dial_face() <= 2000; ++i) {
+            click();
+            std::this_thread::sleep_for(1s);
+        }
+        fight.push_back(shot("fight_again"));
+    }
     ASSERT_EQ(client_log().find("APP::score_it initiated"), std::string::npos)
         << "the first fight was over before the hand could leave it";
 
@@ -690,8 +720,19 @@ TEST_F(RealWindowRun, ANewcomerStartsANewGame) {
     // of the column: each button's slate face shows on one side of its text at least.
     xdo({"key", "Escape"});
     std::this_thread::sleep_for(3s);
+    // A blow's shake or a speech box passing over the column may hide a button in one picture: each
+    // shows in one of three taken a second apart.
     const Picture quit_menu = shot("quit_menu");
-    for (int k = 0; k < 4; ++k) EXPECT_TRUE(quit_button_shown(quit_menu, k)) << "quit button " << k;
+    bool shown[4] = {};
+    for (int look = 0; look < 3; ++look) {
+        const Picture pic = look == 0 ? quit_menu : grab();
+        for (int k = 0; k < 4; ++k) shown[k] |= quit_button_shown(pic, k);
+        if (look < 2 && !(shown[0] && shown[1] && shown[2] && shown[3]))
+            std::this_thread::sleep_for(1s);
+        else
+            break;
+    }
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(shown[k]) << "quit button " << k;
     EXPECT_EQ(focused_quit_button(quit_menu), -1) << "a button is lit before the pointer moved";
 
     // The pointer comes at the view's centre, where the camera stands when the menu opens: near the gap
@@ -814,13 +855,7 @@ TEST_F(RealWindowRun, ANewcomerWinsTheFirstFight) {
     // any newcomer, plays it once more, within a bounded time for all the tries.
     const auto fight_end = Clock::now() + 330s;
     auto over = [&] { return client_log().find("APP::score_it initiated") != std::string::npos; };
-    auto loads = [&] {
-        const std::string log = client_log(),
-                          line = "APP::reload_sg finished successfull with CHAMPION.seria.";
-        int n = 0;
-        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
-        return n;
-    };
+    auto loads = [&] { return log_count("APP::reload_sg finished successfull with CHAMPION.seria."); };
     // The fight may stand still: an enemy keeps off, out of the waiting machine's way, and nothing on the
     // ground moves. Seen so for a while (the ground's part of the window, right of the panel, hardly
     // changes from one look to the next), or with the try long drawn out, the hand goes at it: strokes
