@@ -56,7 +56,9 @@ class APP : public Singleton<APP> {
     static bool set_calibration(InputDevice* device);
     // Loads an object or assembly file into the world layer, each top-level part just before the
     // sibling (at the end without one), relinked and loaded; the parts are appended to out when given.
-    static void load_creature(const std::string& path, std::vector<Node*>* out, Node* sibling);
+    // With a text, that text is read in place of the file's (path then only names it in the log).
+    static void load_creature(const std::string& path, std::vector<Node*>* out, Node* sibling,
+                              const std::string* text = nullptr);
 
     ManagedPtr<Task> m_video_task;
     ManagedPtr<Task> m_input_task;

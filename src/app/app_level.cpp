@@ -152,6 +152,7 @@ bool APP::reload_sg(const std::string& name) {
     Log::write(1, 2, "SG reload successful with %s.", path.c_str());
     g_sg->load();
     decode_level_sounds(name);
+    keep_scene_files();
     // An effect first started in play finds its particle file read.
     if (FX* fx = FX::instance()) fx->read_particle_files();
     // The level's first bursts (a fire, an explosion's pieces, a wave of letters) find their memory

@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/node.h"
 #include "physics/body.h"
+#include "scenario/stage.h"
 #include "scene/ph_state.h"
 #include "scene/sg.h"
 
@@ -142,11 +143,12 @@ bool save_assembly(Node* creature, const std::string& path, bool relative) {
     return ok;
 }
 
-void APP::load_creature(const std::string& path, std::vector<Node*>* out, Node* sibling) {
+void APP::load_creature(const std::string& path, std::vector<Node*>* out, Node* sibling,
+                        const std::string* text) {
     SG* sg = g_sg;
     if (!sg) return;
     Node* node = new Node();
-    if (!load_object(node, path)) {
+    if (!(text ? load_object_from_text(node, *text, path) : load_object(node, path))) {
         delete node;
         return;
     }
@@ -177,7 +179,7 @@ void APP::load_creature(const std::string& path, std::vector<Node*>* out, Node* 
 Node* load_scaled_assembly(const char* path, Node* sibling, float depth) {
     if (!path) return nullptr;
     std::vector<Node*> parts;
-    APP::load_creature(path, &parts, sibling);
+    APP::load_creature(path, &parts, sibling, kept_scene_file(path));
     Node* pilot = nullptr;
     for (Node* part : parts) {
         if (is_a(part, PC_CODE)) pilot = part;

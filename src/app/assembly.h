@@ -15,5 +15,5 @@ class Node;
 bool save_assembly(Node* creature, const std::string& path, bool relative);
 
 // Loads an assembly before the sibling and stages its parts at the given depth; the player pilot
-// among them (the last one), or null.
+// among them (the last one), or null. A file the level kept while it loaded is read from memory.
 Node* load_scaled_assembly(const char* path, Node* sibling, float depth);

@@ -69,6 +69,9 @@ bool Replayer::Ser(std::ostream& out) {
 }
 
 namespace {
+// The frames of a recording room is made for before its frames are read.
+constexpr int MOST_RESERVED_FRAMES = 1024;
+
 // A recording holds some thousand numbers: a plain decimal number is read without strtod's general
 // machinery (both round it correctly, so the value is the same); anything else (blanks, a sign of +,
 // hexadecimal, a value past the range) goes through atof as before.
@@ -102,9 +105,16 @@ bool Replayer::Deser(std::istream& in) {
         return fail("ERROR: Deser of %s failed, incorrect data order.");
     int size = std::atoi(value.c_str());
     // The frames are read one by one and counted as they come, so a count larger than the text holds
-    // ends the read at the end of the text, with nothing reserved for it.
+    // ends the read at the end of the text; room is made ahead only for as many frames as a recording
+    // of some seconds holds, so a count far past the text reserves little.
+    const size_t room = size_t(std::clamp(size, 0, MOST_RESERVED_FRAMES));
+    m_times.reserve(room);
+    m_positions.reserve(room);
+    m_angles.reserve(room);
+    m_events.reserve(room);
+    m_done.reserve(room);
+    std::string f[5];
     for (int i = 0; i < size; ++i) {
-        std::string f[5];
         for (auto& s : f)
             if (read_line(in, s) != LineRead::Ok || s == "}")
                 return fail("ERROR: Deser of %s failed, script ends incorrect.");

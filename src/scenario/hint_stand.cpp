@@ -26,7 +26,7 @@ StandShowing g_stand_showing;
 
 namespace {
 
-// The recordings in "Demo/", each showing one weapon, with the first of the two lines that introduce it.
+// The stand's recordings with the weapon each shows and the first of the two lines that introduce it.
 // The file names come from this table only, never from data.
 struct DemoRecording {
     int weapon;
@@ -34,8 +34,8 @@ struct DemoRecording {
     int line;
 };
 constexpr DemoRecording DEMO_RECORDINGS[] = {
-    {210, "Demo/booster_blade_mace.seria", 1},
-    {212, "Demo/booster_morningstar.seria", 3},
+    {210, STAND_RECORDINGS[0], 1},
+    {212, STAND_RECORDINGS[1], 3},
 };
 
 // The demo machine is drawn this far behind, smaller.

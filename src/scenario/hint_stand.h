@@ -28,6 +28,10 @@ struct StandShowing {
 };
 extern StandShowing g_stand_showing;
 
+// The stand's recordings in "Demo/", each showing one weapon: the only files a showing loads.
+inline constexpr const char* STAND_RECORDINGS[] = {"Demo/booster_blade_mace.seria",
+                                                   "Demo/booster_morningstar.seria"};
+
 // The player within this distance of the stand pauses the loop and hides the hint box.
 constexpr float STAND_NEAR = 700;
 // Seconds of waiting before a showing and of cooling down after it.

@@ -8,6 +8,7 @@
 #include "scenario/campaign/menus.h"
 #include "scenario/campaign/modes.h"
 #include "scenario/hammerball.h"
+#include "scenario/hint_stand.h"
 #include "scenario/hunt.h"
 
 #include <iterator>
@@ -61,8 +62,8 @@ constexpr SceneEntry SCENES[] = {
     {212, 2, scene_red_robot, siege_robot::FOUND},
     // MELKA.
     // 200: 0 the first arrival, 1-4 the visits between the bouts, 5 the farewell.
-    {200, 6, scene_bazaar, melka_bazaar::FOUND, melka_bazaar::SOUNDS},
-    {111, 1, scene_merchant_yard, melka_bazaar::FOUND},
+    {200, 6, scene_bazaar, melka_bazaar::FOUND, melka_bazaar::SOUNDS, false, STAND_RECORDINGS},
+    {111, 1, scene_merchant_yard, melka_bazaar::FOUND, {}, false, STAND_RECORDINGS},
     // KADISH's competitions: 230 0 the interlude, 1 the throwing contest; 231 0 the rules, 1 the baskets.
     {230, 2, scene_throwing, throwing_field::FOUND, throwing_field::SOUNDS},
     {231, 2, scene_baskets, basket_court::FOUND, basket_court::SOUNDS},

@@ -18,6 +18,9 @@ struct SceneEntry {
     std::span<const char* const> sounds = {};
     // The scene waits on the time of day, so its level's day must run (DAY_SPEED above 0).
     bool waits_on_day = false;
+    // The files the scene loads objects from in play (the stand's recordings), read while its level
+    // loads: a showing then decodes from memory and opens no file inside the frame.
+    std::span<const char* const> files = {};
 };
 
 // The scene an ID runs, or null for an ID without a built scene (which then does nothing).

@@ -1,5 +1,9 @@
 #include "scenario/stage.h"
 
+#include "core/factory.h"
+#include "scene/level_keys.h"
+#include "scenario/scene_table.h"
+
 ScenarioLevel g_scenario_level;
 
 float& g_script_value = g_scenario_level.script_value;
@@ -27,4 +31,18 @@ float purse_value(const std::string& coins) {
 void add_scenario_level_part() {
     g_level.add(
         LevelPart{LevelFolder::scenario, [](LevelReset) { g_scenario_level = ScenarioLevel{}; }, nullptr});
+}
+
+void keep_scene_files() {
+    const SceneEntry* scene = find_scene(LEVEL_ID);
+    if (!scene) return;
+    for (const char* file : scene->files) {
+        std::string text;
+        if (read_file_text(file, text)) g_scenario_level.kept_files.insert_or_assign(file, std::move(text));
+    }
+}
+
+const std::string* kept_scene_file(std::string_view path) {
+    auto it = g_scenario_level.kept_files.find(path);
+    return it == g_scenario_level.kept_files.end() ? nullptr : &it->second;
 }

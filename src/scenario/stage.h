@@ -9,8 +9,10 @@
 #include "scene/sg.h"
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 // The arena bounds g_arena_bounds live with the level scene graph that copies them from the level.
 
@@ -66,6 +68,9 @@ struct ScenarioLevel {
     // The seconds the hammer-ball altitude game waits between its steps (BALL_TIMER): a new visit starts
     // without the last one's wait.
     float ball_timer = 0;
+    // The text of each file the level's scene loads objects from in play, by its path, read while the
+    // level loaded (keep_scene_files).
+    std::map<std::string, std::string, std::less<>> kept_files;
 };
 extern ScenarioLevel g_scenario_level;
 
@@ -79,3 +84,9 @@ extern float& g_excitement_rise;
 
 // Adds the scenario's part of the level state.
 void add_scenario_level_part();
+
+// Reads the files the running level's scene loads objects from in play into the level state; a file
+// that cannot be read is left to be opened when it is used, as before.
+void keep_scene_files();
+// The text kept for the file at the path, or null when the level kept none.
+const std::string* kept_scene_file(std::string_view path);

@@ -15,7 +15,9 @@
 #include "physics/body.h"
 #include "physics/joint.h"
 #include "scene/ph_state.h"
+#include "scenario/hint_stand.h"
 #include "scenario/stage.h"
+#include "scene/level_keys.h"
 #include "scene/sg.h"
 #include "ui/barometer.h"
 
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -218,6 +221,43 @@ TEST_F(GameRegistration, ScaledAssemblyStagesEveryPart) {
 
 // A level whose links name objects it does not hold reads with errors, and what it then writes reads
 // back to the same text: no link keeps an id it could not resolve, whichever link failed first.
+// The stand's recordings are read while a shop level loads, so that a showing opens no file in play: the
+// showing decodes the text kept then, even with the file gone from the folder since; a recording that was
+// not there at the load is opened when it is shown, and a level whose scene shows nothing keeps nothing.
+TEST_F(GameRegistration, AShopLevelKeepsTheStandsRecordingsForItsShowings) {
+    Body* creature = body_at(Vec2(100, 50), nullptr);
+    creature->set_id(0);
+    body_at(Vec2(130, 50), creature)->m_scale_x = 2.24f;
+    std::filesystem::create_directories("Demo");
+    ASSERT_TRUE(save_assembly(creature, STAND_RECORDINGS[0], true));
+
+    LEVEL_ID = 42; // a scene without a stand
+    keep_scene_files();
+    EXPECT_EQ(kept_scene_file(STAND_RECORDINGS[0]), nullptr);
+
+    LEVEL_ID = 111; // the merchant yard
+    keep_scene_files();
+    ASSERT_NE(kept_scene_file(STAND_RECORDINGS[0]), nullptr);
+    EXPECT_EQ(kept_scene_file(STAND_RECORDINGS[1]), nullptr) << "not there at the load";
+    std::filesystem::remove(STAND_RECORDINGS[0]);
+
+    load_scaled_assembly(STAND_RECORDINGS[0], nullptr, 1.12f);
+    std::vector<Body*> staged;
+    for (Node* n : m_world->m_children)
+        if (n->m_active != -1 && as_body(n) && as_body(n)->m_invulnerable) staged.push_back(as_body(n));
+    ASSERT_EQ(staged.size(), 1u); // the part the machine owns
+    EXPECT_FLOAT_EQ(staged.front()->m_scale_x, 2.0f);
+
+    // Written after the load, the other recording is read from the folder when it is shown.
+    Body* other = body_at(Vec2(0, 0), nullptr);
+    other->set_id(0);
+    body_at(Vec2(10, 0), other);
+    ASSERT_TRUE(save_assembly(other, STAND_RECORDINGS[1], true));
+    const size_t before = m_world->m_children.size();
+    load_scaled_assembly(STAND_RECORDINGS[1], nullptr, 1.12f);
+    EXPECT_EQ(m_world->m_children.size(), before + 1);
+}
+
 TEST_F(GameRegistration, ALevelWithUnresolvableLinksWritesTheSameTextWhenReadAgain) {
     struct Case {
         const char* name;
