@@ -345,27 +345,36 @@ class Shadows {
     alignas(Engine::Vertex) std::byte m_bytes[sizeof(Engine::Vertex) * 6 * MOST];
 };
 
+// v scaled to length 1 with a true root, as Vec2::unit gives it (the same operations, so the same
+// bits), here where a shadow needs two of them.
+inline Vec2 unit_exact(Vec2 v) {
+    const float len = std::sqrt(v.x * v.x + v.y * v.y);
+    if (len == 0) return v;
+    const float k = 1.0f / len;
+    return Vec2(v.x * k, v.y * k);
+}
+
 // The two triangles of a body's shadow: from the silhouette points of the rotated outline, as seen
 // along d, out to 300 units from the light at q.
 void add_shadow_band(Shadows& shadows, const Outline& outline, const Vec2& q, const Vec2& d, float strength,
                      const Vec2& s) {
     float best_pos = 0, best_neg = 0;
     Vec2 vp, vn;
+    // Selects rather than branches: which point is the silhouette's changes from light to light.
     for (size_t i = 0; i < outline.size(); ++i) {
         const Vec2 v = outline[i];
         const float c = cross(v, d);
-        if (c > best_pos) {
-            best_pos = c;
-            vp = v;
-        }
-        if (c < best_neg) {
-            best_neg = c;
-            vn = v;
-        }
+        const bool pos = c > best_pos, neg = c < best_neg;
+        best_pos = pos ? c : best_pos;
+        vp.x = pos ? v.x : vp.x;
+        vp.y = pos ? v.y : vp.y;
+        best_neg = neg ? c : best_neg;
+        vn.x = neg ? v.x : vn.x;
+        vn.y = neg ? v.y : vn.y;
     }
     if (best_pos == 0 || best_neg == 0) return;
     const Vec2 a = s + vp, b = s + vn;
-    const Vec2 fa = q + (a - q).unit() * 300, fb = q + (b - q).unit() * 300;
+    const Vec2 fa = q + unit_exact(a - q) * 300, fb = q + unit_exact(b - q) * 300;
     const uint32_t col = with_alpha(0, strength * 255);
     Engine::Vertex* t = shadows.add();
     const Vec2 points[6] = {a, fa, fb, a, fb, b};
