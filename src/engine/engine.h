@@ -141,6 +141,10 @@ class Engine {
     virtual void gfx_render_line(float x1, float y1, float x2, float y2, uint32_t color = 0xFFFFFFFF,
                                  float z = 0.5f) = 0;
     virtual void gfx_render_triple(const Triple* triple) = 0;
+    // `count` triangles of three vertices each, one after another from `v`, all with one texture and
+    // blend mode: drawn as that many gfx_render_triple calls in a row would draw them, for one call.
+    virtual void gfx_render_triples(const Vertex* v, int count, HTEXTURE tex = 0,
+                                    int blend = BLEND_DEFAULT) = 0;
     virtual void gfx_render_quad(const Quad* quad) = 0;
 
     virtual HTARGET target_create(int width, int height, bool zbuffer) = 0;

@@ -348,7 +348,7 @@ void EngineImpl::end_frame() {
     m_stats.frames++;
     m_stats.last_frame_batches = m_video ? m_video->frame_batches() : 0;
     if (headless()) {
-        m_last_calls.swap(m_calls);
+        std::swap(m_last_calls, m_calls);
         m_calls.clear();
     }
     // Drop the records of channels that have ended, so their voices return to the pool.
@@ -670,8 +670,45 @@ bool EngineImpl::input_get_event(InputEvent* event) {
 
 // --- drawing -------------------------------------------------------------------------------
 
+void CallRecord::add_triples(const Engine::Vertex* v, int count, HTEXTURE tex, int blend) {
+    m_runs.push_back(Run{m_calls.size(), m_vertices.size(), count, tex, blend});
+    m_vertices.insert(m_vertices.end(), v, v + 3 * size_t(count));
+    m_read_ready = false;
+}
+
+void CallRecord::clear() {
+    m_calls.clear();
+    m_runs.clear();
+    m_vertices.clear();
+    m_read.clear();
+    m_read_ready = false;
+}
+
+const std::vector<EngineCall>& CallRecord::calls() const {
+    if (m_read_ready) return m_read;
+    m_read.clear();
+    m_read.reserve(m_calls.size() + m_vertices.size() / 3);
+    size_t next = 0; // the next single call to copy
+    for (const Run& run : m_runs) {
+        m_read.insert(m_read.end(), m_calls.begin() + ptrdiff_t(next), m_calls.begin() + ptrdiff_t(run.at));
+        next = run.at;
+        for (int k = 0; k < run.count; ++k) {
+            EngineCall c;
+            c.kind = EngineCall::Triple;
+            c.tex = run.tex;
+            c.blend = run.blend;
+            c.count = 3;
+            for (int i = 0; i < 3; ++i) c.v[i] = m_vertices[run.first + 3 * size_t(k) + size_t(i)];
+            m_read.push_back(c);
+        }
+    }
+    m_read.insert(m_read.end(), m_calls.begin() + ptrdiff_t(next), m_calls.end());
+    m_read_ready = true;
+    return m_read;
+}
+
 void EngineImpl::record(const EngineCall& call) {
-    if (headless()) m_calls.push_back(call);
+    if (headless()) m_calls.add(call);
 }
 
 bool EngineImpl::gfx_begin_scene(HTARGET target) {
@@ -699,7 +736,7 @@ void EngineImpl::gfx_end_scene() {
     c.target = m_scene_target;
     record(c);
     if (!m_in_loop && m_scene_target == 0 && headless()) {
-        m_last_calls.swap(m_calls);
+        std::swap(m_last_calls, m_calls);
         m_calls.clear();
     }
 }
@@ -749,6 +786,18 @@ void EngineImpl::gfx_render_triple(const Triple* t) {
         for (int i = 0; i < 3; ++i) c.v[i] = t->v[i];
         record(c);
     }
+}
+
+void EngineImpl::gfx_render_triples(const Vertex* v, int count, HTEXTURE tex, int blend) {
+    if (!m_draws) {
+        m_unseen_calls += uint64_t(std::max(count, 0));
+        return;
+    }
+    if (!m_in_scene || !v || count <= 0) return;
+    m_stats.triples += uint64_t(count);
+    m_video->triples(v, count, tex, blend);
+    // Read back as the single triples they draw: a reader of the calls sees no difference.
+    if (headless()) m_calls.add_triples(v, count, tex, blend);
 }
 
 void EngineImpl::gfx_render_quad(const Quad* q) {

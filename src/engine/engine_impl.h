@@ -82,6 +82,35 @@ struct ChannelRec {
 
 class EngineImpl;
 
+// One frame's drawing calls as the headless engine keeps them. A run of triples handed in one call
+// keeps only its vertices and is spelled out into its single triples when the calls are read: a frame
+// with thousands of shadows is rarely read, and its vertices are half the bytes of the calls.
+class CallRecord {
+  public:
+    void add(const EngineCall& call) {
+        m_calls.push_back(call);
+        m_read_ready = false;
+    }
+    void add_triples(const Engine::Vertex* v, int count, HTEXTURE tex, int blend);
+    void clear();
+    // The calls in the order they came, every triple of a run as a call of its own.
+    const std::vector<EngineCall>& calls() const;
+
+  private:
+    struct Run {
+        size_t at;    // the number of calls before it
+        size_t first; // its first vertex
+        int count;    // its triples
+        HTEXTURE tex;
+        int blend;
+    };
+    std::vector<EngineCall> m_calls;
+    std::vector<Run> m_runs;
+    std::vector<Engine::Vertex> m_vertices;
+    mutable std::vector<EngineCall> m_read;
+    mutable bool m_read_ready = false;
+};
+
 class VideoDriver {
   public:
     virtual ~VideoDriver() = default;
@@ -96,6 +125,9 @@ class VideoDriver {
     virtual void clear(uint32_t color) = 0;
     virtual void line(float x1, float y1, float x2, float y2, uint32_t color, float z) = 0;
     virtual void triple(const Engine::Triple& t) = 0;
+    // `count` triangles from `v` (three vertices each) with one texture and blend mode, as that many
+    // triple calls.
+    virtual void triples(const Engine::Vertex* v, int count, HTEXTURE tex, int blend) = 0;
     virtual void quad(const Engine::Quad& q) = 0;
     virtual void texture_added(HTEXTURE h, TextureRec& t) {}
     virtual void texture_removed(TextureRec& t) {}
@@ -175,6 +207,7 @@ class EngineImpl final : public Engine {
     void gfx_clear(uint32_t color) override;
     void gfx_render_line(float x1, float y1, float x2, float y2, uint32_t color, float z) override;
     void gfx_render_triple(const Triple* triple) override;
+    void gfx_render_triples(const Vertex* v, int count, HTEXTURE tex, int blend) override;
     void gfx_render_quad(const Quad* quad) override;
 
     HTARGET target_create(int width, int height, bool zbuffer) override;
@@ -217,7 +250,7 @@ class EngineImpl final : public Engine {
     void end_frame();
 
     EngineStats m_stats;
-    std::vector<EngineCall> m_calls, m_last_calls;
+    CallRecord m_calls, m_last_calls;
     float m_fixed_step = 1.0f / 60.0f;
     double m_sim_time = 0;
     VideoDriver* video() { return m_video.get(); }

@@ -70,7 +70,7 @@ EngineStats engine_stats() {
 
 const std::vector<EngineCall>& engine_last_frame_calls() {
     const EngineImpl* e = engine_impl();
-    return e ? e->m_last_calls : g_no_calls;
+    return e ? e->m_last_calls.calls() : g_no_calls;
 }
 
 void engine_push_event(const InputEvent& event) {

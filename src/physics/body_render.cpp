@@ -24,7 +24,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <list>
+#include <new>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -317,35 +319,66 @@ class Outline {
     size_t m_count = 0;
 };
 
+// The shadows a body casts under the frame's lights, handed to the engine in one call: nothing is
+// drawn between them, so together they draw what one call for each triangle drew. The vertices are
+// made only as shadows come (most bodies cast none).
+class Shadows {
+  public:
+    explicit Shadows(Engine* engine) : m_engine(engine) {}
+    Shadows(const Shadows&) = delete;
+    Shadows& operator=(const Shadows&) = delete;
+    // Room for one more shadow's two triangles.
+    Engine::Vertex* add() {
+        if (m_count == MOST) send();
+        return vertices() + 6 * m_count++;
+    }
+    void send() {
+        if (m_count != 0) m_engine->gfx_render_triples(vertices(), 2 * m_count, 0, BLEND_ALPHABLEND);
+        m_count = 0;
+    }
+
+  private:
+    static constexpr int MOST = 16;
+    Engine::Vertex* vertices() { return std::launder(reinterpret_cast<Engine::Vertex*>(m_bytes)); }
+    Engine* m_engine;
+    int m_count = 0;
+    alignas(Engine::Vertex) std::byte m_bytes[sizeof(Engine::Vertex) * 6 * MOST];
+};
+
+// v scaled to length 1 with a true root, as Vec2::unit gives it (the same operations, so the same
+// bits), here where a shadow needs two of them.
+inline Vec2 unit_exact(Vec2 v) {
+    const float len = std::sqrt(v.x * v.x + v.y * v.y);
+    if (len == 0) return v;
+    const float k = 1.0f / len;
+    return Vec2(v.x * k, v.y * k);
+}
+
 // The two triangles of a body's shadow: from the silhouette points of the rotated outline, as seen
 // along d, out to 300 units from the light at q.
-void draw_shadow_band(Engine* engine, const Outline& outline, const Vec2& q, const Vec2& d, float strength,
-                      const Vec2& s) {
+void add_shadow_band(Shadows& shadows, const Outline& outline, const Vec2& q, const Vec2& d, float strength,
+                     const Vec2& s) {
     float best_pos = 0, best_neg = 0;
     Vec2 vp, vn;
+    // Selects rather than branches: which point is the silhouette's changes from light to light.
     for (size_t i = 0; i < outline.size(); ++i) {
         const Vec2 v = outline[i];
         const float c = cross(v, d);
-        if (c > best_pos) {
-            best_pos = c;
-            vp = v;
-        }
-        if (c < best_neg) {
-            best_neg = c;
-            vn = v;
-        }
+        const bool pos = c > best_pos, neg = c < best_neg;
+        best_pos = pos ? c : best_pos;
+        vp.x = pos ? v.x : vp.x;
+        vp.y = pos ? v.y : vp.y;
+        best_neg = neg ? c : best_neg;
+        vn.x = neg ? v.x : vn.x;
+        vn.y = neg ? v.y : vn.y;
     }
     if (best_pos == 0 || best_neg == 0) return;
     const Vec2 a = s + vp, b = s + vn;
-    const Vec2 fa = q + (a - q).unit() * 300, fb = q + (b - q).unit() * 300;
+    const Vec2 fa = q + unit_exact(a - q) * 300, fb = q + unit_exact(b - q) * 300;
     const uint32_t col = with_alpha(0, strength * 255);
-    Engine::Triple t;
-    t.blend = BLEND_ALPHABLEND;
-    auto put = [&](int i, const Vec2& v) { t.v[i] = Engine::Vertex{v.x, v.y, 0.5f, col, 0, 0}; };
-    put(0, a), put(1, fa), put(2, fb);
-    engine->gfx_render_triple(&t);
-    put(0, a), put(1, fb), put(2, b);
-    engine->gfx_render_triple(&t);
+    Engine::Vertex* t = shadows.add();
+    const Vec2 points[6] = {a, fa, fb, a, fb, b};
+    for (int i = 0; i < 6; ++i) new (t + i) Engine::Vertex{points[i].x, points[i].y, 0.5f, col, 0, 0};
 }
 
 } // namespace
@@ -388,6 +421,7 @@ void Body::apply_lights(const Vec2& p, const Mat22& R) {
     const bool casts =
         m_mesh && !m_mesh->m_vertices.empty() && m_layer != 0 && !is_a(m_master.get(), 0x80001f);
     Outline outline;
+    Shadows shadows(ctx.engine);
     Body* nearest = nullptr;
     float nearest_d = 0, nearest_d2 = 0;
     Vec2 nearest_off;
@@ -463,9 +497,10 @@ void Body::apply_lights(const Vec2& p, const Mat22& R) {
         const float strength = mean * m_shadensity;
         if (mean >= 0.2f && casts && strength != 0 && ctx.engine && ctx.draws) {
             if (!outline.turned()) outline.turn(m_mesh->m_vertices, R);
-            draw_shadow_band(ctx.engine, outline, q, off, strength, sp);
+            add_shadow_band(shadows, outline, q, off, strength, sp);
         }
     }
+    shadows.send();
     if (nearest) m_light_dir = nearest_off;
     if (n == 4) {
         alignas(16) float r[4], g[4], b[4];
@@ -527,7 +562,9 @@ void Body::cast_shadow(const Vec2& q, const Vec2& d, float strength, const Vec2&
     if (!engine) return;
     Outline outline;
     outline.turn(m_mesh->m_vertices, R);
-    draw_shadow_band(engine, outline, q, d, strength, s);
+    Shadows shadows(engine);
+    add_shadow_band(shadows, outline, q, d, strength, s);
+    shadows.send();
 }
 
 void Body::draw_glow(const Vec2& s, float f) {

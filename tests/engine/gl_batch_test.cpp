@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace gl_batch_test {
 
@@ -120,6 +122,56 @@ TEST_F(GlBatch, QuadsAndTriplesInOneBatch) {
         uint32_t got = px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF;
         EXPECT_EQ(got, lit ? 0x10C080u : 0u) << x << "," << y;
     }
+}
+
+// A run of triples handed in one call draws the picture its single triples draw, in as many draw calls:
+// overlapping half-transparent plain triangles (whose order shows) and textured ones between quads.
+TEST_F(GlBatch, ARunOfTriplesDrawsWhatItsSingleTriplesDraw) {
+    HTEXTURE t = solid("r.png", 0xFF3070D0);
+    std::vector<Engine::Vertex> plain, textured;
+    for (int k = 0; k < 40; ++k) {
+        const float x = float(k % 8) * 6, y = float(k / 8) * 9;
+        const uint32_t col = (0x60u + uint32_t(k) * 3) << 24 | uint32_t(k) * 0x050301u;
+        for (auto [dx, dy] : {std::pair{0.0f, 0.0f}, {20.0f, 3.0f}, {5.0f, 22.0f}})
+            plain.push_back({x + dx, y + dy, 0.5f, col, 0, 0});
+    }
+    for (int k = 0; k < 4; ++k)
+        for (auto [dx, dy] : {std::pair{0.0f, 0.0f}, {16.0f, 0.0f}, {0.0f, 16.0f}})
+            textured.push_back({float(k) * 16 + dx, 40 + dy, 0.5f, 0xFFFFFFFF, dx / 16, dy / 16});
+    auto draw = [&](bool as_run, std::vector<uint32_t>& px) {
+        const uint64_t batches = engine_stats().batches;
+        EXPECT_TRUE(e->gfx_begin_scene(0));
+        e->gfx_clear(0xFF000000);
+        Engine::Quad q = cell(0, 0xFFFFFFFF, BLEND_ALPHABLEND, t);
+        e->gfx_render_quad(&q);
+        const std::pair<const std::vector<Engine::Vertex>*, HTEXTURE> runs[] = {{&plain, 0}, {&textured, t}};
+        for (auto [v, tex] : runs) {
+            const int count = int(v->size() / 3);
+            if (as_run) {
+                e->gfx_render_triples(v->data(), count, tex, BLEND_ALPHABLEND);
+                continue;
+            }
+            for (int k = 0; k < count; ++k) {
+                Engine::Triple tri;
+                std::copy_n(v->data() + 3 * k, 3, tri.v);
+                tri.tex = tex;
+                tri.blend = BLEND_ALPHABLEND;
+                e->gfx_render_triple(&tri);
+            }
+        }
+        q = cell(kCells - 1, 0x80FFFFFF, BLEND_COLORADD, t);
+        e->gfx_render_quad(&q);
+        e->gfx_end_scene();
+        int w = 0, h = 0;
+        EXPECT_TRUE(engine_read_pixels(0, px, w, h));
+        return engine_stats().batches - batches;
+    };
+    std::vector<uint32_t> singles, run;
+    const uint64_t single_batches = draw(false, singles);
+    EXPECT_EQ(draw(true, run), single_batches);
+    ASSERT_EQ(run.size(), singles.size());
+    EXPECT_TRUE(run == singles);
+    EXPECT_NE(run[size_t(W) * 10 + 10] & 0xFFFFFF, 0u) << "the plain triangles drew nothing";
 }
 
 TEST_F(GlBatch, PlainDrawingAndLinesJoinTheTexturedBatch) {

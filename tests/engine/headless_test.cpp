@@ -278,6 +278,51 @@ TEST(EngineHeadless, SceneOutsideTheLoopIsAFrameAndNeedsABeginScene) {
     EXPECT_FALSE(e->gfx_begin_scene(12345)) << "unknown target";
 }
 
+// A run of triples handed in one call reads back as its single triples, in their place among the
+// frame's other calls, with the run's texture and blend mode; the next frame's calls replace them.
+TEST(EngineHeadless, ARunOfTriplesReadsAsItsSingleTriplesInPlace) {
+    HeadlessEngineScope e;
+    Engine::Vertex v[9];
+    for (int i = 0; i < 9; ++i)
+        v[i] = {float(i), float(10 * i), 0.5f, 0x80000000u + uint32_t(i), 0.1f * float(i), 0};
+    Engine::Quad q;
+    const auto draw = [&](bool as_run) {
+        e->gfx_begin_scene(0);
+        e->gfx_render_quad(&q);
+        if (as_run) {
+            e->gfx_render_triples(v, 2, 0, BLEND_ALPHABLEND);
+            e->gfx_render_line(0, 0, 1, 1);
+            e->gfx_render_triples(v + 6, 1, 7, BLEND_COLORADD);
+            e->gfx_render_triples(v, 0, 0, BLEND_ALPHABLEND); // nothing
+        } else {
+            for (int k = 0; k < 3; ++k) {
+                Engine::Triple t;
+                for (int i = 0; i < 3; ++i) t.v[i] = v[3 * k + i];
+                t.tex = k == 2 ? 7 : 0;
+                t.blend = k == 2 ? BLEND_COLORADD : BLEND_ALPHABLEND;
+                if (k == 2) e->gfx_render_line(0, 0, 1, 1);
+                e->gfx_render_triple(&t);
+            }
+        }
+        e->gfx_render_quad(&q);
+        e->gfx_end_scene();
+        return engine_last_frame_calls();
+    };
+    const std::vector<EngineCall> singles = draw(false);
+    const uint64_t triples = engine_stats().triples;
+    const std::vector<EngineCall> run = draw(true);
+    EXPECT_EQ(engine_stats().triples, 2 * triples);
+    ASSERT_EQ(run.size(), 8u); // begin, quad, 2 triples, line, triple, quad, end
+    EXPECT_TRUE(run == singles);
+    EXPECT_EQ(run[5].tex, 7u);
+    EXPECT_EQ(run[5].v[2].y, 80.0f);
+    // A frame without a run is read as it is, not as the last frame that had one.
+    e->gfx_begin_scene(0);
+    e->gfx_render_quad(&q);
+    e->gfx_end_scene();
+    EXPECT_EQ(engine_last_frame_calls().size(), 3u);
+}
+
 namespace {
 HCHANNEL g_chan[4];
 std::vector<std::vector<bool>> g_playing;

@@ -19,6 +19,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <numbers>
+#include <vector>
 
 namespace body_render_test {
 
@@ -315,6 +317,41 @@ TEST_F(BodyDraw, AnOffScreenLightShadowsOnlyWhatItsReachTouches) {
         EXPECT_EQ(shadowed[1], c.shadowed[1]);
         EXPECT_EQ(shadowed[2], c.shadowed[2]);
         EXPECT_EQ(left.m_received_light > 0, c.left_lit);
+    }
+    g_bright_bodies.clear();
+}
+
+// A body near many lights casts one shadow from each, in the lights' order: every pair of triangles
+// starts at the body's outline and reaches 300 units out from its own light. More lights than a body's
+// shadows are gathered for at once, so the gathered ones go out before the rest.
+TEST_F(BodyDraw, ManyLightsShadowABodyEachFromItsOwnPoint) {
+    DBG_RENDER_BODY_LIGHT = true;
+    Body b;
+    make(b, 0, 0);
+    b.m_shadensity = 1;
+    b.m_layer = 1;
+    constexpr int N = 40;
+    std::vector<Body> lamps(N);
+    g_bright_bodies.clear();
+    for (int i = 0; i < N; ++i) {
+        const float a = 2 * std::numbers::pi_v<float> * float(i) / N, r = 40 + float(i % 5) * 10;
+        make(lamps[size_t(i)], r * std::cos(a), r * std::sin(a), 4, 4);
+        lamps[size_t(i)].m_brightness = 1e6f;
+        g_bright_bodies.push_back(&lamps[size_t(i)]);
+    }
+    const auto triples = only(draw_calls(engine.get(), [&] { b.render(); }), EngineCall::Triple);
+    ASSERT_EQ(triples.size(), size_t(2 * N));
+    for (int i = 0; i < N; ++i) {
+        SCOPED_TRACE(i);
+        const Vec2 light(400 + lamps[size_t(i)].m_state->m_pos.x, 300 + lamps[size_t(i)].m_state->m_pos.y);
+        const EngineCall &t0 = triples[size_t(2 * i)], &t1 = triples[size_t(2 * i + 1)];
+        EXPECT_LT((Vec2(t0.v[0].x, t0.v[0].y) - Vec2(400, 300)).length(), 15.0f);
+        EXPECT_EQ(t0.v[0].x, t1.v[0].x);
+        EXPECT_EQ(t0.v[2].x, t1.v[1].x); // the pair shares its far side
+        for (const Vec2 far : {Vec2(t0.v[1].x, t0.v[1].y), Vec2(t0.v[2].x, t0.v[2].y)})
+            EXPECT_NEAR((far - light).length(), 300.0f, 0.5f);
+        EXPECT_EQ(t0.blend, BLEND_ALPHABLEND);
+        EXPECT_EQ(t0.v[0].col >> 24, 255u);
     }
     g_bright_bodies.clear();
 }

@@ -156,6 +156,7 @@ class GlVideo final : public VideoDriver {
     void clear(uint32_t color) override;
     void line(float x1, float y1, float x2, float y2, uint32_t color, float z) override;
     void triple(const Engine::Triple& t) override;
+    void triples(const Engine::Vertex* v, int count, HTEXTURE tex, int blend) override;
     void quad(const Engine::Quad& q) override;
     void texture_added(HTEXTURE h, TextureRec& t) override;
     void texture_removed(TextureRec& t) override;
@@ -656,6 +657,19 @@ void GlVideo::triple(const Engine::Triple& t) {
     if (!plain && m_v_scale != 1.0f)
         for (int i = 0; i < 3; ++i) m_vertices[base + uint32_t(i)].v *= m_v_scale;
     m_indices.insert(m_indices.end(), {base, base + 1, base + 2});
+}
+
+void GlVideo::triples(const Engine::Vertex* v, int count, HTEXTURE tex, int blend) {
+    if (m_engine.m_partial_textures && tex) rows_shown(tex, v, 3 * count);
+    // Triangle by triangle, as single triples go: the same stream, cut into the same pieces and batches.
+    for (int k = 0; k < count; ++k, v += 3) {
+        const uint8_t plain = set_state(tex, blend, 3, 3);
+        const uint32_t base = uint32_t(m_vertices.size());
+        for (int i = 0; i < 3; ++i) m_vertices.push_back(to_gl(v[i], plain));
+        if (!plain && m_v_scale != 1.0f)
+            for (int i = 0; i < 3; ++i) m_vertices[base + uint32_t(i)].v *= m_v_scale;
+        m_indices.insert(m_indices.end(), {base, base + 1, base + 2});
+    }
 }
 
 void GlVideo::quad(const Engine::Quad& q) {

@@ -12,6 +12,7 @@ class HeadlessVideo final : public VideoDriver {
     void clear(uint32_t) override {}
     void line(float, float, float, float, uint32_t, float) override {}
     void triple(const Engine::Triple&) override {}
+    void triples(const Engine::Vertex*, int, HTEXTURE, int) override {}
     void quad(const Engine::Quad&) override {}
 };
 } // namespace
