@@ -650,13 +650,7 @@ void GlVideo::rows_shown(HTEXTURE tex, const Engine::Vertex* v, int count) {
 }
 
 void GlVideo::triple(const Engine::Triple& t) {
-    if (m_engine.m_partial_textures && t.tex) rows_shown(t.tex, t.v, 3);
-    const uint8_t plain = set_state(t.tex, t.blend, 3, 3);
-    const uint32_t base = uint32_t(m_vertices.size());
-    for (int i = 0; i < 3; ++i) m_vertices.push_back(to_gl(t.v[i], plain));
-    if (!plain && m_v_scale != 1.0f)
-        for (int i = 0; i < 3; ++i) m_vertices[base + uint32_t(i)].v *= m_v_scale;
-    m_indices.insert(m_indices.end(), {base, base + 1, base + 2});
+    triples(t.v, 1, t.tex, t.blend);
 }
 
 void GlVideo::triples(const Engine::Vertex* v, int count, HTEXTURE tex, int blend) {
