@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -162,6 +163,9 @@ struct ContactSettling::Flat {
     Vec2 fall;
     float old_angle = 0, spin = 0;
     float inv_mass = 0, inv_inertia = 0;
+    // The values as three rows of four floats (pos, old_pos; vel, fall; old_angle, spin, inv_mass,
+    // inv_inertia), for the four-wide passes.
+    float* row(int r) { return reinterpret_cast<float*>(this) + 4 * r; }
 };
 
 // One entry as the passes see it: its bodies' places in the flat copies and what stays the same
@@ -498,13 +502,6 @@ void ContactSettling::make_waves() {
 #if defined(__SSE2__)
 namespace {
 
-// Four floats gathered from four places, and scattered back.
-template <class Get> inline __m128 lanes(Get get) {
-    return _mm_setr_ps(get(0), get(1), get(2), get(3));
-}
-inline void unlanes(__m128 v, float* out) {
-    _mm_storeu_ps(out, v);
-}
 inline __m128 pick(__m128 mask, __m128 yes, __m128 no) {
     return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
 }
@@ -598,26 +595,27 @@ void ContactSettling::settle_four(Quad& q, float h) {
         fa[l] = &m_flat[size_t(q.a[l])];
         fb[l] = &m_flat[size_t(q.b[l])];
     }
-    __m128 a_vx = lanes([&](int l) { return fa[l]->vel.x; });
-    __m128 a_vy = lanes([&](int l) { return fa[l]->vel.y; });
-    __m128 a_w = lanes([&](int l) { return fa[l]->spin; });
-    __m128 a_px = lanes([&](int l) { return fa[l]->old_pos.x; });
-    __m128 a_py = lanes([&](int l) { return fa[l]->old_pos.y; });
-    __m128 a_pw = lanes([&](int l) { return fa[l]->old_angle; });
-    const __m128 a_fx = lanes([&](int l) { return fa[l]->fall.x; });
-    const __m128 a_fy = lanes([&](int l) { return fa[l]->fall.y; });
-    const __m128 a_m = lanes([&](int l) { return fa[l]->inv_mass; });
-    const __m128 a_i = lanes([&](int l) { return fa[l]->inv_inertia; });
-    __m128 b_vx = lanes([&](int l) { return fb[l]->vel.x; });
-    __m128 b_vy = lanes([&](int l) { return fb[l]->vel.y; });
-    __m128 b_w = lanes([&](int l) { return fb[l]->spin; });
-    __m128 b_px = lanes([&](int l) { return fb[l]->old_pos.x; });
-    __m128 b_py = lanes([&](int l) { return fb[l]->old_pos.y; });
-    __m128 b_pw = lanes([&](int l) { return fb[l]->old_angle; });
-    const __m128 b_fx = lanes([&](int l) { return fb[l]->fall.x; });
-    const __m128 b_fy = lanes([&](int l) { return fb[l]->fall.y; });
-    const __m128 b_m = lanes([&](int l) { return fb[l]->inv_mass; });
-    const __m128 b_i = lanes([&](int l) { return fb[l]->inv_inertia; });
+    static_assert(sizeof(Flat) == 12 * sizeof(float) && std::is_standard_layout_v<Flat>,
+                  "a flat body is read as three rows of four floats");
+    // Each body's values come in three vectors (see Flat), the four lanes' turned into one vector per
+    // value: the same floats, fetched a row at a time instead of one by one.
+    __m128 a_row[3][4], b_row[3][4];
+    for (int l = 0; l < 4; ++l)
+        for (int r = 0; r < 3; ++r) {
+            a_row[r][l] = _mm_loadu_ps(fa[l]->row(r));
+            b_row[r][l] = _mm_loadu_ps(fb[l]->row(r));
+        }
+    for (int r = 0; r < 3; ++r) {
+        _MM_TRANSPOSE4_PS(a_row[r][0], a_row[r][1], a_row[r][2], a_row[r][3]);
+        _MM_TRANSPOSE4_PS(b_row[r][0], b_row[r][1], b_row[r][2], b_row[r][3]);
+    }
+    // Row 0: pos, old_pos; row 1: vel, fall; row 2: old_angle, spin, inv_mass, inv_inertia.
+    __m128 a_vx = a_row[1][0], a_vy = a_row[1][1], a_w = a_row[2][1];
+    __m128 a_px = a_row[0][2], a_py = a_row[0][3], a_pw = a_row[2][0];
+    const __m128 a_fx = a_row[1][2], a_fy = a_row[1][3], a_m = a_row[2][2], a_i = a_row[2][3];
+    __m128 b_vx = b_row[1][0], b_vy = b_row[1][1], b_w = b_row[2][1];
+    __m128 b_px = b_row[0][2], b_py = b_row[0][3], b_pw = b_row[2][0];
+    const __m128 b_fx = b_row[1][2], b_fy = b_row[1][3], b_m = b_row[2][2], b_i = b_row[2][3];
     const __m128 nx = _mm_load_ps(q.nx);
     const __m128 ny = _mm_load_ps(q.ny);
     const __m128 mu = _mm_load_ps(q.mu);
@@ -693,37 +691,23 @@ void ContactSettling::settle_four(Quad& q, float h) {
             b_pw = pick(on_b, _mm_sub_ps(b_pw, _mm_mul_ps(dw, hh)), b_pw);
         }
     }
-    // Back into the bodies that move (one that does not is shared by several lanes and unchanged).
-    alignas(16) float v[6][4];
-    const int ma = _mm_movemask_ps(moves_a), mb = _mm_movemask_ps(moves_b);
-    unlanes(a_vx, v[0]);
-    unlanes(a_vy, v[1]);
-    unlanes(a_w, v[2]);
-    unlanes(a_px, v[3]);
-    unlanes(a_py, v[4]);
-    unlanes(a_pw, v[5]);
-    for (int l = 0; l < 4; ++l)
-        if (ma & (1 << l)) {
-            Flat& f = *fa[l];
-            f.vel = Vec2(v[0][l], v[1][l]);
-            f.spin = v[2][l];
-            f.old_pos = Vec2(v[3][l], v[4][l]);
-            f.old_angle = v[5][l];
-        }
-    unlanes(b_vx, v[0]);
-    unlanes(b_vy, v[1]);
-    unlanes(b_w, v[2]);
-    unlanes(b_px, v[3]);
-    unlanes(b_py, v[4]);
-    unlanes(b_pw, v[5]);
-    for (int l = 0; l < 4; ++l)
-        if (mb & (1 << l)) {
-            Flat& f = *fb[l];
-            f.vel = Vec2(v[0][l], v[1][l]);
-            f.spin = v[2][l];
-            f.old_pos = Vec2(v[3][l], v[4][l]);
-            f.old_angle = v[5][l];
-        }
+    // Back into the bodies that move (one that does not is shared by several lanes and unchanged), a
+    // row at a time; what the passes do not change goes back as it came.
+    auto put = [](Flat* const* f, int moves, __m128(&row)[3][4], __m128 vx, __m128 vy, __m128 w, __m128 px,
+                  __m128 py, __m128 pw) {
+        row[0][2] = px;
+        row[0][3] = py;
+        row[1][0] = vx;
+        row[1][1] = vy;
+        row[2][0] = pw;
+        row[2][1] = w;
+        for (int r = 0; r < 3; ++r) _MM_TRANSPOSE4_PS(row[r][0], row[r][1], row[r][2], row[r][3]);
+        for (int l = 0; l < 4; ++l)
+            if (moves & (1 << l))
+                for (int r = 0; r < 3; ++r) _mm_storeu_ps(f[l]->row(r), row[r][l]);
+    };
+    put(fa, _mm_movemask_ps(moves_a), a_row, a_vx, a_vy, a_w, a_px, a_py, a_pw);
+    put(fb, _mm_movemask_ps(moves_b), b_row, b_vx, b_vy, b_w, b_px, b_py, b_pw);
 #else
     for (int l = 0; l < 4; ++l) {
         Row& x = m_rows[size_t(q.entry[l])];
@@ -916,7 +900,12 @@ void ContactSettling::settle(int passes, const StepContext& step) {
     // them in the same order as entry by entry (the waves backwards on a backward pass), so the sums
     // come out the same to the bit, four entries of a wave at once.
     make_waves();
-    make_quads();
+    if (m_four_wide) {
+        make_quads();
+    } else {
+        m_quads.clear();
+        m_wave_quads.assign(m_wave_start.size(), 0);
+    }
     const int waves = int(m_wave_start.size()) - 1;
     for (int pass = 0; pass < passes; ++pass) {
         for (int step = 0; step < waves; ++step) {

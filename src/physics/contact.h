@@ -70,6 +70,9 @@ class ContactSettling {
     // The extra passes, alternately backwards and forwards over the recorded contacts; bodies no
     // longer active are left alone.
     void settle(int passes, const StepContext& step);
+    // Off: the velocity passes take the entries of a wave one at a time instead of four at once (for
+    // comparisons; the same result).
+    bool m_four_wide = true;
     int count() const { return int(m_contacts.size()); }
 
   private:

@@ -653,6 +653,28 @@ TEST(SceneTest, BroadPhaseAndAllPairsAgreeBitForBit) {
     EXPECT_EQ(first_difference, plain.size());
 }
 
+// The settling passes take four entries of a wave side by side; taken one at a time, in the same wave
+// order, every pile comes out the same to the bit (a lane written back into the wrong body, or into a
+// floor that several lanes share, shows at once).
+TEST(SceneTest, FourWideSettlingAgreesWithOneEntryAtATime) {
+    auto run = [](bool four_wide) {
+        g_contact_settling.m_four_wide = four_wide;
+        auto bits = run_pile(true, 150);
+        g_contact_settling.m_four_wide = true;
+        return bits;
+    };
+    auto single = run(false);
+    auto four = run(true);
+    ASSERT_EQ(single.size(), four.size());
+    size_t first_difference = single.size();
+    for (size_t i = 0; i < single.size(); ++i)
+        if (single[i] != four[i]) {
+            first_difference = i;
+            break;
+        }
+    EXPECT_EQ(first_difference, single.size());
+}
+
 TEST(SceneTest, SameSeedAndStepsGiveTheSameState) {
     auto run = [](int seed) {
         World world(seed);
