@@ -1,8 +1,9 @@
 // Every shipped level's first frames after its load, headless and drawing nothing, as the program's
 // --headless run and the whole-game tests run it: the median frame, the worst frame and their ratio by the
 // process's CPU time (the physics step's helper threads included), with the task that took the most of
-// the worst, and every file the engine read in a frame that loaded no level (a sound, a particle file or
-// a picture first used in play: a stall the load should have taken).
+// the worst, and every file the game opened in a frame that loaded no level (a sound, a particle file or
+// a picture the engine first used in play, an object or a recording the loader first read in play: a
+// stall the load should have taken).
 // Each level runs in a process of its own in a fresh copy of the shipped game folder, seeded. With
 // --runs N each level runs N times and each frame counts with its least time over the runs: the seeded
 // runs do the same work frame by frame, so a stall of the game's own shows in every run, while a frame
@@ -15,7 +16,7 @@
 // run), to pick a frame's samples out of `perf record -k CLOCK_MONOTONIC`.
 #include "game_run.h"
 
-#include "engine/engine_files.h"
+#include "platform/game_path.h"
 
 #include <algorithm>
 #include <map>
@@ -152,7 +153,7 @@ void report(const std::string& level, const std::vector<Frame>& frames, bool spa
     for (int t = 1; t < TASK_COUNT; ++t)
         if (w.task[t] > w.task[top]) top = t;
     std::printf(
-        " median %.3f ms (wall %.3f), worst %.2f ms at #%zu (%s %.2f): worst / median %.1f; files read "
+        " median %.3f ms (wall %.3f), worst %.2f ms at #%zu (%s %.2f): worst / median %.1f; files opened "
         "after the load: %zu; load %.0f ms\n",
         m, median(wall), w.cpu, worst, TASKS[top], w.task[top], m > 0 ? w.cpu / m : 0, late.size(), load);
     if (spans) {
@@ -207,9 +208,9 @@ int main(int argc, char** argv) {
             fs::remove(record);
             bench_game::in_child({{"CORE_LOAD_LEVEL", level}}, false, {}, [&] {
                 engine_keep_headless_calls(false);
-                engine_watch_file_reads(&g_reads);
+                watch_file_opens(&g_reads);
                 if (bench_game::run_game(frames + 1, false, timed_frame)) write_frames(record);
-                engine_watch_file_reads(nullptr);
+                watch_file_opens(nullptr);
             });
             const std::vector<Frame> frames_of_run = read_frames(record);
             if (frames_of_run.empty())

@@ -28,6 +28,11 @@ void purge_dead_nodes() {
     g_sg->root()->purge_dead();
 }
 
+// The pieces of a dead decoration freed in a frame: a vine decor of some seconds holds hundreds, each
+// about a microsecond to free (the allocator's own work and the destructors), which the frames after
+// its death share.
+constexpr size_t FALLEN_PER_FRAME = 16;
+
 // The frame's purge walks the whole tree: it is left out when nothing has died (nor come into the
 // tree) since the last one.
 void purge_dead_nodes_if_due() {
@@ -186,10 +191,14 @@ bool exit_requested() {
 PreTask::PreTask() {
     m_classname = "PreTask";
     m_channel = Profiler::register_channel("PreTask");
+    // The pieces of a decoration that dies whole are freed a few in each frame from here on.
+    g_physics_world.keep_fallen(true);
     Log::write(1, 2, "PreTask created successful.");
 }
 
-PreTask::~PreTask() = default;
+PreTask::~PreTask() {
+    g_physics_world.keep_fallen(false);
+}
 
 void PreTask::update() {
     TaskUpdateScope scope(this, m_channel);
@@ -212,6 +221,7 @@ void PreTask::update() {
     replay_bodies();
     settle_bodies();
     purge_dead_nodes_if_due();
+    g_physics_world.free_fallen(FALLEN_PER_FRAME);
     place_sim_centre();
     fill_buffers();
     fill_lists();
@@ -219,4 +229,5 @@ void PreTask::update() {
 
 void PreTask::stop() {
     purge_dead_nodes();
+    g_physics_world.keep_fallen(false);
 }

@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/property.h"
 #include "core/seria.h"
+#include "platform/game_path.h"
 
 #include <fstream>
 #include <sstream>
@@ -96,6 +97,7 @@ bool bad_value_line(const std::string& line, const ConfigKey** bad_key, std::str
 } // namespace
 
 bool config_read(ISerializable& owner, const char* path) {
+    note_file_open(path);
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) return false;
     // A line with a bad number is left out, so its key keeps the value it had and the rest is read.

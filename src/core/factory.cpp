@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/seria.h"
 #include "core/serializable.h"
+#include "platform/game_path.h"
 #include "platform/atomic_file.h"
 
 #include <cstdio>
@@ -60,6 +61,7 @@ bool load_from(ISerializable* object, std::istream& in, const std::string& path,
 bool load_object(ISerializable* object, const std::string& path, int* passed_over, bool quiet) {
     if (passed_over) *passed_over = 0;
     if (!object) return false;
+    note_file_open(path);
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) return false;
     return load_from(object, in, path, passed_over, quiet);
@@ -74,6 +76,7 @@ bool load_object_from_text(ISerializable* object, const std::string& text, const
 }
 
 bool read_file_text(const std::string& path, std::string& text) {
+    note_file_open(path);
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) return false;
     std::ostringstream all(std::ios::binary);

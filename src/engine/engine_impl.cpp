@@ -1,11 +1,11 @@
 #include "engine/engine_impl.h"
 #include "engine/engine_draws.h"
-#include "engine/engine_files.h"
 
 #include "engine/input_keys.h"
 #include "engine/media_decode.h"
 #include "engine/texture_rows.h"
 #include "platform/clock.h"
+#include "platform/game_path.h"
 #include "platform/heap.h"
 
 #include <algorithm>
@@ -39,12 +39,10 @@ constexpr size_t PARTIAL_PAGE_BYTES = size_t(1) << 20;
 // larger file is broken (junk after the stream) and would cost seconds at every load.
 constexpr size_t MOST_SOUND_BYTES = size_t(32) << 20;
 
-std::vector<std::string>* g_file_reads = nullptr;
-
 // The whole file, or false; `too_big` is set (and nothing read) for a file past `most` bytes.
 bool read_file(const std::string& name, std::vector<uint8_t>& out, size_t most = SIZE_MAX,
                bool* too_big = nullptr) {
-    if (g_file_reads) g_file_reads->push_back(name);
+    note_file_open(name);
     FILE* f = std::fopen(name.c_str(), "rb");
     if (!f) return false;
     out.clear();
@@ -147,10 +145,6 @@ class EarlyDecoder {
 };
 
 } // namespace
-
-void engine_watch_file_reads(std::vector<std::string>* sink) {
-    g_file_reads = sink;
-}
 
 Engine* engine_instance() {
     return g_instance;

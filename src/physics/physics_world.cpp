@@ -119,7 +119,22 @@ void RayIndex::clear() {
 
 // ---- the world ----
 
+void PhysicsWorld::keep_fallen(bool keep) {
+    m_keep_fallen = keep;
+    if (!keep) free_fallen(SIZE_MAX);
+}
+
+void PhysicsWorld::free_fallen(size_t most) {
+    for (; most > 0 && m_fallen_freed < m_fallen.size(); --most) delete m_fallen[m_fallen_freed++];
+    if (m_fallen_freed == m_fallen.size()) {
+        m_fallen.clear();
+        m_fallen_freed = 0;
+    }
+}
+
 void PhysicsWorld::clear() {
+    // The kept pieces go with the level that made them.
+    free_fallen(SIZE_MAX);
     std::fill(std::begin(m_bodies), std::end(m_bodies), nullptr);
     std::fill(std::begin(m_joints), std::end(m_joints), nullptr);
     m_body_count = 0;

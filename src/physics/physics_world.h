@@ -231,6 +231,18 @@ class PhysicsWorld {
     void note_playback(int change) { m_playing_recorders.fetch_add(change, std::memory_order_relaxed); }
     bool any_playback() const { return m_playing_recorders.load(std::memory_order_relaxed) != 0; }
 
+    // The pieces of a decoration that died whole (a vine decor's hundreds of segments and leaves) are
+    // freed a few a frame instead of all in the frame it died. Such a piece has left every list, and no
+    // link, joint or effect names it: freeing it later changes nothing but the frame that pays for it.
+    // Only while the game's frames run (the pre-physics task keeps them); else a decor frees its pieces
+    // at once. Turning it off frees every piece kept.
+    void keep_fallen(bool keep);
+    bool keeps_fallen() const { return m_keep_fallen; }
+    void add_fallen(Node* piece) { m_fallen.push_back(piece); }
+    // Frees the oldest `most` pieces kept.
+    void free_fallen(size_t most);
+    size_t fallen_count() const { return m_fallen.size() - m_fallen_freed; }
+
   private:
     void phase_forces(const StepContext& step);
     void phase_integrate(const StepContext& step);
@@ -262,6 +274,10 @@ class PhysicsWorld {
     // Up after every death; a new world, and one emptied, has everything to purge.
     std::atomic<bool> m_purge_due{true};
     std::atomic<int> m_playing_recorders{0};
+    // The pieces kept to be freed; those before m_fallen_freed are freed already.
+    std::vector<Node*> m_fallen;
+    size_t m_fallen_freed = 0;
+    bool m_keep_fallen = false;
 };
 
 // The game's one world.

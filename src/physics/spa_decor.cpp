@@ -2,9 +2,11 @@
 
 #include "core/kernel.h"
 #include "physics/body_random.h"
+#include "physics/physics_world.h"
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace {
 constexpr float PI_F = 3.14159265358979f;
@@ -15,9 +17,28 @@ SpaDecor::SpaDecor() {
     m_ambient = 0;
 }
 
+namespace {
+// A plain piece that nothing names any more: a body of the base class without children, joints, effects,
+// emblem or twin, not counted among the moving bodies, and that no link points at.
+bool free_later(const Node* n) {
+    if (typeid(*n) != typeid(Body)) return false;
+    const Body* b = static_cast<const Body*>(n);
+    return b->m_children.empty() && b->m_decoyes.empty() && b->m_links.empty() &&
+           b->m_joints.nodes().empty() && b->m_fx.empty() && b->m_smile.is_null() && b->m_twin.is_null() &&
+           !b->m_awake_counted;
+}
+} // namespace
+
 SpaDecor::~SpaDecor() {
     m_vines.clear();
     m_sprouts.clear();
+    // Hundreds of pieces grown over seconds would all be freed in the frame the decor dies: the world
+    // frees them a few a frame.
+    if (!g_physics_world.keeps_fallen()) return;
+    for (auto it = m_children.begin(); it != m_children.end();) {
+        Node* piece = *it++;
+        if (free_later(piece) && Node::remove(piece)) g_physics_world.add_fallen(piece);
+    }
 }
 
 void SpaDecor::setup(int stems, int max_vines, float opacity, const Vec2& position, const Vec2& a,

@@ -1,6 +1,8 @@
 #include "platform/game_path.h"
 
+#include <atomic>
 #include <cctype>
+#include <mutex>
 
 namespace {
 // Empty string when refused; `why` says why.
@@ -62,4 +64,21 @@ bool is_safe_game_path(std::string_view name) {
     std::string out;
     const char* why = "";
     return normalise(name, out, why);
+}
+
+namespace {
+std::atomic<std::vector<std::string>*> g_open_watch{nullptr};
+// A file may be opened off the main thread (a helper decoding ahead).
+std::mutex g_open_watch_mutex;
+} // namespace
+
+void note_file_open(const std::string& name) {
+    if (!g_open_watch.load(std::memory_order_acquire)) return;
+    std::lock_guard<std::mutex> lock(g_open_watch_mutex);
+    if (std::vector<std::string>* sink = g_open_watch.load(std::memory_order_relaxed)) sink->push_back(name);
+}
+
+void watch_file_opens(std::vector<std::string>* sink) {
+    std::lock_guard<std::mutex> lock(g_open_watch_mutex);
+    g_open_watch.store(sink, std::memory_order_release);
 }

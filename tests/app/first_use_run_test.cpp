@@ -7,7 +7,7 @@
 #include "actors/npc.h"
 #include "actors/pc.h"
 #include "core/players.h"
-#include "engine/engine_files.h"
+#include "platform/game_path.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST_P(FirstUse, NoSoundOrParticleFileIsReadAfterTheLevelLoads) {
     SceneHarness game({.level = c.level, .seed = c.seed, .frames = c.frames, .scenes = {{"DUEL", 900}}});
     std::vector<std::string> reads, late;
     int loaded_at = 0, fought = 0, flicked_at = 0;
-    engine_watch_file_reads(&reads);
+    watch_file_opens(&reads);
     const int status = game.run([&](SceneHarness& h, int frame) {
         if (!h.loads().empty() && h.loads().back().frame == frame) {
             // The frame that loaded a level: what it read is the load's.
@@ -73,7 +73,7 @@ TEST_P(FirstUse, NoSoundOrParticleFileIsReadAfterTheLevelLoads) {
             ++fought;
         }
     });
-    engine_watch_file_reads(nullptr);
+    watch_file_opens(nullptr);
     ASSERT_EQ(status, 0);
     ASSERT_NE(loaded_at, 0) << c.level << " was not loaded";
     std::string listed;

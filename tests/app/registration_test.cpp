@@ -14,6 +14,7 @@
 #include "actors/weapon.h"
 #include "physics/body.h"
 #include "physics/joint.h"
+#include "platform/game_path.h"
 #include "scene/ph_state.h"
 #include "scenario/hint_stand.h"
 #include "scenario/stage.h"
@@ -241,7 +242,11 @@ TEST_F(GameRegistration, AShopLevelKeepsTheStandsRecordingsForItsShowings) {
     EXPECT_EQ(kept_scene_file(STAND_RECORDINGS[1]), nullptr) << "not there at the load";
     std::filesystem::remove(STAND_RECORDINGS[0]);
 
+    std::vector<std::string> opened;
+    watch_file_opens(&opened);
     load_scaled_assembly(STAND_RECORDINGS[0], nullptr, 1.12f);
+    watch_file_opens(nullptr);
+    EXPECT_EQ(opened, std::vector<std::string>{}) << "the kept recording is decoded from memory";
     std::vector<Body*> staged;
     for (Node* n : m_world->m_children)
         if (n->m_active != -1 && as_body(n) && as_body(n)->m_invulnerable) staged.push_back(as_body(n));
@@ -254,8 +259,11 @@ TEST_F(GameRegistration, AShopLevelKeepsTheStandsRecordingsForItsShowings) {
     body_at(Vec2(10, 0), other);
     ASSERT_TRUE(save_assembly(other, STAND_RECORDINGS[1], true));
     const size_t before = m_world->m_children.size();
+    watch_file_opens(&opened);
     load_scaled_assembly(STAND_RECORDINGS[1], nullptr, 1.12f);
+    watch_file_opens(nullptr);
     EXPECT_EQ(m_world->m_children.size(), before + 1);
+    EXPECT_EQ(opened, std::vector<std::string>{STAND_RECORDINGS[1]});
 }
 
 TEST_F(GameRegistration, ALevelWithUnresolvableLinksWritesTheSameTextWhenReadAgain) {

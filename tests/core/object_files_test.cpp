@@ -1,9 +1,11 @@
 #include "app/app.h"
 #include "app/assembly.h"
+#include "core/config.h"
 #include "core/factory.h"
 #include "core/link.h"
 #include "core/mesh.h"
 #include "core/script_id.h"
+#include "platform/game_path.h"
 #include "scene/ph_state.h"
 
 #include "scene_support.h"
@@ -166,6 +168,26 @@ TEST_F(ObjectFiles, ScaledAssemblyNeedsAFile) {
     EXPECT_EQ(
         load_scaled_assembly((std::string(ZARVOLETH_FIXTURES) + "/level_like.seria").c_str(), nullptr, 1.12f),
         nullptr); // no player pilot among the parts
+}
+
+// Each way the loader opens a file is seen by the watch that tests and benchmarks hold over play: an
+// object file, a whole text kept for later, a config file, and a file that is not there (which still
+// goes to the disk). Nothing is seen once the watch ends.
+TEST_F(ObjectFiles, EveryFileTheLoaderOpensIsWatched) {
+    const std::string saved = path("watched.seria"), missing = path("missing.seria");
+    Node* node = new Node();
+    ASSERT_TRUE(save_object(node, saved));
+    std::vector<std::string> opened;
+    watch_file_opens(&opened);
+    EXPECT_TRUE(load_object(node, saved));
+    std::string text;
+    EXPECT_TRUE(read_file_text(saved, text));
+    config_read(*node, saved.c_str());
+    EXPECT_FALSE(load_object(node, missing));
+    watch_file_opens(nullptr);
+    EXPECT_TRUE(read_file_text(saved, text));
+    EXPECT_EQ(opened, (std::vector<std::string>{saved, saved, saved, missing}));
+    delete node;
 }
 
 } // namespace

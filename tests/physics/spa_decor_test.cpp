@@ -2,6 +2,7 @@
 #include "physics_world.h"
 
 #include "core/kernel.h"
+#include "physics/physics_world.h"
 #include "physics/spa_decor.h"
 #include <algorithm>
 #include <cmath>
@@ -62,6 +63,46 @@ TEST(SpaDecor, VinesGrowSegmentByTheirTipAndStopAtTheBounds) {
     EXPECT_TRUE(d->m_vines.empty() ||
                 std::all_of(d->m_vines.begin(), d->m_vines.end(), [](const Link& l) { return l.is_null(); }));
     g_real_dt = real;
+}
+
+// A decor that dies leaves its plain pieces to the world, which frees them a few at a time while the game's
+// frames run (the world's pre-physics task keeps them); a piece that something still names (here a link,
+// a child of its own) goes with the decor at once, and so does every piece when no task keeps them.
+TEST(SpaDecor, ADeadDecorsPlainPiecesAreFreedAFewAFrame) {
+    World w;
+    ASSERT_TRUE(g_physics_world.keeps_fallen());
+    auto grown = [&](int stems) {
+        SpaDecor* d = new SpaDecor();
+        w.world()->add(d, 0);
+        d->setup(stems, 6, 1, Vec2(0, 0), Vec2(2000, 2000), Vec2(-2000, -2000));
+        return d;
+    };
+    SpaDecor* d = grown(5);
+    auto children = d->m_children;
+    Link named(children.front());
+    Body* parent = as_body(children.back());
+    parent->add(new Body(), 0);
+    ASSERT_TRUE(w.world()->remove(d));
+    delete d;
+    EXPECT_TRUE(named.is_null()) << "a named piece is freed with the decor";
+    ASSERT_EQ(g_physics_world.fallen_count(), 3u);
+    g_physics_world.free_fallen(2);
+    EXPECT_EQ(g_physics_world.fallen_count(), 1u);
+    w.step(); // the frame frees the rest
+    EXPECT_EQ(g_physics_world.fallen_count(), 0u);
+
+    // Kept, then freed whole when the keeping stops; none kept while it is off.
+    d = grown(4);
+    ASSERT_TRUE(w.world()->remove(d));
+    delete d;
+    EXPECT_EQ(g_physics_world.fallen_count(), 4u);
+    g_physics_world.keep_fallen(false);
+    EXPECT_EQ(g_physics_world.fallen_count(), 0u);
+    d = grown(4);
+    ASSERT_TRUE(w.world()->remove(d));
+    delete d;
+    EXPECT_EQ(g_physics_world.fallen_count(), 0u);
+    g_physics_world.keep_fallen(true);
 }
 
 } // namespace spa_decor_test
