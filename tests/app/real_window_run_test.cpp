@@ -649,38 +649,49 @@ void RealWindowRun::to_the_first_fight(std::vector<Picture>& fight) {
 }
 
 bool RealWindowRun::steer(std::vector<Picture>& fight, int right, int left) {
-    fight.push_back(shot("fight_before_strokes"));
-    for (int i = 0; i < right; ++i) {
-        move_by(40, 0);
-        std::this_thread::sleep_for(150ms);
-    }
-    fight.push_back(shot("fight_right"));
-    // The left of the ground, where the player's machine starts, changes while the mouse strokes. This
-    // sees that the fight goes on under the hand, not where the machine went: the pictures show that.
-    const int moved = fight.back().changed(fight[fight.size() - 2], 150, 380, 250, 100);
-    for (int i = 0; i < left; ++i) {
-        move_by(-40, 0);
-        std::this_thread::sleep_for(150ms);
-    }
-    fight.push_back(shot("fight_left"));
-    // The fighters let go, the panel's dial shows its face (a speech's frame, a cut-scene's bars or the
-    // score screen hide it: a few hundred pixels of the hue then). The strokes may end the fight's part
-    // within a few seconds, a machine lost or the grunts down, so one picture of the three suffices.
-    int face = 0;
-    for (size_t i = fight.size() - 3; i < fight.size(); ++i) face = std::max(face, fight[i].dial_face_hue());
-    if (moved > 500 && face > 3000) return false;
-    // The grunts may crush a newcomer's machine within seconds of the let-go, even while the last words
-    // are clicked away: the window then fades to black, or shows the ground loading again, and stands
-    // still with the panel hidden. A machine so lost is no fault of the game; a click on its death
-    // screen loads the ground again, which the log shows.
-    for (int i = 0; i < 8 && log_count("APP::reload_sg initiated with CHAMPION.seria.") < 2; ++i) {
-        click();
-        std::this_thread::sleep_for(1s);
-    }
-    if (log_count("APP::reload_sg initiated with CHAMPION.seria.") >= 2) {
-        std::printf("the machine was lost under the strokes\n");
+    // A round of strokes can fall wholly within the grunts' cut-in, whose bars hide the dial, and a slow
+    // frame rate shows less of the fight changing under one round: the hand strokes again, up to three
+    // rounds while the fight goes on, and the best of each figure over the rounds counts.
+    int moved = 0, face = 0;
+    for (int round = 0; round < 3; ++round) {
+        fight.push_back(shot("fight_before_strokes"));
+        for (int i = 0; i < right; ++i) {
+            move_by(40, 0);
+            std::this_thread::sleep_for(150ms);
+        }
+        fight.push_back(shot("fight_right"));
+        // The left of the ground, where the player's machine starts, changes while the mouse strokes.
+        // This sees that the fight goes on under the hand, not where the machine went: the pictures
+        // show that.
+        moved = std::max(moved, fight.back().changed(fight[fight.size() - 2], 150, 380, 250, 100));
+        for (int i = 0; i < left; ++i) {
+            move_by(-40, 0);
+            std::this_thread::sleep_for(150ms);
+        }
+        fight.push_back(shot("fight_left"));
+        // The fighters let go, the panel's dial shows its face (a speech's frame, a cut-scene's bars or
+        // the score screen hide it: a few hundred pixels of the hue then). The strokes may end the
+        // fight's part within a few seconds, a machine lost or the grunts down, so one picture of the
+        // three suffices.
+        for (size_t i = fight.size() - 3; i < fight.size(); ++i)
+            face = std::max(face, fight[i].dial_face_hue());
+        if (moved > 500 && face > 3000) return false;
+        // The grunts may crush a newcomer's machine within seconds of the let-go, even while the last
+        // words are clicked away: the window then fades to black, or shows the ground loading again, and
+        // stands still with the panel hidden. A machine so lost is no fault of the game; a click on its
+        // death screen loads the ground again, which the log shows.
+        for (int i = 0; i < 8 && log_count("APP::reload_sg initiated with CHAMPION.seria.") < 2; ++i) {
+            click();
+            std::this_thread::sleep_for(1s);
+        }
+        if (log_count("APP::reload_sg initiated with CHAMPION.seria.") >= 2) {
+            std::printf("the machine was lost under the strokes\n");
+            std::fflush(stdout);
+            return true;
+        }
+        if (client_log().find("APP::score_it initiated") != std::string::npos) break;
+        std::printf("round %d of strokes: change %d, dial %d; once more\n", round + 1, moved, face);
         std::fflush(stdout);
-        return true;
     }
     EXPECT_GT(moved, 500) << "the fight stood still";
     EXPECT_GT(face, 3000) << "the panel is dark in every picture of the strokes";
