@@ -293,30 +293,89 @@ bool beyond_reach(float b, float dist, float margin, float least) {
 
 // A mesh outline turned by the body's rotation: turned on the first shadow a body casts in a frame,
 // kept on the stack for the usual small outlines (and left uninitialised until then: most bodies cast
-// none).
+// none). Its points are kept as rows of x and of y, four to a vector.
 class Outline {
   public:
     Outline() {}
+    Outline(const Outline&) = delete;
+    Outline& operator=(const Outline&) = delete;
     bool turned() const { return m_count != 0; }
     void turn(const std::vector<Vec2>& locals, const Mat22& R) {
         m_count = locals.size();
-        if (m_count > SMALL) m_large.resize(m_count);
+        m_padded = (m_count + 3) & ~size_t(3);
+        if (m_padded > SMALL) {
+            m_large.resize(2 * m_padded);
+            m_xs = m_large.data();
+            m_ys = m_xs + m_padded;
+        } else {
+            m_xs = m_x;
+            m_ys = m_y;
+        }
         for (size_t i = 0; i < m_count; ++i) {
             const Vec2 v = rotate(R, locals[i]);
-            x(i) = v.x;
-            y(i) = v.y;
+            m_xs[i] = v.x;
+            m_ys[i] = v.y;
         }
+        // The filling points lie at the centre: their cross product with any direction is 0, which is
+        // never a silhouette's.
+        for (size_t i = m_count; i < m_padded; ++i) m_xs[i] = m_ys[i] = 0;
     }
-    size_t size() const { return m_count; }
-    Vec2 operator[](size_t i) const { return m_count > SMALL ? m_large[i] : Vec2(m_x[i], m_y[i]); }
+
+    // The points seen outermost on either side along d: the first point of the greatest positive cross
+    // product with d and the first of the most negative one. False when a side has none.
+    //
+    // Worked four points at a time with selects, never a branch on a point: which point is the
+    // silhouette's changes from light to light, and a branch on it is guessed wrong half the time.
+    bool silhouette(const Vec2& d, Vec2& vp, Vec2& vn) const {
+        const __m128 dx = _mm_set1_ps(d.x), dy = _mm_set1_ps(d.y), four = _mm_set1_ps(4);
+        __m128 best_pos = _mm_setzero_ps(), best_neg = _mm_setzero_ps();
+        // Each lane's best so far and the index where it came (as a float: exact for any outline).
+        __m128 at_pos = _mm_setzero_ps(), at_neg = _mm_setzero_ps();
+        __m128 index = _mm_setr_ps(0, 1, 2, 3);
+        for (size_t i = 0; i < m_padded; i += 4) {
+            const __m128 x = _mm_loadu_ps(m_xs + i), y = _mm_loadu_ps(m_ys + i);
+            // cross(v, d) = v.x * d.y - v.y * d.x, lane by lane.
+            const __m128 c = _mm_sub_ps(_mm_mul_ps(x, dy), _mm_mul_ps(y, dx));
+            const __m128 pos = _mm_cmpgt_ps(c, best_pos), neg = _mm_cmplt_ps(c, best_neg);
+            best_pos = select(pos, c, best_pos);
+            at_pos = select(pos, index, at_pos);
+            best_neg = select(neg, c, best_neg);
+            at_neg = select(neg, index, at_neg);
+            index = _mm_add_ps(index, four);
+        }
+        // Across the lanes: the extreme value, and of the lanes holding it the first point.
+        const __m128 top = across(best_pos, Max4{}), bottom = across(best_neg, Min4{});
+        if (_mm_cvtss_f32(top) == 0 || _mm_cvtss_f32(bottom) == 0) return false;
+        const __m128 never = _mm_set1_ps(float(m_padded));
+        const int p = _mm_cvttss_si32(across(select(_mm_cmpeq_ps(best_pos, top), at_pos, never), Min4{}));
+        const int n = _mm_cvttss_si32(across(select(_mm_cmpeq_ps(best_neg, bottom), at_neg, never), Min4{}));
+        vp = Vec2(m_xs[p], m_ys[p]);
+        vn = Vec2(m_xs[n], m_ys[n]);
+        return true;
+    }
 
   private:
+    static __m128 select(__m128 mask, __m128 yes, __m128 no) {
+        return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+    }
+    // As function objects, not the intrinsics' addresses: those are never called but only inlined.
+    struct Max4 {
+        __m128 operator()(__m128 a, __m128 b) const { return _mm_max_ps(a, b); }
+    };
+    struct Min4 {
+        __m128 operator()(__m128 a, __m128 b) const { return _mm_min_ps(a, b); }
+    };
+    // op over the four lanes, the result in every lane.
+    template <class Op> static __m128 across(__m128 v, Op op) {
+        v = op(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)));
+        return op(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)));
+    }
     static constexpr size_t SMALL = 32;
-    float& x(size_t i) { return m_count > SMALL ? m_large[i].x : m_x[i]; }
-    float& y(size_t i) { return m_count > SMALL ? m_large[i].y : m_y[i]; }
-    float m_x[SMALL], m_y[SMALL];
-    std::vector<Vec2> m_large;
-    size_t m_count = 0;
+    alignas(16) float m_x[SMALL], m_y[SMALL];
+    std::vector<float> m_large;
+    float* m_xs = nullptr;
+    float* m_ys = nullptr;
+    size_t m_count = 0, m_padded = 0;
 };
 
 // The shadows a body casts under the frame's lights, handed to the engine in one call: nothing is
@@ -358,21 +417,8 @@ inline Vec2 unit_exact(Vec2 v) {
 // along d, out to 300 units from the light at q.
 void add_shadow_band(Shadows& shadows, const Outline& outline, const Vec2& q, const Vec2& d, float strength,
                      const Vec2& s) {
-    float best_pos = 0, best_neg = 0;
     Vec2 vp, vn;
-    // Selects rather than branches: which point is the silhouette's changes from light to light.
-    for (size_t i = 0; i < outline.size(); ++i) {
-        const Vec2 v = outline[i];
-        const float c = cross(v, d);
-        const bool pos = c > best_pos, neg = c < best_neg;
-        best_pos = pos ? c : best_pos;
-        vp.x = pos ? v.x : vp.x;
-        vp.y = pos ? v.y : vp.y;
-        best_neg = neg ? c : best_neg;
-        vn.x = neg ? v.x : vn.x;
-        vn.y = neg ? v.y : vn.y;
-    }
-    if (best_pos == 0 || best_neg == 0) return;
+    if (!outline.silhouette(d, vp, vn)) return;
     const Vec2 a = s + vp, b = s + vn;
     const Vec2 fa = q + unit_exact(a - q) * 300, fb = q + unit_exact(b - q) * 300;
     const uint32_t col = with_alpha(0, strength * 255);
