@@ -418,6 +418,60 @@ TEST_F(BodyDraw, AShadowStartsAtTheFirstOutermostPointsOnEitherSide) {
             }
 }
 
+// However many lights there are and wherever the nearest stands among them, every light counts for
+// itself: the nearest sets the body's light direction (the first of two as near), every light near
+// enough casts its own shadow in the lights' order, and the lights beyond their reach change nothing.
+TEST_F(BodyDraw, EveryLightCountsWhereverItStandsAmongTheLights) {
+    DBG_RENDER_BODY_LIGHT = true;
+    g_ambient_color = Color4{0, 0, 0, 1};
+    Body b;
+    make(b, 0, 0);
+    b.m_shadensity = 1;
+    b.m_layer = 1;
+    b.m_ambient = 0;
+    std::vector<Body> lamps(9);
+    for (int count : {1, 2, 3, 4, 5, 7, 9})
+        for (int nearest = 0; nearest < count; ++nearest) {
+            SCOPED_TRACE(testing::Message() << count << " lights, the nearest at " << nearest);
+            // The nearest 40 units to the right; a twin as near on the left after it; every third of the
+            // rest weak and far off (beyond its reach); the others 60 to 100 units around.
+            const int twin = nearest + 1 < count && count > 2 ? nearest + 1 : -1;
+            std::vector<Body*> all, near;
+            for (int i = 0; i < count; ++i) {
+                Body& lamp = lamps[size_t(i)];
+                const bool far = i != nearest && i != twin && i % 3 == 2;
+                const float a = 0.7f * float(i) + 0.3f, r = far ? 350 : 60 + 5 * float(i);
+                const Vec2 at = i == nearest ? Vec2(40, 0)
+                                : i == twin  ? Vec2(-40, 0)
+                                             : Vec2(r * std::cos(a), r * std::sin(a));
+                make(lamp, at.x, at.y, 4, 4);
+                lamp.m_brightness = far ? 1 : 2500;
+                lamp.m_lightcolor = Color4{1, 1, 1, 1};
+                all.push_back(&lamp);
+                if (!far) near.push_back(&lamp);
+            }
+            g_bright_bodies = all;
+            const auto triples = only(draw_calls(engine.get(), [&] { b.render(); }), EngineCall::Triple);
+            const Vec2 to_nearest = Vec2(400, 300) - Vec2(400 + lamps[size_t(nearest)].m_state->m_pos.x, 300);
+            EXPECT_EQ(b.m_light_dir.x, to_nearest.x);
+            EXPECT_EQ(b.m_light_dir.y, to_nearest.y);
+            ASSERT_EQ(triples.size(), 2 * near.size());
+            for (size_t k = 0; k < near.size(); ++k) {
+                const Vec2 light(400 + near[k]->m_state->m_pos.x, 300 + near[k]->m_state->m_pos.y);
+                for (const Vec2 far : {Vec2(triples[2 * k].v[1].x, triples[2 * k].v[1].y),
+                                       Vec2(triples[2 * k].v[2].x, triples[2 * k].v[2].y)})
+                    EXPECT_NEAR((far - light).length(), 300.0f, 0.5f) << k;
+            }
+            // The light received (before any cap) is the near lights' alone, to the bit.
+            const float received = b.m_lit_color.r;
+            EXPECT_GT(received, 0.2f * float(near.size()));
+            g_bright_bodies = near;
+            b.render();
+            EXPECT_EQ(b.m_lit_color.r, received);
+        }
+    g_bright_bodies.clear();
+}
+
 TEST_F(BodyDraw, JointsDrawLinesAndRopes) {
     Body a, b;
     make(a, -100, 0);
