@@ -23,6 +23,7 @@
 #include "scene/video_task.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <list>
@@ -472,78 +473,94 @@ void Body::apply_lights(const Vec2& p, const Mat22& R) {
     float nearest_d = 0, nearest_d2 = 0;
     Vec2 nearest_off;
     const float least = reach_min(lights.size());
-    for (const FrameLight& light : lights) {
-        Body* L = static_cast<Body*>(light.light);
-        const Vec2 q = light.screen;
-        const Vec2 off = sp - q;
-        // Most lights are neither the nearest nor, without glares, in need of the distance itself:
-        // the squared distance settles those without a square root.
-        const float d2 = off.x * off.x + off.y * off.y;
-        float dist = -1;
-        if (!nearest || d2 <= nearest_d2) {
-            dist = std::sqrt(d2);
-            if (!nearest || dist < nearest_d) {
-                nearest = L;
-                nearest_d = dist;
-                nearest_d2 = d2;
-                nearest_off = off;
+    // The lights go in blocks: first the sums of a whole block, noting which of its lights shadow the
+    // body, then those shadows in the lights' order. Whether a light shadows is known only at the end
+    // of its sums, and a branch on it there holds the loop up whenever it is guessed wrong.
+    constexpr size_t BLOCK = 32;
+    float strengths[BLOCK];
+    for (size_t first = 0; first < lights.size(); first += BLOCK) {
+        const size_t end = std::min(lights.size(), first + BLOCK);
+        uint32_t shadowing = 0;
+        for (size_t i = first; i < end; ++i) {
+            const FrameLight& light = lights[i];
+            Body* L = static_cast<Body*>(light.light);
+            const Vec2 q = light.screen;
+            const Vec2 off = sp - q;
+            // Most lights are neither the nearest nor, without glares, in need of the distance itself:
+            // the squared distance settles those without a square root.
+            const float d2 = off.x * off.x + off.y * off.y;
+            float dist = -1;
+            if (!nearest || d2 <= nearest_d2) {
+                dist = std::sqrt(d2);
+                if (!nearest || dist < nearest_d) {
+                    nearest = L;
+                    nearest_d = dist;
+                    nearest_d2 = d2;
+                    nearest_off = off;
+                }
             }
-        }
-        if (glare_on && dist < 0) dist = std::sqrt(d2);
-        // A light gives no glare to a body at its own point (no direction to take it from).
-        if (glare_on && dist > 0) {
-            const Vec2 axis = m_glare_axis == 1 ? Vec2(R.m1, R.m3) : Vec2(R.m0, R.m2);
-            const float axis_scale = m_glare_axis == 1 ? m_scale_y : m_scale_x;
-            float c = cross(axis, off * (1.0f / dist));
-            if (axis_scale > 0) c = -c;
-            const float g = std::fabs(c) * c / (dist * 0.01f);
-            if (two_glares) {
-                if (c > 0)
-                    glare1 += g;
-                else
-                    glare2 -= g;
+            if (glare_on && dist < 0) dist = std::sqrt(d2);
+            // A light gives no glare to a body at its own point (no direction to take it from).
+            if (glare_on && dist > 0) {
+                const Vec2 axis = m_glare_axis == 1 ? Vec2(R.m1, R.m3) : Vec2(R.m0, R.m2);
+                const float axis_scale = m_glare_axis == 1 ? m_scale_y : m_scale_x;
+                float c = cross(axis, off * (1.0f / dist));
+                if (axis_scale > 0) c = -c;
+                const float g = std::fabs(c) * c / (dist * 0.01f);
+                if (two_glares) {
+                    if (c > 0)
+                        glare1 += g;
+                    else
+                        glare2 -= g;
+                } else {
+                    glare1 += std::fabs(g);
+                }
+            }
+            // Far within its reach (brightness / distance² clearly above the least), a light needs no
+            // closer look; otherwise the exact test, on the true distance, decides.
+            const float b = L->m_brightness;
+            if (!(b > least * d2 * 1.001f)) {
+                if (dist < 0) dist = std::sqrt(d2);
+                if (beyond_reach(b, dist, margin, least)) continue;
+            }
+            float mean = 0;
+            if (n == 4) {
+                // The four corners side by side, each lane doing the one-corner loop's operations in its
+                // order (the max and min below keep a not-a-number as std::max and std::clamp do).
+                const __m128 dx = _mm_sub_ps(corners_x, _mm_set1_ps(q.x));
+                const __m128 dy = _mm_sub_ps(corners_y, _mm_set1_ps(q.y));
+                const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+                const __m128 one = _mm_set1_ps(1.0f);
+                const __m128 raw = _mm_div_ps(_mm_set1_ps(L->m_brightness), _mm_max_ps(one, d2));
+                const __m128 ik = _mm_min_ps(one, _mm_max_ps(_mm_setzero_ps(), raw));
+                sum_r = _mm_add_ps(sum_r, _mm_mul_ps(ik, _mm_set1_ps(L->m_lightcolor.r)));
+                sum_g = _mm_add_ps(sum_g, _mm_mul_ps(ik, _mm_set1_ps(L->m_lightcolor.g)));
+                sum_b = _mm_add_ps(sum_b, _mm_mul_ps(ik, _mm_set1_ps(L->m_lightcolor.b)));
+                alignas(16) float i4[4];
+                _mm_store_ps(i4, ik);
+                for (float ik_k : i4) mean += ik_k;
             } else {
-                glare1 += std::fabs(g);
+                const Vec2 dk = corners[0] - q;
+                const float ik =
+                    std::clamp(L->m_brightness / std::max(dk.x * dk.x + dk.y * dk.y, 1.0f), 0.0f, 1.0f);
+                sum[0].r += ik * L->m_lightcolor.r;
+                sum[0].g += ik * L->m_lightcolor.g;
+                sum[0].b += ik * L->m_lightcolor.b;
+                mean += ik;
             }
+            mean /= float(n);
+            received += mean;
+            const float strength = mean * m_shadensity;
+            strengths[i - first] = strength;
+            shadowing |= uint32_t(mean >= 0.2f && strength != 0) << (i - first);
         }
-        // Far within its reach (brightness / distance² clearly above the least), a light needs no
-        // closer look; otherwise the exact test, on the true distance, decides.
-        const float b = L->m_brightness;
-        if (!(b > least * d2 * 1.001f)) {
-            if (dist < 0) dist = std::sqrt(d2);
-            if (beyond_reach(b, dist, margin, least)) continue;
-        }
-        float mean = 0;
-        if (n == 4) {
-            // The four corners side by side, each lane doing the one-corner loop's operations in its
-            // order (the max and min below keep a not-a-number as std::max and std::clamp do).
-            const __m128 dx = _mm_sub_ps(corners_x, _mm_set1_ps(q.x));
-            const __m128 dy = _mm_sub_ps(corners_y, _mm_set1_ps(q.y));
-            const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
-            const __m128 one = _mm_set1_ps(1.0f);
-            const __m128 raw = _mm_div_ps(_mm_set1_ps(L->m_brightness), _mm_max_ps(one, d2));
-            const __m128 ik = _mm_min_ps(one, _mm_max_ps(_mm_setzero_ps(), raw));
-            sum_r = _mm_add_ps(sum_r, _mm_mul_ps(ik, _mm_set1_ps(L->m_lightcolor.r)));
-            sum_g = _mm_add_ps(sum_g, _mm_mul_ps(ik, _mm_set1_ps(L->m_lightcolor.g)));
-            sum_b = _mm_add_ps(sum_b, _mm_mul_ps(ik, _mm_set1_ps(L->m_lightcolor.b)));
-            alignas(16) float i4[4];
-            _mm_store_ps(i4, ik);
-            for (float ik_k : i4) mean += ik_k;
-        } else {
-            const Vec2 dk = corners[0] - q;
-            const float ik =
-                std::clamp(L->m_brightness / std::max(dk.x * dk.x + dk.y * dk.y, 1.0f), 0.0f, 1.0f);
-            sum[0].r += ik * L->m_lightcolor.r;
-            sum[0].g += ik * L->m_lightcolor.g;
-            sum[0].b += ik * L->m_lightcolor.b;
-            mean += ik;
-        }
-        mean /= float(n);
-        received += mean;
-        const float strength = mean * m_shadensity;
-        if (mean >= 0.2f && casts && strength != 0 && ctx.engine && ctx.draws) {
+        if (shadowing != 0 && casts && ctx.engine && ctx.draws) {
             if (!outline.turned()) outline.turn(m_mesh->m_vertices, R);
-            add_shadow_band(shadows, outline, q, off, strength, sp);
+            for (; shadowing != 0; shadowing &= shadowing - 1) {
+                const size_t k = size_t(std::countr_zero(shadowing));
+                const Vec2 q = lights[first + k].screen;
+                add_shadow_band(shadows, outline, q, sp - q, strengths[k], sp);
+            }
         }
     }
     shadows.send();
