@@ -2,7 +2,7 @@
 // calling thread's CPU time of the scene walk (the bodies' drawing, lighting and status) and of the
 // whole frame, and the draw calls the frame makes. Each count is drawn under lamps whose light reaches
 // the whole screen (brightness 20000), under shots' flashes (500) and without lights; one body in 500
-// is a light.
+// is a light. Beside the mean walk, the fastest frame's: on a busy machine the least disturbed figure.
 //
 //   bench_render_frame [frames per figure, default 50] [--gl] [--screenshots FOLDER] [--only LIGHTS]
 //
@@ -286,8 +286,8 @@ int main(int argc, char** argv) {
 
     std::printf("render frame, %s, %d frames per figure\n", gl ? "sdl-gl offscreen" : "headless", frames);
     if (g_only.empty()) sky_rows(engine, frames);
-    std::printf("%8s %7s %14s %14s %8s %8s %8s %10s\n", "bodies", "lights", "walk ms/frame", "frame ms/frame",
-                "quads", "triples", "lines", "gl batches");
+    std::printf("%8s %7s %14s %14s %8s %8s %8s %10s %10s\n", "bodies", "lights", "walk ms/frame",
+                "frame ms/frame", "quads", "triples", "lines", "gl batches", "best walk");
     for (int n : {1000, 6000})
         for (Lights lights : {Lights::Lamps, Lights::Shots, Lights::None}) {
             if (!g_only.empty() && g_only != lights_name(lights)) continue;
@@ -301,14 +301,16 @@ int main(int argc, char** argv) {
                 g_camera = Vec2(0, 0);
                 task.update(); // warm up
                 Counts calls = count_calls();
-                double walk = 0;
+                double walk = 0, best = 1e9;
                 for (int f = 0; f < frames; ++f) {
                     // The walk draws in a frame's context, as the video task's scene pass does.
                     DrawScope scope(engine, g_game_dt);
                     engine->gfx_begin_scene(0);
                     const double t0 = thread_ms();
                     g_sg->render();
-                    walk += thread_ms() - t0;
+                    const double t = thread_ms() - t0;
+                    walk += t;
+                    best = std::min(best, t);
                     engine->gfx_end_scene();
                 }
                 const uint64_t batches0 = engine_stats().batches;
@@ -317,8 +319,9 @@ int main(int argc, char** argv) {
                 const double whole = thread_ms() - t0;
                 const double batches = double(engine_stats().batches - batches0) / frames;
                 calls = count_calls();
-                std::printf("%8d %7s %14.3f %14.3f %8d %8d %8d %10.0f\n", n, lights_name(lights),
-                            walk / frames, whole / frames, calls.quads, calls.triples, calls.lines, batches);
+                std::printf("%8d %7s %14.3f %14.3f %8d %8d %8d %10.0f %10.3f\n", n, lights_name(lights),
+                            walk / frames, whole / frames, calls.quads, calls.triples, calls.lines, batches,
+                            best);
                 screenshot("bodies_" + std::to_string(n) + "_" + lights_name(lights));
             }
             g_bright_bodies.clear();

@@ -23,6 +23,7 @@
 #include "scene/video_task.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <list>
@@ -293,30 +294,89 @@ bool beyond_reach(float b, float dist, float margin, float least) {
 
 // A mesh outline turned by the body's rotation: turned on the first shadow a body casts in a frame,
 // kept on the stack for the usual small outlines (and left uninitialised until then: most bodies cast
-// none).
+// none). Its points are kept as rows of x and of y, four to a vector.
 class Outline {
   public:
     Outline() {}
+    Outline(const Outline&) = delete;
+    Outline& operator=(const Outline&) = delete;
     bool turned() const { return m_count != 0; }
     void turn(const std::vector<Vec2>& locals, const Mat22& R) {
         m_count = locals.size();
-        if (m_count > SMALL) m_large.resize(m_count);
+        m_padded = (m_count + 3) & ~size_t(3);
+        if (m_padded > SMALL) {
+            m_large.resize(2 * m_padded);
+            m_xs = m_large.data();
+            m_ys = m_xs + m_padded;
+        } else {
+            m_xs = m_x;
+            m_ys = m_y;
+        }
         for (size_t i = 0; i < m_count; ++i) {
             const Vec2 v = rotate(R, locals[i]);
-            x(i) = v.x;
-            y(i) = v.y;
+            m_xs[i] = v.x;
+            m_ys[i] = v.y;
         }
+        // The filling points lie at the centre: their cross product with any direction is 0, which is
+        // never a silhouette's.
+        for (size_t i = m_count; i < m_padded; ++i) m_xs[i] = m_ys[i] = 0;
     }
-    size_t size() const { return m_count; }
-    Vec2 operator[](size_t i) const { return m_count > SMALL ? m_large[i] : Vec2(m_x[i], m_y[i]); }
+
+    // The points seen outermost on either side along d: the first point of the greatest positive cross
+    // product with d and the first of the most negative one. False when a side has none.
+    //
+    // Worked four points at a time with selects, never a branch on a point: which point is the
+    // silhouette's changes from light to light, and a branch on it is guessed wrong half the time.
+    bool silhouette(const Vec2& d, Vec2& vp, Vec2& vn) const {
+        const __m128 dx = _mm_set1_ps(d.x), dy = _mm_set1_ps(d.y), four = _mm_set1_ps(4);
+        __m128 best_pos = _mm_setzero_ps(), best_neg = _mm_setzero_ps();
+        // Each lane's best so far and the index where it came (as a float: exact for any outline).
+        __m128 at_pos = _mm_setzero_ps(), at_neg = _mm_setzero_ps();
+        __m128 index = _mm_setr_ps(0, 1, 2, 3);
+        for (size_t i = 0; i < m_padded; i += 4) {
+            const __m128 x = _mm_loadu_ps(m_xs + i), y = _mm_loadu_ps(m_ys + i);
+            // cross(v, d) = v.x * d.y - v.y * d.x, lane by lane.
+            const __m128 c = _mm_sub_ps(_mm_mul_ps(x, dy), _mm_mul_ps(y, dx));
+            const __m128 pos = _mm_cmpgt_ps(c, best_pos), neg = _mm_cmplt_ps(c, best_neg);
+            best_pos = select(pos, c, best_pos);
+            at_pos = select(pos, index, at_pos);
+            best_neg = select(neg, c, best_neg);
+            at_neg = select(neg, index, at_neg);
+            index = _mm_add_ps(index, four);
+        }
+        // Across the lanes: the extreme value, and of the lanes holding it the first point.
+        const __m128 top = across(best_pos, Max4{}), bottom = across(best_neg, Min4{});
+        if (_mm_cvtss_f32(top) == 0 || _mm_cvtss_f32(bottom) == 0) return false;
+        const __m128 never = _mm_set1_ps(float(m_padded));
+        const int p = _mm_cvttss_si32(across(select(_mm_cmpeq_ps(best_pos, top), at_pos, never), Min4{}));
+        const int n = _mm_cvttss_si32(across(select(_mm_cmpeq_ps(best_neg, bottom), at_neg, never), Min4{}));
+        vp = Vec2(m_xs[p], m_ys[p]);
+        vn = Vec2(m_xs[n], m_ys[n]);
+        return true;
+    }
 
   private:
+    static __m128 select(__m128 mask, __m128 yes, __m128 no) {
+        return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+    }
+    // As function objects, not the intrinsics' addresses: those are never called but only inlined.
+    struct Max4 {
+        __m128 operator()(__m128 a, __m128 b) const { return _mm_max_ps(a, b); }
+    };
+    struct Min4 {
+        __m128 operator()(__m128 a, __m128 b) const { return _mm_min_ps(a, b); }
+    };
+    // op over the four lanes, the result in every lane.
+    template <class Op> static __m128 across(__m128 v, Op op) {
+        v = op(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)));
+        return op(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)));
+    }
     static constexpr size_t SMALL = 32;
-    float& x(size_t i) { return m_count > SMALL ? m_large[i].x : m_x[i]; }
-    float& y(size_t i) { return m_count > SMALL ? m_large[i].y : m_y[i]; }
-    float m_x[SMALL], m_y[SMALL];
-    std::vector<Vec2> m_large;
-    size_t m_count = 0;
+    alignas(16) float m_x[SMALL], m_y[SMALL];
+    std::vector<float> m_large;
+    float* m_xs = nullptr;
+    float* m_ys = nullptr;
+    size_t m_count = 0, m_padded = 0;
 };
 
 // The shadows a body casts under the frame's lights, handed to the engine in one call: nothing is
@@ -358,21 +418,8 @@ inline Vec2 unit_exact(Vec2 v) {
 // along d, out to 300 units from the light at q.
 void add_shadow_band(Shadows& shadows, const Outline& outline, const Vec2& q, const Vec2& d, float strength,
                      const Vec2& s) {
-    float best_pos = 0, best_neg = 0;
     Vec2 vp, vn;
-    // Selects rather than branches: which point is the silhouette's changes from light to light.
-    for (size_t i = 0; i < outline.size(); ++i) {
-        const Vec2 v = outline[i];
-        const float c = cross(v, d);
-        const bool pos = c > best_pos, neg = c < best_neg;
-        best_pos = pos ? c : best_pos;
-        vp.x = pos ? v.x : vp.x;
-        vp.y = pos ? v.y : vp.y;
-        best_neg = neg ? c : best_neg;
-        vn.x = neg ? v.x : vn.x;
-        vn.y = neg ? v.y : vn.y;
-    }
-    if (best_pos == 0 || best_neg == 0) return;
+    if (!outline.silhouette(d, vp, vn)) return;
     const Vec2 a = s + vp, b = s + vn;
     const Vec2 fa = q + unit_exact(a - q) * 300, fb = q + unit_exact(b - q) * 300;
     const uint32_t col = with_alpha(0, strength * 255);
@@ -426,78 +473,94 @@ void Body::apply_lights(const Vec2& p, const Mat22& R) {
     float nearest_d = 0, nearest_d2 = 0;
     Vec2 nearest_off;
     const float least = reach_min(lights.size());
-    for (const FrameLight& light : lights) {
-        Body* L = static_cast<Body*>(light.light);
-        const Vec2 q = light.screen;
-        const Vec2 off = sp - q;
-        // Most lights are neither the nearest nor, without glares, in need of the distance itself:
-        // the squared distance settles those without a square root.
-        const float d2 = off.x * off.x + off.y * off.y;
-        float dist = -1;
-        if (!nearest || d2 <= nearest_d2) {
-            dist = std::sqrt(d2);
-            if (!nearest || dist < nearest_d) {
-                nearest = L;
-                nearest_d = dist;
-                nearest_d2 = d2;
-                nearest_off = off;
+    // The lights go in blocks: first the sums of a whole block, noting which of its lights shadow the
+    // body, then those shadows in the lights' order. Whether a light shadows is known only at the end
+    // of its sums, and a branch on it there holds the loop up whenever it is guessed wrong.
+    constexpr size_t BLOCK = 32;
+    float strengths[BLOCK];
+    for (size_t first = 0; first < lights.size(); first += BLOCK) {
+        const size_t end = std::min(lights.size(), first + BLOCK);
+        uint32_t shadowing = 0;
+        for (size_t i = first; i < end; ++i) {
+            const FrameLight& light = lights[i];
+            Body* L = static_cast<Body*>(light.light);
+            const Vec2 q = light.screen;
+            const Vec2 off = sp - q;
+            // Most lights are neither the nearest nor, without glares, in need of the distance itself:
+            // the squared distance settles those without a square root.
+            const float d2 = off.x * off.x + off.y * off.y;
+            float dist = -1;
+            if (!nearest || d2 <= nearest_d2) {
+                dist = std::sqrt(d2);
+                if (!nearest || dist < nearest_d) {
+                    nearest = L;
+                    nearest_d = dist;
+                    nearest_d2 = d2;
+                    nearest_off = off;
+                }
             }
-        }
-        if (glare_on && dist < 0) dist = std::sqrt(d2);
-        // A light gives no glare to a body at its own point (no direction to take it from).
-        if (glare_on && dist > 0) {
-            const Vec2 axis = m_glare_axis == 1 ? Vec2(R.m1, R.m3) : Vec2(R.m0, R.m2);
-            const float axis_scale = m_glare_axis == 1 ? m_scale_y : m_scale_x;
-            float c = cross(axis, off * (1.0f / dist));
-            if (axis_scale > 0) c = -c;
-            const float g = std::fabs(c) * c / (dist * 0.01f);
-            if (two_glares) {
-                if (c > 0)
-                    glare1 += g;
-                else
-                    glare2 -= g;
+            if (glare_on && dist < 0) dist = std::sqrt(d2);
+            // A light gives no glare to a body at its own point (no direction to take it from).
+            if (glare_on && dist > 0) {
+                const Vec2 axis = m_glare_axis == 1 ? Vec2(R.m1, R.m3) : Vec2(R.m0, R.m2);
+                const float axis_scale = m_glare_axis == 1 ? m_scale_y : m_scale_x;
+                float c = cross(axis, off * (1.0f / dist));
+                if (axis_scale > 0) c = -c;
+                const float g = std::fabs(c) * c / (dist * 0.01f);
+                if (two_glares) {
+                    if (c > 0)
+                        glare1 += g;
+                    else
+                        glare2 -= g;
+                } else {
+                    glare1 += std::fabs(g);
+                }
+            }
+            // Far within its reach (brightness / distance² clearly above the least), a light needs no
+            // closer look; otherwise the exact test, on the true distance, decides.
+            const float b = L->m_brightness;
+            if (!(b > least * d2 * 1.001f)) {
+                if (dist < 0) dist = std::sqrt(d2);
+                if (beyond_reach(b, dist, margin, least)) continue;
+            }
+            float mean = 0;
+            if (n == 4) {
+                // The four corners side by side, each lane doing the one-corner loop's operations in its
+                // order (the max and min below keep a not-a-number as std::max and std::clamp do).
+                const __m128 dx = _mm_sub_ps(corners_x, _mm_set1_ps(q.x));
+                const __m128 dy = _mm_sub_ps(corners_y, _mm_set1_ps(q.y));
+                const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+                const __m128 one = _mm_set1_ps(1.0f);
+                const __m128 raw = _mm_div_ps(_mm_set1_ps(L->m_brightness), _mm_max_ps(one, d2));
+                const __m128 ik = _mm_min_ps(one, _mm_max_ps(_mm_setzero_ps(), raw));
+                sum_r = _mm_add_ps(sum_r, _mm_mul_ps(ik, _mm_set1_ps(L->m_lightcolor.r)));
+                sum_g = _mm_add_ps(sum_g, _mm_mul_ps(ik, _mm_set1_ps(L->m_lightcolor.g)));
+                sum_b = _mm_add_ps(sum_b, _mm_mul_ps(ik, _mm_set1_ps(L->m_lightcolor.b)));
+                alignas(16) float i4[4];
+                _mm_store_ps(i4, ik);
+                for (float ik_k : i4) mean += ik_k;
             } else {
-                glare1 += std::fabs(g);
+                const Vec2 dk = corners[0] - q;
+                const float ik =
+                    std::clamp(L->m_brightness / std::max(dk.x * dk.x + dk.y * dk.y, 1.0f), 0.0f, 1.0f);
+                sum[0].r += ik * L->m_lightcolor.r;
+                sum[0].g += ik * L->m_lightcolor.g;
+                sum[0].b += ik * L->m_lightcolor.b;
+                mean += ik;
             }
+            mean /= float(n);
+            received += mean;
+            const float strength = mean * m_shadensity;
+            strengths[i - first] = strength;
+            shadowing |= uint32_t(mean >= 0.2f && strength != 0) << (i - first);
         }
-        // Far within its reach (brightness / distance² clearly above the least), a light needs no
-        // closer look; otherwise the exact test, on the true distance, decides.
-        const float b = L->m_brightness;
-        if (!(b > least * d2 * 1.001f)) {
-            if (dist < 0) dist = std::sqrt(d2);
-            if (beyond_reach(b, dist, margin, least)) continue;
-        }
-        float mean = 0;
-        if (n == 4) {
-            // The four corners side by side, each lane doing the one-corner loop's operations in its
-            // order (the max and min below keep a not-a-number as std::max and std::clamp do).
-            const __m128 dx = _mm_sub_ps(corners_x, _mm_set1_ps(q.x));
-            const __m128 dy = _mm_sub_ps(corners_y, _mm_set1_ps(q.y));
-            const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
-            const __m128 one = _mm_set1_ps(1.0f);
-            const __m128 raw = _mm_div_ps(_mm_set1_ps(L->m_brightness), _mm_max_ps(one, d2));
-            const __m128 ik = _mm_min_ps(one, _mm_max_ps(_mm_setzero_ps(), raw));
-            sum_r = _mm_add_ps(sum_r, _mm_mul_ps(ik, _mm_set1_ps(L->m_lightcolor.r)));
-            sum_g = _mm_add_ps(sum_g, _mm_mul_ps(ik, _mm_set1_ps(L->m_lightcolor.g)));
-            sum_b = _mm_add_ps(sum_b, _mm_mul_ps(ik, _mm_set1_ps(L->m_lightcolor.b)));
-            alignas(16) float i4[4];
-            _mm_store_ps(i4, ik);
-            for (float ik_k : i4) mean += ik_k;
-        } else {
-            const Vec2 dk = corners[0] - q;
-            const float ik =
-                std::clamp(L->m_brightness / std::max(dk.x * dk.x + dk.y * dk.y, 1.0f), 0.0f, 1.0f);
-            sum[0].r += ik * L->m_lightcolor.r;
-            sum[0].g += ik * L->m_lightcolor.g;
-            sum[0].b += ik * L->m_lightcolor.b;
-            mean += ik;
-        }
-        mean /= float(n);
-        received += mean;
-        const float strength = mean * m_shadensity;
-        if (mean >= 0.2f && casts && strength != 0 && ctx.engine && ctx.draws) {
+        if (shadowing != 0 && casts && ctx.engine && ctx.draws) {
             if (!outline.turned()) outline.turn(m_mesh->m_vertices, R);
-            add_shadow_band(shadows, outline, q, off, strength, sp);
+            for (; shadowing != 0; shadowing &= shadowing - 1) {
+                const size_t k = size_t(std::countr_zero(shadowing));
+                const Vec2 q = lights[first + k].screen;
+                add_shadow_band(shadows, outline, q, sp - q, strengths[k], sp);
+            }
         }
     }
     shadows.send();

@@ -356,6 +356,122 @@ TEST_F(BodyDraw, ManyLightsShadowABodyEachFromItsOwnPoint) {
     g_bright_bodies.clear();
 }
 
+// A shadow starts at the outline's outermost points as seen from the light: of the points with the
+// greatest positive cross product with the light's direction the first, and the first of the most
+// negative ones; an outline with no point on one side casts nothing. Outlines short and long (past the
+// few points kept on the stack), with ties, turned and not, against the plain search.
+TEST_F(BodyDraw, AShadowStartsAtTheFirstOutermostPointsOnEitherSide) {
+    struct Case {
+        const char* what;
+        std::vector<Vec2> points;
+    };
+    std::vector<Vec2> ring, long_ring;
+    for (int i = 0; i < 7; ++i)
+        ring.push_back(Vec2(9 * std::cos(0.9f * float(i)), 6 * std::sin(0.9f * float(i))));
+    for (int i = 0; i < 45; ++i) {
+        const float a = 2 * std::numbers::pi_v<float> * float(i) / 45;
+        long_ring.push_back(Vec2(12 * std::cos(a), 5 * std::sin(a)));
+    }
+    const Case cases[] = {
+        {"a square, ties along its axes", {Vec2(-5, -5), Vec2(5, -5), Vec2(5, 5), Vec2(-5, 5)}},
+        {"a square given twice",
+         {Vec2(-5, -5), Vec2(5, -5), Vec2(5, 5), Vec2(-5, 5), Vec2(-5, -5), Vec2(5, -5), Vec2(5, 5),
+          Vec2(-5, 5)}},
+        {"a triangle", {Vec2(0, -8), Vec2(7, 6), Vec2(-7, 6)}},
+        {"seven points", ring},
+        {"forty-five points", long_ring},
+        {"points on one line through the centre", {Vec2(0, 0), Vec2(2, 2), Vec2(4, 4), Vec2(-3, -3)}},
+    };
+    Body b;
+    make(b, 0, 0);
+    b.m_layer = 1;
+    const Vec2 s(400, 300), q(250, 180);
+    for (const Case& c : cases)
+        for (float angle : {0.0f, 0.4f, 1.5707964f})
+            for (int k = 0; k < 16; ++k) {
+                SCOPED_TRACE(testing::Message() << c.what << ", turned " << angle << ", direction " << k);
+                b.m_mesh->m_vertices = c.points;
+                const Mat22 R = Mat22::from_angle(angle);
+                // Every direction of the compass and the axes themselves, where points tie.
+                const float t = 2 * std::numbers::pi_v<float> * float(k) / 16;
+                const Vec2 d = k % 4 == 0 ? Vec2(float(k % 8 == 0 ? 1 : 0), float(k % 8 == 0 ? 0 : 1)) * 30
+                                          : Vec2(30 * std::cos(t), 30 * std::sin(t));
+                float best_pos = 0, best_neg = 0;
+                Vec2 vp, vn;
+                for (const Vec2& local : c.points) {
+                    const Vec2 v(R.m0 * local.x + R.m1 * local.y, R.m2 * local.x + R.m3 * local.y);
+                    const float cr = v.x * d.y - v.y * d.x;
+                    if (cr > best_pos) best_pos = cr, vp = v;
+                    if (cr < best_neg) best_neg = cr, vn = v;
+                }
+                const auto triples =
+                    only(draw_calls(engine.get(), [&] { b.cast_shadow(q, d, 1, s, R); }), EngineCall::Triple);
+                if (best_pos == 0 || best_neg == 0) {
+                    EXPECT_TRUE(triples.empty());
+                    continue;
+                }
+                ASSERT_EQ(triples.size(), 2u);
+                EXPECT_EQ(triples[0].v[0].x, s.x + vp.x);
+                EXPECT_EQ(triples[0].v[0].y, s.y + vp.y);
+                EXPECT_EQ(triples[1].v[2].x, s.x + vn.x);
+                EXPECT_EQ(triples[1].v[2].y, s.y + vn.y);
+            }
+}
+
+// However many lights there are and wherever the nearest stands among them, every light counts for
+// itself: the nearest sets the body's light direction (the first of two as near), every light near
+// enough casts its own shadow in the lights' order, and the lights beyond their reach change nothing.
+TEST_F(BodyDraw, EveryLightCountsWhereverItStandsAmongTheLights) {
+    DBG_RENDER_BODY_LIGHT = true;
+    g_ambient_color = Color4{0, 0, 0, 1};
+    Body b;
+    make(b, 0, 0);
+    b.m_shadensity = 1;
+    b.m_layer = 1;
+    b.m_ambient = 0;
+    std::vector<Body> lamps(9);
+    for (int count : {1, 2, 3, 4, 5, 7, 9})
+        for (int nearest = 0; nearest < count; ++nearest) {
+            SCOPED_TRACE(testing::Message() << count << " lights, the nearest at " << nearest);
+            // The nearest 40 units to the right; a twin as near on the left after it; every third of the
+            // rest weak and far off (beyond its reach); the others 60 to 100 units around.
+            const int twin = nearest + 1 < count && count > 2 ? nearest + 1 : -1;
+            std::vector<Body*> all, near;
+            for (int i = 0; i < count; ++i) {
+                Body& lamp = lamps[size_t(i)];
+                const bool far = i != nearest && i != twin && i % 3 == 2;
+                const float a = 0.7f * float(i) + 0.3f, r = far ? 350 : 60 + 5 * float(i);
+                const Vec2 at = i == nearest ? Vec2(40, 0)
+                                : i == twin  ? Vec2(-40, 0)
+                                             : Vec2(r * std::cos(a), r * std::sin(a));
+                make(lamp, at.x, at.y, 4, 4);
+                lamp.m_brightness = far ? 1 : 2500;
+                lamp.m_lightcolor = Color4{1, 1, 1, 1};
+                all.push_back(&lamp);
+                if (!far) near.push_back(&lamp);
+            }
+            g_bright_bodies = all;
+            const auto triples = only(draw_calls(engine.get(), [&] { b.render(); }), EngineCall::Triple);
+            const Vec2 to_nearest = Vec2(400, 300) - Vec2(400 + lamps[size_t(nearest)].m_state->m_pos.x, 300);
+            EXPECT_EQ(b.m_light_dir.x, to_nearest.x);
+            EXPECT_EQ(b.m_light_dir.y, to_nearest.y);
+            ASSERT_EQ(triples.size(), 2 * near.size());
+            for (size_t k = 0; k < near.size(); ++k) {
+                const Vec2 light(400 + near[k]->m_state->m_pos.x, 300 + near[k]->m_state->m_pos.y);
+                for (const Vec2 far : {Vec2(triples[2 * k].v[1].x, triples[2 * k].v[1].y),
+                                       Vec2(triples[2 * k].v[2].x, triples[2 * k].v[2].y)})
+                    EXPECT_NEAR((far - light).length(), 300.0f, 0.5f) << k;
+            }
+            // The light received (before any cap) is the near lights' alone, to the bit.
+            const float received = b.m_lit_color.r;
+            EXPECT_GT(received, 0.2f * float(near.size()));
+            g_bright_bodies = near;
+            b.render();
+            EXPECT_EQ(b.m_lit_color.r, received);
+        }
+    g_bright_bodies.clear();
+}
+
 TEST_F(BodyDraw, JointsDrawLinesAndRopes) {
     Body a, b;
     make(a, -100, 0);
