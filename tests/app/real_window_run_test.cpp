@@ -522,8 +522,9 @@ class RealWindowRun : public ::testing::Test {
 
 void RealWindowRun::to_the_first_fight(std::vector<Picture>& fight) {
     launch_game();
+    // A start that stands still says where: the engine's log follows its set-up step by step.
     ASSERT_TRUE(wait_for_log("APP::reload_sg finished successfull with LANGSELECT.seria.", 180s))
-        << client_log() << m_dir.read("stderr.txt");
+        << client_log() << m_dir.read("engine.log") << m_dir.read("stderr.txt");
     ASSERT_TRUE(find_window()) << "no window named ZARVOLETH";
     // The window shows black until its first frame is drawn: a slow start under load takes a while.
     for (int i = 0; i < 60 && grab().brightness(0, 0, 800, 600) <= 20; ++i)
