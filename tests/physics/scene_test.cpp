@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -638,19 +639,20 @@ std::vector<uint32_t> run_pile(bool broad, int steps) {
     return bits;
 }
 
+// Where two runs' bits first part (their size when they never do), which names the first body to
+// drift in a failure.
+template <class Bits> size_t first_difference(const Bits& a, const Bits& b) {
+    const auto at = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return size_t(at.first - a.begin());
+}
+
 } // namespace
 
 TEST(SceneTest, BroadPhaseAndAllPairsAgreeBitForBit) {
     auto plain = run_pile(false, 150);
     auto broad = run_pile(true, 150);
     ASSERT_EQ(plain.size(), broad.size());
-    size_t first_difference = plain.size();
-    for (size_t i = 0; i < plain.size(); ++i)
-        if (plain[i] != broad[i]) {
-            first_difference = i;
-            break;
-        }
-    EXPECT_EQ(first_difference, plain.size());
+    EXPECT_EQ(first_difference(plain, broad), plain.size());
 }
 
 // The settling passes take four entries of a wave side by side; taken one at a time, in the same wave
@@ -666,13 +668,7 @@ TEST(SceneTest, FourWideSettlingAgreesWithOneEntryAtATime) {
     auto single = run(false);
     auto four = run(true);
     ASSERT_EQ(single.size(), four.size());
-    size_t first_difference = single.size();
-    for (size_t i = 0; i < single.size(); ++i)
-        if (single[i] != four[i]) {
-            first_difference = i;
-            break;
-        }
-    EXPECT_EQ(first_difference, single.size());
+    EXPECT_EQ(first_difference(single, four), single.size());
 }
 
 TEST(SceneTest, SameSeedAndStepsGiveTheSameState) {
